@@ -1,0 +1,7 @@
+#include "platform/framework/AppShell.h"
+#include "resources/author/resource.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  RunMainDialog(instance, IDD_PAGORA_DIALOG, IDR_MAINFRAME, L"Pagora 翻页电子书制作");
+  return 0;
+}

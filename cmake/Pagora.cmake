@@ -1,0 +1,39 @@
+# Helpers shared by the folders of the build.
+
+# pagora_library(<name> [DEPS <targets...>])
+# A static library of every .cpp in the calling folder (a folder with no sources yet gives an
+# interface library, so its users link the same way either way).
+function(pagora_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# pagora_test(<name> SOURCES <files...> [LIBS <targets...>] [GUI] [TIMEOUT <s>])
+# A GoogleTest console program run under Wine by CTest. GUI tests need a display (tools/test.sh
+# provides one) and get the label "gui".
+function(pagora_test name)
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_GUI)
+    set_tests_properties(${name} PROPERTIES LABELS gui)
+  endif()
+endfunction()
+
+# pagora_windows_path(<var> <unix path>): the path as Wine's Z: drive shows it.
+function(pagora_windows_path var path)
+  string(REPLACE "/" "\\\\" p "${path}")
+  set(${var} "Z:${p}" PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,15 @@
+#!/bin/bash
+# CMake's cross-compiling emulator:  wine-run.sh <arch> <program.exe> [args...]
+# Runs a Windows program in the project's Wine environment. Keeps one wineserver alive for the
+# run and starts Wine's helper processes detached from the caller's output (otherwise CTest waits
+# for their inherited pipe). The program's exit code passes through.
+export PAGORA_ARCH="$1"; shift
+. "$(cd "$(dirname "$0")/../tools" && pwd)/wine-env.sh"
+exec 9>"$WINEPREFIX/.wine-run.lock"
+flock 9
+if wineserver -p60 </dev/null >/dev/null 2>&1; then
+  "$WINELOADER" cmd /c exit </dev/null >/dev/null 2>&1
+fi
+flock -u 9
+exec 9>&-
+exec "$WINELOADER" "$@"

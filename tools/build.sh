@@ -1,0 +1,17 @@
+#!/bin/bash
+# Configures (once) and builds one architecture into build/<arch>:
+#   tools/build.sh <i686|x86_64>
+# The i686 build is the shipped one: build/i686/bin holds Pagora.exe, PagoraReader.exe and
+# PagoraViewer.exe.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+arch=${1:-i686}
+build="$ROOT/build/$arch"
+"$ROOT/tools/build-deps.sh" "$arch"
+mkdir -p "$build"
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-$arch-w64-mingw32.cmake" > "$build.configure.log" 2>&1 \
+    || { cat "$build.configure.log"; exit 1; }
+fi
+cmake --build "$build" -j"$(nproc)"

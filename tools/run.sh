@@ -1,0 +1,24 @@
+#!/bin/bash
+# Builds if needed and starts Pagora.exe under Wine: on the user's display when there is one,
+# otherwise on a private Xvfb display: there it saves a screenshot after a few seconds and ends.
+#   tools/run.sh [Pagora.exe arguments...]
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+"$ROOT/tools/setup.sh" >/dev/null
+export PAGORA_ARCH=$("$ROOT/tools/test-arch.sh")
+"$ROOT/tools/build.sh" "$PAGORA_ARCH" >/dev/null
+. "$ROOT/tools/wine-env.sh"
+"$ROOT/tools/setup-wineprefix.sh" "$PAGORA_ARCH"
+exe="$ROOT/build/$PAGORA_ARCH/bin/Pagora.exe"
+if [ -n "${DISPLAY:-}" ]; then
+  exec "$WINELOADER" "$exe" "$@"
+fi
+shot="$ROOT/build/pagora-screenshot.png"
+wineserver -k 2>/dev/null || true
+xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
+  "$WINELOADER" "$1" "${@:3}" & pid=$!
+  sleep "${PAGORA_SHOT_DELAY:-8}"
+  import -window root "$2"
+  kill $pid; wineserver -k' _ "$exe" "$shot" "$@"
+wineserver -k 2>/dev/null || true
+echo "run: screenshot of the Xvfb display saved in $shot"

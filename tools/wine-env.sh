@@ -1,0 +1,17 @@
+# Environment of every Wine process of the project (sourced by the tools scripts).
+# PAGORA_ARCH picks the prefix: i686 programs run in a 32-bit prefix, x86_64 ones in a 64-bit one.
+TOOLS_DIR="$(cd "$(dirname "${BASH_SOURCE[0]:-$0}")" && pwd)"
+PAGORA_ARCH="${PAGORA_ARCH:-i686}"
+if [ "$PAGORA_ARCH" = i686 ]; then
+  export WINEARCH=win32 WINELOADER=/usr/lib/wine/wine
+else
+  export WINEARCH=win64 WINELOADER=/usr/lib/wine/wine64
+fi
+export WINEPREFIX="${PAGORA_WINEPREFIX:-$HOME/.wine-pagora-$PAGORA_ARCH}"
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"   # never offer Mono/Gecko downloads
+# Chinese Windows: ANSI and OEM code page 936, zh-CN UI language.
+export LANG=zh_CN.UTF-8
+unset LC_ALL
+# No sound card here: ALSA's null device lets DirectShow and winmm play silently.
+export ALSA_CONFIG_PATH="${ALSA_CONFIG_PATH:-$TOOLS_DIR/asound-null.conf}"
