@@ -1,14 +1,17 @@
 #!/bin/bash
 # Runs CTest for a build folder on a private Xvfb display, then stops Wine.
 #   tools/ctest.sh <build folder> [ctest options...]
+# Each build folder has its own Wine prefix (<build>/wine-prefix): a wineserver keeps the desktop
+# of the display it started on, so two runs at once must not share one.
 set -u
-build=$1; shift
+build=$(cd "$1" && pwd); shift
 arch=$(sed -n 's/^PAGORA_ARCH:[A-Z]*=//p' "$build/CMakeCache.txt")
 export PAGORA_ARCH="${arch:-i686}"
+export PAGORA_WINEPREFIX="$build/wine-prefix"
 . "$(cd "$(dirname "$0")" && pwd)/wine-env.sh"
 "$TOOLS_DIR/setup-wineprefix.sh" "$PAGORA_ARCH" || exit 1
 wineserver -k 2>/dev/null   # a server left from another display would keep its old desktop
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" ctest --test-dir "$build" "$@"
+xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" ctest --test-dir "$build" --no-label-summary "$@"
 rc=$?
 wineserver -k 2>/dev/null
 exit $rc
