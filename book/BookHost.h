@@ -1,0 +1,55 @@
+// What the book model needs of the program it runs in. Each program implements this interface
+// over its application object and main window; console tests implement it with plain values.
+// Keeping it this small is what lets the book model build and run without any window code.
+#pragma once
+#include "platform/framework/Framework.h"
+#include "book/CharItem.h"
+#include <vector>
+
+struct BookDocument;
+
+class BookHost
+{
+public:
+    virtual ~BookHost() = default;
+
+    // Screen height / 768: the factor between book-file units and canvas pixels.
+    virtual float GetScale() const = 0;
+    // Canvas size in pixels: 960 and 640 times the scale, truncated.
+    virtual int GetCanvasWidth() const = 0;
+    virtual int GetCanvasHeight() const = 0;
+
+    // Program folder, with a trailing backslash (the reader programs to publish lie there).
+    virtual CString GetExeDir() const = 0;
+    // Per-instance temporary folder, with a trailing backslash (media working copies).
+    virtual CString GetTempDir() const = 0;
+
+    // Working-copy numbers: each call returns the current counter and advances it, so no two
+    // working copies of a run share a name. User-interface thread only.
+    virtual int TakeAudioTempNo() = 0;
+    virtual int TakeFlashTempNo() = 0;
+
+    // Status text of the navigation bar; also called from the save and publish worker threads.
+    virtual void SetStatusText(const CString& strText) = 0;
+    // After a book was loaded: lay out its texts, show the cover, refill the playlists, reset
+    // the section tabs and page buttons.
+    virtual void RefreshViews() = 0;
+
+    // Appends one CharItem per character of the text in the font of that size and weight
+    // (registered in doc's font table), with measured boxes. Programs measure differently
+    // (MeasureCharItems gives the authoring program's way).
+    virtual void BuildCharItems(BookDocument& doc, std::vector<CharItem>& items,
+                                const CString& strText, int nSize, int bCentered, int nWeight) = 0;
+};
+
+// The program installs its host once, before the first book operation; tests install theirs per
+// test. Passing nullptr uninstalls.
+void SetBookHost(BookHost* pHost);
+// The installed host. Calling a book operation with none installed is a programming error and
+// throws CInvalidArgException rather than dereferencing nothing.
+BookHost& GetBookHost();
+
+// The authoring program's BuildCharItems: registers the font in doc's table and measures each
+// character in it on a memory DC (no window needed); carriage return and line feed are 12 wide.
+void MeasureCharItems(BookDocument& doc, std::vector<CharItem>& items, const CString& strText,
+                      int nSize, int bCentered, int nWeight);
