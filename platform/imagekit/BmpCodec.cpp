@@ -1,0 +1,340 @@
+// BMP files and the bitmaps inside icons. The pixel formats (palettes, 16-bit masks, run-length
+// compression) are converted by GDI itself; this file only checks the headers against the bytes
+// that are there and hands GDI nothing it could read past.
+
+#include "platform/imagekit/ByteReader.h"
+#include "platform/imagekit/ImageCodecs.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+// A device-independent bitmap's description, normalised to a BITMAPINFOHEADER followed by its
+// colour table or its three bit-field masks, as GDI wants it.
+struct DibInfo
+{
+    BITMAPINFOHEADER hdr = {};
+    RGBQUAD arrColours[256] = {};
+    long long nHeight = 0; // rows, without the sign that tells the row order
+    bool bTopDown = false;
+};
+
+size_t DibStride(long long nWidth, int nBitCount)
+{
+    return static_cast<size_t>((nWidth * nBitCount + 31) / 32 * 4);
+}
+
+bool IsSupportedLayout(const BITMAPINFOHEADER& h)
+{
+    switch (h.biCompression) {
+    case BI_RGB:
+        return h.biBitCount == 1 || h.biBitCount == 4 || h.biBitCount == 8 || h.biBitCount == 16 ||
+               h.biBitCount == 24 || h.biBitCount == 32;
+    case BI_RLE8: return h.biBitCount == 8;
+    case BI_RLE4: return h.biBitCount == 4;
+    case BI_BITFIELDS: return h.biBitCount == 16 || h.biBitCount == 32;
+    default: return false;
+    }
+}
+
+bool ReadCoreHeader(ByteReader& r, DibInfo& dib)
+{
+    WORD w, h, planes, bits;
+    if (!r.ReadU16LE(w) || !r.ReadU16LE(h) || !r.ReadU16LE(planes) || !r.ReadU16LE(bits))
+        return false;
+    dib.hdr.biWidth = w;
+    dib.hdr.biHeight = h;
+    dib.hdr.biPlanes = planes;
+    dib.hdr.biBitCount = bits;
+    dib.hdr.biCompression = BI_RGB;
+    return true;
+}
+
+bool ReadInfoHeader(ByteReader& r, DWORD nHeaderSize, DibInfo& dib)
+{
+    DWORD width, height, compression, sizeImage, xppm, yppm, clrUsed, clrImportant;
+    WORD planes, bits;
+    if (!r.ReadU32LE(width) || !r.ReadU32LE(height) || !r.ReadU16LE(planes) || !r.ReadU16LE(bits) ||
+        !r.ReadU32LE(compression) || !r.ReadU32LE(sizeImage) || !r.ReadU32LE(xppm) ||
+        !r.ReadU32LE(yppm) || !r.ReadU32LE(clrUsed) || !r.ReadU32LE(clrImportant))
+        return false;
+    dib.hdr.biWidth = static_cast<LONG>(width);
+    dib.hdr.biHeight = static_cast<LONG>(height);
+    dib.hdr.biPlanes = planes;
+    dib.hdr.biBitCount = bits;
+    dib.hdr.biCompression = compression;
+    dib.hdr.biSizeImage = sizeImage;
+    dib.hdr.biClrUsed = clrUsed;
+    // Later header versions carry the bit-field masks inside; a plain one is followed by them.
+    size_t nMaskOffset = r.Offset();
+    if (!r.Skip(nHeaderSize - 40))
+        return false;
+    if (compression == BI_BITFIELDS) {
+        ByteReader masks = r;
+        if (nHeaderSize >= 52)
+            masks.Seek(nMaskOffset);
+        DWORD m[3];
+        if (!masks.ReadU32LE(m[0]) || !masks.ReadU32LE(m[1]) || !masks.ReadU32LE(m[2]))
+            return false;
+        memcpy(dib.arrColours, m, sizeof m);
+        if (nHeaderSize < 52)
+            r.Skip(12);
+    }
+    return true;
+}
+
+bool ReadColourTable(ByteReader& r, bool bCore, DibInfo& dib)
+{
+    if (dib.hdr.biBitCount > 8) {
+        dib.hdr.biClrUsed = 0;
+        return true;
+    }
+    DWORD nMax = 1u << dib.hdr.biBitCount;
+    DWORD nCount = dib.hdr.biClrUsed == 0 ? nMax : dib.hdr.biClrUsed;
+    if (nCount > nMax)
+        return false;
+    for (DWORD i = 0; i < nCount; ++i) {
+        const BYTE* p = r.Take(bCore ? 3 : 4);
+        if (!p)
+            return false;
+        dib.arrColours[i] = RGBQUAD{p[0], p[1], p[2], 0};
+    }
+    dib.hdr.biClrUsed = nCount;
+    return true;
+}
+
+// Reads a DIB header and its colour table (or masks) at the reader's position.
+bool ReadDibHeader(ByteReader& r, DibInfo& dib)
+{
+    DWORD nHeaderSize;
+    if (!r.ReadU32LE(nHeaderSize))
+        return false;
+    bool bCore = nHeaderSize == 12;
+    if (bCore) {
+        if (!ReadCoreHeader(r, dib))
+            return false;
+    } else if (nHeaderSize < 40 || nHeaderSize > 1024 || !ReadInfoHeader(r, nHeaderSize, dib)) {
+        return false;
+    }
+    dib.hdr.biSize = sizeof(BITMAPINFOHEADER);
+    dib.bTopDown = dib.hdr.biHeight < 0;
+    dib.nHeight = dib.bTopDown ? -static_cast<long long>(dib.hdr.biHeight) : dib.hdr.biHeight;
+    if (dib.hdr.biPlanes != 1 || !IsSupportedLayout(dib.hdr) ||
+        !IsSaneImageSize(dib.hdr.biWidth, dib.nHeight))
+        return false;
+    if (dib.bTopDown && (dib.hdr.biCompression == BI_RLE8 || dib.hdr.biCompression == BI_RLE4))
+        return false;
+    return ReadColourTable(r, bCore, dib);
+}
+
+// The bits as GDI may read them: uncompressed rows must all be there; run-length data is copied
+// and closed with an end-of-bitmap code, so the decoder stops inside the buffer whatever it holds.
+bool PrepareBits(DibInfo& dib, const BYTE* pBits, size_t nAvail, std::vector<BYTE>& bits)
+{
+    if (dib.hdr.biCompression == BI_RLE8 || dib.hdr.biCompression == BI_RLE4) {
+        size_t n = dib.hdr.biSizeImage != 0 && dib.hdr.biSizeImage < nAvail ? dib.hdr.biSizeImage
+                                                                             : nAvail;
+        bits.assign(pBits, pBits + n);
+        bits.push_back(0);
+        bits.push_back(1);
+        dib.hdr.biSizeImage = static_cast<DWORD>(bits.size());
+        return true;
+    }
+    size_t nNeeded = DibStride(dib.hdr.biWidth, dib.hdr.biBitCount) * dib.nHeight;
+    if (nNeeded > nAvail)
+        return false;
+    bits.assign(pBits, pBits + nNeeded);
+    dib.hdr.biSizeImage = 0;
+    return true;
+}
+
+// Lets GDI convert the bits into a 32-bit top-down section and copies them out, opaque.
+bool ConvertWithGdi(const DibInfo& dib, const std::vector<BYTE>& bits, ImagePixels& out)
+{
+    if (!AllocatePixels(out, dib.hdr.biWidth, dib.nHeight))
+        return false;
+    struct {
+        BITMAPINFOHEADER hdr;
+        RGBQUAD arrColours[256];
+    } src;
+    src.hdr = dib.hdr;
+    memcpy(src.arrColours, dib.arrColours, sizeof src.arrColours);
+
+    BITMAPINFO dst = {};
+    dst.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    dst.bmiHeader.biWidth = out.nWidth;
+    dst.bmiHeader.biHeight = -out.nHeight;
+    dst.bmiHeader.biPlanes = 1;
+    dst.bmiHeader.biBitCount = 32;
+    dst.bmiHeader.biCompression = BI_RGB;
+    void* pDstBits = nullptr;
+    HBITMAP hbm = CreateDIBSection(nullptr, &dst, DIB_RGB_COLORS, &pDstBits, nullptr, 0);
+    HDC hdc = CreateCompatibleDC(nullptr);
+    bool ok = hbm && hdc && pDstBits &&
+              SetDIBits(hdc, hbm, 0, static_cast<UINT>(dib.nHeight), bits.data(),
+                        reinterpret_cast<const BITMAPINFO*>(&src), DIB_RGB_COLORS) != 0;
+    if (ok) {
+        GdiFlush();
+        memcpy(out.arrPixels.data(), pDstBits, out.arrPixels.size() * sizeof(RGBQUAD));
+        for (RGBQUAD& px : out.arrPixels)
+            px.rgbReserved = 255;
+    }
+    if (hdc)
+        DeleteDC(hdc);
+    if (hbm)
+        DeleteObject(hbm);
+    if (!ok)
+        out = ImagePixels();
+    return ok;
+}
+
+bool DecodeDib(DibInfo& dib, const BYTE* pBits, size_t nAvail, ImagePixels& out)
+{
+    std::vector<BYTE> bits;
+    try {
+        if (!PrepareBits(dib, pBits, nAvail, bits))
+            return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (!ConvertWithGdi(dib, bits, out))
+        return false;
+    if (dib.hdr.biBitCount <= 8) {
+        out.arrPalette.assign(dib.arrColours, dib.arrColours + dib.hdr.biClrUsed);
+        for (RGBQUAD& c : out.arrPalette)
+            c.rgbReserved = 255;
+    }
+    return true;
+}
+
+// The row of a bottom-up bitmap that holds picture row y (rows counted from the top).
+const BYTE* BottomUpRow(const BYTE* pBits, size_t nStride, int nHeight, int y)
+{
+    return pBits + nStride * static_cast<size_t>(nHeight - 1 - y);
+}
+
+// A 32-bit icon carries its own alpha; older ones mark transparent pixels in the AND mask.
+bool ApplyIconTransparency(const DibInfo& dib, const BYTE* pXor, const BYTE* pAnd, size_t nAndAvail,
+                           ImagePixels& img)
+{
+    if (dib.hdr.biBitCount == 32 && dib.hdr.biCompression == BI_RGB) {
+        size_t nStride = DibStride(img.nWidth, 32);
+        bool bAnyAlpha = false;
+        for (int y = 0; y < img.nHeight; ++y) {
+            const BYTE* row = BottomUpRow(pXor, nStride, img.nHeight, y);
+            for (int x = 0; x < img.nWidth; ++x) {
+                PixelAt(img, x, y).rgbReserved = row[x * 4 + 3];
+                bAnyAlpha |= row[x * 4 + 3] != 0;
+            }
+        }
+        if (bAnyAlpha) {
+            UpdateAlphaFlag(img);
+            return true;
+        }
+        for (RGBQUAD& px : img.arrPixels)
+            px.rgbReserved = 255;
+    }
+    size_t nAndStride = DibStride(img.nWidth, 1);
+    if (nAndStride * img.nHeight > nAndAvail)
+        return false;
+    for (int y = 0; y < img.nHeight; ++y) {
+        const BYTE* row = BottomUpRow(pAnd, nAndStride, img.nHeight, y);
+        for (int x = 0; x < img.nWidth; ++x) {
+            if (row[x / 8] & (0x80 >> (x % 8)))
+                PixelAt(img, x, y).rgbReserved = 0;
+        }
+    }
+    UpdateAlphaFlag(img);
+    return true;
+}
+
+// One icon image stored as a DIB: its height counts the colour bitmap and the AND mask together.
+bool DecodeIconDib(const BYTE* pData, size_t nSize, ImagePixels& out)
+{
+    ByteReader r(pData, nSize);
+    DibInfo dib;
+    if (!ReadDibHeader(r, dib) || dib.bTopDown || dib.hdr.biCompression != BI_RGB ||
+        dib.nHeight % 2 != 0)
+        return false;
+    dib.nHeight /= 2;
+    dib.hdr.biHeight = static_cast<LONG>(dib.nHeight);
+    const BYTE* pXor = r.Current();
+    size_t nXorSize = DibStride(dib.hdr.biWidth, dib.hdr.biBitCount) * dib.nHeight;
+    if (!DecodeDib(dib, pXor, r.Remaining(), out))
+        return false;
+    r.Skip(nXorSize);
+    if (!ApplyIconTransparency(dib, pXor, r.Current(), r.Remaining(), out)) {
+        out = ImagePixels();
+        return false;
+    }
+    return true;
+}
+
+struct IconEntry
+{
+    int nWidth = 0;
+    int nHeight = 0;
+    WORD nBitCount = 0;
+    DWORD nBytes = 0;
+    DWORD nOffset = 0;
+};
+
+// The largest image of the icon, the deepest of equal size.
+bool PickIconEntry(ByteReader& r, WORD nCount, IconEntry& best)
+{
+    bool bFound = false;
+    for (WORD i = 0; i < nCount; ++i) {
+        BYTE w, h, colours, reserved;
+        WORD planes, bits;
+        IconEntry e;
+        if (!r.ReadU8(w) || !r.ReadU8(h) || !r.ReadU8(colours) || !r.ReadU8(reserved) ||
+            !r.ReadU16LE(planes) || !r.ReadU16LE(bits) || !r.ReadU32LE(e.nBytes) ||
+            !r.ReadU32LE(e.nOffset))
+            return false;
+        e.nWidth = w ? w : 256;
+        e.nHeight = h ? h : 256;
+        e.nBitCount = bits;
+        long long area = static_cast<long long>(e.nWidth) * e.nHeight;
+        long long bestArea = bFound ? static_cast<long long>(best.nWidth) * best.nHeight : -1;
+        if (area > bestArea || (area == bestArea && e.nBitCount > best.nBitCount)) {
+            best = e;
+            bFound = true;
+        }
+    }
+    return bFound;
+}
+
+} // namespace
+
+bool DecodeBmp(const BYTE* pData, size_t nSize, ImagePixels& out)
+{
+    out = ImagePixels();
+    ByteReader r(pData, nSize);
+    WORD magic, reserved1, reserved2;
+    DWORD fileSize, offBits;
+    if (!r.ReadU16LE(magic) || magic != 0x4D42 || !r.ReadU32LE(fileSize) ||
+        !r.ReadU16LE(reserved1) || !r.ReadU16LE(reserved2) || !r.ReadU32LE(offBits))
+        return false;
+    DibInfo dib;
+    if (!ReadDibHeader(r, dib) || offBits < r.Offset() || offBits >= nSize)
+        return false;
+    return DecodeDib(dib, pData + offBits, nSize - offBits, out);
+}
+
+bool DecodeIco(const BYTE* pData, size_t nSize, ImagePixels& out)
+{
+    out = ImagePixels();
+    ByteReader r(pData, nSize);
+    WORD reserved, type, count;
+    IconEntry entry;
+    if (!r.ReadU16LE(reserved) || reserved != 0 || !r.ReadU16LE(type) || type != 1 ||
+        !r.ReadU16LE(count) || count == 0 || !PickIconEntry(r, count, entry))
+        return false;
+    if (entry.nOffset >= nSize || entry.nBytes > nSize - entry.nOffset)
+        return false;
+    const BYTE* pImage = pData + entry.nOffset;
+    if (DetectImageFormat(pImage, entry.nBytes) == ImageFormatPng)
+        return DecodePng(pImage, entry.nBytes, out);
+    return DecodeIconDib(pImage, entry.nBytes, out);
+}

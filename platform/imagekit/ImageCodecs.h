@@ -1,0 +1,55 @@
+#pragma once
+// The codecs behind the image class. Every decoder takes a whole file in memory, refuses what it
+// cannot read completely (returning false with `out` left empty) and checks every declared size
+// before it allocates for it.
+
+#include "platform/imagekit/ImagePixels.h"
+
+#include <vector>
+
+// Format numbers as the image picker and the book file know them.
+enum ImageFormat
+{
+    ImageFormatUnknown = 0,
+    ImageFormatBmp = 1,
+    ImageFormatGif = 2,
+    ImageFormatJpeg = 3,
+    ImageFormatPng = 4,
+    ImageFormatIco = 5,
+    ImageFormatTiff = 6,
+    ImageFormatTga = 7,
+    ImageFormatPcx = 8,
+    ImageFormatWbmp = 9,
+    ImageFormatWmf = 10,
+    ImageFormatJp2 = 11,
+    ImageFormatJ2k = 12,
+    ImageFormatPgx = 13,
+    ImageFormatPnm = 14,
+    ImageFormatRas = 15,
+};
+
+// The format whose signature starts the data; ImageFormatUnknown when none does (TGA has none).
+int DetectImageFormat(const BYTE* pData, size_t nSize);
+
+// Decodes with the decoder of nFormat; false for a format without one.
+bool DecodeImage(const BYTE* pData, size_t nSize, int nFormat, ImagePixels& out);
+
+bool DecodeBmp(const BYTE* pData, size_t nSize, ImagePixels& out);
+bool DecodeIco(const BYTE* pData, size_t nSize, ImagePixels& out);
+bool DecodeGif(const BYTE* pData, size_t nSize, ImagePixels& out);
+bool DecodeJpeg(const BYTE* pData, size_t nSize, ImagePixels& out);
+bool DecodePng(const BYTE* pData, size_t nSize, ImagePixels& out);
+bool DecodeTiff(const BYTE* pData, size_t nSize, ImagePixels& out);
+// JP2 files and bare J2K code streams alike.
+bool DecodeJpeg2000(const BYTE* pData, size_t nSize, ImagePixels& out);
+bool DecodePnm(const BYTE* pData, size_t nSize, ImagePixels& out);
+bool DecodePgx(const BYTE* pData, size_t nSize, ImagePixels& out);
+bool DecodeSunRaster(const BYTE* pData, size_t nSize, ImagePixels& out);
+bool DecodeTga(const BYTE* pData, size_t nSize, ImagePixels& out);
+
+// Pixels that are not opaque are composited over white: JPEG keeps no transparency.
+bool EncodeJpeg(const ImagePixels& img, int nQuality, std::vector<BYTE>& out);
+// One frame with an 8-bit palette: the source palette when it still holds every colour, else the
+// picture's own colours when there are few enough, else a quantised palette; pixels that are
+// mostly transparent get the transparency index.
+bool EncodeGif(const ImagePixels& img, std::vector<BYTE>& out);

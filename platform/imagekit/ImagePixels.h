@@ -1,0 +1,33 @@
+#pragma once
+// The decoded picture every codec produces and every image operation works on.
+
+#include <windows.h>
+#include <cstddef>
+#include <vector>
+
+struct ImagePixels
+{
+    int nWidth = 0;
+    int nHeight = 0;
+    std::vector<RGBQUAD> arrPixels;   // rows top to bottom, straight (not premultiplied) alpha
+    std::vector<RGBQUAD> arrPalette;  // colour table of a palette-based source, in its order
+    int nTransIndex = -1;             // palette entry that the source showed transparent, -1 none
+    bool bAlpha = false;              // some pixel is not fully opaque
+};
+
+// Declared sizes beyond these are refused before anything is allocated: a picture of a page needs
+// far less, and a 32-bit process could not hold much more (the limit is 128 MB of pixels).
+constexpr long long kMaxImageSide = 32767;
+constexpr long long kMaxImagePixels = 1LL << 25;
+
+bool IsSaneImageSize(long long nWidth, long long nHeight);
+
+// Gives the picture the size, every pixel opaque black, its palette and transparency cleared;
+// false (the picture left empty) for a size beyond the limits or when memory runs out.
+bool AllocatePixels(ImagePixels& img, long long nWidth, long long nHeight);
+
+RGBQUAD& PixelAt(ImagePixels& img, int x, int y);
+const RGBQUAD& PixelAt(const ImagePixels& img, int x, int y);
+
+// Sets bAlpha from the pixels (after a decoder filled them).
+void UpdateAlphaFlag(ImagePixels& img);

@@ -1,0 +1,173 @@
+// JPEG through libjpeg(-turbo). The library reports errors by calling back; the callbacks jump
+// back to the function that set the jump point, which holds no object with a destructor, and the
+// caller then destroys the codec.
+
+#include "platform/imagekit/ImageCodecs.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace {
+
+struct JpegErrorTrap
+{
+    jpeg_error_mgr mgr;
+    jmp_buf jump;
+};
+
+[[noreturn]] void JumpOnError(j_common_ptr cinfo)
+{
+    longjmp(reinterpret_cast<JpegErrorTrap*>(cinfo->err)->jump, 1);
+}
+
+// A file that ends early would decode as grey below the cut: refuse it as a failed read. Other
+// warnings (stray bytes between markers and the like) leave a usable picture.
+void FailOnPrematureEnd(j_common_ptr cinfo, int nLevel)
+{
+    if (nLevel < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+        cinfo->err->error_exit(cinfo);
+}
+
+void InstallErrorTrap(JpegErrorTrap& trap)
+{
+    jpeg_std_error(&trap.mgr);
+    trap.mgr.error_exit = JumpOnError;
+    trap.mgr.emit_message = FailOnPrematureEnd;
+}
+
+// What libjpeg may hold for itself (whole-image coefficient buffers of progressive files).
+constexpr long kMaxCodecMemory = 320L * 1024 * 1024;
+
+// With Huffman coding every MCU costs at least one bit, and an MCU covers at most 32 x 32 pixels.
+bool DataCanHold(size_t nSize, const jpeg_decompress_struct& cinfo)
+{
+    if (cinfo.arith_code)
+        return true;
+    unsigned long long nMcus = (cinfo.image_width + 31ULL) / 32 * ((cinfo.image_height + 31ULL) / 32);
+    return static_cast<unsigned long long>(nSize) * 8 >= nMcus;
+}
+
+// Adobe writes CMYK inverted; others plain.
+void CmykToBgra(ImagePixels& img, bool bInverted)
+{
+    for (RGBQUAD& px : img.arrPixels) {
+        BYTE c = px.rgbBlue, m = px.rgbGreen, y = px.rgbRed, k = px.rgbReserved;
+        if (!bInverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        px = RGBQUAD{static_cast<BYTE>(y * k / 255), static_cast<BYTE>(m * k / 255),
+                     static_cast<BYTE>(c * k / 255), 255};
+    }
+}
+
+bool RunDecode(jpeg_decompress_struct& cinfo, JpegErrorTrap& trap, const BYTE* pData, size_t nSize,
+               ImagePixels& out)
+{
+    if (setjmp(trap.jump))
+        return false;
+    jpeg_create_decompress(&cinfo);
+    cinfo.mem->max_memory_to_use = kMaxCodecMemory;
+    jpeg_mem_src(&cinfo, pData, static_cast<unsigned long>(nSize));
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
+        return false;
+    if (!IsSaneImageSize(cinfo.image_width, cinfo.image_height) || !DataCanHold(nSize, cinfo))
+        return false;
+    bool bCmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = bCmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    jpeg_start_decompress(&cinfo);
+    if (cinfo.output_components != 4 || !AllocatePixels(out, cinfo.output_width, cinfo.output_height))
+        return false;
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(&PixelAt(out, 0, cinfo.output_scanline));
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    if (bCmyk)
+        CmykToBgra(out, cinfo.saw_Adobe_marker);
+    return true;
+}
+
+void CompositeRowOverWhite(const ImagePixels& img, int y, std::vector<JSAMPLE>& row)
+{
+    for (int x = 0; x < img.nWidth; ++x) {
+        const RGBQUAD& px = PixelAt(img, x, y);
+        int a = px.rgbReserved;
+        row[x * 3 + 0] = static_cast<JSAMPLE>((px.rgbRed * a + 255 * (255 - a)) / 255);
+        row[x * 3 + 1] = static_cast<JSAMPLE>((px.rgbGreen * a + 255 * (255 - a)) / 255);
+        row[x * 3 + 2] = static_cast<JSAMPLE>((px.rgbBlue * a + 255 * (255 - a)) / 255);
+    }
+}
+
+bool RunEncode(jpeg_compress_struct& cinfo, JpegErrorTrap& trap, const ImagePixels& img, int nQuality,
+               std::vector<JSAMPLE>& row, unsigned char** ppBuffer, unsigned long* pSize)
+{
+    if (setjmp(trap.jump))
+        return false;
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, ppBuffer, pSize);
+    cinfo.image_width = img.nWidth;
+    cinfo.image_height = img.nHeight;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, nQuality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    for (int y = 0; y < img.nHeight; ++y) {
+        CompositeRowOverWhite(img, y, row);
+        JSAMPROW pRow = row.data();
+        jpeg_write_scanlines(&cinfo, &pRow, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    return true;
+}
+
+} // namespace
+
+bool DecodeJpeg(const BYTE* pData, size_t nSize, ImagePixels& out)
+{
+    out = ImagePixels();
+    jpeg_decompress_struct cinfo;
+    memset(&cinfo, 0, sizeof cinfo);
+    JpegErrorTrap trap;
+    InstallErrorTrap(trap);
+    cinfo.err = &trap.mgr;
+    bool ok = RunDecode(cinfo, trap, pData, nSize, out);
+    jpeg_destroy_decompress(&cinfo);
+    if (!ok)
+        out = ImagePixels();
+    return ok;
+}
+
+bool EncodeJpeg(const ImagePixels& img, int nQuality, std::vector<BYTE>& out)
+{
+    out.clear();
+    if (img.arrPixels.empty() || img.nWidth > JPEG_MAX_DIMENSION || img.nHeight > JPEG_MAX_DIMENSION)
+        return false;
+    std::vector<JSAMPLE> row(static_cast<size_t>(img.nWidth) * 3);
+    jpeg_compress_struct cinfo;
+    memset(&cinfo, 0, sizeof cinfo);
+    JpegErrorTrap trap;
+    InstallErrorTrap(trap);
+    cinfo.err = &trap.mgr;
+    unsigned char* pBuffer = nullptr;
+    unsigned long nSize = 0;
+    bool ok = RunEncode(cinfo, trap, img, nQuality, row, &pBuffer, &nSize);
+    jpeg_destroy_compress(&cinfo);
+    try {
+        if (ok)
+            out.assign(pBuffer, pBuffer + nSize);
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    free(pBuffer);
+    return ok;
+}
