@@ -1,0 +1,34 @@
+// One page of a section: text boxes, image and Flash elements, page audio and one extra text.
+// Element i of each group is spread over parallel vectors (box i: arrBoxStyle[i], arrBoxRect[i],
+// arrBoxText[i]), which always have the same length. Copies are deep: images are copied as
+// pixels, so a copied page can be changed without touching the original.
+#pragma once
+#include "platform/framework/Framework.h"
+#include "platform/imagekit/CRasterImage.h"
+#include "book/AudioItem.h"
+#include "book/CharItem.h"
+#include "book/FlashItem.h"
+#include <vector>
+
+// Values of BookPage::arrBoxStyle. New books give their preface boxes the value 3, which is
+// stored and read back like the others.
+struct TextBoxStyle
+{
+    enum : int { SingleLine = 0, MultiLine = 1, MultiLineNoFrame = 2 };
+};
+
+struct BookPage
+{
+    std::vector<int> arrBoxStyle;                  // TextBoxStyle of each text box
+    std::vector<RECT> arrBoxRect;                  // rectangle of each text box
+    std::vector<std::vector<CharItem>> arrBoxText; // characters of each text box
+    std::vector<RECT> arrImageRect;                // rectangle of each image element
+    std::vector<CRasterImage> arrImage;            // an empty image is an element without picture
+    std::vector<RECT> arrFlashRect;                // rectangle of each Flash element
+    std::vector<FlashItem> arrFlash;               // movie of each Flash element
+    std::vector<AudioItem> arrAudio;               // page audio
+    CString strExtraInfo; // catalog text (catalog page 0), song list (content page 0), else ""
+
+    // Empties the eight element vectors; the extra text stays.
+    void Clear();
+};
