@@ -1,0 +1,218 @@
+#include "book/MediaFiles.h"
+#include "book/BookHost.h"
+#include <new>
+
+namespace
+{
+// Long enough for any real file name (the book file stores at most 100 characters of it), short
+// enough that folder, prefix and name stay well inside MAX_PATH.
+const int kMaxNameLength = 100;
+// An extension longer than this is no extension worth keeping when a name is cut.
+const int kMaxKeptExtension = 16;
+
+bool IsReservedInName(wchar_t ch)
+{
+    return ch < 0x20 || wcschr(L"<>:\"/\\|?*", ch) != nullptr;
+}
+
+CString LastPathComponent(const CString& strPath)
+{
+    int nCut = -1;
+    for (int i = 0; i < strPath.GetLength(); ++i)
+    {
+        if (strPath[i] == L'\\' || strPath[i] == L'/')
+            nCut = i;
+    }
+    return strPath.Mid(nCut + 1);
+}
+
+// Cuts before nLength without splitting a surrogate pair.
+CString CutAt(const CString& strText, int nLength)
+{
+    if (nLength > 0 && IS_HIGH_SURROGATE(strText[nLength - 1]))
+        --nLength;
+    return strText.Left(nLength);
+}
+
+CString BoundLength(const CString& strName)
+{
+    if (strName.GetLength() <= kMaxNameLength)
+        return strName;
+    const int nDot = strName.ReverseFind(L'.');
+    const int nExtension = nDot == -1 ? 0 : strName.GetLength() - nDot;
+    if (nExtension == 0 || nExtension > kMaxKeptExtension)
+        return CutAt(strName, kMaxNameLength);
+    return CutAt(strName, kMaxNameLength - nExtension) + strName.Mid(nDot);
+}
+
+typedef int (BookHost::*TakeNumber)();
+
+// A new working-copy path in the temporary folder: the numbered prefix, then the name's tail as
+// plain text (a "%" in it is never a format).
+CString NewWorkingPath(LPCWSTR pszPrefix, TakeNumber pfnTake, const CString& strTail)
+{
+    BookHost& host = GetBookHost();
+    CString strPrefix;
+    strPrefix.Format(pszPrefix, (host.*pfnTake)());
+    return host.GetTempDir() + strPrefix + strTail;
+}
+
+// Size of the user's file (its low 32 bits, as the book file stores it); 0 when it cannot be
+// opened.
+UINT32 FileSizeOf(const CString& strPath)
+{
+    CFile file;
+    if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
+        return 0;
+    try
+    {
+        return static_cast<UINT32>(file.GetLength());
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+        return 0;
+    }
+}
+
+// The size of the working copy made of the user's file; 0 when either step failed, so the item
+// never claims data that its working copy lacks.
+UINT32 TakeInFile(const CString& strPath, const CString& strWorkPath)
+{
+    const UINT32 nSize = FileSizeOf(strPath);
+    if (nSize == 0 || !CopyFileW(strPath, strWorkPath, FALSE))
+        return 0;
+    return nSize;
+}
+
+// Exactly nSize bytes of the file in a new buffer; runs on the save worker thread, so nothing
+// escapes it as an exception.
+BOOL ReadWholeFile(const CString& strPath, UINT32 nSize, int& nOutSize, BYTE*& pOutData)
+{
+    CFile file;
+    if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
+        return FALSE;
+    BYTE* pData = new (std::nothrow) BYTE[nSize];
+    if (!pData)
+        return FALSE;
+    try
+    {
+        if (file.Read(pData, nSize) == nSize)
+        {
+            nOutSize = static_cast<int>(nSize);
+            pOutData = pData;
+            return TRUE;
+        }
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+    }
+    delete[] pData;
+    return FALSE;
+}
+
+// A half-written working copy is removed, so it can never pass for the whole file.
+BOOL WriteWholeFile(const CString& strPath, const BYTE* pData, int nSize)
+{
+    CFile file;
+    if (!file.Open(strPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
+        return FALSE;
+    try
+    {
+        file.Write(pData, static_cast<UINT>(nSize));
+        file.Close();
+        return TRUE;
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+    }
+    file.Abort();
+    DeleteFileW(strPath);
+    return FALSE;
+}
+
+bool HasData(UINT32 nSize, const CString& strWorkPath)
+{
+    return static_cast<int>(nSize) >= 2 && !strWorkPath.IsEmpty();
+}
+// Book-file data as a new working copy: fills the item's path and size, or leaves it without data.
+BOOL StoreWorkingCopy(LPCWSTR pszPrefix, TakeNumber pfnTake, const CString& strTail,
+                      const BYTE* pData, int nSize, UINT32& nItemSize, CString& strItemPath)
+{
+    nItemSize = 0;
+    strItemPath.Empty();
+    if (!pData || nSize <= 0)
+        return TRUE; // an entry stored without data has no working copy
+    const CString strWorkPath = NewWorkingPath(pszPrefix, pfnTake, strTail);
+    if (!WriteWholeFile(strWorkPath, pData, nSize))
+        return FALSE;
+    strItemPath = strWorkPath;
+    nItemSize = static_cast<UINT32>(nSize);
+    return TRUE;
+}
+} // namespace
+
+CString WorkingCopyName(const CString& strName)
+{
+    const CString strBounded = BoundLength(LastPathComponent(strName));
+    CString strSafe;
+    for (int i = 0; i < strBounded.GetLength(); ++i)
+    {
+        const wchar_t ch = strBounded[i];
+        if (ch == L'.' && !strSafe.IsEmpty() && strSafe[strSafe.GetLength() - 1] == L'.')
+            continue; // no ".." anywhere, whatever the name is joined to
+        strSafe += IsReservedInName(ch) ? L'_' : ch;
+    }
+    // A prefix may end in a dot; and Windows drops trailing dots and spaces, which would make two
+    // names one file.
+    strSafe.Trim(L". ");
+    return strSafe.IsEmpty() ? CString(L"_") : strSafe;
+}
+
+void AddAudioFile(AudioItem& item, const CString& strPath)
+{
+    item.strName = strPath.Mid(strPath.ReverseFind(L'\\') + 1);
+    item.strWorkPath = NewWorkingPath(L"KwAudioTemp%d_", &BookHost::TakeAudioTempNo,
+                                      WorkingCopyName(item.strName));
+    item.nSize = TakeInFile(strPath, item.strWorkPath);
+}
+
+void AddFlashFile(FlashItem& item, const CString& strPath)
+{
+    item.strWorkPath = NewWorkingPath(L"KwFlashTemp%d.swf", &BookHost::TakeFlashTempNo, CString());
+    item.nSize = TakeInFile(strPath, item.strWorkPath);
+}
+
+BOOL ReadAudioBlob(const AudioItem& item, int& nSize, BYTE*& pData)
+{
+    if (!HasData(item.nSize, item.strWorkPath))
+        return FALSE;
+    // Read through a fixed-name copy; a failed copy must not leave the previous song's bytes in
+    // it to be read instead.
+    const CString strCopy = GetBookHost().GetTempDir() + L"KwAudioTemp.mp3";
+    if (!CopyFileW(item.strWorkPath, strCopy, FALSE))
+        return FALSE;
+    return ReadWholeFile(strCopy, item.nSize, nSize, pData);
+}
+
+BOOL ReadFlashBlob(const FlashItem& item, int& nSize, BYTE*& pData)
+{
+    if (!HasData(item.nSize, item.strWorkPath))
+        return FALSE;
+    return ReadWholeFile(item.strWorkPath, item.nSize, nSize, pData);
+}
+
+BOOL WriteAudioTempFile(const BYTE* pData, int nSize, const CString& strName, AudioItem& item)
+{
+    item.strName = strName;
+    return StoreWorkingCopy(L"KwAudioTemp%d.", &BookHost::TakeAudioTempNo, WorkingCopyName(strName),
+                            pData, nSize, item.nSize, item.strWorkPath);
+}
+
+BOOL WriteFlashTempFile(FlashItem& item, int nSize, const BYTE* pData)
+{
+    return StoreWorkingCopy(L"KwFlashTemp%d.swf", &BookHost::TakeFlashTempNo, CString(), pData,
+                            nSize, item.nSize, item.strWorkPath);
+}

@@ -1,0 +1,28 @@
+// Working copies of the book's media: a user's audio or Flash file taken in, book-file data turned
+// back into a file, and a working copy's bytes handed to the book-file writer. Working copies live
+// in the host's temporary folder, numbered by the host's counters.
+#pragma once
+#include "book/AudioItem.h"
+#include "book/FlashItem.h"
+
+// Fills size, name and working copy ("KwAudioTemp<n>_<name>") from the user's file; a file that
+// cannot be opened or copied leaves the item with size 0.
+void AddAudioFile(AudioItem& item, const CString& path);
+// Fills size and working copy ("KwFlashTemp<n>.swf"), as AddAudioFile.
+void AddFlashFile(FlashItem& item, const CString& path);
+
+// The working copy's nSize bytes in a new buffer (new[]; the caller delete[]s it). FALSE, with
+// nothing allocated, when the item has no data or its working copy is missing or too short.
+BOOL ReadAudioBlob(const AudioItem& item, int& size, BYTE*& data);
+BOOL ReadFlashBlob(const FlashItem& item, int& size, BYTE*& data);
+
+// Turns book-file data into the item's working copy ("KwAudioTemp<n>.<name>", "KwFlashTemp<n>.swf")
+// and fills name (audio), path and size. Without data, or when the copy cannot be written, the item
+// keeps its name and gets size 0; the result is FALSE only in the latter case.
+BOOL WriteAudioTempFile(const BYTE* data, int size, const CString& name, AudioItem& item);
+BOOL WriteFlashTempFile(FlashItem& item, int size, const BYTE* data);
+
+// The part of a name that may follow a working-copy prefix: its last path component with reserved
+// characters replaced, no run of dots, no trailing dot or space, and a bounded length that keeps
+// the extension. A name never decides where a working copy is written.
+CString WorkingCopyName(const CString& name);
