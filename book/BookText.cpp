@@ -1,0 +1,535 @@
+#include "book/BookText.h"
+#include "book/BookHost.h"
+#include "book/StringHelpers.h"
+#include <climits>
+#include <cstdlib>
+#include <cwchar>
+
+namespace
+{
+
+const wchar_t kTitle[] = L"<Title>Brinwick Book v1.7</Title>";
+
+struct HeadField
+{
+    const wchar_t* pszName;
+    CString BookDocument::*pField;
+};
+
+const HeadField kHeadFields[] = {
+    {L"KwHeadVersion", &BookDocument::strVersion}, {L"KwHeadAuthor", &BookDocument::strAuthor},
+    {L"KwHeadDept", &BookDocument::strDept},       {L"KwHeadEMail", &BookDocument::strEMail},
+    {L"KwHeadPwd", &BookDocument::strPwd},
+};
+
+const wchar_t* const kSectionNames[SectionId::Count] = {L"CoverData", L"PrefaceData",
+                                                         L"CatlogData", L"ContentData",
+                                                         L"BottomData"};
+
+// A run header carries twelve values: eight fields of the item and four zeros kept for a later
+// version of the format.
+const int kRunHeaderValues = 12;
+
+const wchar_t kBackgroundEnd[] = L"</PageBkImage>";
+
+CString StartTag(const CString& strName)
+{
+    return L"<" + strName + L">";
+}
+
+CString EndTag(const CString& strName)
+{
+    return L"</" + strName + L">";
+}
+
+void AppendElement(CString& strOut, const CString& strName, const CString& strValue)
+{
+    strOut += StartTag(strName);
+    strOut += strValue;
+    strOut += EndTag(strName);
+}
+
+// The text between the first start tag and the first end tag, each searched from the start of
+// the text; an end tag before the start tag gives an empty text. False when either is missing.
+bool FindBetween(const CString& strText, const CString& strStart, const CString& strEnd,
+                 CString& strInner)
+{
+    const int s = strText.Find(strStart);
+    const int e = strText.Find(strEnd);
+    if (s < 0 || e < 0)
+        return false;
+    const int first = s + strStart.GetLength();
+    strInner = e > first ? strText.Mid(first, e - first) : CString();
+    return true;
+}
+
+// Cuts the next ","-ended value off the front of strRest. Without a "," left the value is empty
+// and strRest stays whole, so the last value of an entry is whatever remains.
+CString CutValue(CString& strRest)
+{
+    const int p = strRest.Find(L',');
+    if (p < 0)
+        return CString();
+    CString strValue = strRest.Left(p);
+    strRest = strRest.Mid(p + 1);
+    return strValue;
+}
+
+int ReadInt(const CString& strValue)
+{
+    return _wtoi(strValue);
+}
+
+BYTE LowByte(int nValue)
+{
+    return static_cast<BYTE>(nValue & 0xFF);
+}
+
+// Truncates toward zero, saturating: numbers read from a book text can be anything an int holds,
+// and their scaled value must not overflow the conversion. The product is stored as a float
+// first so that the 32-bit build (x87, wider intermediates) truncates as the 64-bit build does.
+int TruncSaturated(float fValue)
+{
+    volatile float fStored = fValue;
+    const float f = fStored;
+    if (f != f)
+        return 0;
+    if (f >= 2147483648.0f)
+        return INT_MAX;
+    if (f <= -2147483648.0f)
+        return INT_MIN;
+    return static_cast<int>(f);
+}
+
+int ToPixels(int nUnits, float fScale)
+{
+    return TruncSaturated(static_cast<float>(nUnits) * fScale);
+}
+
+int ToUnits(int nPixels, float fScale)
+{
+    return TruncSaturated(static_cast<float>(nPixels) / fScale);
+}
+
+// The font record a book falls back on when its text brought none: the default record at the
+// height of this screen.
+FontItem DefaultTableFont()
+{
+    FontItem item;
+    InitFontItem(item);
+    item.nHeight = ToPixels(item.nSize, GetBookHost().GetScale());
+    BuildLogFont(item);
+    return item;
+}
+
+// Fields that a run header carries; a change in any of them starts a new run.
+bool SameRun(const CharItem& a, const CharItem& b)
+{
+    return a.nKind == b.nKind && a.nEffect == b.nEffect && a.nFont == b.nFont &&
+           a.nColor == b.nColor && a.nOutlineColor == b.nOutlineColor &&
+           a.nReserved1 == b.nReserved1 && a.bCentered == b.bCentered &&
+           a.nReserved2 == b.nReserved2;
+}
+
+void AppendCharacter(CString& strOut, wchar_t ch)
+{
+    // "|" opens a run header and "*" ends a box, so typed ones travel escaped.
+    if (ch == L'|')
+        strOut += L"&1";
+    else if (ch == L'*')
+        strOut += L"&2";
+    else if (ch != L'\0')
+        strOut += ch;
+}
+
+void ParseTablesAndSections(BookDocument& doc, const CString& strText)
+{
+    CString strBlock;
+    if (!FindBetween(strText, L"<FT>", L"</FT>", strBlock))
+        return;
+    ParseFontTable(doc, strBlock);
+    if (!FindBetween(strText, L"<CLT>", L"</CLT>", strBlock))
+        return;
+    ParseColorTable(doc, strBlock);
+    const CString strColorEnd = L"</CLT>";
+    ParseSections(doc, strText.Mid(strText.Find(strColorEnd) + strColorEnd.GetLength()));
+}
+
+// A page's text boxes from its "<TR>" and "<TD>" lists and its extra text; false when a list or
+// the extra text is missing or the lists disagree in length, and the page is then left out.
+bool ParsePage(const CString& strPageText, BookPage& page)
+{
+    CString strRects, strTexts;
+    if (!FindBetween(strPageText, L"<TR>", L"</TR>", strRects))
+        return false;
+    if (!FindBetween(strPageText, L"<TD>", L"</TD>", strTexts))
+        return false;
+    CStringArray arrRects, arrTexts;
+    SplitString(L";", strRects, arrRects);
+    SplitString(L"*", strTexts, arrTexts);
+    if (arrRects.GetSize() != arrTexts.GetSize())
+        return false;
+    for (INT_PTR j = 0; j < arrRects.GetSize(); ++j)
+    {
+        int nStyle = 0;
+        page.arrBoxRect.push_back(ParseBoxRect(arrRects[j], nStyle));
+        page.arrBoxStyle.push_back(nStyle);
+        page.arrBoxText.emplace_back();
+        ParseCharRuns(page.arrBoxText.back(), arrTexts[j]);
+    }
+    return FindBetween(strPageText, L"<ExtraInfo>", L"</ExtraInfo>", page.strExtraInfo);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------ writer
+
+CString WriteBookText(const BookDocument& doc)
+{
+    CString strOut = kTitle;
+    strOut += L"<KwHead>";
+    for (const HeadField& field : kHeadFields)
+        AppendElement(strOut, field.pszName, doc.*field.pField);
+    strOut += L"</KwHead>";
+    strOut += L"<TextData>";
+    WriteFontTable(strOut, doc);
+    WriteColorTable(strOut, doc);
+    WriteSections(strOut, doc);
+    strOut += L"</TextData>";
+    return strOut;
+}
+
+void WriteFontTable(CString& strOut, const BookDocument& doc)
+{
+    strOut += L"<FT>";
+    for (const FontItem& font : doc.arrFonts)
+    {
+        CString strEntry;
+        strEntry.Format(L"%s,%d,%d,%d,%d,%d", font.szFaceName, font.nSize, font.nWeight,
+                        font.bItalic, font.bUnderline, font.bStrikeOut);
+        strOut += strEntry.Trim();
+        strOut += L";";
+    }
+    strOut += L"</FT>";
+}
+
+void WriteColorTable(CString& strOut, const BookDocument& doc)
+{
+    strOut += L"<CLT>";
+    for (COLORREF color : doc.arrColors)
+    {
+        CString strEntry;
+        strEntry.Format(L"%d,%d,%d", GetRValue(color), GetGValue(color), GetBValue(color));
+        strOut += strEntry.Trim();
+        strOut += L";";
+    }
+    strOut += L"</CLT>";
+}
+
+void WriteSections(CString& strOut, const BookDocument& doc)
+{
+    for (int i = 0; i < SectionId::Count; ++i)
+        WriteSection(strOut, doc.sections[i], kSectionNames[i]);
+}
+
+void WriteSection(CString& strOut, const BookSection& section, const CString& strName)
+{
+    strOut += StartTag(strName);
+    AppendElement(strOut, L"PageBkImage", FormatPageBackground(section));
+    for (const BookPage& page : section.arrPages)
+    {
+        strOut += L"<PageNum>";
+        WritePage(page, strOut);
+        strOut += L"</PageNum>";
+    }
+    strOut += EndTag(strName);
+}
+
+CString FormatPageBackground(const BookSection& section)
+{
+    CString strEntry;
+    strEntry.Format(L"%d,%d,%d,%d,%d,%d,%d,", section.bUseColor ? 1 : 0,
+                    GetRValue(section.crColor), GetGValue(section.crColor),
+                    GetBValue(section.crColor), section.bHasImage ? 1 : 0, section.bStretch,
+                    section.bShowLines ? 1 : 0);
+    return strEntry;
+}
+
+void WritePage(const BookPage& page, CString& strOut)
+{
+    const float fScale = GetBookHost().GetScale();
+    strOut += L"<TR>";
+    for (size_t j = 0; j < page.arrBoxRect.size(); ++j)
+    {
+        const RECT& rc = page.arrBoxRect[j];
+        CString strEntry;
+        strEntry.Format(L"%d,%d,%d,%d,%d;", ToUnits(rc.left, fScale), ToUnits(rc.right, fScale),
+                        ToUnits(rc.top, fScale), ToUnits(rc.bottom, fScale),
+                        j < page.arrBoxStyle.size() ? page.arrBoxStyle[j] : 0);
+        strOut += strEntry.Trim();
+    }
+    strOut += L"</TR><TD>";
+    for (size_t j = 0; j < page.arrBoxRect.size(); ++j)
+    {
+        if (j < page.arrBoxText.size())
+            strOut += WriteCharRuns(page.arrBoxText[j]);
+        strOut += L"*";
+    }
+    strOut += L"</TD>";
+    AppendElement(strOut, L"ExtraInfo", page.strExtraInfo);
+}
+
+CString WriteCharRuns(const std::vector<CharItem>& items)
+{
+    CString strOut;
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        const CharItem& item = items[i];
+        if (i == 0 || !SameRun(items[i - 1], item))
+            strOut += FormatRunHeader(item);
+        if (item.nKind == 0)
+            AppendCharacter(strOut, item.ch);
+    }
+    return strOut;
+}
+
+CString FormatRunHeader(const CharItem& item)
+{
+    CString strHeader;
+    strHeader.Format(L"|%d|%d|%d|%d|%d|%d|%d|%d|0|0|0|0|", item.nFont, item.nColor,
+                     item.bCentered, item.nReserved1, item.nOutlineColor, item.nKind,
+                     item.nEffect, item.nReserved2);
+    return strHeader;
+}
+
+// ------------------------------------------------------------------------------------ parser
+
+void ParseBookText(BookDocument& doc, const CString& strText)
+{
+    for (const HeadField& field : kHeadFields)
+    {
+        CString strValue;
+        if (FindBetween(strText, StartTag(field.pszName), EndTag(field.pszName), strValue))
+            doc.*field.pField = strValue;
+    }
+    ParseTablesAndSections(doc, strText);
+    // Index 0 of both tables is what an out-of-range index falls back on.
+    if (doc.arrFonts.empty())
+        doc.arrFonts.push_back(DefaultTableFont());
+    if (doc.arrColors.empty())
+        doc.arrColors.push_back(RGB(0, 0, 0));
+}
+
+void ParseFontTable(BookDocument& doc, const CString& strBlock)
+{
+    const float fScale = GetBookHost().GetScale();
+    CStringArray arrEntries;
+    SplitString(L";", strBlock, arrEntries);
+    for (INT_PTR i = 0; i < arrEntries.GetSize(); ++i)
+    {
+        FontItem item;
+        InitFontItem(item);
+        ParseFontItem(item, arrEntries[i], fScale);
+        doc.arrFonts.push_back(item);
+    }
+}
+
+void ParseColorTable(BookDocument& doc, const CString& strBlock)
+{
+    CStringArray arrEntries;
+    SplitString(L";", strBlock, arrEntries);
+    for (INT_PTR i = 0; i < arrEntries.GetSize(); ++i)
+    {
+        COLORREF color = 0;
+        ParseColorItem(color, arrEntries[i]);
+        doc.arrColors.push_back(color);
+    }
+}
+
+void ParseFontItem(FontItem& item, const CString& strEntry, float fScale)
+{
+    CString strRest = strEntry;
+    const CString strFace = CutValue(strRest);
+    CopyFaceName(item.szFaceName, strFace);
+    item.nSize = ReadInt(CutValue(strRest));
+    item.nHeight = ToPixels(item.nSize, fScale);
+    item.nWeight = ReadInt(CutValue(strRest));
+    item.bItalic = LowByte(ReadInt(CutValue(strRest)));
+    item.bUnderline = LowByte(ReadInt(CutValue(strRest)));
+    item.bStrikeOut = LowByte(ReadInt(strRest));
+    item.lf = LOGFONTW{};
+    BuildLogFont(item);
+}
+
+void ParseColorItem(COLORREF& color, const CString& strEntry)
+{
+    CString strRest = strEntry;
+    const BYTE red = LowByte(ReadInt(CutValue(strRest)));
+    const BYTE green = LowByte(ReadInt(CutValue(strRest)));
+    const BYTE blue = LowByte(ReadInt(strRest));
+    color = RGB(red, green, blue);
+}
+
+void ParseSections(BookDocument& doc, const CString& strText)
+{
+    for (int i = 0; i < SectionId::Count; ++i)
+    {
+        CString strBlock;
+        if (!FindBetween(strText, StartTag(kSectionNames[i]), EndTag(kSectionNames[i]), strBlock))
+            return;
+        ReadSection(doc.sections[i], strBlock);
+    }
+}
+
+void ReadSection(BookSection& section, const CString& strBlock)
+{
+    CString strEntry;
+    FindBetween(strBlock, L"<PageBkImage>", kBackgroundEnd, strEntry);
+    ParsePageBackground(section, strEntry);
+
+    // Pages follow the background's end tag; without one, the search starts as far in as the
+    // end tag would have reached from position -1.
+    const int nPagesAt = strBlock.Find(kBackgroundEnd) + static_cast<int>(wcslen(kBackgroundEnd));
+    CStringArray arrPages;
+    ExtractBetween(arrPages, L"<PageNum>", L"</PageNum>", strBlock.Mid(nPagesAt));
+    for (INT_PTR i = 0; i < arrPages.GetSize(); ++i)
+    {
+        BookPage page;
+        if (ParsePage(arrPages[i], page))
+            section.arrPages.push_back(page);
+    }
+}
+
+void ParsePageBackground(BookSection& section, const CString& strEntry)
+{
+    CString strRest = strEntry;
+    section.bUseColor = ReadInt(CutValue(strRest));
+    const BYTE red = LowByte(ReadInt(CutValue(strRest)));
+    const BYTE green = LowByte(ReadInt(CutValue(strRest)));
+    const BYTE blue = LowByte(ReadInt(CutValue(strRest)));
+    section.crColor = RGB(red, green, blue);
+    section.bHasImage = ReadInt(CutValue(strRest));
+    section.bStretch = ReadInt(CutValue(strRest));
+    section.bShowLines = ReadInt(CutValue(strRest));
+}
+
+RECT ParseBoxRect(const CString& strEntry, int& nStyle)
+{
+    CStringArray arrValues;
+    SplitString(L",", strEntry, arrValues);
+    if (arrValues.GetSize() != 5)
+    {
+        nStyle = 0;
+        return RECT{0, 0, 0, 0};
+    }
+    const float fScale = GetBookHost().GetScale();
+    RECT rc;
+    rc.left = ToPixels(ReadInt(arrValues[0]), fScale);
+    rc.right = ToPixels(ReadInt(arrValues[1]), fScale);
+    rc.top = ToPixels(ReadInt(arrValues[2]), fScale);
+    rc.bottom = ToPixels(ReadInt(arrValues[3]), fScale);
+    nStyle = ReadInt(arrValues[4]);
+    return rc;
+}
+
+void ParseCharRuns(std::vector<CharItem>& items, const CString& strBoxText)
+{
+    CharItem tmpl;
+    tmpl.rcBox = RECT{0, 0, 16, 16};
+    const int nLength = strBoxText.GetLength();
+    int i = 0;
+    while (i < nLength)
+    {
+        const wchar_t ch = strBoxText[i];
+        if (ch == L'|')
+        {
+            int nEnd = i;
+            for (int n = 0; n < kRunHeaderValues && nEnd >= 0; ++n)
+                nEnd = strBoxText.Find(L'|', nEnd + 1);
+            if (nEnd < 0)
+                return; // a header cut short: nothing after it can be placed
+            ParseRunHeader(strBoxText.Mid(i + 1, nEnd - i), tmpl);
+            i = nEnd + 1;
+            continue;
+        }
+        CharItem item = tmpl;
+        item.ch = ch;
+        if (ch == L'&' && i + 1 < nLength &&
+            (strBoxText[i + 1] == L'1' || strBoxText[i + 1] == L'2'))
+        {
+            item.ch = strBoxText[i + 1] == L'1' ? L'|' : L'*';
+            ++i;
+        }
+        items.push_back(item);
+        ++i;
+    }
+}
+
+void ParseRunHeader(const CString& strHeader, CharItem& tmpl)
+{
+    CStringArray arrValues;
+    SplitString(L"|", strHeader, arrValues);
+    if (arrValues.GetSize() != kRunHeaderValues)
+        return;
+    tmpl.nFont = ReadInt(arrValues[0]);
+    tmpl.nColor = ReadInt(arrValues[1]);
+    tmpl.bCentered = ReadInt(arrValues[2]);
+    tmpl.nReserved1 = ReadInt(arrValues[3]);
+    tmpl.nOutlineColor = ReadInt(arrValues[4]);
+    tmpl.nKind = ReadInt(arrValues[5]);
+    tmpl.nEffect = ReadInt(arrValues[6]);
+    tmpl.nReserved2 = ReadInt(arrValues[7]);
+    tmpl.rcBox = RECT{0, 0, 0, 0};
+}
+
+// ------------------------------------------------------------------------ use of stored indices
+
+FontItem FontOfIndex(const BookDocument& doc, int nFont)
+{
+    if (doc.arrFonts.empty())
+        return DefaultTableFont();
+    const bool bInRange = nFont >= 0 && static_cast<size_t>(nFont) < doc.arrFonts.size();
+    return doc.arrFonts[bInRange ? nFont : 0];
+}
+
+COLORREF ColorOfIndex(const BookDocument& doc, int nColor)
+{
+    if (doc.arrColors.empty())
+        return RGB(0, 0, 0);
+    const bool bInRange = nColor >= 0 && static_cast<size_t>(nColor) < doc.arrColors.size();
+    return doc.arrColors[bInRange ? nColor : 0];
+}
+
+// ------------------------------------------------------------------------------------ bytes
+
+std::vector<char> BookTextToBytes(const CString& strText)
+{
+    const LPCWSTR pszText = strText;
+    const int nBytes =
+        WideCharToMultiByte(BookTextCodePage, 0, pszText, -1, nullptr, 0, nullptr, nullptr);
+    std::vector<char> bytes(nBytes > 0 ? nBytes : 1, '\0');
+    if (nBytes > 0)
+        WideCharToMultiByte(BookTextCodePage, 0, pszText, -1, bytes.data(), nBytes, nullptr,
+                            nullptr);
+    return bytes;
+}
+
+CString BookTextFromBytes(const char* pBytes, size_t nCount)
+{
+    if (!pBytes)
+        return CString();
+    size_t nLength = 0;
+    while (nLength < nCount && pBytes[nLength] != '\0')
+        ++nLength;
+    if (nLength == 0 || nLength > static_cast<size_t>(INT_MAX))
+        return CString();
+    const int nBytes = static_cast<int>(nLength);
+    const int nChars = MultiByteToWideChar(BookTextCodePage, 0, pBytes, nBytes, nullptr, 0);
+    if (nChars <= 0)
+        return CString();
+    CString strText;
+    MultiByteToWideChar(BookTextCodePage, 0, pBytes, nBytes, strText.GetBufferSetLength(nChars),
+                        nChars);
+    strText.ReleaseBuffer(nChars);
+    return strText;
+}
