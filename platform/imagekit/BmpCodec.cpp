@@ -133,8 +133,9 @@ bool ReadDibHeader(ByteReader& r, DibInfo& dib)
 bool PrepareBits(DibInfo& dib, const BYTE* pBits, size_t nAvail, std::vector<BYTE>& bits)
 {
     if (dib.hdr.biCompression == BI_RLE8 || dib.hdr.biCompression == BI_RLE4) {
-        size_t n = dib.hdr.biSizeImage != 0 && dib.hdr.biSizeImage < nAvail ? dib.hdr.biSizeImage
-                                                                             : nAvail;
+        if (dib.hdr.biSizeImage > nAvail)
+            return false; // cut short
+        size_t n = dib.hdr.biSizeImage != 0 ? dib.hdr.biSizeImage : nAvail;
         bits.assign(pBits, pBits + n);
         bits.push_back(0);
         bits.push_back(1);

@@ -104,12 +104,16 @@ bool DecodeFirstFrame(GifFileType* gif, size_t nSize, ImagePixels& out)
     long long nCanvasW = std::max<long long>(gif->SWidth, static_cast<long long>(desc.Left) + desc.Width);
     long long nCanvasH = std::max<long long>(gif->SHeight, static_cast<long long>(desc.Top) + desc.Height);
     const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
-    if (!AllocatePixels(out, nCanvasW, nCanvasH))
+    // A small frame on a vast screen would cost the screen's memory for a few bytes of file.
+    if (!DataCanHold(nSize, nCanvasW * nCanvasH) || !AllocatePixels(out, nCanvasW, nCanvasH))
         return false;
 
-    // Where the frame leaves the screen uncovered, the screen shows its background.
-    int nBackground = nTrans != NO_TRANSPARENT_COLOR ? nTrans : gif->SBackGroundColor;
-    std::fill(out.arrPixels.begin(), out.arrPixels.end(), PaletteColour(map, nBackground, nTrans));
+    // Where the frame leaves the screen uncovered, the screen shows its background: transparent
+    // when the frame has a transparency index, else the background entry of the global table.
+    RGBQUAD background = nTrans != NO_TRANSPARENT_COLOR
+                             ? PaletteColour(map, nTrans, nTrans)
+                             : PaletteColour(gif->SColorMap, gif->SBackGroundColor, NO_TRANSPARENT_COLOR);
+    std::fill(out.arrPixels.begin(), out.arrPixels.end(), background);
     std::vector<GifPixelType> line(desc.Width);
     for (int y : FrameRowOrder(desc.Height, desc.Interlace)) {
         if (DGifGetLine(gif, line.data(), desc.Width) == GIF_ERROR)

@@ -45,6 +45,8 @@ bool PreparedPicture::MakeMemoryCopy()
             px.rgbRed = static_cast<BYTE>(px.rgbRed * px.rgbReserved / 255);
             px.rgbGreen = static_cast<BYTE>(px.rgbGreen * px.rgbReserved / 255);
             px.rgbBlue = static_cast<BYTE>(px.rgbBlue * px.rgbReserved / 255);
+        } else {
+            px.rgbReserved = 0; // the colour-key comparison takes all four bytes
         }
         pDst[i] = px;
     }

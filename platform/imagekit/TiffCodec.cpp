@@ -108,13 +108,46 @@ void ToStraightBgra(ImagePixels& img)
     UpdateAlphaFlag(img);
 }
 
-bool ReadFirstDirectory(TIFF* tif, ImagePixels& out)
+unsigned long long RawPictureBytes(TIFF* tif)
+{
+    uint32_t nWidth = 0, nHeight = 0;
+    uint16_t nBits = 1, nSamples = 1;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &nWidth);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &nHeight);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &nBits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &nSamples);
+    return (static_cast<unsigned long long>(nWidth) * nSamples * nBits + 7) / 8 * nHeight;
+}
+
+// The stored strips or tiles must lie inside the file, and together they must be able to hold the
+// picture: no compression libtiff offers packs more than 4096 bytes into one (LZW comes closest).
+bool DataCanHold(TIFF* tif, size_t nFileSize)
+{
+    bool bTiled = TIFFIsTiled(tif) != 0;
+    uint32_t nChunks = bTiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    uint64_t* pOffsets = nullptr;
+    uint64_t* pCounts = nullptr;
+    if (nChunks == 0 ||
+        !TIFFGetField(tif, bTiled ? TIFFTAG_TILEOFFSETS : TIFFTAG_STRIPOFFSETS, &pOffsets) ||
+        !TIFFGetField(tif, bTiled ? TIFFTAG_TILEBYTECOUNTS : TIFFTAG_STRIPBYTECOUNTS, &pCounts) ||
+        !pOffsets || !pCounts)
+        return false;
+    unsigned long long nStored = 0;
+    for (uint32_t i = 0; i < nChunks; ++i) {
+        if (pOffsets[i] > nFileSize || pCounts[i] > nFileSize - pOffsets[i])
+            return false;
+        nStored += pCounts[i];
+    }
+    return nStored * 4096 >= RawPictureBytes(tif);
+}
+
+bool ReadFirstDirectory(TIFF* tif, size_t nFileSize, ImagePixels& out)
 {
     uint32_t nWidth = 0, nHeight = 0;
     char szMessage[1024];
     if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &nWidth) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &nHeight) ||
         !IsSaneImageSize(nWidth, nHeight) || !TIFFRGBAImageOK(tif, szMessage) ||
-        !AllocatePixels(out, nWidth, nHeight))
+        !DataCanHold(tif, nFileSize) || !AllocatePixels(out, nWidth, nHeight))
         return false;
     uint32_t* pRaster = reinterpret_cast<uint32_t*>(out.arrPixels.data());
     if (!TIFFReadRGBAImageOriented(tif, nWidth, nHeight, pRaster, ORIENTATION_TOPLEFT, 1))
@@ -132,7 +165,7 @@ bool DecodeTiff(const BYTE* pData, size_t nSize, ImagePixels& out)
     TIFF* tif = OpenFromMemory(src);
     if (!tif)
         return false;
-    bool ok = ReadFirstDirectory(tif, out);
+    bool ok = ReadFirstDirectory(tif, nSize, out);
     TIFFClose(tif);
     if (!ok)
         out = ImagePixels();

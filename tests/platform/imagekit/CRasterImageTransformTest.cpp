@@ -1,0 +1,187 @@
+// Copies, crops, resampling and single pixels.
+
+#include "platform/imagekit/CRasterImage.h"
+#include "tests/platform/imagekit/TestPictures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Bytes EncodeGif(const CRasterImage& img)
+{
+    BYTE* pBuffer = nullptr;
+    size_t nSize = 0;
+    if (!img.Encode(pBuffer, nSize, ImageFormatGif))
+        return Bytes();
+    Bytes out(pBuffer, pBuffer + nSize);
+    CRasterImage::FreeMemory(pBuffer);
+    return out;
+}
+
+CRasterImage DecodedGif()
+{
+    Bytes gif = MakeGifInterlacedOnScreen();
+    CRasterImage img;
+    img.Decode(gif.data(), gif.size());
+    return img;
+}
+
+TEST(ImageKitCopy, CopiesAreIndependent)
+{
+    CRasterImage original = PatternImage();
+    CRasterImage copy = original;
+    ASSERT_TRUE(copy.SetPixelColor(2, 1, RGB(1, 2, 3)));
+    EXPECT_TRUE(MatchesPattern(original));
+    EXPECT_EQ(RGB(1, 2, 3), copy.GetPixelColor(2, 1));
+
+    CRasterImage assigned;
+    assigned = original;
+    original.Destroy();
+    EXPECT_TRUE(MatchesPattern(assigned));
+}
+
+// Palette, transparency and type travel with a copy: it encodes to the very same GIF.
+TEST(ImageKitCopy, CopyKeepsPaletteTransparencyAndType)
+{
+    CRasterImage original = DecodedGif();
+    CRasterImage copy(original);
+    EXPECT_EQ(ImageFormatGif, copy.GetType());
+    EXPECT_EQ(0, copy.GetPixelAlpha(0, 0));
+    EXPECT_EQ(EncodeGif(original), EncodeGif(copy));
+}
+
+struct CropCase
+{
+    RECT rc;
+    int nWidth, nHeight; // 0: refused
+    int nLeft, nTop;     // where the result starts in the pattern
+};
+
+const CropCase kCrops[] = {
+    {{1, 1, 4, 3}, 3, 2, 1, 1},
+    {{0, 0, 5, 3}, 5, 3, 0, 0},
+    {{-2, -2, 2, 10}, 2, 3, 0, 0}, // clipped to the picture
+    {{4, 2, 9, 9}, 1, 1, 4, 2},
+    {{2, 1, 2, 3}, 0, 0, 0, 0},    // empty
+    {{3, 2, 1, 1}, 0, 0, 0, 0},    // inverted
+    {{5, 0, 8, 3}, 0, 0, 0, 0},    // beside the picture
+};
+
+::testing::AssertionResult IsPatternPart(const CRasterImage& img, const CropCase& c)
+{
+    if (img.GetWidth() != c.nWidth || img.GetHeight() != c.nHeight)
+        return ::testing::AssertionFailure() << "size " << img.GetWidth() << " x " << img.GetHeight();
+    for (int y = 0; y < c.nHeight; ++y) {
+        for (int x = 0; x < c.nWidth; ++x) {
+            if (img.GetPixelColor(x, y) != PatternColour(c.nLeft + x, c.nTop + y))
+                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(ImageKitCrop, InPlaceAndIntoAnotherImage)
+{
+    for (const CropCase& c : kCrops) {
+        SCOPED_TRACE(::testing::Message() << c.rc.left << "," << c.rc.top << "," << c.rc.right << "," << c.rc.bottom);
+        CRasterImage inPlace = PatternImage();
+        CRasterImage source = PatternImage();
+        CRasterImage dest = DecodedGif();
+        bool bExpected = c.nWidth > 0;
+        EXPECT_EQ(bExpected, inPlace.Crop(c.rc));
+        EXPECT_EQ(bExpected, source.Crop(c.rc, dest));
+        EXPECT_TRUE(MatchesPattern(source));
+        if (bExpected) {
+            EXPECT_TRUE(IsPatternPart(inPlace, c));
+            EXPECT_TRUE(IsPatternPart(dest, c));
+            EXPECT_EQ(ImageFormatBmp, dest.GetType());
+        } else {
+            EXPECT_TRUE(MatchesPattern(inPlace));
+            EXPECT_EQ(7, dest.GetWidth()); // untouched
+        }
+    }
+}
+
+// The picture-story crop of a square picture: 75 rows from row 12 (12 cut at the top, 13 at the
+// bottom).
+TEST(ImageKitCrop, SquarePictureToFourThree)
+{
+    CRasterImage img = PatternImage();
+    ASSERT_TRUE(img.Resample(100, 100, ResampleNearest));
+    for (int y = 0; y < 100; ++y)
+        img.SetPixelColor(0, y, RGB(y, 0, 0));
+    ASSERT_TRUE(img.Crop(RECT{0, 12, 100, 87}));
+    EXPECT_EQ(100, img.GetWidth());
+    EXPECT_EQ(75, img.GetHeight());
+    EXPECT_EQ(RGB(12, 0, 0), img.GetPixelColor(0, 0));
+    EXPECT_EQ(RGB(86, 0, 0), img.GetPixelColor(0, 74));
+}
+
+TEST(ImageKitResample, NearestEnlargesToBlocksAndShrinksBack)
+{
+    CRasterImage img = PatternImage();
+    ASSERT_TRUE(img.Resample(15, 9, ResampleNearest));
+    EXPECT_EQ(ImageFormatBmp, img.GetType());
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 15; ++x)
+            ASSERT_EQ(PatternColour(x / 3, y / 3), img.GetPixelColor(x, y)) << x << ", " << y;
+    }
+    CRasterImage small;
+    ASSERT_TRUE(img.Resample(kPatternWidth, kPatternHeight, ResampleNearest, small));
+    EXPECT_TRUE(MatchesPattern(small));
+    EXPECT_EQ(15, img.GetWidth()); // the source stays
+}
+
+TEST(ImageKitResample, BilinearBlendsNeighbours)
+{
+    CRasterImage img = PatternImage();
+    ASSERT_TRUE(img.Crop(RECT{0, 0, 2, 1}));
+    img.SetPixelColor(0, 0, RGB(0, 0, 0));
+    img.SetPixelColor(1, 0, RGB(255, 255, 255));
+    ASSERT_TRUE(img.Resample(4, 1, ResampleBilinear));
+    EXPECT_EQ(RGB(0, 0, 0), img.GetPixelColor(0, 0));
+    EXPECT_EQ(RGB(64, 64, 64), img.GetPixelColor(1, 0));
+    EXPECT_EQ(RGB(191, 191, 191), img.GetPixelColor(2, 0));
+    EXPECT_EQ(RGB(255, 255, 255), img.GetPixelColor(3, 0));
+}
+
+// A transparent pixel's hidden colour must not tint its visible neighbour.
+TEST(ImageKitResample, BilinearLendsNoColourFromTransparentPixels)
+{
+    CRasterImage img = DecodedGif();
+    ASSERT_TRUE(img.Crop(RECT{0, 1, 2, 2})); // transparent screen pixel, then pattern (0, 0)
+    ASSERT_TRUE(img.Resample(4, 1, ResampleBilinear));
+    EXPECT_EQ(0, img.GetPixelAlpha(0, 0));
+    EXPECT_EQ(64, img.GetPixelAlpha(1, 0));
+    EXPECT_EQ(PatternColour(0, 0), img.GetPixelColor(1, 0));
+    EXPECT_EQ(255, img.GetPixelAlpha(3, 0));
+}
+
+TEST(ImageKitResample, RefusesBadSizesAndModes)
+{
+    CRasterImage img = PatternImage();
+    EXPECT_FALSE(img.Resample(0, 5));
+    EXPECT_FALSE(img.Resample(5, -1));
+    EXPECT_FALSE(img.Resample(40000, 40000));
+    EXPECT_FALSE(img.Resample(10, 10, 7));
+    EXPECT_TRUE(MatchesPattern(img));
+    CRasterImage empty;
+    EXPECT_FALSE(empty.Resample(10, 10));
+    EXPECT_FALSE(empty.IsValid());
+}
+
+TEST(ImageKitPixels, SetAndGetInsideOnly)
+{
+    CRasterImage img = PatternImage();
+    EXPECT_TRUE(img.SetPixelColor(4, 2, RGB(9, 8, 7)));
+    EXPECT_EQ(RGB(9, 8, 7), img.GetPixelColor(4, 2));
+    EXPECT_EQ(255, img.GetPixelAlpha(4, 2));
+    for (POINT pt : {POINT{-1, 0}, POINT{0, -1}, POINT{5, 0}, POINT{0, 3}}) {
+        EXPECT_FALSE(img.SetPixelColor(pt.x, pt.y, RGB(1, 1, 1)));
+        EXPECT_EQ(0u, img.GetPixelColor(pt.x, pt.y));
+    }
+    CRasterImage empty;
+    EXPECT_FALSE(empty.SetPixelColor(0, 0, RGB(1, 1, 1)));
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+#pragma once
+// Fixtures of the image kit's tests: one small picture with distinct colours, written in every
+// format the kit reads, by the codec libraries themselves or byte by byte where the format is
+// simple enough.
+
+#include "platform/imagekit/CRasterImage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<BYTE>;
+
+// The pattern: 5 x 3 pixels, each colour different in every channel, so a swapped channel, a
+// flipped row or a shifted column shows.
+constexpr int kPatternWidth = 5;
+constexpr int kPatternHeight = 3;
+COLORREF PatternColour(int x, int y);
+BYTE PatternGrey(int x, int y);
+
+// Checks every pixel of img against the pattern within the tolerance per channel.
+::testing::AssertionResult MatchesPattern(const CRasterImage& img, int nTolerance = 0);
+::testing::AssertionResult MatchesGreyPattern(const CRasterImage& img, int nTolerance = 0);
+
+// An image holding the pattern (decoded from MakeBmp24).
+CRasterImage PatternImage();
+
+// Byte-built formats.
+Bytes MakeBmp24();
+Bytes MakeBmp8();
+Bytes MakeBmpRle8();
+Bytes MakeBmp32TopDown();
+Bytes MakeBmpCore24();
+Bytes MakePnm(char cKind);        // '1' to '6'; 1 and 4 hold a checkerboard, 2 and 5 the grey pattern
+Bytes MakePnm16();                // P6 with a maximum of 65535
+Bytes MakePgx(bool bSigned12);    // 8-bit unsigned big-endian, or 12-bit signed little-endian
+Bytes MakeSunRaster24();
+Bytes MakeSunRaster8Rle();
+Bytes MakeTga24();
+Bytes MakeTga32Rle();             // top-down, with alpha 128 in the pattern's first row
+Bytes MakeTgaMapped();
+Bytes MakeIco32();                // alpha 0 at (0, 0)
+Bytes MakeIco8();                 // AND mask hides (4, 2)
+Bytes MakeIcoPng();
+
+// Library-built formats.
+Bytes MakePng(int nColourType, int nBitDepth, bool bInterlaced);
+Bytes MakeTiff(int nCompression, bool bGrey);
+Bytes MakeJpeg2000(bool bJp2);
+Bytes MakeGifInterlacedOnScreen(); // a 7 x 5 screen, the pattern at (1, 1), transparent elsewhere
+Bytes MakeGifOnOpaqueScreen();     // the same without transparency: magenta background elsewhere
+Bytes MakeJpegCmyk();              // Adobe-style inverted CMYK of the pattern
+Bytes MakeJpegGrey();
+
+// The temporary folder with a file name appended.
+std::wstring TempPath(const wchar_t* pszName);
