@@ -4,6 +4,7 @@
 
 #include "platform/imagekit/ImageCodecs.h"
 
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -135,6 +136,8 @@ bool RunEncode(jpeg_compress_struct& cinfo, JpegErrorTrap& trap, const ImagePixe
 bool DecodeJpeg(const BYTE* pData, size_t nSize, ImagePixels& out)
 {
     out = ImagePixels();
+    if (nSize > ULONG_MAX) // the memory source counts in unsigned long
+        return false;
     jpeg_decompress_struct cinfo;
     memset(&cinfo, 0, sizeof cinfo);
     JpegErrorTrap trap;
