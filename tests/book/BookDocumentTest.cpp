@@ -51,7 +51,18 @@ TEST(BookDocumentTest, NoHostIsAnErrorNotACrash)
     BookDocument doc;
     FontItem font;
     InitFontItem(font);
-    EXPECT_THROW(FindOrAddFont(doc, font), CInvalidArgException*);
+    bool bThrown = false;
+    try
+    {
+        FindOrAddFont(doc, font);
+    }
+    catch (CInvalidArgException* e)
+    {
+        bThrown = true;
+        e->Delete();
+    }
+    EXPECT_TRUE(bThrown);
+    EXPECT_TRUE(doc.arrFonts.empty());
 }
 
 // ---------------------------------------------------------------- font and colour tables
