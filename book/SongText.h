@@ -1,0 +1,12 @@
+// The tagged text of one song that a music-box book keeps in the extra text of its first content
+// page: name, tag texts and lyrics of an audio entry (its data travels as a media entry).
+#pragma once
+#include "book/AudioItem.h"
+
+// Appends "<AudioName>name</AudioName><strTitle>...</strTitle>...<strLyrics>lyrics</strLyrics>".
+void WriteAudioItemText(const AudioItem& item, CString& strText);
+
+// Fills name, tag texts and lyrics from such a text, pair by pair; the first pair that is missing
+// ends the reading and leaves it and the later members as they were. Size and working copy are
+// not touched.
+void ReadAudioItemText(AudioItem& item, const CString& strText);
