@@ -40,7 +40,9 @@ TEST(Scrambler, FileRoundTripRestoresEveryByteAndTheLength) {
     std::vector<BYTE> inMemory = plain;
     ScrambleBookData(inMemory);
     EXPECT_TRUE(inMemory == scrambled) << "file and memory forms disagree";
-    if (length > 0) EXPECT_FALSE(std::equal(plain.begin(), plain.end(), scrambled.begin()));
+    if (length > 0) {
+      EXPECT_FALSE(std::equal(plain.begin(), plain.end(), scrambled.begin()));
+    }
 
     ASSERT_EQ(1, UnscrambleBookFile(path.c_str()));
     EXPECT_TRUE(ScratchFolder::ReadBytes(path) == plain);
@@ -75,7 +77,9 @@ TEST(Scrambler, LengthsDifferingBy256ShareTheBodyByte) {
     std::vector<BYTE> first(c.a, 0x41), second(c.b, 0x41);
     ScrambleBookData(first);
     ScrambleBookData(second);
-    if (c.a > 0 && c.b > 0) EXPECT_EQ(c.same, first[0] == second[0]);
+    if (c.a > 0 && c.b > 0) {
+      EXPECT_EQ(c.same, first[0] == second[0]);
+    }
     // The trailer does not depend on the length.
     EXPECT_TRUE(std::equal(first.end() - kScrambleTrailerSize, first.end(),
                            second.end() - kScrambleTrailerSize));

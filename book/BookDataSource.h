@@ -1,0 +1,34 @@
+// The bytes of a book file as its reader takes them: one after the other from the start. A
+// scrambled file is restored in memory while it is read, so opening a book never writes the file
+// it came from (it may be read-only, or open in another instance). Every read is checked against
+// the bytes that remain: asking for more fails.
+#pragma once
+#include "book/CKwStdioFile.h"
+
+class BookDataSource {
+ public:
+  BookDataSource() = default;
+  BookDataSource(const BookDataSource&) = delete;
+  BookDataSource& operator=(const BookDataSource&) = delete;
+
+  // Opens the file for reading only, sharing it with every other reader and writer. When the
+  // file ends in the scrambling trailer, the source gives its plain bytes (without the trailer)
+  // and IsScrambled() tells so; otherwise the bytes as they are. FALSE when it does not open.
+  BOOL Open(LPCWSTR path);
+  BOOL IsScrambled() const { return m_bScrambled; }
+
+  ULONGLONG Remaining() const { return m_nLength - m_nPosition; }
+
+  // Reads exactly `count` bytes; FALSE when fewer remain or the read fails (after a failed read
+  // the position is undefined: the caller gives up on the file).
+  BOOL Read(void* buffer, size_t count);
+  // Passes over `count` bytes; FALSE when fewer remain.
+  BOOL Skip(ULONGLONG count);
+
+ private:
+  CKwStdioFile m_file;
+  BYTE m_xorMask = 0;
+  BOOL m_bScrambled = FALSE;
+  ULONGLONG m_nLength = 0;
+  ULONGLONG m_nPosition = 0;
+};

@@ -1,0 +1,69 @@
+// The book file ("*.efx") and the payload of a published e-book's book resource: a 48-byte
+// header, the book text as bytes, a directory of 240-byte media entries and the media data
+// blocks, without gaps and in this order. All integers are little-endian; the records below are
+// laid out byte for byte as stored. Scrambling is applied around these functions (Scrambler.h).
+#pragma once
+#include "platform/framework/Framework.h"
+#include "book/BookDocument.h"
+
+#include <cstdint>
+
+// Values of MediaEntry::wKind.
+struct MediaKind {
+  enum : int {
+    SectionBackground = 0,
+    PageImage = 1,
+    BackgroundMusic = 2,
+    PageSound = 3,
+    PageFlash = 4
+  };
+};
+
+#pragma pack(push, 1)
+struct BookFileHeader {
+  uint16_t wMagic;        // "KW": byte 0 'K', byte 1 'W'
+  uint16_t wReserved1;
+  uint32_t dwTotalSize;   // the whole plain file
+  uint16_t wBookType;
+  uint16_t wReserved2;
+  uint32_t dwTextOffset;  // 48
+  uint32_t dwTextSize;    // text bytes with the terminating NUL
+  uint32_t dwEntryCount;
+  uint32_t dwDirOffset;   // 48 + dwTextSize
+  uint32_t dwDirSize;     // dwEntryCount * 240
+  uint32_t dwReserved[4];
+};
+
+struct MediaEntry {
+  uint16_t wKind;         // MediaKind
+  uint16_t wPad1;
+  uint32_t dwSize;        // bytes of this entry's data block; 0 = no block
+  uint16_t wSection;      // SectionId
+  uint16_t wPad2;
+  uint32_t dwPage;        // page index within the section
+  int32_t nLeft;          // rectangle in book-file units (pixels / scale, truncated)
+  int32_t nRight;
+  int32_t nTop;
+  int32_t nBottom;
+  uint16_t wIsGif;        // images: 1 = GIF block, 0 = JPEG
+  uint16_t wPad3;
+  uint32_t dwAudioIndex;  // page audio: position in the page's audio list
+  wchar_t szName[100];    // audio: the entry's name, NUL-terminated, at most 99 characters
+};
+#pragma pack(pop)
+
+static_assert(sizeof(BookFileHeader) == 48, "the book file header is 48 bytes");
+static_assert(sizeof(MediaEntry) == 240, "a directory entry is 240 bytes");
+static_assert(sizeof(wchar_t) == 2, "names are stored as UTF-16");
+
+constexpr uint16_t kBookFileMagic = 'K' | ('W' << 8);
+
+// Writes the plain (unscrambled) container of the document to the file, creating or replacing
+// it. FALSE when the file could not be written whole, or when the book does not fit the format's
+// 32-bit sizes; the file's content is then undefined (callers write to a temporary file).
+BOOL WriteBookFile(const BookDocument& doc, LPCWSTR path);
+
+// Fills the document from the book file at the path, plain or scrambled (a scrambled file is
+// restored in memory; the file is only read). 1 = read; 0 = not a book file, not readable or
+// malformed, and then the document is exactly as it was.
+int ReadBookFile(BookDocument& doc, LPCWSTR path);

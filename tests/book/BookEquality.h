@@ -1,0 +1,15 @@
+// Whether a book read back from a file is the book that was written: every stored field, the
+// pictures (GIF exactly, JPEG within its loss), and the bytes of every audio and Flash working
+// copy. Rectangles pass through the file's units (pixels divided by the scale, truncated), so
+// they are compared as the file gives them back. Laid-out character boxes and selection flags are
+// not stored and not compared.
+#pragma once
+#include "book/BookDocument.h"
+
+void ExpectSameBook(const BookDocument& expected, const BookDocument& actual, float fScale);
+
+// The rectangle as a write and a read at that scale give it back.
+RECT ThroughFileUnits(const RECT& rc, float fScale);
+
+// Pictures: both empty, or of one size with pixels within the tolerance of the stored format.
+void ExpectSamePicture(const CRasterImage& expected, const CRasterImage& actual);

@@ -1,0 +1,625 @@
+// The book file: its layout as the tables give it (a file built here byte by byte, and the
+// writer's own bytes taken apart), round trips of every book type with all its media, and a table
+// of malformed files that must be refused without harm.
+#include <gtest/gtest.h>
+
+#include "book/BookFile.h"
+#include "book/BookText.h"
+#include "book/NewBook.h"
+#include "book/Scrambler.h"
+#include "tests/book/BookEquality.h"
+#include "tests/book/SampleBooks.h"
+#include "tests/book/ScratchFolder.h"
+#include "tests/book/TestBookHost.h"
+
+#include <functional>
+
+namespace {
+
+// ---- Bytes as the tables lay them out
+
+void PutU16(std::vector<BYTE>& out, uint16_t v) {
+  out.push_back(static_cast<BYTE>(v));
+  out.push_back(static_cast<BYTE>(v >> 8));
+}
+
+void PutU32(std::vector<BYTE>& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<BYTE>(v >> (8 * i)));
+}
+
+uint16_t GetU16(const std::vector<BYTE>& in, size_t at) { return in[at] | (in[at + 1] << 8); }
+uint32_t GetU32(const std::vector<BYTE>& in, size_t at) {
+  return in[at] | (in[at + 1] << 8) | (in[at + 2] << 16) | (static_cast<uint32_t>(in[at + 3]) << 24);
+}
+
+struct EntrySpec {
+  uint16_t kind, section;
+  uint32_t page;
+  int32_t left, right, top, bottom;
+  uint16_t isGif;
+  uint32_t audioIndex;
+  std::wstring name;
+  std::vector<BYTE> data;
+};
+
+// A whole plain book file: header, text bytes with their NUL, 240-byte entries, blocks.
+std::vector<BYTE> BuildFile(uint16_t type, const std::string& text,
+                            const std::vector<EntrySpec>& entries) {
+  const uint32_t textSize = static_cast<uint32_t>(text.size() + 1);
+  const uint32_t dirSize = static_cast<uint32_t>(entries.size() * 240);
+  uint32_t total = 48 + textSize + dirSize;
+  for (const EntrySpec& e : entries) total += static_cast<uint32_t>(e.data.size());
+  std::vector<BYTE> out;
+  out.push_back('K');
+  out.push_back('W');
+  PutU16(out, 0);
+  PutU32(out, total);
+  PutU16(out, type);
+  PutU16(out, 0);
+  PutU32(out, 48);
+  PutU32(out, textSize);
+  PutU32(out, static_cast<uint32_t>(entries.size()));
+  PutU32(out, 48 + textSize);
+  PutU32(out, dirSize);
+  for (int i = 0; i < 4; ++i) PutU32(out, 0);
+  out.insert(out.end(), text.begin(), text.end());
+  out.push_back(0);
+  for (const EntrySpec& e : entries) {
+    PutU16(out, e.kind);
+    PutU16(out, 0);
+    PutU32(out, static_cast<uint32_t>(e.data.size()));
+    PutU16(out, e.section);
+    PutU16(out, 0);
+    PutU32(out, e.page);
+    PutU32(out, static_cast<uint32_t>(e.left));
+    PutU32(out, static_cast<uint32_t>(e.right));
+    PutU32(out, static_cast<uint32_t>(e.top));
+    PutU32(out, static_cast<uint32_t>(e.bottom));
+    PutU16(out, e.isGif);
+    PutU16(out, 0);
+    PutU32(out, e.audioIndex);
+    for (size_t i = 0; i < 100; ++i) PutU16(out, i < e.name.size() ? e.name[i] : 0);
+  }
+  for (const EntrySpec& e : entries) out.insert(out.end(), e.data.begin(), e.data.end());
+  return out;
+}
+
+std::string Cp936(const std::wstring& text) {
+  const int n = WideCharToMultiByte(936, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string bytes(n - 1, '\0');
+  WideCharToMultiByte(936, 0, text.c_str(), -1, &bytes[0], n, nullptr, nullptr);
+  return bytes;
+}
+
+// A red picture of one pixel, a GIF written out by hand.
+const std::vector<BYTE> kRedPixelGif = {
+    'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0, 0, 0,
+    0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B};
+
+std::vector<BYTE> JpegBytes(int nWidth, int nHeight) {
+  BYTE* pBuffer = nullptr;
+  size_t nSize = 0;
+  MakePicture(ImageFormatJpeg, nWidth, nHeight, 3).Encode(pBuffer, nSize, ImageFormatJpeg);
+  std::vector<BYTE> bytes(pBuffer, pBuffer + nSize);
+  CRasterImage::FreeMemory(pBuffer);
+  return bytes;
+}
+
+// ---- A test's world: its folder, a host whose temporary folder lies inside it
+
+class BookFileTest : public testing::Test {
+ protected:
+  explicit BookFileTest(float fScale = 1.5f) : host(fScale) {
+    host.strTempDir = (folder.Path() + L"temp\\").c_str();
+    CreateDirectoryW(host.strTempDir, nullptr);
+    CreateDirectoryW(SourceDir().c_str(), nullptr);
+  }
+
+  std::wstring SourceDir() const { return folder.Path() + L"src\\"; }
+  std::wstring BookPath() const { return folder.File(L"book.efx"); }
+
+  std::vector<BYTE> WriteAndLoad(const BookDocument& doc) {
+    EXPECT_TRUE(WriteBookFile(doc, BookPath().c_str()));
+    return ScratchFolder::ReadBytes(BookPath());
+  }
+
+  ScratchFolder folder;
+  TestBookHost host;
+};
+
+}  // namespace
+
+// ---- Layout
+
+TEST_F(BookFileTest, FileBuiltFromTheTablesReadsIntoTheExpectedBook) {
+  const std::wstring text =
+      L"<Title>Brinwick Book v1.7</Title><KwHead><KwHeadVersion>1.7</KwHeadVersion>"
+      L"<KwHeadAuthor>\u4F5C\u8005</KwHeadAuthor><KwHeadDept>D</KwHeadDept>"
+      L"<KwHeadEMail>e@x</KwHeadEMail><KwHeadPwd>pw</KwHeadPwd></KwHead><TextData>"
+      L"<FT>\u5B8B\u4F53,16,400,0,0,0;</FT><CLT>0,0,0;255,0,0;</CLT>"
+      L"<CoverData><PageBkImage>1,10,20,30,1,1,0,</PageBkImage><PageNum><TR>10,100,20,40,1;</TR>"
+      L"<TD>|0|1|0|-1|0|0|0|0|0|0|0|0|\u5C01\u9762*</TD><ExtraInfo></ExtraInfo></PageNum>"
+      L"</CoverData>"
+      L"<PrefaceData><PageBkImage>1,234,246,255,0,0,1,</PageBkImage><PageNum><TR></TR><TD></TD>"
+      L"<ExtraInfo></ExtraInfo></PageNum></PrefaceData>"
+      L"<CatlogData><PageBkImage>1,234,246,255,0,0,1,</PageBkImage><PageNum><TR></TR><TD></TD>"
+      L"<ExtraInfo>\u7B2C\u4E00\u7AE0\n</ExtraInfo></PageNum></CatlogData>"
+      L"<ContentData><PageBkImage>0,0,0,0,0,0,0,</PageBkImage>"
+      L"<PageNum><TR></TR><TD></TD><ExtraInfo></ExtraInfo></PageNum>"
+      L"<PageNum><TR></TR><TD></TD><ExtraInfo>p1</ExtraInfo></PageNum></ContentData>"
+      L"<BottomData><PageBkImage>1,223,236,206,0,0,0,</PageBkImage><PageNum><TR></TR><TD></TD>"
+      L"<ExtraInfo></ExtraInfo></PageNum></BottomData></TextData>";
+  const std::vector<BYTE> music = PatternBytes(700, 1), flash = PatternBytes(90, 2),
+                          sound = PatternBytes(33, 3), jpeg = JpegBytes(16, 12);
+  const std::vector<EntrySpec> entries = {
+      {0, 0, 0, 0, 0, 0, 0, 1, 0, L"", kRedPixelGif},
+      {2, 0, 0, 0, 0, 0, 0, 0, 0, L"\u6B4C.mp3", music},
+      {1, 3, 0, 100, 300, 50, 250, 0, 0, L"", {}},
+      {1, 3, 1, 10, 30, 20, 40, 0, 0, L"", jpeg},
+      {4, 3, 1, 1, 3, 2, 4, 0, 0, L"", flash},
+      {3, 3, 1, 0, 0, 0, 0, 0, 0, L"a.mp3", sound},
+  };
+  ScratchFolder::WriteBytes(BookPath(), BuildFile(BookType::Album, Cp936(text), entries));
+
+  BookDocument doc;
+  ASSERT_EQ(1, ReadBookFile(doc, BookPath().c_str()));
+  EXPECT_EQ(CString(BookPath().c_str()), doc.strPath);
+  EXPECT_EQ(BookType::Album, doc.nBookType);
+  EXPECT_EQ(0, doc.bModified);
+  EXPECT_EQ(CString(L"\u4F5C\u8005"), doc.strAuthor);
+  EXPECT_EQ(CString(L"pw"), doc.strPwd);
+  ASSERT_EQ(1u, doc.arrFonts.size());
+  EXPECT_EQ(24, doc.arrFonts[0].nHeight);
+  EXPECT_EQ((std::vector<COLORREF>{RGB(0, 0, 0), RGB(255, 0, 0)}), doc.arrColors);
+
+  const BookSection& cover = doc.sections[SectionId::Cover];
+  EXPECT_EQ(RGB(10, 20, 30), cover.crColor);
+  EXPECT_EQ(1, cover.bHasImage);
+  EXPECT_EQ(1, cover.bStretch);
+  ASSERT_TRUE(cover.imgBack.IsValid());
+  EXPECT_EQ(ImageFormatGif, cover.imgBack.GetType());
+  EXPECT_EQ(RGB(255, 0, 0), cover.imgBack.GetPixelColor(0, 0));
+  ASSERT_EQ(1u, cover.arrPages.size());
+  ASSERT_EQ(1u, cover.arrPages[0].arrBoxText.size());
+  const RECT& box = cover.arrPages[0].arrBoxRect[0];
+  EXPECT_EQ(15, box.left);
+  EXPECT_EQ(30, box.top);
+  EXPECT_EQ(150, box.right);
+  EXPECT_EQ(60, box.bottom);
+  ASSERT_EQ(2u, cover.arrPages[0].arrBoxText[0].size());
+  EXPECT_EQ(L'\u5C01', cover.arrPages[0].arrBoxText[0][0].ch);
+  EXPECT_EQ(1, cover.arrPages[0].arrBoxText[0][0].nColor);
+  EXPECT_EQ(CString(L"\u7B2C\u4E00\u7AE0\n"),
+            doc.sections[SectionId::Catlog].arrPages[0].strExtraInfo);
+
+  ASSERT_EQ(1u, doc.arrMusic.size());
+  EXPECT_EQ(CString(L"\u6B4C.mp3"), doc.arrMusic[0].strName);
+  EXPECT_EQ(700u, doc.arrMusic[0].nSize);
+  EXPECT_EQ(host.strTempDir + L"KwAudioTemp0.\u6B4C.mp3", doc.arrMusic[0].strWorkPath);
+  EXPECT_TRUE(ScratchFolder::ReadBytes(static_cast<LPCWSTR>(doc.arrMusic[0].strWorkPath)) == music);
+
+  const std::vector<BookPage>& pages = doc.sections[SectionId::Content].arrPages;
+  ASSERT_EQ(2u, pages.size());
+  // An image element without a picture, its rectangle scaled by 1.5.
+  ASSERT_EQ(1u, pages[0].arrImage.size());
+  EXPECT_FALSE(pages[0].arrImage[0].IsValid());
+  const RECT& empty = pages[0].arrImageRect[0];
+  EXPECT_EQ(150, empty.left);
+  EXPECT_EQ(75, empty.top);
+  EXPECT_EQ(450, empty.right);
+  EXPECT_EQ(375, empty.bottom);
+
+  const BookPage& second = pages[1];
+  EXPECT_EQ(CString(L"p1"), second.strExtraInfo);
+  ASSERT_EQ(1u, second.arrImage.size());
+  EXPECT_EQ(ImageFormatJpeg, second.arrImage[0].GetType());
+  EXPECT_EQ(16, second.arrImage[0].GetWidth());
+  EXPECT_EQ(15, second.arrImageRect[0].left);
+  EXPECT_EQ(30, second.arrImageRect[0].top);
+  EXPECT_EQ(45, second.arrImageRect[0].right);
+  EXPECT_EQ(60, second.arrImageRect[0].bottom);
+  ASSERT_EQ(1u, second.arrFlash.size());
+  EXPECT_EQ(host.strTempDir + L"KwFlashTemp0.swf", second.arrFlash[0].strWorkPath);
+  EXPECT_TRUE(ScratchFolder::ReadBytes(static_cast<LPCWSTR>(second.arrFlash[0].strWorkPath)) ==
+              flash);
+  EXPECT_EQ(1, second.arrFlashRect[0].left);
+  EXPECT_EQ(3, second.arrFlashRect[0].top);
+  EXPECT_EQ(4, second.arrFlashRect[0].right);
+  EXPECT_EQ(6, second.arrFlashRect[0].bottom);
+  ASSERT_EQ(1u, second.arrAudio.size());
+  EXPECT_EQ(CString(L"a.mp3"), second.arrAudio[0].strName);
+  EXPECT_TRUE(ScratchFolder::ReadBytes(static_cast<LPCWSTR>(second.arrAudio[0].strWorkPath)) ==
+              sound);
+}
+
+// The writer's bytes taken apart by the tables: header fields, text, directory order, blocks.
+TEST_F(BookFileTest, WriterLaysTheFileOutAsTheTablesSay) {
+  BookDocument doc;
+  BuildSampleBook(doc, BookType::MusicBox, AllMediaKinds(), SourceDir());
+  const std::vector<BYTE> file = WriteAndLoad(doc);
+  ASSERT_GE(file.size(), 48u);
+
+  EXPECT_EQ('K', file[0]);
+  EXPECT_EQ('W', file[1]);
+  EXPECT_EQ(0, GetU16(file, 2));
+  EXPECT_EQ(file.size(), GetU32(file, 4));
+  EXPECT_EQ(BookType::MusicBox, GetU16(file, 8));
+  EXPECT_EQ(0, GetU16(file, 10));
+  EXPECT_EQ(48u, GetU32(file, 12));
+  const uint32_t textSize = GetU32(file, 16), count = GetU32(file, 20);
+  EXPECT_EQ(48 + textSize, GetU32(file, 24));
+  EXPECT_EQ(count * 240, GetU32(file, 28));
+  for (size_t at = 32; at < 48; ++at) EXPECT_EQ(0, file[at]);
+
+  // The text: the book text in code page 936 with its NUL.
+  const std::string text = Cp936(static_cast<LPCWSTR>(WriteBookText(doc)));
+  ASSERT_EQ(text.size() + 1, textSize);
+  EXPECT_EQ(0, memcmp(text.data(), &file[48], text.size()));
+  EXPECT_EQ(0, file[48 + text.size()]);
+
+  // Directory order: backgrounds of sections 0 to 4, music, then per content page its images,
+  // Flash movies and audio.
+  struct Expected { uint16_t kind, section; uint32_t page, audioIndex; bool data; uint16_t gif; };
+  const Expected order[] = {
+      {0, 0, 0, 0, true, 1}, {0, 2, 0, 0, true, 0}, {0, 3, 0, 0, true, 0},
+      {2, 0, 0, 0, true, 0}, {2, 0, 0, 0, true, 0}, {2, 0, 0, 0, false, 0},
+      {1, 3, 0, 0, true, 1}, {1, 3, 0, 0, true, 0}, {4, 3, 0, 0, true, 0},
+      {3, 3, 0, 0, true, 0}, {3, 3, 0, 1, true, 0},
+      {1, 3, 1, 0, false, 0}, {4, 3, 1, 0, false, 0},
+  };
+  ASSERT_EQ(std::size(order), count);
+  size_t block = 48 + textSize + count * 240;
+  for (uint32_t i = 0; i < count; ++i) {
+    SCOPED_TRACE(i);
+    const size_t at = 48 + textSize + i * 240;
+    EXPECT_EQ(order[i].kind, GetU16(file, at));
+    EXPECT_EQ(order[i].section, GetU16(file, at + 8));
+    EXPECT_EQ(order[i].page, GetU32(file, at + 12));
+    EXPECT_EQ(order[i].gif, GetU16(file, at + 32));
+    EXPECT_EQ(order[i].audioIndex, GetU32(file, at + 36));
+    const uint32_t size = GetU32(file, at + 4);
+    EXPECT_EQ(order[i].data, size > 0);
+    block += size;
+  }
+  EXPECT_EQ(file.size(), block);
+
+  // The first music block is the working copy's bytes, right after the three backgrounds.
+  const size_t dir = 48 + textSize;
+  const size_t firstMusic = dir + count * 240 + GetU32(file, dir + 4) + GetU32(file, dir + 244) +
+                            GetU32(file, dir + 484);
+  const std::vector<BYTE> music =
+      ScratchFolder::ReadBytes(static_cast<LPCWSTR>(doc.arrMusic[0].strWorkPath));
+  ASSERT_EQ(music.size(), GetU32(file, dir + 3 * 240 + 4));
+  EXPECT_TRUE(std::equal(music.begin(), music.end(), file.begin() + firstMusic));
+  EXPECT_EQ(0, memcmp(&file[dir + 3 * 240 + 40], L"\u6625\u6C5F\u82B1\u6708\u591C.mp3", 18));
+}
+
+TEST_F(BookFileTest, EmptyNormalBookHasNoDirectory) {
+  BookDocument doc;
+  NewBook(doc, BookType::Normal);
+  const std::vector<BYTE> file = WriteAndLoad(doc);
+  const uint32_t textSize = GetU32(file, 16);
+  EXPECT_EQ(0u, GetU32(file, 20));
+  EXPECT_EQ(48 + textSize, GetU32(file, 24));
+  EXPECT_EQ(48 + textSize, GetU32(file, 4));
+  EXPECT_EQ(48 + textSize, file.size());
+}
+
+TEST_F(BookFileTest, LongNamesKeepTheirFirst99Characters) {
+  BookDocument doc;
+  NewBook(doc, BookType::Normal);
+  AudioItem music;
+  music.strName = CString(L'n', 120);
+  doc.arrMusic.push_back(music);
+  const std::vector<BYTE> file = WriteAndLoad(doc);
+  const size_t entry = 48 + GetU32(file, 16);
+  for (size_t i = 0; i < 100; ++i) EXPECT_EQ(i < 99 ? L'n' : 0, GetU16(file, entry + 40 + 2 * i));
+
+  BookDocument read;
+  ASSERT_EQ(1, ReadBookFile(read, BookPath().c_str()));
+  ASSERT_EQ(1u, read.arrMusic.size());
+  EXPECT_EQ(CString(L'n', 99), read.arrMusic[0].strName);
+  EXPECT_EQ(0u, read.arrMusic[0].nSize);
+}
+
+// At scale 1.5 a picture-less element at (30, 45, 201, 99) is stored as 20, 134, 30, 66.
+TEST_F(BookFileTest, ElementRectanglesAreStoredInFileUnits) {
+  BookDocument doc;
+  NewBook(doc, BookType::Album);
+  BookPage& page = doc.sections[SectionId::Content].arrPages[0];
+  page.arrImageRect.assign(1, RECT{30, 45, 201, 99});
+  page.arrImage.assign(1, CRasterImage());
+  const std::vector<BYTE> file = WriteAndLoad(doc);
+  const size_t entry = 48 + GetU32(file, 16);
+  ASSERT_EQ(1u, GetU32(file, 20));
+  EXPECT_EQ(0u, GetU32(file, entry + 4));
+  EXPECT_EQ(20u, GetU32(file, entry + 16));
+  EXPECT_EQ(134u, GetU32(file, entry + 20));
+  EXPECT_EQ(30u, GetU32(file, entry + 24));
+  EXPECT_EQ(66u, GetU32(file, entry + 28));
+
+  BookDocument read;
+  ASSERT_EQ(1, ReadBookFile(read, BookPath().c_str()));
+  const BookPage& back = read.sections[SectionId::Content].arrPages[0];
+  ASSERT_EQ(1u, back.arrImageRect.size());
+  EXPECT_EQ(30, back.arrImageRect[0].left);
+  EXPECT_EQ(45, back.arrImageRect[0].top);
+  EXPECT_EQ(201, back.arrImageRect[0].right);
+  EXPECT_EQ(99, back.arrImageRect[0].bottom);
+  EXPECT_FALSE(back.arrImage[0].IsValid());
+}
+
+// ---- Round trips
+
+namespace {
+
+class BookFileRoundTrip : public BookFileTest,
+                          public testing::WithParamInterface<std::tuple<int, float>> {
+ protected:
+  BookFileRoundTrip() : BookFileTest(std::get<1>(GetParam())) {}
+};
+
+void ExpectSameSongs(const BookDocument& expected, const BookDocument& actual) {
+  const std::vector<AudioItem> a = SongsOfPage(expected.sections[SectionId::Content].arrPages[0]);
+  const std::vector<AudioItem> b = SongsOfPage(actual.sections[SectionId::Content].arrPages[0]);
+  ASSERT_EQ(2u, a.size());
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].strTitle, b[i].strTitle);
+    ASSERT_EQ(a[i].lyric.arrLines.size(), b[i].lyric.arrLines.size());
+    for (size_t j = 0; j < a[i].lyric.arrLines.size(); ++j) {
+      EXPECT_EQ(a[i].lyric.arrLines[j].nTime, b[i].lyric.arrLines[j].nTime);
+      EXPECT_EQ(a[i].lyric.arrLines[j].strText, b[i].lyric.arrLines[j].strText);
+    }
+  }
+}
+
+}  // namespace
+
+TEST_P(BookFileRoundTrip, WriteScrambleUnscrambleReadGivesTheBookBack) {
+  const int nType = std::get<0>(GetParam());
+  const float fScale = std::get<1>(GetParam());
+  BookDocument doc;
+  BuildSampleBook(doc, nType, AllMediaKinds(), SourceDir());
+  const std::wstring path = BookPath();
+  ASSERT_TRUE(WriteBookFile(doc, path.c_str()));
+  const std::vector<BYTE> plain = ScratchFolder::ReadBytes(path);
+  ASSERT_EQ(1, ScrambleBookFile(path.c_str()));
+  const std::vector<BYTE> scrambled = ScratchFolder::ReadBytes(path);
+
+  // The scrambled file reads as it is, and is not written while it is read.
+  BookDocument direct;
+  ASSERT_EQ(1, ReadBookFile(direct, path.c_str()));
+  EXPECT_TRUE(ScratchFolder::ReadBytes(path) == scrambled);
+  ExpectSameBook(doc, direct, fScale);
+
+  ASSERT_EQ(1, UnscrambleBookFile(path.c_str()));
+  EXPECT_TRUE(ScratchFolder::ReadBytes(path) == plain);
+  BookDocument read;
+  ASSERT_EQ(1, ReadBookFile(read, path.c_str()));
+  ExpectSameBook(doc, read, fScale);
+  ExpectSameSongs(doc, read);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTypeAtTwoScales, BookFileRoundTrip,
+                         testing::Combine(testing::Values(0, 1, 2, 3, 4),
+                                          testing::Values(1.0f, 1.5f)));
+
+// A book read from a file shows nothing of the book that was open before it.
+TEST_F(BookFileTest, ReadingReplacesThePreviousBookWhole) {
+  BookDocument plainBook;
+  NewBook(plainBook, BookType::Comic);
+  ASSERT_TRUE(WriteBookFile(plainBook, BookPath().c_str()));
+
+  BookDocument doc;
+  BuildSampleBook(doc, BookType::Album, AllMediaKinds(), SourceDir());
+  doc.strTargetPath = L"x.exe";
+  doc.bBusy = 1;
+  ASSERT_EQ(1, ReadBookFile(doc, BookPath().c_str()));
+  EXPECT_EQ(BookType::Comic, doc.nBookType);
+  for (const BookSection& section : doc.sections) {
+    EXPECT_EQ(0, section.bHasImage);
+    EXPECT_FALSE(section.imgBack.IsValid());
+  }
+  EXPECT_TRUE(doc.arrMusic.empty());
+  EXPECT_TRUE(doc.strAuthor.IsEmpty());
+  EXPECT_TRUE(doc.strTargetPath.IsEmpty());
+  EXPECT_EQ(1, doc.bBusy);
+  ExpectSameBook(plainBook, doc, 1.5f);
+}
+
+// A file that holds no page for a section still gives the views a page to show.
+TEST_F(BookFileTest, SectionsWithoutPagesGetABlankPage) {
+  const std::string text =
+      "<KwHead></KwHead><TextData><FT>a,16,400,0,0,0;</FT><CLT>0,0,0;</CLT>"
+      "<CoverData><PageBkImage>1,1,1,1,0,0,0,</PageBkImage></CoverData></TextData>";
+  ScratchFolder::WriteBytes(BookPath(), BuildFile(BookType::Album, text, {}));
+  BookDocument doc;
+  ASSERT_EQ(1, ReadBookFile(doc, BookPath().c_str()));
+  for (const BookSection& section : doc.sections) EXPECT_EQ(1u, section.arrPages.size());
+  BookDocument blank;
+  NewBook(blank, BookType::Album);
+  EXPECT_EQ(blank.sections[SectionId::Content].arrPages[0].arrImageRect.size(),
+            doc.sections[SectionId::Content].arrPages[0].arrImageRect.size());
+}
+
+// ---- Malformed files
+
+namespace {
+
+class MalformedBookFile : public BookFileTest {
+ protected:
+  MalformedBookFile() : BookFileTest(1.0f) {}
+};
+
+struct Malformed {
+  const char* name;
+  std::function<void(std::vector<BYTE>&)> mutate;
+  int expected;  // ReadBookFile's result
+  std::function<void(const BookDocument&)> check;
+};
+
+void SetU16(std::vector<BYTE>& f, size_t at, uint16_t v) {
+  f[at] = static_cast<BYTE>(v);
+  f[at + 1] = static_cast<BYTE>(v >> 8);
+}
+void SetU32(std::vector<BYTE>& f, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) f[at + i] = static_cast<BYTE>(v >> (8 * i));
+}
+size_t DirAt(const std::vector<BYTE>& f) { return 48 + GetU32(f, 16); }
+size_t EntryAt(const std::vector<BYTE>& f, size_t i) { return DirAt(f) + 240 * i; }
+size_t BlocksAt(const std::vector<BYTE>& f) { return DirAt(f) + 240 * GetU32(f, 20); }
+void SetName(std::vector<BYTE>& f, size_t entry, const std::wstring& name, size_t fill) {
+  for (size_t i = 0; i < 100; ++i)
+    SetU16(f, EntryAt(f, entry) + 40 + 2 * i, i < name.size() ? name[i] : (i < fill ? L'A' : 0));
+}
+std::function<void(std::vector<BYTE>&)> TruncateAt(std::function<size_t(const std::vector<BYTE>&)> at) {
+  return [at](std::vector<BYTE>& f) { f.resize(at(f)); };
+}
+
+// Directory of the sample (a music box, whose pages start without elements): backgrounds (3), music (3), page 0: two images, a movie, two
+// songs; page 1: an empty image element and an empty Flash element.
+constexpr size_t kFirstMusic = 3, kFirstPageImage = 6;
+
+}  // namespace
+
+TEST_F(MalformedBookFile, AreRefusedOrReadWithoutHarm) {
+  BookDocument sample;
+  BuildSampleBook(sample, BookType::MusicBox, AllMediaKinds(), SourceDir());
+  ASSERT_TRUE(WriteBookFile(sample, BookPath().c_str()));
+  const std::vector<BYTE> good = ScratchFolder::ReadBytes(BookPath());
+  const std::wstring escapes[] = {folder.File(L"evil.mp3"), folder.File(L"src\\evil.mp3"),
+                                  L"C:\\evil.mp3", L"C:\\windows\\evil.mp3"};
+
+  const auto pageImages = [](const BookDocument& doc) {
+    return doc.sections[SectionId::Content].arrPages[0].arrImage.size();
+  };
+  const Malformed cases[] = {
+      {"wrong magic", [](std::vector<BYTE>& f) { f[1] = 'X'; }, 0, nullptr},
+      {"empty file", TruncateAt([](const std::vector<BYTE>&) { return size_t(0); }), 0, nullptr},
+      {"half a header", TruncateAt([](const std::vector<BYTE>&) { return size_t(47); }), 0,
+       nullptr},
+      {"header only", TruncateAt([](const std::vector<BYTE>&) { return size_t(48); }), 0, nullptr},
+      {"cut in the text", TruncateAt([](const std::vector<BYTE>& f) { return DirAt(f) - 9; }), 0,
+       nullptr},
+      {"cut after the text", TruncateAt([](const std::vector<BYTE>& f) { return DirAt(f); }), 0,
+       nullptr},
+      {"cut in the directory",
+       TruncateAt([](const std::vector<BYTE>& f) { return EntryAt(f, 4) + 17; }), 0, nullptr},
+      {"cut after the directory", TruncateAt(BlocksAt), 0, nullptr},
+      {"cut in a block", TruncateAt([](const std::vector<BYTE>& f) { return BlocksAt(f) + 10; }),
+       0, nullptr},
+      {"last byte missing",
+       TruncateAt([](const std::vector<BYTE>& f) { return f.size() - 1; }), 0, nullptr},
+      {"text size 0xFFFFFFFF", [](std::vector<BYTE>& f) { SetU32(f, 16, 0xFFFFFFFF); }, 0,
+       nullptr},
+      {"text size one past the end",
+       [](std::vector<BYTE>& f) { SetU32(f, 16, static_cast<uint32_t>(f.size() - 47)); }, 0,
+       nullptr},
+      {"entry count 0xFFFFFFFF", [](std::vector<BYTE>& f) { SetU32(f, 20, 0xFFFFFFFF); }, 0,
+       nullptr},
+      // 0x11111112 * 240 wraps to 0x1E0 in 32 bits.
+      {"entry count that overflows", [](std::vector<BYTE>& f) { SetU32(f, 20, 0x11111112); }, 0,
+       nullptr},
+      {"block size 0xFFFFFFFF",
+       [](std::vector<BYTE>& f) { SetU32(f, EntryAt(f, kFirstMusic) + 4, 0xFFFFFFFF); }, 0,
+       nullptr},
+      {"block size one past the end",
+       [](std::vector<BYTE>& f) {
+         const size_t last = EntryAt(f, 10) + 4;  // the second song, the last block
+         SetU32(f, last, GetU32(f, last) + 1);
+       },
+       0, nullptr},
+      {"book type 5", [](std::vector<BYTE>& f) { SetU16(f, 8, 5); }, 0, nullptr},
+      {"name without NUL", [](std::vector<BYTE>& f) { SetName(f, kFirstMusic, L"", 100); }, 1,
+       [](const BookDocument& doc) {
+         EXPECT_EQ(CString(L'A', 100), doc.arrMusic[0].strName);
+         EXPECT_EQ(3000u, doc.arrMusic[0].nSize);
+       }},
+      {"name climbing out",
+       [](std::vector<BYTE>& f) { SetName(f, kFirstMusic, L"..\\..\\evil.mp3", 0); }, 1,
+       [](const BookDocument& doc) {
+         EXPECT_EQ(CString(L"..\\..\\evil.mp3"), doc.arrMusic[0].strName);
+       }},
+      {"name with a drive",
+       [](std::vector<BYTE>& f) { SetName(f, kFirstMusic + 1, L"C:\\evil.mp3", 0); }, 1,
+       nullptr},
+      {"name of a folder above",
+       [](std::vector<BYTE>& f) { SetName(f, kFirstMusic, L"..\\", 0); }, 1, nullptr},
+      {"page out of range",
+       [](std::vector<BYTE>& f) { SetU32(f, EntryAt(f, kFirstPageImage) + 12, 3); }, 1,
+       [&](const BookDocument& doc) { EXPECT_EQ(1u, pageImages(doc)); }},
+      {"page 0xFFFFFFFF",
+       [](std::vector<BYTE>& f) { SetU32(f, EntryAt(f, kFirstPageImage) + 12, 0xFFFFFFFF); }, 1,
+       [&](const BookDocument& doc) { EXPECT_EQ(1u, pageImages(doc)); }},
+      {"page element of another section",
+       [](std::vector<BYTE>& f) { SetU16(f, EntryAt(f, kFirstPageImage) + 8, 1); }, 1,
+       [&](const BookDocument& doc) {
+         EXPECT_EQ(1u, pageImages(doc));
+         EXPECT_TRUE(doc.sections[SectionId::Preface].arrPages[0].arrImage.empty());
+       }},
+      {"background of section 5", [](std::vector<BYTE>& f) { SetU16(f, EntryAt(f, 0) + 8, 5); },
+       1, [](const BookDocument& doc) {
+         EXPECT_FALSE(doc.sections[SectionId::Cover].imgBack.IsValid());
+       }},
+      {"unknown kind", [](std::vector<BYTE>& f) { SetU16(f, EntryAt(f, kFirstMusic) + 0, 77); },
+       1, [](const BookDocument& doc) { EXPECT_EQ(2u, doc.arrMusic.size()); }},
+      {"picture that does not decode",
+       [](std::vector<BYTE>& f) { f[BlocksAt(f)] ^= 0xFF; }, 1,
+       [](const BookDocument& doc) {
+         EXPECT_EQ(1, doc.sections[SectionId::Cover].bHasImage);
+         EXPECT_FALSE(doc.sections[SectionId::Cover].imgBack.IsValid());
+       }},
+  };
+
+  for (const Malformed& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<BYTE> bytes = good;
+    c.mutate(bytes);
+    ScratchFolder::WriteBytes(BookPath(), bytes);
+    for (bool bScrambled : {false, true}) {
+      SCOPED_TRACE(bScrambled ? "scrambled" : "plain");
+      if (bScrambled) {
+        ASSERT_EQ(1, ScrambleBookFile(BookPath().c_str()));
+      }
+      BookDocument doc;
+      BuildSampleBook(doc, BookType::Normal, MediaKindsOfType(BookType::Normal), SourceDir());
+      doc.strPath = L"before.efx";
+      const BookDocument before = doc;
+      const std::vector<std::wstring> filesBefore = folder.ListFiles();
+
+      const int result = ReadBookFile(doc, BookPath().c_str());
+      EXPECT_EQ(c.expected, result);
+      if (result == 0) {
+        EXPECT_EQ(CString(L"before.efx"), doc.strPath);
+        ExpectSameBook(before, doc, 1.0f);
+        EXPECT_EQ(filesBefore, folder.ListFiles());
+      } else if (c.check) {
+        c.check(doc);
+      }
+      for (const std::wstring& name : folder.ListFiles())
+        EXPECT_TRUE(name == L"book.efx" || name.rfind(L"temp\\", 0) == 0 ||
+                    name.rfind(L"src\\", 0) == 0)
+            << "written outside the temporary folder";
+      for (const std::wstring& escape : escapes) EXPECT_FALSE(ScratchFolder::Exists(escape));
+    }
+  }
+}
+
+// ---- Samples for outside checks
+
+TEST_F(BookFileTest, LeavesASavedBookOfEveryTypeForOutsideChecks) {
+  const std::wstring dir = SamplesDir();
+  if (dir.empty()) GTEST_SKIP() << "PAGORA_SAMPLES_DIR is not set";
+  const wchar_t* names[] = {L"Normal", L"Album", L"Comic", L"FlashCollection", L"MusicBox"};
+  for (int nType = 0; nType < 5; ++nType) {
+    BookDocument doc;
+    BuildSampleBook(doc, nType, MediaKindsOfType(nType), SourceDir());
+    const std::wstring path = dir + L"Sample-" + names[nType] + L".efx";
+    ASSERT_TRUE(WriteBookFile(doc, path.c_str()));
+    ASSERT_EQ(1, ScrambleBookFile(path.c_str()));
+    BookDocument read;
+    ASSERT_EQ(1, ReadBookFile(read, path.c_str()));
+    ExpectSameBook(doc, read, 1.5f);
+  }
+}

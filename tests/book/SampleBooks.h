@@ -1,0 +1,38 @@
+// Books for the book-file and storage tests: a book of any type filled with text and the media
+// kinds asked for (pictures made at test time, audio and Flash working copies made from small
+// files), the pictures alone, and the folder that outside checks read samples from.
+#pragma once
+#include "book/BookDocument.h"
+#include <string>
+#include <vector>
+
+struct MediaKinds {
+  bool bBackgrounds = false;  // section backgrounds: a GIF and a picture stored as JPEG
+  bool bPageImages = false;   // GIF, JPEG and picture-less image elements on content pages
+  bool bMusic = false;        // background music, one of them without data
+  bool bPageAudio = false;    // songs with lyrics on content page 0, listed in its extra text
+  bool bFlash = false;        // Flash elements on content pages, one without a movie
+};
+
+MediaKinds AllMediaKinds();
+// What a book of the type holds in the program: backgrounds and music in every type, page
+// images in albums and picture stories, Flash in Flash collections, songs in music boxes.
+MediaKinds MediaKindsOfType(int nBookType);
+
+// NewBook of the type, head strings and Chinese text, then the media. Source files for the
+// working copies are written to `sourceDir` (with a trailing backslash); the working copies go to
+// the host's temporary folder.
+void BuildSampleBook(BookDocument& doc, int nBookType, const MediaKinds& media,
+                     const std::wstring& sourceDir);
+
+// Pictures whose kit format is GIF, JPEG or BMP (BMP is stored as JPEG), with a colour pattern
+// that depends on the seed.
+CRasterImage MakePicture(int nFormat, int nWidth, int nHeight, int nSeed);
+
+std::vector<BYTE> PatternBytes(size_t nSize, int nSeed);
+
+// The songs of a music-box page, as its extra text lists them.
+std::vector<AudioItem> SongsOfPage(const BookPage& page);
+
+// PAGORA_SAMPLES_DIR as a Windows path with a trailing backslash, "" when it is not set.
+std::wstring SamplesDir();
