@@ -8,6 +8,7 @@
 #include "book/NewBook.h"
 
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -353,6 +354,7 @@ int ReadBookFile(BookDocument& doc, LPCWSTR path) {
     bRead = ReadContainer(fresh, source, GetBookHost().GetScale(), copies);
   } catch (CException* e) {
     e->Delete();
+  } catch (const std::bad_alloc&) {
   }
   if (!bRead) {
     copies.RemoveAll();
