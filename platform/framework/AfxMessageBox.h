@@ -1,0 +1,10 @@
+// Message boxes of the program, captioned with the application's name.
+#pragma once
+#include <windows.h>
+
+// Shows `text` with the MB_ buttons and icon of `type` and returns the button chosen (IDOK,
+// IDYES, ...). Without an icon in `type`, OK boxes show the exclamation mark and Yes/No boxes
+// the question mark. The box is modal to the calling thread's active window.
+int AfxMessageBox(LPCWSTR text, UINT type = MB_OK, UINT helpId = 0);
+// The same with the text from the string table.
+int AfxMessageBox(UINT promptId, UINT type = MB_OK, UINT helpId = static_cast<UINT>(-1));

@@ -1,0 +1,44 @@
+// The one application object of a program. It is constructed as a global before the program's
+// entry point, which then runs InitInstance; when InitInstance returns FALSE the program ends
+// after ExitInstance, otherwise the message loop runs until WM_QUIT.
+#pragma once
+#include <windows.h>
+
+#include "platform/framework/CString.h"
+#include "platform/framework/CWinThread.h"
+
+class CWinApp : public CWinThread {
+  DECLARE_DYNAMIC(CWinApp)
+
+public:
+  // Without a name the application is named after its program file (without the extension).
+  explicit CWinApp(LPCWSTR appName = nullptr);
+  ~CWinApp() override;
+
+  BOOL InitInstance() override;
+
+  // Names the registry key of the application's settings; nothing is read or written here.
+  void SetRegistryKey(LPCWSTR registryKey);
+
+  HINSTANCE m_hInstance = nullptr;
+  LPWSTR m_lpCmdLine = nullptr;
+  int m_nCmdShow = SW_SHOWNORMAL;
+  LPCWSTR m_pszAppName = nullptr;
+  LPCWSTR m_pszExeName = nullptr;
+  LPCWSTR m_pszRegistryKey = nullptr;
+  LPCWSTR m_pszProfileName = nullptr;
+
+private:
+  // The texts the name pointers above point into.
+  CString m_appName;
+  CString m_exeName;
+  CString m_registryKey;
+  CString m_profileName;
+};
+
+CWinApp* AfxGetApp();
+
+// Takes the entry point's arguments into the application object and the module state.
+BOOL AfxWinInit(HINSTANCE instance, HINSTANCE previous, LPWSTR cmdLine, int cmdShow);
+// The program's run: AfxWinInit, InitInstance, then Run or ExitInstance. Returns the exit code.
+int AfxWinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR cmdLine, int cmdShow);
