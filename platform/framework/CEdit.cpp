@@ -1,0 +1,3 @@
+#include "platform/framework/CEdit.h"
+
+IMPLEMENT_DYNAMIC(CEdit, CWnd)

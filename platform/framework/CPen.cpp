@@ -1,0 +1,3 @@
+#include "platform/framework/CPen.h"
+
+IMPLEMENT_DYNAMIC(CPen, CGdiObject)

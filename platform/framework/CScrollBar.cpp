@@ -1,0 +1,3 @@
+#include "platform/framework/CScrollBar.h"
+
+IMPLEMENT_DYNAMIC(CScrollBar, CWnd)
