@@ -34,8 +34,7 @@ bool IsMissingOrEmpty(LPCWSTR path) {
 }
 
 void ReportLoadError(LPCWSTR path) {
-  CString message = CString(L"Error in Loading Dictionary ") + path;
-  MessageBoxW(nullptr, message, nullptr, MB_OK);
+  AfxMessageBox(CString(L"Error in Loading Dictionary ") + path, MB_OK);
 }
 
 struct DictionaryAtStartup {
