@@ -1,6 +1,7 @@
 #include "platform/framework/CWinApp.h"
 
 #include "platform/framework/AfxModule.h"
+#include "platform/framework/CWnd.h"
 #include "platform/framework/Exceptions.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
@@ -73,7 +74,11 @@ int AfxWinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR cmdLine, int cmdSh
   CWinApp* app = AfxGetApp();
   // Exceptions end here: nothing above the entry point could handle them.
   try {
-    if (!app->InitInstance()) return app->ExitInstance();
+    if (!app->InitInstance()) {
+      // A main window that outlived InitInstance goes before the application winds down.
+      if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
+      return app->ExitInstance();
+    }
     return app->Run();
   } catch (CException* e) {
     e->Delete();

@@ -2,6 +2,8 @@
 
 #include <process.h>
 
+#include "platform/framework/AfxMessagePump.h"
+#include "platform/framework/CHandleMap.h"
 #include "platform/framework/Exceptions.h"
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
@@ -84,7 +86,11 @@ int CWinThread::ExitInstance() {
 }
 
 int CWinThread::Run() {
-  while (PumpMessage()) {
+  for (;;) {
+    // Whenever the queue runs empty, the temporary window and GDI wrappers of this thread go.
+    MSG next;
+    if (!PeekMessageW(&next, nullptr, 0, 0, PM_NOREMOVE)) AfxDeleteTempMaps();
+    if (!PumpMessage()) break;
   }
   return ExitInstance();
 }
@@ -103,8 +109,8 @@ BOOL CWinThread::PumpMessage() {
   return TRUE;
 }
 
-BOOL CWinThread::PreTranslateMessage(MSG*) {
-  return FALSE;
+BOOL CWinThread::PreTranslateMessage(MSG* msg) {
+  return AfxInternalPreTranslateMessage(msg);
 }
 
 void CWinThread::Delete() {

@@ -33,7 +33,8 @@ public:
   virtual int Run();
   // Gets and dispatches one message; FALSE when it was WM_QUIT.
   virtual BOOL PumpMessage();
-  // TRUE when the message was handled and must not be dispatched.
+  // TRUE when the message was handled and must not be dispatched. The framework windows from
+  // the message's window up to the main window see it first (their PreTranslateMessage).
   virtual BOOL PreTranslateMessage(MSG* msg);
   virtual CWnd* GetMainWnd() { return m_pMainWnd; }
   // Deletes the object when m_bAutoDelete is set.

@@ -8,6 +8,7 @@
 #include "platform/framework/CMenu.h"
 #include "platform/framework/COleControlHost.h"
 #include "platform/framework/CScrollBar.h"
+#include "platform/framework/CWinThread.h"
 #include "platform/framework/CWndThreadState.h"
 #include "platform/framework/Exceptions.h"
 
@@ -27,6 +28,7 @@ BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
   ON_WM_HSCROLL()
   ON_WM_VSCROLL()
   ON_WM_PARENTNOTIFY()
+  ON_WM_HELPINFO()
   ON_MESSAGE(WM_CHARTOITEM, &CWnd::OnListBoxKey)
   ON_MESSAGE(WM_VKEYTOITEM, &CWnd::OnListBoxKey)
 END_MESSAGE_MAP()
@@ -158,6 +160,9 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
       ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pWnd->m_pfnSuper));
     pWnd->m_pfnSuper = nullptr;
     pWnd->Detach();
+    // The thread's main window pointer must not outlive the window.
+    CWinThread* thread = AfxGetThread();
+    if (thread && thread->m_pMainWnd == pWnd) thread->m_pMainWnd = nullptr;
     if (pWnd->m_pCtrlSite) {
       pWnd->m_pCtrlSite->OnWindowDestroyed();
       pWnd->m_pCtrlSite->ReleaseHost();
@@ -540,6 +545,19 @@ void CWnd::OnParentNotify(UINT message, LPARAM lParam) {
       ReflectLastMsg(reinterpret_cast<HWND>(lParam)))
     return;
   Default();
+}
+
+BOOL CWnd::OnHelpInfo(HELPINFO*) {
+  // F1 in a top-level window (child windows pass WM_HELP up to theirs) becomes the help command
+  // of the main window, and from there of the application; with a modifier key held it is left
+  // to the system.
+  CWnd* pMainWnd = AfxGetMainWnd();
+  bool plainKey = ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_MENU) >= 0;
+  if (!(GetStyle() & WS_CHILD) && pMainWnd && pMainWnd->m_hWnd && plainKey) {
+    pMainWnd->SendMessage(WM_COMMAND, ID_HELP);
+    return TRUE;
+  }
+  return static_cast<BOOL>(Default());
 }
 
 LRESULT CWnd::OnListBoxKey(WPARAM, LPARAM lParam) {

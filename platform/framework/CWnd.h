@@ -428,7 +428,7 @@ class CWnd : public CCmdTarget {
   afx_msg BOOL OnEraseBkgnd(CDC* pDC) { return static_cast<BOOL>(Default()); }
   afx_msg UINT OnGetDlgCode() { return static_cast<UINT>(Default()); }
   afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI) { Default(); }
-  afx_msg BOOL OnHelpInfo(HELPINFO* pHelpInfo) { return static_cast<BOOL>(Default()); }
+  afx_msg BOOL OnHelpInfo(HELPINFO* pHelpInfo);
   afx_msg void OnHotKey(UINT nHotKeyId, UINT nKey1, UINT nKey2) { Default(); }
   afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg void OnInitMenu(CMenu* pMenu) { Default(); }

@@ -69,8 +69,9 @@ class ExchangeDialog : public CDialog {
     return TRUE;
   }
   afx_msg void OnTimer(UINT_PTR) {
+    if (!IsWindowVisible()) return;
     KillTimer(1);
-    if (IsWindowVisible() && user) user(*this);
+    user(*this);
   }
   BOOL PreTranslateMessage(MSG* pMsg) override {
     if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == nameEdit.m_hWnd) dialogKeys.push_back(pMsg->wParam);
@@ -192,6 +193,33 @@ TEST(DialogModalTest, PreTranslateMessageSeesAChildsKeysFromTheChildUp) {
   EXPECT_EQ(IDCANCEL, dialog.DoModal());
   EXPECT_EQ((std::vector<WPARAM>{'A', 'X', 'B'}), dialog.nameEdit.keys);
   EXPECT_EQ((std::vector<WPARAM>{'A', 'B'}), dialog.dialogKeys);
+}
+
+// The application object's thread pre-translates through its own override, which reaches the
+// same walk.
+class KeyNotingApp : public CWinApp {
+ public:
+  std::vector<WPARAM> keys;
+  BOOL PreTranslateMessage(MSG* pMsg) override {
+    if (pMsg->message == WM_KEYDOWN) keys.push_back(pMsg->wParam);
+    return CWinApp::PreTranslateMessage(pMsg);
+  }
+};
+
+TEST(DialogModalTest, TheApplicationsLoopWalksTheSameWay) {
+  KeyNotingApp app;
+  ExchangeDialog dialog;
+  app.m_pMainWnd = &dialog;
+  dialog.nameEdit.consumed = 'X';
+  dialog.user = [](ExchangeDialog& d) {
+    d.nameEdit.PostMessage(WM_KEYDOWN, 'X', 1);
+    d.nameEdit.PostMessage(WM_KEYDOWN, 'B', 1);
+    d.PostMessage(WM_CLOSE);
+  };
+  EXPECT_EQ(IDCANCEL, dialog.DoModal());
+  EXPECT_EQ((std::vector<WPARAM>{'X', 'B'}), app.keys);
+  EXPECT_EQ((std::vector<WPARAM>{'X', 'B'}), dialog.nameEdit.keys);
+  EXPECT_EQ((std::vector<WPARAM>{'B'}), dialog.dialogKeys);
 }
 
 TEST(DialogModelessTest, CreateMakesAVisibleDialogThatStaysUntilDestroyed) {

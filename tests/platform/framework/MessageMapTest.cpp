@@ -326,7 +326,18 @@ TEST(MessageMapTest, DialogCommandsItDoesNotHandleGoToTheApplication) {
 
   EXPECT_EQ((std::vector<UINT>{ID_HELP, ID_HELP}), app.commands);
   EXPECT_EQ(1, dialog.ownCommands);
+
+  // F1 (WM_HELP, from the window or passed up by a control) asks the main window for help.
+  app.commands.clear();
+  app.m_pMainWnd = &dialog;
+  HELPINFO info = {sizeof info};
+  dialog.SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+  SendMessageW(helpButton, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ((std::vector<UINT>{ID_HELP, ID_HELP}), app.commands);
+
+  // The application forgets its main window when the window goes.
   dialog.DestroyWindow();
+  EXPECT_EQ(nullptr, app.m_pMainWnd);
 }
 
 }  // namespace
