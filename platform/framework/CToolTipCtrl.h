@@ -7,7 +7,7 @@ class CToolTipCtrl : public CWnd {
 
  public:
   // A top-level popup owned by pParentWnd.
-  BOOL Create(CWnd* pParentWnd, DWORD dwStyle = 0);
+  virtual BOOL Create(CWnd* pParentWnd, DWORD dwStyle = 0);
 
   // A tool for the whole client area of pWnd (nIDTool 0), or for a rectangle of it.
   BOOL AddTool(CWnd* pWnd, LPCWSTR lpszText = LPSTR_TEXTCALLBACKW, LPCRECT lpRectTool = nullptr,

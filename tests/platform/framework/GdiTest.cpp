@@ -145,6 +145,39 @@ TEST(CGdiObjectTest, ObjectsDeleteTheirHandleUnlessDetached) {
   EXPECT_FALSE(both.PtInRegion(15, 2));
 }
 
+TEST(CImageListTest, MaskedImagesDrawOnlyTheirVisiblePixels) {
+  const COLORREF magenta = RGB(255, 0, 255), red = RGB(220, 0, 0);
+  CClientDC screen(nullptr);
+  CBitmap picture;
+  ASSERT_TRUE(picture.CreateCompatibleBitmap(&screen, 4, 4));
+  {
+    CDC painter;
+    painter.CreateCompatibleDC(&screen);
+    CBitmap* old = painter.SelectObject(&picture);
+    painter.FillSolidRect(0, 0, 4, 4, magenta);
+    painter.SetPixelV(1, 2, red);
+    painter.SelectObject(old);
+  }
+  CImageList list;
+  ASSERT_TRUE(list.Create(4, 4, ILC_COLOR24 | ILC_MASK, 0, 1));
+  EXPECT_EQ(0, list.Add(&picture, magenta));
+  EXPECT_EQ(1, list.GetImageCount());
+  int cx = 0, cy = 0;
+  EXPECT_TRUE(list.GetIconSize(&cx, &cy));
+  EXPECT_EQ(4, cx);
+
+  Canvas canvas(8, 8);
+  EXPECT_TRUE(list.Draw(&canvas.dc, 0, CPoint(2, 2), ILD_TRANSPARENT));
+  Expected expected(8, 8);
+  expected.Fill(3, 4, 4, 5, red);
+  ExpectPicture(canvas, expected);
+
+  HIMAGELIST handle = list.m_hImageList;
+  EXPECT_EQ(&list, CImageList::FromHandlePermanent(handle));
+  EXPECT_TRUE(list.DeleteImageList());
+  EXPECT_EQ(nullptr, CImageList::FromHandlePermanent(handle));
+}
+
 TEST(CRectTest, GeometryHelpers) {
   CRect r(10, 20, 50, 80);
   EXPECT_EQ(40, r.Width());
