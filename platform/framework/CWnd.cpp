@@ -8,7 +8,7 @@
 #include "platform/framework/CMenu.h"
 #include "platform/framework/COleControlHost.h"
 #include "platform/framework/CScrollBar.h"
-#include "platform/framework/CWinThread.h"
+#include "platform/framework/CWinApp.h"
 #include "platform/framework/CWndThreadState.h"
 #include "platform/framework/Exceptions.h"
 
@@ -637,6 +637,12 @@ void CWnd::EndModalLoop(int nResult) {
     // Wakes the loop when it waits in GetMessage.
     PostMessage(WM_NULL);
   }
+}
+
+int CWnd::MessageBox(LPCWSTR lpszText, LPCWSTR lpszCaption, UINT nType) {
+  CWinApp* app = AfxGetApp();
+  if (!lpszCaption && app) lpszCaption = app->m_pszAppName;
+  return ::MessageBoxW(m_hWnd, lpszText, lpszCaption, nType);
 }
 
 // Window state and family

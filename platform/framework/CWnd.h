@@ -402,9 +402,8 @@ class CWnd : public CCmdTarget {
   BOOL SendNotifyMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return ::SendNotifyMessageW(m_hWnd, message, wParam, lParam);
   }
-  int MessageBox(LPCWSTR lpszText, LPCWSTR lpszCaption = nullptr, UINT nType = MB_OK) {
-    return ::MessageBoxW(m_hWnd, lpszText, lpszCaption, nType);
-  }
+  // Captioned with the application's name unless a caption is given.
+  int MessageBox(LPCWSTR lpszText, LPCWSTR lpszCaption = nullptr, UINT nType = MB_OK);
 
  protected:
   // Default handlers: the message goes on to the replaced window procedure, except where the
