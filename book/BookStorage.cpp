@@ -1,0 +1,270 @@
+#include "book/BookStorage.h"
+
+#include "book/BookFile.h"
+#include "book/BookHost.h"
+#include "book/BookPathDialog.h"
+#include "book/CKwStdioFile.h"
+#include "book/Scrambler.h"
+#include "book/TempBookFileLock.h"
+
+#include <shlobj.h>
+
+#include <memory>
+#include <new>
+
+namespace {
+
+const BookPathRequest kSaveRequest = {L"efx", L"Pagora\u4E66\u7C4D\u6587\u4EF6(*.efx)|*.efx||",
+                                      L"\u4FDD\u5B58Pagora\u4E66\u7C4D\u6587\u4EF6",
+                                      OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT};
+const BookPathRequest kPublishRequest = {
+    L"exe", L"Pagora\u7535\u5B50\u4E66\u7C4D\u6587\u4EF6(*.exe)|*.exe||",
+    L"\u4FDD\u5B58Pagora\u7535\u5B50\u4E66\u7C4D\u6587\u4EF6", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT};
+
+const wchar_t kSavingText[] = L"\u6B63\u5728\u4FDD\u5B58\u4E2D...";   // "正在保存中..."
+const wchar_t kLoadingText[] = L"\u6B63\u5728\u88C5\u8F7D\u4E2D...";  // "正在装载中..."
+
+// What a worker needs; it owns the job and deletes it when it ends.
+struct BookJob {
+  BookDocument snapshot;     // the document as it was when the work started
+  CString strTarget;         // the book file or the program being published
+  CString strReaderCopy;     // publishing: the reader's copy beside the target
+  CString strTempBook;       // publishing: the temporary book file
+  BookDocument* pDoc;        // the live document: only its busy and modified flags are touched
+};
+
+// The worker that runs now or ran last, and whether it saves. User-interface thread only.
+HANDLE g_hWorker = nullptr;
+bool g_bWorkerSaves = false;
+
+// The flags are plain ints of the document that the worker changes while the user-interface
+// thread may read them.
+void SetFlag(int& flag, int value) { __atomic_store_n(&flag, value, __ATOMIC_SEQ_CST); }
+int GetFlag(const int& flag) { return __atomic_load_n(&flag, __ATOMIC_SEQ_CST); }
+
+CString FolderOf(const CString& strPath) {
+  const int nSlash = strPath.ReverseFind(L'\\');
+  return nSlash < 0 ? CString(L".") : strPath.Left(nSlash + 1);
+}
+
+// A new empty file in the folder of `strPath`, so that moving it into place later is a rename
+// on one volume. "" when the folder does not take one.
+CString NewFileBeside(const CString& strPath) {
+  wchar_t szName[MAX_PATH + 1];
+  if (!GetTempFileNameW(FolderOf(strPath), L"pgr", 0, szName)) return CString();
+  return CString(szName);
+}
+
+BOOL MoveIntoPlace(const CString& strSource, const CString& strTarget) {
+  return MoveFileExW(strSource, strTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+// Starts the worker suspended so that its handle can be kept (its thread object deletes
+// itself when it ends) before it runs.
+BOOL StartWorker(AFX_THREADPROC pfnWorker, BookJob* pJob, bool bSaves) {
+  CWinThread* pThread =
+      AfxBeginThread(pfnWorker, pJob, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+  if (!pThread) return FALSE;
+  HANDLE hWorker = nullptr;
+  DuplicateHandle(GetCurrentProcess(), pThread->m_hThread, GetCurrentProcess(), &hWorker,
+                  SYNCHRONIZE, FALSE, 0);
+  if (g_hWorker) CloseHandle(g_hWorker);
+  g_hWorker = hWorker;
+  g_bWorkerSaves = bSaves;
+  pThread->ResumeThread();
+  return TRUE;
+}
+
+// Starts a worker on a job for the document, which the caller has marked busy; on failure the
+// busy flag and the status text are taken back.
+int RunJob(AFX_THREADPROC pfnWorker, std::unique_ptr<BookJob> pJob, bool bSaves) {
+  BookDocument& doc = *pJob->pDoc;
+  if (!StartWorker(pfnWorker, pJob.get(), bSaves)) {
+    SetFlag(doc.bBusy, 0);
+    GetBookHost().SetStatusText(L"");
+    return 0;
+  }
+  pJob.release();  // the worker owns it now
+  return 1;
+}
+
+// The worker's last step: the document is free again. Unless its changes are safely stored,
+// the book is marked modified again.
+void FinishJob(BookJob* pJob, bool bChangesStored) {
+  BookDocument& doc = *pJob->pDoc;
+  delete pJob;
+  if (!bChangesStored) SetFlag(doc.bModified, 1);
+  SetFlag(doc.bBusy, 0);
+  GetBookHost().SetStatusText(L"");
+}
+
+// Runs one step of a worker; nothing may leave a thread function.
+template <typename Step>
+bool RunGuarded(Step step) {
+  try {
+    return step();
+  } catch (CException* e) {
+    e->Delete();
+  } catch (const std::bad_alloc&) {
+  }
+  return false;
+}
+
+bool SaveSnapshot(const BookJob& job) {
+  const CString strNew = NewFileBeside(job.strTarget);
+  if (strNew.IsEmpty()) return false;
+  const bool bSaved = RunGuarded([&] {
+    return WriteBookFile(job.snapshot, strNew) && ScrambleBookFile(strNew) &&
+           MoveIntoPlace(strNew, job.strTarget);
+  });
+  if (!bSaved) DeleteFileW(strNew);
+  return bSaved;
+}
+
+// Stores the temporary book file, whole, in the reader's copy.
+bool StoreBookResource(const BookJob& job) {
+  CKwStdioFile file;
+  if (!file.Open(job.strTempBook, CFile::modeRead | CFile::shareDenyNone)) return false;
+  const ULONGLONG nLength = file.GetLength();
+  file.Close();
+  return nLength <= 0xFFFFFFFFull &&
+         PutBookResource(static_cast<DWORD>(nLength), job.strReaderCopy, IDR_BOOKDATA,
+                         job.strTempBook) == 0;
+}
+
+bool PublishSnapshot(const BookJob& job) {
+  bool bStored = false;
+  {
+    TempBookFileLock lock;
+    bStored = RunGuarded([&] {
+      return WriteBookFile(job.snapshot, job.strTempBook) && ScrambleBookFile(job.strTempBook) &&
+             StoreBookResource(job);
+    });
+    DeleteFileW(job.strTempBook);
+  }
+  const bool bPublished = bStored && MoveIntoPlace(job.strReaderCopy, job.strTarget);
+  if (!bPublished) DeleteFileW(job.strReaderCopy);
+  return bPublished;
+}
+
+// "\Pagora\" in the common application data folder, where the temporary book file of
+// publishing lies.
+CString PublishTempFolder() {
+  wchar_t szFolder[261] = {};
+  SHGetSpecialFolderPathW(nullptr, szFolder, CSIDL_COMMON_APPDATA, FALSE);
+  return CString(szFolder) + L"\\Pagora\\";
+}
+
+}  // namespace
+
+int SaveBook(BookDocument& doc, int bSaveAs) {
+  CString strPath = doc.strPath;
+  if (strPath.IsEmpty() || bSaveAs) {
+    if (!BookPathDialog::Current().AskSavePath(kSaveRequest, strPath)) return 0;
+  }
+  if (GetFlag(doc.bBusy)) return 0;
+
+  std::unique_ptr<BookJob> pJob(new BookJob{doc, strPath, CString(), CString(), &doc});
+  doc.strPath = strPath;
+  SetFlag(doc.bBusy, 1);
+  GetBookHost().SetStatusText(kSavingText);
+  if (!RunJob(SaveBookThread, std::move(pJob), true)) return 0;
+  SetFlag(doc.bModified, 0);
+  return 1;
+}
+
+UINT SaveBookThread(LPVOID pParam) {
+  BookJob* pJob = static_cast<BookJob*>(pParam);
+  FinishJob(pJob, SaveSnapshot(*pJob));
+  return 0;
+}
+
+int LoadBook(BookDocument& doc, const CString& strPath) {
+  WaitForBookSave();
+  if (GetFlag(doc.bBusy)) return 0;
+  SetFlag(doc.bBusy, 1);
+  BookHost& host = GetBookHost();
+  host.SetStatusText(kLoadingText);
+  const int nRead = ReadBookFile(doc, strPath);
+  SetFlag(doc.bBusy, 0);
+  host.SetStatusText(L"");
+  if (!nRead) return 0;
+  host.RefreshViews();
+  return 1;
+}
+
+int PublishBook(BookDocument& doc) {
+  CString strTarget;
+  if (!BookPathDialog::Current().AskSavePath(kPublishRequest, strTarget)) return 0;
+  if (GetFlag(doc.bBusy)) return 0;
+
+  const CString strReader =
+      GetBookHost().GetExeDir() +
+      (doc.nBookType == BookType::MusicBox ? L"PagoraReader.exe" : L"PagoraViewer.exe");
+  const CString strReaderCopy = NewFileBeside(strTarget);
+  if (strReaderCopy.IsEmpty()) return 0;
+  if (!CopyFileW(strReader, strReaderCopy, FALSE)) {
+    DeleteFileW(strReaderCopy);
+    return 0;
+  }
+  CreateDirectoryW(PublishTempFolder(), nullptr);
+  const CString strTempBook = PublishTempBookPath();
+
+  std::unique_ptr<BookJob> pJob(new BookJob{doc, strTarget, strReaderCopy, strTempBook, &doc});
+  doc.strTargetPath = strTarget;
+  doc.strTempPath = strTempBook;
+  SetFlag(doc.bBusy, 1);
+  GetBookHost().SetStatusText(kSavingText);
+  if (RunJob(PublishBookThread, std::move(pJob), false)) return 1;
+  DeleteFileW(strReaderCopy);
+  return 0;
+}
+
+UINT PublishBookThread(LPVOID pParam) {
+  BookJob* pJob = static_cast<BookJob*>(pParam);
+  PublishSnapshot(*pJob);
+  // A failed publish loses no edit: the modified flag is the saving's business.
+  FinishJob(pJob, true);
+  return 0;
+}
+
+int PutBookResource(DWORD dwSize, LPCWSTR pszTarget, int nId, LPCWSTR pszDataPath) {
+  CKwStdioFile file;
+  if (!file.Open(pszDataPath, CFile::modeRead | CFile::shareDenyNone)) return -1;
+  std::vector<BYTE> buffer;
+  DWORD cbRead = 0;
+  try {
+    // No more than the file holds is allocated, whatever size the caller gives.
+    const ULONGLONG nLength = file.GetLength();
+    const DWORD cbWanted = nLength < dwSize ? static_cast<DWORD>(nLength) : dwSize;
+    buffer.resize(static_cast<size_t>(cbWanted) + 1);
+    file.SeekToBegin();
+    cbRead = file.Read(buffer.data(), cbWanted);
+    file.Close();
+  } catch (CException* e) {
+    e->Delete();
+    return -1;
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+
+  HANDLE hUpdate = BeginUpdateResourceW(pszTarget, FALSE);
+  if (!hUpdate) return -3;
+  if (!UpdateResourceW(hUpdate, RT_RCDATA, MAKEINTRESOURCEW(nId), kBookResourceLanguage,
+                       buffer.data(), cbRead)) {
+    EndUpdateResourceW(hUpdate, TRUE);  // discards the update and frees its handle
+    return -6;
+  }
+  return EndUpdateResourceW(hUpdate, FALSE) ? 0 : -7;
+}
+
+CString PublishTempBookPath() { return PublishTempFolder() + L"PagoraTemp.efx"; }
+
+void WaitForBookSave() {
+  if (!g_hWorker || !g_bWorkerSaves) return;
+  while (MsgWaitForMultipleObjects(1, &g_hWorker, FALSE, INFINITE, QS_SENDMESSAGE) ==
+         WAIT_OBJECT_0 + 1) {
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+}

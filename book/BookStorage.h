@@ -1,0 +1,54 @@
+// Saving, opening and publishing a book: the three document operations that touch the disk.
+// Saving and publishing run on a worker thread and write a snapshot of the document taken when
+// they start, so the book can be edited, replaced or closed meanwhile; only one save, publish or
+// open runs at a time (the document's busy flag). Progress shows only as the host's status text;
+// no operation shows a message.
+#pragma once
+#include "platform/framework/Framework.h"
+#include "book/BookDocument.h"
+
+// Asks for a path when the book has none or bSaveAs is set, then starts the save worker.
+// 1 = started; 0 = cancelled, busy or no thread. The path is taken and the modified flag
+// cleared when the worker starts; a failed save marks the book modified again.
+int SaveBook(BookDocument& doc, int bSaveAs);
+
+// The save worker; its parameter is the job SaveBook made. Writes the snapshot to a new file
+// beside the target, scrambles it and only then puts it in the target's place.
+UINT SaveBookThread(LPVOID pParam);
+
+// Opens the book file at the path after any running save has finished: reads it without writing
+// it (a scrambled file is restored in memory), then refreshes the host's views. 1 = opened;
+// 0 = busy (a publish runs) or not a readable book file, and then the document is as it was.
+int LoadBook(BookDocument& doc, const CString& strPath);
+
+// Asks for the target program, copies the reader program of the book's type next to it and
+// starts the publish worker. 1 = started; 0 = cancelled, busy, or the reader could not be copied
+// (the target is then untouched).
+int PublishBook(BookDocument& doc);
+
+// The publish worker; its parameter is the job PublishBook made. Writes and scrambles the
+// snapshot to the temporary book file, stores it in the reader's copy as the book resource and
+// only then puts the copy in the target's place.
+UINT PublishBookThread(LPVOID pParam);
+
+// Stores the first `dwSize` bytes of the data file in the program at `pszTarget` as resource
+// RT_RCDATA `nId`, language 1033, keeping the program's other resources.
+// 0 = written; -1 = the data file did not open; -3 = BeginUpdateResourceW failed;
+// -6 = UpdateResourceW failed (nothing was written); -7 = EndUpdateResourceW failed.
+int PutBookResource(DWORD dwSize, LPCWSTR pszTarget, int nId, LPCWSTR pszDataPath);
+
+// The temporary book file of publishing: "PagoraTemp.efx" in "\Pagora\" of the common
+// application data folder.
+CString PublishTempBookPath();
+
+// Waits until a running save has finished, handling messages sent to this thread meanwhile (the
+// worker's status text is such a message). Closing the program, a new book and opening one call
+// it first, so no save is cut off and a failed one still shows as unsaved changes.
+void WaitForBookSave();
+
+// Resource id of the book resource of a published e-book (a resource id, so a macro as the
+// resource scripts' ids are), and the language it is written in; readers find it in any language.
+#ifndef IDR_BOOKDATA
+#define IDR_BOOKDATA 129
+#endif
+constexpr WORD kBookResourceLanguage = 1033;

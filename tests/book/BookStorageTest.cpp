@@ -1,0 +1,414 @@
+// Saving, opening and publishing with the file dialogs replaced by a stand-in: what is asked and
+// when, what lands on disk (and what does not), the busy flag, the status texts, and the
+// published program's resources.
+#include <gtest/gtest.h>
+
+#include "book/BookFile.h"
+#include "book/BookPathDialog.h"
+#include "book/BookStorage.h"
+#include "book/NewBook.h"
+#include "book/Scrambler.h"
+#include "book/TempBookFileLock.h"
+#include "tests/book/BookEquality.h"
+#include "tests/book/SampleBooks.h"
+#include "tests/book/ScratchFolder.h"
+#include "tests/book/TestBookHost.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace {
+
+const CString kSavingText = L"\u6B63\u5728\u4FDD\u5B58\u4E2D...";
+const CString kLoadingText = L"\u6B63\u5728\u88C5\u8F7D\u4E2D...";
+
+// Answers the save dialog from a list ("" cancels) and records every request.
+class ScriptedPathDialog : public BookPathDialog {
+ public:
+  ScriptedPathDialog() { Install(this); }
+  ~ScriptedPathDialog() override { Install(nullptr); }
+
+  BOOL AskSavePath(const BookPathRequest& request, CString& strPath) override {
+    requests.push_back(request);
+    if (answers.empty()) return FALSE;
+    const std::wstring answer = answers.front();
+    answers.pop_front();
+    if (answer.empty()) return FALSE;
+    strPath = answer.c_str();
+    return TRUE;
+  }
+
+  std::deque<std::wstring> answers;
+  std::vector<BookPathRequest> requests;
+};
+
+// The publish worker is not waited for by the program; the tests wait for its busy flag.
+bool WaitUntilIdle(const BookDocument& doc) {
+  for (int i = 0; i < 3000; ++i) {
+    if (!*static_cast<const volatile int*>(&doc.bBusy)) return true;
+    Sleep(10);
+  }
+  return false;
+}
+
+// An RT_RCDATA resource of the program, in the given language or (-1) in any.
+std::vector<BYTE> ProgramResource(const std::wstring& program, int nId, int nLanguage = -1) {
+  std::vector<BYTE> bytes;
+  HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!module) return bytes;
+  HRSRC resource =
+      nLanguage < 0
+          ? FindResourceW(module, MAKEINTRESOURCEW(nId), RT_RCDATA)
+          : FindResourceExW(module, RT_RCDATA, MAKEINTRESOURCEW(nId), static_cast<WORD>(nLanguage));
+  if (resource) {
+    const BYTE* data = static_cast<const BYTE*>(LockResource(LoadResource(module, resource)));
+    bytes.assign(data, data + SizeofResource(module, resource));
+  }
+  FreeLibrary(module);
+  return bytes;
+}
+
+std::vector<BYTE> Text(const char* text) { return std::vector<BYTE>(text, text + strlen(text)); }
+
+class BookStorageTest : public testing::Test {
+ protected:
+  BookStorageTest() : host(1.0f) {
+    host.strTempDir = (folder.Path() + L"temp\\").c_str();
+    host.strExeDir = (folder.Path() + L"exe\\").c_str();
+    for (const CString& dir : {host.strTempDir, host.strExeDir})
+      CreateDirectoryW(dir, nullptr);
+    CreateDirectoryW(SourceDir().c_str(), nullptr);
+    CreateDirectoryW(OutDir().c_str(), nullptr);
+  }
+
+  void InstallReaders() {
+    CopyFileW(BOOK_STUB_DIR L"\\book_reader_stub.exe", host.strExeDir + L"PagoraReader.exe",
+              FALSE);
+    CopyFileW(BOOK_STUB_DIR L"\\book_viewer_stub.exe", host.strExeDir + L"PagoraViewer.exe",
+              FALSE);
+  }
+
+  std::wstring SourceDir() const { return folder.Path() + L"src\\"; }
+  // The folder that saved and published files go to.
+  std::wstring OutDir() const { return folder.Path() + L"out\\"; }
+
+  // The scrambled book file of the document, as WriteBookFile and ScrambleBookFile make it.
+  std::vector<BYTE> ScrambledBookOf(const BookDocument& doc) {
+    const std::wstring path = folder.File(L"expected.efx");
+    EXPECT_TRUE(WriteBookFile(doc, path.c_str()));
+    EXPECT_EQ(1, ScrambleBookFile(path.c_str()));
+    std::vector<BYTE> bytes = ScratchFolder::ReadBytes(path);
+    DeleteFileW(path.c_str());
+    return bytes;
+  }
+
+  std::vector<std::wstring> OutFiles() const {
+    std::vector<std::wstring> names;
+    for (const std::wstring& name : folder.ListFiles())
+      if (name.rfind(L"out\\", 0) == 0) names.push_back(name.substr(4));
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  ScratchFolder folder;
+  TestBookHost host;
+  ScriptedPathDialog dialog;
+};
+
+void ExpectRequest(const BookPathRequest& request, const wchar_t* ext, const wchar_t* filter,
+                   const wchar_t* title) {
+  EXPECT_STREQ(ext, request.pszDefExt);
+  EXPECT_STREQ(filter, request.pszFilter);
+  EXPECT_STREQ(title, request.pszTitle);
+  EXPECT_EQ(static_cast<DWORD>(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT), request.dwFlags);
+}
+
+}  // namespace
+
+// ---- Save and open
+
+TEST_F(BookStorageTest, SaveThenOpenGivesTheBookBackAndLeavesTheFileAsItWas) {
+  BookDocument doc;
+  BuildSampleBook(doc, BookType::MusicBox, AllMediaKinds(), SourceDir());
+  doc.bModified = 1;
+  const std::wstring path = OutDir() + L"\u6211\u7684\u4E66.efx";
+  dialog.answers = {path};
+
+  ASSERT_EQ(1, SaveBook(doc, 0));
+  ASSERT_EQ(1u, dialog.requests.size());
+  ExpectRequest(dialog.requests[0], L"efx", L"Pagora\u4E66\u7C4D\u6587\u4EF6(*.efx)|*.efx||",
+                L"\u4FDD\u5B58Pagora\u4E66\u7C4D\u6587\u4EF6");
+  EXPECT_EQ(CString(path.c_str()), doc.strPath);
+  EXPECT_EQ(0, doc.bModified);
+  WaitForBookSave();
+  EXPECT_EQ(0, doc.bBusy);
+  EXPECT_EQ((std::vector<CString>{kSavingText, L""}), host.arrStatus);
+  const std::vector<BYTE> saved = ScratchFolder::ReadBytes(path);
+  EXPECT_TRUE(saved == ScrambledBookOf(doc)) << "a save writes the scrambled book file";
+  EXPECT_EQ(std::vector<std::wstring>{L"\u6211\u7684\u4E66.efx"}, OutFiles());
+
+  for (bool bReadOnly : {false, true}) {
+    SCOPED_TRACE(bReadOnly ? "read-only" : "writable");
+    SetFileAttributesW(path.c_str(), bReadOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+    host.arrStatus.clear();
+    const int nRefreshes = host.nRefreshCount;
+    BookDocument opened;
+    NewBook(opened, BookType::Normal);
+    opened.bModified = 1;
+    ASSERT_EQ(1, LoadBook(opened, path.c_str()));
+    EXPECT_TRUE(ScratchFolder::ReadBytes(path) == saved);
+    ExpectSameBook(doc, opened, 1.0f);
+    EXPECT_EQ(CString(path.c_str()), opened.strPath);
+    EXPECT_EQ(0, opened.bBusy);
+    EXPECT_EQ(0, opened.bModified);
+    EXPECT_EQ(nRefreshes + 1, host.nRefreshCount);
+    EXPECT_EQ((std::vector<CString>{kLoadingText, L""}), host.arrStatus);
+  }
+  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(BookStorageTest, DialogIsShownOnlyWithoutAPathOrForSaveAs) {
+  const std::wstring oldPath = OutDir() + L"old.efx", newPath = OutDir() + L"new.efx";
+  struct Case {
+    const char* name;
+    bool bTitled;
+    int bSaveAs;
+    std::wstring answer;  // "" cancels
+    size_t nAsked;
+    int nResult;
+    std::wstring expectedPath;
+    int nModified;
+  };
+  const Case cases[] = {
+      {"untitled, cancelled", false, 0, L"", 1, 0, L"", 1},
+      {"untitled save-as, cancelled", false, 1, L"", 1, 0, L"", 1},
+      {"untitled, chosen", false, 0, newPath, 1, 1, newPath, 0},
+      {"titled, plain save", true, 0, newPath, 0, 1, oldPath, 0},
+      {"titled save-as, cancelled", true, 1, L"", 1, 0, oldPath, 1},
+      {"titled save-as, chosen", true, 1, newPath, 1, 1, newPath, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeleteFileW(oldPath.c_str());
+    DeleteFileW(newPath.c_str());
+    BookDocument doc;
+    NewBook(doc, BookType::Comic);
+    doc.strPath = c.bTitled ? oldPath.c_str() : L"";
+    doc.bModified = 1;
+    dialog.requests.clear();
+    dialog.answers = {c.answer};
+
+    EXPECT_EQ(c.nResult, SaveBook(doc, c.bSaveAs));
+    WaitForBookSave();
+    EXPECT_EQ(c.nAsked, dialog.requests.size());
+    EXPECT_EQ(CString(c.expectedPath.c_str()), doc.strPath);
+    EXPECT_EQ(c.nModified, doc.bModified);
+    EXPECT_EQ(c.nResult == 1, ScratchFolder::Exists(c.expectedPath));
+  }
+}
+
+// A busy document (a publish or a save running) refuses a second save, a publish and an open;
+// the dialog may have been shown, but nothing changes and nothing is written.
+TEST_F(BookStorageTest, BusyDocumentRefusesEveryOperation) {
+  InstallReaders();
+  const std::wstring target = OutDir() + L"book.exe", bookPath = OutDir() + L"a.efx";
+  ScratchFolder::WriteBytes(target, Text("an earlier program"));
+  BookDocument saved;
+  NewBook(saved, BookType::Album);
+  ASSERT_TRUE(WriteBookFile(saved, bookPath.c_str()));
+
+  BookDocument doc;
+  NewBook(doc, BookType::Normal);
+  doc.bBusy = 1;
+  doc.bModified = 1;
+  dialog.answers = {OutDir() + L"b.efx", target};
+  EXPECT_EQ(0, SaveBook(doc, 0));
+  EXPECT_EQ(1u, dialog.requests.size());
+  EXPECT_TRUE(doc.strPath.IsEmpty());
+  EXPECT_EQ(0, PublishBook(doc));
+  EXPECT_EQ(2u, dialog.requests.size());
+  EXPECT_EQ(0, LoadBook(doc, bookPath.c_str()));
+  EXPECT_EQ(BookType::Normal, doc.nBookType);
+  EXPECT_TRUE(doc.strPath.IsEmpty());
+
+  doc.strPath = bookPath.c_str();
+  EXPECT_EQ(0, SaveBook(doc, 0));
+  EXPECT_EQ(2u, dialog.requests.size());
+  EXPECT_EQ(1, doc.bModified);
+  EXPECT_EQ(1, doc.bBusy);
+  EXPECT_TRUE(host.arrStatus.empty());
+  EXPECT_EQ(0, host.nRefreshCount);
+  EXPECT_TRUE(ScratchFolder::ReadBytes(target) == Text("an earlier program"));
+  EXPECT_EQ((std::vector<std::wstring>{L"a.efx", L"book.exe"}), OutFiles());
+}
+
+// The worker writes what the book was when the save began, whatever happens to it afterwards;
+// an open started meanwhile waits for the save and reads the finished file.
+TEST_F(BookStorageTest, SaveWritesTheBookAsItWasWhenItStarted) {
+  BookDocument doc;
+  BuildSampleBook(doc, BookType::Album, AllMediaKinds(), SourceDir());
+  const BookDocument original = doc;
+  const std::wstring path = OutDir() + L"book.efx";
+  dialog.answers = {path};
+  ASSERT_EQ(1, SaveBook(doc, 0));
+  NewBook(doc, BookType::Normal);  // the new-book command, right after the save began
+
+  BookDocument opened;
+  NewBook(opened, BookType::Normal);
+  ASSERT_EQ(1, LoadBook(opened, path.c_str()));
+  ExpectSameBook(original, opened, 1.0f);
+  EXPECT_EQ(0, doc.bBusy);
+}
+
+TEST_F(BookStorageTest, FailedSaveKeepsThePreviousFileAndTheUnsavedMark) {
+  const std::wstring path = OutDir() + L"book.efx";
+  ScratchFolder::WriteBytes(path, Text("the previous save"));
+  BookDocument doc;
+  NewBook(doc, BookType::Normal);
+  doc.strPath = path.c_str();
+
+  // Another program holds the file open without sharing: it cannot be replaced.
+  HANDLE holder = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+  doc.bModified = 1;
+  ASSERT_EQ(1, SaveBook(doc, 0));
+  WaitForBookSave();
+  CloseHandle(holder);
+  EXPECT_EQ(1, doc.bModified);
+  EXPECT_EQ(0, doc.bBusy);
+  EXPECT_EQ(CString(L""), host.arrStatus.back());
+  EXPECT_TRUE(ScratchFolder::ReadBytes(path) == Text("the previous save"));
+  EXPECT_EQ(std::vector<std::wstring>{L"book.efx"}, OutFiles()) << "no half-written file left";
+
+  // A folder that does not exist.
+  doc.strPath = (OutDir() + L"missing\\book.efx").c_str();
+  ASSERT_EQ(1, SaveBook(doc, 0));
+  WaitForBookSave();
+  EXPECT_EQ(1, doc.bModified);
+  EXPECT_EQ(0, doc.bBusy);
+}
+
+TEST_F(BookStorageTest, OpeningWhatIsNotABookChangesNothing) {
+  BookDocument doc;
+  BuildSampleBook(doc, BookType::FlashCollection, AllMediaKinds(), SourceDir());
+  doc.strPath = L"current.efx";
+  const BookDocument before = doc;
+  const std::wstring other = OutDir() + L"notes.txt";
+  ScratchFolder::WriteBytes(other, Text("not a book"));
+  EXPECT_EQ(0, LoadBook(doc, other.c_str()));
+  EXPECT_EQ(0, LoadBook(doc, (OutDir() + L"missing.efx").c_str()));
+  EXPECT_TRUE(ScratchFolder::ReadBytes(other) == Text("not a book"));
+  EXPECT_EQ(CString(L"current.efx"), doc.strPath);
+  ExpectSameBook(before, doc, 1.0f);
+  EXPECT_EQ(0, doc.bBusy);
+  EXPECT_EQ(0, host.nRefreshCount);
+}
+
+// ---- Publish
+
+TEST_F(BookStorageTest, PublishingPutsTheSavedBookIntoTheReaderOfTheType) {
+  InstallReaders();
+  const std::wstring samples = SamplesDir();
+  struct Case { int nType; const char* marker; const wchar_t* name; };
+  const Case cases[] = {{BookType::MusicBox, "MUSIC", L"Published-MusicBox.exe"},
+                        {BookType::Album, "VIEWER", L"Published-Album.exe"},
+                        {BookType::Normal, "VIEWER", L"Published-Normal.exe"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.marker);
+    BookDocument doc;
+    BuildSampleBook(doc, c.nType, MediaKindsOfType(c.nType), SourceDir());
+    // Outside checks read the published programs of two reader kinds where the tests leave them.
+    const std::wstring target =
+        (samples.empty() || c.nType == BookType::Normal ? OutDir() : samples) + c.name;
+    ScratchFolder::WriteBytes(target, Text("an earlier program"));
+    dialog.requests.clear();
+    dialog.answers = {target};
+    host.arrStatus.clear();
+
+    ASSERT_EQ(1, PublishBook(doc));
+    ASSERT_EQ(1u, dialog.requests.size());
+    ExpectRequest(dialog.requests[0], L"exe",
+                  L"Pagora\u7535\u5B50\u4E66\u7C4D\u6587\u4EF6(*.exe)|*.exe||",
+                  L"\u4FDD\u5B58Pagora\u7535\u5B50\u4E66\u7C4D\u6587\u4EF6");
+    EXPECT_EQ(CString(target.c_str()), doc.strTargetPath);
+    EXPECT_EQ(PublishTempBookPath(), doc.strTempPath);
+    ASSERT_TRUE(WaitUntilIdle(doc));
+    EXPECT_EQ((std::vector<CString>{kSavingText, L""}), host.arrStatus);
+
+    EXPECT_EQ(Text(c.marker), ProgramResource(target, 300))
+        << "the reader of the type, its own resources kept";
+    const std::vector<BYTE> book = ProgramResource(target, IDR_BOOKDATA, 1033);
+    EXPECT_FALSE(book.empty());
+    EXPECT_TRUE(book == ScrambledBookOf(doc)) << "the book resource is what a save writes";
+    EXPECT_FALSE(ScratchFolder::Exists(static_cast<LPCWSTR>(PublishTempBookPath())));
+    const CString tempFolder = PublishTempBookPath().Left(PublishTempBookPath().ReverseFind(L'\\'));
+    EXPECT_TRUE(ScratchFolder::Exists(static_cast<LPCWSTR>(tempFolder)));
+  }
+  std::vector<std::wstring> published = {L"Published-Normal.exe"};
+  if (samples.empty()) published = {L"Published-Album.exe", L"Published-MusicBox.exe",
+                                    L"Published-Normal.exe"};
+  EXPECT_EQ(published, OutFiles()) << "no copy of a reader left beside the targets";
+}
+
+TEST_F(BookStorageTest, MissingReaderLeavesTheTargetUntouched) {
+  const std::wstring target = OutDir() + L"book.exe";
+  ScratchFolder::WriteBytes(target, Text("an earlier program"));
+  for (int nType : {BookType::MusicBox, BookType::Comic}) {
+    SCOPED_TRACE(nType);
+    BookDocument doc;
+    NewBook(doc, nType);
+    dialog.answers = {target};
+    EXPECT_EQ(0, PublishBook(doc));
+    EXPECT_EQ(0, doc.bBusy);
+    EXPECT_TRUE(doc.strTargetPath.IsEmpty());
+  }
+  EXPECT_TRUE(ScratchFolder::ReadBytes(target) == Text("an earlier program"));
+  EXPECT_EQ(std::vector<std::wstring>{L"book.exe"}, OutFiles());
+  EXPECT_TRUE(host.arrStatus.empty());
+}
+
+// Another instance using the temporary book file holds the publish back until it is done.
+TEST_F(BookStorageTest, PublishingWaitsForTheTemporaryBookFile) {
+  InstallReaders();
+  BookDocument doc;
+  NewBook(doc, BookType::Normal);
+  const std::wstring target = OutDir() + L"book.exe";
+  dialog.answers = {target};
+  {
+    TempBookFileLock otherInstance;
+    ASSERT_EQ(1, PublishBook(doc));
+    Sleep(300);
+    EXPECT_EQ(1, doc.bBusy);
+    EXPECT_FALSE(ScratchFolder::Exists(target));
+  }
+  ASSERT_TRUE(WaitUntilIdle(doc));
+  EXPECT_FALSE(ProgramResource(target, IDR_BOOKDATA, 1033).empty());
+}
+
+TEST_F(BookStorageTest, PutBookResourceReportsEachFailure) {
+  InstallReaders();
+  const std::wstring program = OutDir() + L"reader.exe", data = OutDir() + L"data.bin",
+                     text = OutDir() + L"text.txt";
+  CopyFileW(host.strExeDir + L"PagoraViewer.exe", program.c_str(), FALSE);
+  ScratchFolder::WriteBytes(data, PatternBytes(5000, 1));
+  ScratchFolder::WriteBytes(text, Text("not a program"));
+  struct Case { const char* name; DWORD dwSize; std::wstring target, data; int result; };
+  const Case cases[] = {
+      {"missing data file", 5000, program, OutDir() + L"missing.bin", -1},
+      {"target is not a program", 5000, text, data, -3},
+      {"missing target", 5000, OutDir() + L"missing.exe", data, -3},
+      {"size beyond the data file", 0xFFFFFFFF, program, data, 0},
+      {"written", 4000, program, data, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.result, PutBookResource(c.dwSize, c.target.c_str(), 129, c.data.c_str()));
+  }
+  // The last write stored the first 4000 bytes.
+  const std::vector<BYTE> stored = ProgramResource(program, 129, 1033);
+  const std::vector<BYTE> expected = PatternBytes(5000, 1);
+  EXPECT_TRUE(stored == std::vector<BYTE>(expected.begin(), expected.begin() + 4000));
+  EXPECT_TRUE(ScratchFolder::ReadBytes(text) == Text("not a program"));
+  EXPECT_EQ(Text("VIEWER"), ProgramResource(program, 300));
+}
