@@ -17,7 +17,8 @@ endfunction()
 
 # pagora_test(<name> SOURCES <files...> [LIBS <targets...>] [GUI] [TIMEOUT <s>])
 # A GoogleTest console program run under Wine by CTest. GUI tests need a display (tools/test.sh
-# provides one) and get the label "gui".
+# provides one), get the label "gui" and run alone: keyboard focus and the foreground window are
+# shared by every program on the display.
 function(pagora_test name)
   cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -28,7 +29,7 @@ function(pagora_test name)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   if(ARG_GUI)
-    set_tests_properties(${name} PROPERTIES LABELS gui)
+    set_tests_properties(${name} PROPERTIES LABELS gui RUN_SERIAL TRUE)
   endif()
 endfunction()
 
