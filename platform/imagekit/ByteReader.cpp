@@ -73,3 +73,17 @@ bool ByteReader::ReadU32BE(DWORD& n)
     n = static_cast<DWORD>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
     return true;
 }
+
+bool ByteReader::ReadDecimal(unsigned nMax, unsigned& nValue)
+{
+    nValue = 0;
+    int nDigits = 0;
+    while (Remaining() > 0 && *Current() >= '0' && *Current() <= '9') {
+        nValue = nValue * 10 + (*Current() - '0');
+        if (nValue > nMax)
+            return false;
+        ++m_nPos;
+        ++nDigits;
+    }
+    return nDigits > 0;
+}

@@ -23,6 +23,8 @@ public:
     bool ReadU32LE(DWORD& n);
     bool ReadU16BE(WORD& n);
     bool ReadU32BE(DWORD& n);
+    // A run of decimal digits of value at most nMax (the text headers of PNM and PGX).
+    bool ReadDecimal(unsigned nMax, unsigned& nValue);
 
 private:
     const BYTE* m_pData;

@@ -33,16 +33,7 @@ void SkipSeparators(ByteReader& r)
 bool ReadNumber(ByteReader& r, unsigned nMax, unsigned& nValue)
 {
     SkipSeparators(r);
-    nValue = 0;
-    int nDigits = 0;
-    while (r.Remaining() > 0 && *r.Current() >= '0' && *r.Current() <= '9') {
-        nValue = nValue * 10 + (*r.Current() - '0');
-        if (nValue > nMax)
-            return false;
-        r.Skip(1);
-        ++nDigits;
-    }
-    return nDigits > 0;
+    return r.ReadDecimal(nMax, nValue);
 }
 
 struct PnmHeader

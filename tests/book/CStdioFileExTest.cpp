@@ -1,6 +1,7 @@
 #include "book/CStdioFileEx.h"
 #include "book/TextConversion.h"
 #include "tests/book/ScratchFolder.h"
+#include "tests/book/TextBytes.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -9,23 +10,6 @@ namespace
 {
 using Bytes = std::vector<BYTE>;
 using Lines = std::vector<std::wstring>;
-
-Bytes AnsiBytes(const std::string& text)
-{
-    return Bytes(text.begin(), text.end());
-}
-
-// UTF-16 little-endian bytes behind the byte-order mark.
-Bytes MarkedUtf16(const std::wstring& text)
-{
-    Bytes bytes = {0xFF, 0xFE};
-    for (wchar_t ch : text)
-    {
-        bytes.push_back(static_cast<BYTE>(ch & 0xFF));
-        bytes.push_back(static_cast<BYTE>(ch >> 8));
-    }
-    return bytes;
-}
 
 Lines ReadAllLines(CStdioFileEx& file)
 {

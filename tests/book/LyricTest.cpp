@@ -1,6 +1,7 @@
 #include "book/Lyric.h"
 #include "book/LyricTime.h"
 #include "tests/book/ScratchFolder.h"
+#include "tests/book/TextBytes.h"
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -49,22 +50,6 @@ CLyric LyricOf(const Lines& lines)
         lyric.arrLines.push_back(line);
     }
     return lyric;
-}
-
-Bytes AnsiBytes(const std::string& text)
-{
-    return Bytes(text.begin(), text.end());
-}
-
-Bytes MarkedUtf16(const std::wstring& text)
-{
-    Bytes bytes = {0xFF, 0xFE};
-    for (wchar_t ch : text)
-    {
-        bytes.push_back(static_cast<BYTE>(ch & 0xFF));
-        bytes.push_back(static_cast<BYTE>(ch >> 8));
-    }
-    return bytes;
 }
 
 struct LrcCase
