@@ -1,6 +1,6 @@
-// Saving, opening and publishing with the file dialogs replaced by a stand-in: what is asked and
-// when, what lands on disk (and what does not), the busy flag, the status texts, and the
-// published program's resources.
+// Saving, opening and publishing, mostly with the file dialogs replaced by a stand-in: what is
+// asked and when, what lands on disk (and what does not), the busy flag, the status texts, the
+// published program's resources; and the system's dialogs as they are shown.
 #include <gtest/gtest.h>
 
 #include "book/BookFile.h"
@@ -14,8 +14,11 @@
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/TestBookHost.h"
 
+#include <dlgs.h>
+
 #include <algorithm>
 #include <deque>
+#include <thread>
 
 namespace {
 
@@ -411,4 +414,60 @@ TEST_F(BookStorageTest, PutBookResourceReportsEachFailure) {
   EXPECT_TRUE(stored == std::vector<BYTE>(expected.begin(), expected.begin() + 4000));
   EXPECT_TRUE(ScratchFolder::ReadBytes(text) == Text("not a program"));
   EXPECT_EQ(Text("VIEWER"), ProgramResource(program, 300));
+}
+
+// ---- The system's dialogs
+
+namespace {
+
+struct ShownDialog {
+  bool bFound = false;
+  std::wstring filter;
+};
+
+// Waits on another thread for a dialog with the title, reads its file-type box and cancels it.
+std::thread CancelDialogTitled(const wchar_t* title, ShownDialog* pShown) {
+  return std::thread([title, pShown] {
+    for (int i = 0; i < 1000 && !pShown->bFound; ++i) {
+      HWND dialog = FindWindowW(L"#32770", title);
+      if (!dialog) {
+        Sleep(20);
+        continue;
+      }
+      HWND types = GetDlgItem(dialog, cmb1);
+      const LRESULT selected = SendMessageW(types, CB_GETCURSEL, 0, 0);
+      wchar_t text[256] = {};
+      if (selected >= 0 && SendMessageW(types, CB_GETLBTEXTLEN, selected, 0) < 256)
+        SendMessageW(types, CB_GETLBTEXT, selected, reinterpret_cast<LPARAM>(text));
+      pShown->filter = text;
+      pShown->bFound = true;
+      PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+  });
+}
+
+}  // namespace
+
+TEST(BookStorageDialogs, SaveAndPublishAskWithTheirOwnTitlesAndFilters) {
+  TestBookHost host;
+  BookDocument doc;
+  NewBook(doc, BookType::Normal);
+  doc.bModified = 1;
+
+  ShownDialog save;
+  std::thread closer = CancelDialogTitled(L"\u4FDD\u5B58Pagora\u4E66\u7C4D\u6587\u4EF6", &save);
+  EXPECT_EQ(0, SaveBook(doc, 1));
+  closer.join();
+  EXPECT_TRUE(save.bFound);
+  EXPECT_EQ(L"Pagora\u4E66\u7C4D\u6587\u4EF6(*.efx)", save.filter);
+  EXPECT_TRUE(doc.strPath.IsEmpty());
+  EXPECT_EQ(1, doc.bModified);
+
+  ShownDialog publish;
+  closer = CancelDialogTitled(L"\u4FDD\u5B58Pagora\u7535\u5B50\u4E66\u7C4D\u6587\u4EF6", &publish);
+  EXPECT_EQ(0, PublishBook(doc));
+  closer.join();
+  EXPECT_TRUE(publish.bFound);
+  EXPECT_EQ(L"Pagora\u7535\u5B50\u4E66\u7C4D\u6587\u4EF6(*.exe)", publish.filter);
+  EXPECT_TRUE(host.arrStatus.empty());
 }
