@@ -320,13 +320,11 @@ BOOL CWnd::DestroyWindow() {
   HWND hWnd = m_hWnd;
   CWnd* owner = FromHandlePermanent(hWnd);
   BOOL destroyed = m_pCtrlSite ? m_pCtrlSite->DestroyControl() : ::DestroyWindow(hWnd);
-  // `this` may be gone now (PostNcDestroy), but then it is no longer in the table either. An
-  // object still listed never saw WM_NCDESTROY (its procedure was replaced) and lets go here.
-  if (owner) {
-    if (FromHandlePermanent(hWnd) == owner) owner->Detach();
-  } else {
-    m_hWnd = nullptr;
-  }
+  // The owner may be gone now (PostNcDestroy), but then it is no longer in the table either. An
+  // owner still listed never saw WM_NCDESTROY (its procedure was replaced) and lets go here.
+  if (owner && FromHandlePermanent(hWnd) == owner) owner->Detach();
+  // A wrapper that does not own the window is never deleted by its destruction.
+  if (owner != this) m_hWnd = nullptr;
   return destroyed;
 }
 

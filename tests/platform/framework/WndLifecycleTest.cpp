@@ -238,10 +238,17 @@ TEST(WndDestroyTest, PostNcDestroyLetsAnObjectDeleteItselfHoweverItsWindowGoes) 
   EXPECT_EQ(2, SelfDeleting::deleted);
   EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(bySystem));
 
+  // Through a wrapper that does not own the window.
+  HWND byWrapper = make();
+  CWnd plain(byWrapper);
+  EXPECT_TRUE(plain.DestroyWindow());
+  EXPECT_EQ(nullptr, plain.m_hWnd);
+  EXPECT_EQ(3, SelfDeleting::deleted);
+
   make();
   make();
   host.DestroyWindow();
-  EXPECT_EQ(4, SelfDeleting::deleted);
+  EXPECT_EQ(5, SelfDeleting::deleted);
 }
 
 TEST(WndDestroyTest, AnObjectOutlivesItsWindowAndCanMakeAnother) {
