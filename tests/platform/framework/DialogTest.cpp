@@ -165,6 +165,34 @@ TEST(DialogModalTest, EndingPaths) {
   }
 }
 
+// A dialog without a Cancel button, closed by the system close command once it shows.
+class ButtonlessDialog : public CDialog {
+ public:
+  ButtonlessDialog() : CDialog(IDD_FRAMED) {}
+
+ protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    SetTimer(1, 10);
+    return TRUE;
+  }
+  afx_msg void OnTimer(UINT_PTR) {
+    if (!IsWindowVisible()) return;
+    KillTimer(1);
+    SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ButtonlessDialog, CDialog)
+  ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+TEST(DialogModalTest, TheSystemCloseCommandCancelsADialogWithoutCancelButton) {
+  ButtonlessDialog dialog;
+  EXPECT_EQ(IDCANCEL, dialog.DoModal());
+}
+
 TEST(DialogModalTest, TheOwnerIsDisabledOnlyWhileTheDialogRuns) {
   HostWindow owner;
   ExchangeDialog dialog(&owner);
