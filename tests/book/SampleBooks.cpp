@@ -45,30 +45,32 @@ void AddBackgrounds(BookDocument& doc) {
   content.imgBack = MakePicture(ImageFormatJpeg, 48, 32, 3);
 }
 
-void AddMusic(BookDocument& doc, const std::wstring& sourceDir) {
+void AddMusic(BookDocument& doc, const std::wstring& sourceDir, bool bWithoutData) {
   doc.arrMusic.push_back(MakeAudio(sourceDir, L"\u6625\u6C5F\u82B1\u6708\u591C.mp3", 3000, 4));
   doc.arrMusic.push_back(MakeAudio(sourceDir, L"second track.wma", 1500, 5));
-  AudioItem silent;  // an entry that has no data: stored and read back by its name
+  if (!bWithoutData) return;
+  AudioItem silent;  // stored and read back by its name
   silent.strName = L"missing.mp3";
   doc.arrMusic.push_back(silent);
 }
 
-void AddPageImages(BookDocument& doc) {
+void AddPageImages(BookDocument& doc, bool bWithoutData) {
   std::vector<BookPage>& pages = doc.sections[SectionId::Content].arrPages;
   BookPage& first = pages[0];
   first.arrImageRect.push_back(Rect(30, 45, 201, 99));
   first.arrImage.push_back(MakePicture(ImageFormatGif, 20, 20, 6));
   first.arrImageRect.push_back(Rect(300, 45, 460, 300));
   first.arrImage.push_back(MakePicture(ImageFormatJpeg, 64, 48, 7));
-  BookPage& second = pages[1];
-  second.arrImageRect.push_back(Rect(31, 46, 200, 100));
-  second.arrImage.emplace_back();
+  if (!bWithoutData) return;
+  pages[1].arrImageRect.push_back(Rect(31, 46, 200, 100));
+  pages[1].arrImage.emplace_back();
 }
 
-void AddFlash(BookDocument& doc, const std::wstring& sourceDir) {
+void AddFlash(BookDocument& doc, const std::wstring& sourceDir, bool bWithoutData) {
   std::vector<BookPage>& pages = doc.sections[SectionId::Content].arrPages;
   pages[0].arrFlashRect.push_back(Rect(500, 20, 900, 600));
   pages[0].arrFlash.push_back(MakeFlash(sourceDir, L"movie.swf", 2048, 8));
+  if (!bWithoutData) return;
   pages[1].arrFlashRect.push_back(Rect(10, 10, 90, 90));
   pages[1].arrFlash.emplace_back();
 }
@@ -106,7 +108,7 @@ void AddText(BookDocument& doc) {
 
 }  // namespace
 
-MediaKinds AllMediaKinds() { return MediaKinds{true, true, true, true, true}; }
+MediaKinds AllMediaKinds() { return MediaKinds{true, true, true, true, true, true}; }
 
 MediaKinds MediaKindsOfType(int nBookType) {
   MediaKinds media;
@@ -125,9 +127,9 @@ void BuildSampleBook(BookDocument& doc, int nBookType, const MediaKinds& media,
   while (content.arrPages.size() < 3) AppendPage(doc, content, nBookType);
   AddText(doc);
   if (media.bBackgrounds) AddBackgrounds(doc);
-  if (media.bMusic) AddMusic(doc, sourceDir);
-  if (media.bPageImages) AddPageImages(doc);
-  if (media.bFlash) AddFlash(doc, sourceDir);
+  if (media.bMusic) AddMusic(doc, sourceDir, media.bWithoutData);
+  if (media.bPageImages) AddPageImages(doc, media.bWithoutData);
+  if (media.bFlash) AddFlash(doc, sourceDir, media.bWithoutData);
   if (media.bPageAudio) AddSongs(doc, sourceDir);
 }
 

@@ -9,14 +9,19 @@
 struct MediaKinds {
   bool bBackgrounds = false;  // section backgrounds: a GIF and a picture stored as JPEG
   bool bPageImages = false;   // GIF, JPEG and picture-less image elements on content pages
-  bool bMusic = false;        // background music, one of them without data
+  bool bMusic = false;        // background music
   bool bPageAudio = false;    // songs with lyrics on content page 0, listed in its extra text
-  bool bFlash = false;        // Flash elements on content pages, one without a movie
+  bool bFlash = false;        // Flash elements on content pages
+  // With the kinds above, entries the file stores without data: a music entry without its
+  // audio, an image element without picture, a Flash element without movie.
+  bool bWithoutData = false;
 };
 
+// Every kind, with entries without data.
 MediaKinds AllMediaKinds();
 // What a book of the type holds in the program: backgrounds and music in every type, page
-// images in albums and picture stories, Flash in Flash collections, songs in music boxes.
+// images in albums and picture stories, Flash in Flash collections, songs in music boxes; every
+// entry the sample adds has its data.
 MediaKinds MediaKindsOfType(int nBookType);
 
 // NewBook of the type, head strings and Chinese text, then the media. Source files for the
