@@ -471,3 +471,52 @@ TEST(BookStorageDialogs, SaveAndPublishAskWithTheirOwnTitlesAndFilters) {
   EXPECT_EQ(L"Pagora\u7535\u5B50\u4E66\u7C4D\u6587\u4EF6(*.exe)", publish.filter);
   EXPECT_TRUE(host.arrStatus.empty());
 }
+
+// ---- Waiting for a save
+
+namespace {
+
+// A host whose status text goes to a window of the user-interface thread by SendMessage, as the
+// program's navigation bar does: the save worker then waits for that thread.
+class WindowStatusHost : public TestBookHost {
+ public:
+  WindowStatusHost() {
+    m_hWnd = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
+                             nullptr);
+  }
+  ~WindowStatusHost() override { DestroyWindow(m_hWnd); }
+
+  void SetStatusText(const CString& strText) override {
+    SendMessageW(m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(strText)));
+    ++nStatusCount;
+  }
+
+  CString Text() const {
+    wchar_t text[64] = {};
+    GetWindowTextW(m_hWnd, text, 64);
+    return text;
+  }
+
+  int nStatusCount = 0;
+
+ private:
+  HWND m_hWnd;
+};
+
+}  // namespace
+
+TEST(BookStorageWait, WaitingForASaveLetsItsStatusTextThrough) {
+  ScratchFolder folder;
+  WindowStatusHost host;
+  host.strTempDir = folder.Path().c_str();
+  BookDocument doc;
+  NewBook(doc, BookType::Normal);
+  doc.strPath = folder.File(L"book.efx").c_str();
+  ASSERT_EQ(1, SaveBook(doc, 0));
+  EXPECT_EQ(kSavingText, host.Text());
+  WaitForBookSave();  // would never return if the worker's status text could not get through
+  EXPECT_EQ(0, doc.bBusy);
+  EXPECT_EQ(2, host.nStatusCount);
+  EXPECT_EQ(CString(L""), host.Text());
+  EXPECT_TRUE(ScratchFolder::Exists(folder.File(L"book.efx")));
+}
