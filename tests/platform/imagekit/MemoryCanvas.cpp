@@ -1,14 +1,10 @@
 #include "tests/platform/imagekit/MemoryCanvas.h"
+#include "platform/imagekit/PreparedPicture.h"
 
 MemoryCanvas::MemoryCanvas(int nWidth, int nHeight, COLORREF crBackground)
     : m_nWidth(nWidth), m_nHeight(nHeight)
 {
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = nWidth;
-    bmi.bmiHeader.biHeight = -nHeight;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bmi = TopDownBitmapInfo(nWidth, nHeight);
     void* pBits = nullptr;
     m_hbm = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
     m_pBits = static_cast<const RGBQUAD*>(pBits);
