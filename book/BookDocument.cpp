@@ -1,5 +1,6 @@
 #include "book/BookDocument.h"
 #include "book/BookHost.h"
+#include "book/ScaledUnits.h"
 #include <cwchar>
 
 int ClearBook(BookDocument& doc)
@@ -34,7 +35,7 @@ int FindOrAddFont(BookDocument& doc, FontItem item)
     for (size_t i = 0; i < doc.arrFonts.size(); ++i)
         if (SameFontKey(doc.arrFonts[i], item))
             return static_cast<int>(i);
-    item.nHeight = static_cast<int>(item.nSize * GetBookHost().GetScale());
+    item.nHeight = UnitsToPixels(item.nSize, GetBookHost().GetScale());
     // The caller's LOGFONT may still hold another height (InitFontItem's 16, say); measuring and
     // drawing both create the font from the table entry, so it must follow the scaled height.
     FontItem entry;

@@ -6,6 +6,7 @@
 #include "book/CKwStdioFile.h"
 #include "book/MediaFiles.h"
 #include "book/NewBook.h"
+#include "book/ScaledUnits.h"
 
 #include <memory>
 #include <new>
@@ -24,9 +25,6 @@ struct PlannedEntry {
   const FlashItem* pFlash = nullptr;
 };
 
-int32_t ToFileUnits(LONG pixels, float fScale) { return static_cast<int32_t>(pixels / fScale); }
-LONG ToPixels(int32_t units, float fScale) { return static_cast<LONG>(units * fScale); }
-
 PlannedEntry MakeEntry(int nKind, int nSection, size_t nPage) {
   PlannedEntry planned;
   memset(&planned.entry, 0, sizeof(planned.entry));
@@ -37,10 +35,10 @@ PlannedEntry MakeEntry(int nKind, int nSection, size_t nPage) {
 }
 
 void SetEntryRect(MediaEntry& entry, const RECT& rc, float fScale) {
-  entry.nLeft = ToFileUnits(rc.left, fScale);
-  entry.nRight = ToFileUnits(rc.right, fScale);
-  entry.nTop = ToFileUnits(rc.top, fScale);
-  entry.nBottom = ToFileUnits(rc.bottom, fScale);
+  entry.nLeft = PixelsToUnits(rc.left, fScale);
+  entry.nRight = PixelsToUnits(rc.right, fScale);
+  entry.nTop = PixelsToUnits(rc.top, fScale);
+  entry.nBottom = PixelsToUnits(rc.bottom, fScale);
 }
 
 void SetEntryName(MediaEntry& entry, const CString& strName) {
@@ -162,10 +160,10 @@ class WorkingCopies {
 
 RECT EntryRect(const MediaEntry& entry, float fScale) {
   RECT rc;
-  rc.left = ToPixels(entry.nLeft, fScale);
-  rc.top = ToPixels(entry.nTop, fScale);
-  rc.right = ToPixels(entry.nRight, fScale);
-  rc.bottom = ToPixels(entry.nBottom, fScale);
+  rc.left = UnitsToPixels(entry.nLeft, fScale);
+  rc.top = UnitsToPixels(entry.nTop, fScale);
+  rc.right = UnitsToPixels(entry.nRight, fScale);
+  rc.bottom = UnitsToPixels(entry.nBottom, fScale);
   return rc;
 }
 
