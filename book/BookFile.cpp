@@ -255,8 +255,8 @@ bool ReadContainer(BookDocument& doc, BookDataSource& source, float fScale,
                    WorkingCopies& copies) {
   BookFileHeader header;
   if (!source.Read(&header, sizeof(header)) || header.wMagic != kBookFileMagic) return false;
-  // Only the five book types have a layout, a toolbar and a reader program.
-  if (header.wBookType > BookType::MusicBox) return false;
+  // Another type is read too: its geometry keeps the previous page size and margins, and every
+  // type-dependent choice takes its default.
   doc.nBookType = header.wBookType;
   SetBookGeometry(doc, doc.nBookType);
 
@@ -285,10 +285,30 @@ bool ReadContainer(BookDocument& doc, BookDataSource& source, float fScale,
   return true;
 }
 
-// Every section gets a page to show, whatever the file held.
+// Every section gets a page to show, whatever the file held: the content section a blank page
+// of the type, the others an empty page, as a new book's catalog has (content elements there
+// would be saved into the user's book).
 void GiveEverySectionAPage(BookDocument& doc) {
-  for (BookSection& section : doc.sections)
-    if (section.arrPages.empty()) AppendPage(doc, section, doc.nBookType);
+  for (int id = 0; id < SectionId::Count; ++id) {
+    BookSection& section = doc.sections[id];
+    if (!section.arrPages.empty()) continue;
+    if (id == SectionId::Content)
+      AppendPage(doc, section, doc.nBookType);
+    else
+      section.arrPages.emplace_back();
+  }
+}
+
+// Page size and margins of the book open before, as reading a book in place keeps them: a type
+// without a geometry of its own lays its pages out with them.
+void TakeLayout(const BookDocument& from, BookDocument& to) {
+  to.bSinglePage = from.bSinglePage;
+  to.nPageWidth = from.nPageWidth;
+  to.nPageHeight = from.nPageHeight;
+  to.nMarginLeft = from.nMarginLeft;
+  to.nMarginTop = from.nMarginTop;
+  to.nMarginRight = from.nMarginRight;
+  to.nMarginBottom = from.nMarginBottom;
 }
 
 }  // namespace
@@ -346,6 +366,7 @@ int ReadBookFile(BookDocument& doc, LPCWSTR path) {
   // file has been read: a refused file changes nothing, and nothing of the previous book (its
   // background pictures above all) survives into the new one.
   BookDocument fresh;
+  TakeLayout(doc, fresh);
   WorkingCopies copies;
   bool bRead = false;
   try {
