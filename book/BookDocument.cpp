@@ -36,8 +36,7 @@ int FindOrAddFont(BookDocument& doc, FontItem item)
         if (SameFontKey(doc.arrFonts[i], item))
             return static_cast<int>(i);
     item.nHeight = UnitsToPixels(item.nSize, GetBookHost().GetScale());
-    // The caller's LOGFONT may still hold another height (InitFontItem's 16, say); measuring and
-    // drawing both create the font from the table entry, so it must follow the scaled height.
+    // LOGFONT rebuilt at the scaled height: measuring and drawing both create the font from it.
     FontItem entry;
     doc.arrFonts.push_back(CopyFontItem(item, entry));
     return static_cast<int>(doc.arrFonts.size() - 1);

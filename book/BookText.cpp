@@ -465,6 +465,7 @@ FontItem FontOfIndex(const BookDocument& doc, int nFont)
     if (doc.arrFonts.empty())
         return DefaultTableFont();
     const bool bInRange = nFont >= 0 && static_cast<size_t>(nFont) < doc.arrFonts.size();
+    // A damaged index draws in the book's first font instead of reading past the table.
     return doc.arrFonts[bInRange ? nFont : 0];
 }
 
@@ -473,6 +474,7 @@ COLORREF ColorOfIndex(const BookDocument& doc, int nColor)
     if (doc.arrColors.empty())
         return RGB(0, 0, 0);
     const bool bInRange = nColor >= 0 && static_cast<size_t>(nColor) < doc.arrColors.size();
+    // A damaged index draws in the book's first colour instead of reading past the table.
     return doc.arrColors[bInRange ? nColor : 0];
 }
 
