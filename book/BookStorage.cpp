@@ -168,8 +168,14 @@ int SaveBook(BookDocument& doc, int bSaveAs) {
   doc.strPath = strPath;
   SetFlag(doc.bBusy, 1);
   GetBookHost().SetStatusText(kSavingText);
-  if (!RunJob(SaveBookThread, std::move(pJob), true)) return 0;
+  // Cleared before the worker runs: one that fails at once marks the book modified again, and
+  // that mark must stand.
+  const int bWasModified = GetFlag(doc.bModified);
   SetFlag(doc.bModified, 0);
+  if (!RunJob(SaveBookThread, std::move(pJob), true)) {
+    SetFlag(doc.bModified, bWasModified);
+    return 0;
+  }
   return 1;
 }
 
