@@ -256,10 +256,5 @@ int PutBookResource(DWORD dwSize, LPCWSTR pszTarget, int nId, LPCWSTR pszDataPat
 CString PublishTempBookPath() { return PublishTempFolder() + L"PagoraTemp.efx"; }
 
 void WaitForBookSave() {
-  if (!g_hWorker || !g_bWorkerSaves) return;
-  while (MsgWaitForMultipleObjects(1, &g_hWorker, FALSE, INFINITE, QS_SENDMESSAGE) ==
-         WAIT_OBJECT_0 + 1) {
-    MSG msg;
-    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-  }
+  if (g_hWorker && g_bWorkerSaves) AfxWaitForThread(g_hWorker);
 }

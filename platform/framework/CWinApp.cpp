@@ -60,6 +60,11 @@ void CWinApp::SetRegistryKey(LPCWSTR registryKey) {
   m_pszProfileName = m_profileName;
 }
 
+BOOL AfxPostToUiThread(std::function<void()> task) {
+  CWinApp* app = AfxGetApp();
+  return app ? app->m_uiThreadTasks.Post(std::move(task)) : FALSE;
+}
+
 BOOL AfxWinInit(HINSTANCE instance, HINSTANCE, LPWSTR cmdLine, int cmdShow) {
   AfxSetInstanceHandle(instance);
   CWinApp* app = AfxGetApp();

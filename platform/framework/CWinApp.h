@@ -4,7 +4,10 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
+
 #include "platform/framework/CString.h"
+#include "platform/framework/CUiThreadTasks.h"
 #include "platform/framework/CWinThread.h"
 
 class CWinApp : public CWinThread {
@@ -34,9 +37,18 @@ private:
   CString m_exeName;
   CString m_registryKey;
   CString m_profileName;
+  // Work other threads hand to this, the user-interface thread.
+  CUiThreadTasks m_uiThreadTasks;
+
+  friend BOOL AfxPostToUiThread(std::function<void()> task);
 };
 
 CWinApp* AfxGetApp();
+
+// Runs `task` on the application's thread, the user-interface thread, from whatever message loop
+// runs there; callable from any thread. FALSE when there is no application object, or it is being
+// destroyed; the task is then dropped without running.
+BOOL AfxPostToUiThread(std::function<void()> task);
 
 // Takes the entry point's arguments into the application object and the module state.
 BOOL AfxWinInit(HINSTANCE instance, HINSTANCE previous, LPWSTR cmdLine, int cmdShow);

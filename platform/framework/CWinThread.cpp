@@ -46,6 +46,8 @@ unsigned __stdcall CWinThread::ThreadEntry(void* self) {
   const UINT exitCode = AfxCallGuarded([thread] { return thread->RunThread(); },
                                        [] { return static_cast<UINT>(-1); });
   t_currentThread = nullptr;
+  // The temporary wrappers the worker made would otherwise outlive it for good.
+  AfxTermThreadTempMaps();
   thread->Delete();
   return exitCode;
 }
