@@ -60,6 +60,15 @@ void CWinApp::SetRegistryKey(LPCWSTR registryKey) {
   m_pszProfileName = m_profileName;
 }
 
+void CWinApp::DoWaitCursor(int nCode) {
+  if (nCode > 0) {
+    HCURSOR previous = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    if (++m_nWaitCursorCount == 1) m_hcurWaitCursorRestore = previous;
+  } else if (nCode < 0 && m_nWaitCursorCount > 0 && --m_nWaitCursorCount == 0) {
+    ::SetCursor(m_hcurWaitCursorRestore);
+  }
+}
+
 BOOL AfxPostToUiThread(std::function<void()> task) {
   CWinApp* app = AfxGetApp();
   return app ? app->m_uiThreadTasks.Post(std::move(task)) : FALSE;

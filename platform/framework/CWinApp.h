@@ -23,6 +23,10 @@ public:
   // Names the registry key of the application's settings; nothing is read or written here.
   void SetRegistryKey(LPCWSTR registryKey);
 
+  // nCode 1 begins a wait (the wait cursor shows), -1 ends one; when the last wait ends the
+  // cursor shown before the first comes back. An end without a begin changes nothing.
+  virtual void DoWaitCursor(int nCode);
+
   HINSTANCE m_hInstance = nullptr;
   LPWSTR m_lpCmdLine = nullptr;
   int m_nCmdShow = SW_SHOWNORMAL;
@@ -37,6 +41,8 @@ private:
   CString m_exeName;
   CString m_registryKey;
   CString m_profileName;
+  int m_nWaitCursorCount = 0;
+  HCURSOR m_hcurWaitCursorRestore = nullptr;
   // Work other threads hand to this, the user-interface thread.
   CUiThreadTasks m_uiThreadTasks;
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/framework/Framework.h"
+#include "platform/framework/FrameworkWindows.h"
 
 namespace {
 
@@ -68,6 +68,23 @@ TEST(CWinAppTest, MessageLoopRunsUntilQuitAndReturnsItsCode) {
   wchar_t cmdLine[] = L"";
   EXPECT_EQ(7, AfxWinMain(GetModuleHandleW(nullptr), nullptr, cmdLine, SW_SHOW));
   EXPECT_EQ((std::vector<CString>{L"InitInstance", L"ExitInstance"}), app.m_calls);
+}
+
+TEST(CWinAppTest, WaitCursorPairsNestAndTheLastEndBringsBackTheCursor) {
+  RecordingApp app(FALSE);
+  CCmdTarget target;
+  const HCURSOR before = LoadCursorW(nullptr, IDC_CROSS);
+  const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
+  SetCursor(before);
+  target.EndWaitCursor();  // no wait to end
+  EXPECT_EQ(before, GetCursor());
+  target.BeginWaitCursor();
+  EXPECT_EQ(wait, GetCursor());
+  target.BeginWaitCursor();
+  target.EndWaitCursor();
+  EXPECT_EQ(wait, GetCursor());
+  target.EndWaitCursor();
+  EXPECT_EQ(before, GetCursor());
 }
 
 TEST(CWinAppTest, NoApplicationWithoutAnObject) {
