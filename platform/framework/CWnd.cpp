@@ -210,28 +210,32 @@ HWND CWnd::Detach() {
   return h;
 }
 
-namespace {
-// From here on the window's messages reach the object.
-void RouteToFramework(CWnd* pWnd, HWND hWnd) {
-  WNDPROC old = reinterpret_cast<WNDPROC>(
-      ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
-  // A class whose own procedure is the framework's has nothing to pass on to.
-  if (old != &AfxWndProc) pWnd->m_pfnSuper = old;
-}
-}  // namespace
+BOOL CWnd::SubclassWindow(HWND hWnd) { return TakeWindow(hWnd, false, nullptr); }
 
-BOOL CWnd::SubclassWindow(HWND hWnd) {
+BOOL CWnd::SubclassWindowWithBase(HWND hWnd, WNDPROC pfnBase) { return TakeWindow(hWnd, true, pfnBase); }
+
+BOOL CWnd::TakeWindow(HWND hWnd, bool bReplaceBase, WNDPROC pfnBase) {
   if (!Attach(hWnd)) return FALSE;
   // The window is routed even when PreSubclassWindow throws, so that its WM_NCDESTROY still
   // releases the object.
   try {
     PreSubclassWindow();
   } catch (...) {
-    RouteToFramework(this, hWnd);
+    RouteToFramework(bReplaceBase, pfnBase);
     throw;
   }
-  RouteToFramework(this, hWnd);
+  RouteToFramework(bReplaceBase, pfnBase);
   return TRUE;
+}
+
+void CWnd::RouteToFramework(bool bReplaceBase, WNDPROC pfnBase) {
+  const WNDPROC procedure = &AfxWndProc;
+  const WNDPROC old = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+  if (bReplaceBase)
+    m_pfnSuper = pfnBase;
+  else if (old != procedure)  // a class whose own procedure is the framework's has none to chain to
+    m_pfnSuper = old;
 }
 
 BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
