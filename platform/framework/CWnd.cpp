@@ -125,6 +125,15 @@ CMenu* FindMenuHoldingItem(HMENU hMenu, UINT_PTR nID) {
   return nullptr;
 }
 
+// The main window pointers of the application and of the calling thread must not outlive the
+// window, nor the object.
+void ForgetMainWindow(const CWnd* pWnd) {
+  CWinThread* thread = AfxGetThread();
+  if (thread && thread->m_pMainWnd == pWnd) thread->m_pMainWnd = nullptr;
+  CWinApp* app = AfxGetApp();
+  if (app && app->m_pMainWnd == pWnd) app->m_pMainWnd = nullptr;
+}
+
 }  // namespace
 
 WNDPROC AfxGetAfxWndProc() { return &AfxWndProc; }
@@ -149,9 +158,7 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
       ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pWnd->m_pfnSuper));
     pWnd->m_pfnSuper = nullptr;
     pWnd->Detach();
-    // The thread's main window pointer must not outlive the window.
-    CWinThread* thread = AfxGetThread();
-    if (thread && thread->m_pMainWnd == pWnd) thread->m_pMainWnd = nullptr;
+    ForgetMainWindow(pWnd);
     if (pWnd->m_pCtrlSite) {
       pWnd->m_pCtrlSite->OnWindowDestroyed();
       pWnd->m_pCtrlSite->ReleaseHost();
@@ -190,6 +197,9 @@ CWnd::~CWnd() {
     m_pCtrlSite->OnWindowDestroyed();
     m_pCtrlSite->ReleaseHost();
   }
+  // Also an object that never had a window, such as a main dialog on InitInstance's stack whose
+  // window could not be made.
+  ForgetMainWindow(this);
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd) { return CWndHandleMap::FromHandle(hWnd); }
