@@ -71,6 +71,8 @@ const LineCase kLineCases[] = {
     {"case matters", L"Save=Keep\r\n", L"save", L"save"},
     {"surrounding blanks of the looked-up text matter", L"Save=Keep\r\n", L" Save", L" Save"},
     {"LF line ends", L"a=1\nb=2\n", L"b", L"2"},
+    {"a lone CR stays inside the text", L"a=1\r2\r\nb=3\r\n", L"a", L"1\r2"},
+    {"a lone CR ends no line", L"a=1\rb=2\r\n", L"b", L"b"},
     {"no line end at the end", L"a=1\r\nb=2", L"b", L"2"},
     {"a key that is not there", L"a=1\r\n", L"b", L"b"},
 };
