@@ -1,9 +1,6 @@
-// The authoring program's start-up group of the control library: the UI string dictionary and
-// the Winsock object, constructed before WinMain and destroyed at exit.
 #include "controls/StringDictionary.h"
 
 #include "controls/CKwFile.h"
-#include "controls/CKwNetPathExchange.h"
 #include "platform/framework/AfxCallGuarded.h"
 
 namespace NS_KwWinCtrl {
@@ -37,15 +34,6 @@ bool IsMissingOrEmpty(LPCWSTR path) {
 void ReportLoadError(LPCWSTR path) {
   AfxMessageBox(CString(L"Error in Loading Dictionary ") + path, MB_OK);
 }
-
-struct DictionaryAtStartup {
-  DictionaryAtStartup() { LoadStringDictionary(StringDictionaryPath()); }
-  ~DictionaryAtStartup() { FreeStringDictionary(); }
-};
-
-// In this order: the dictionary, then Winsock.
-DictionaryAtStartup g_dictionaryAtStartup;
-CKwNetPathExchange g_netPathExchange;
 
 }  // namespace
 

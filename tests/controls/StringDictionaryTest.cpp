@@ -6,9 +6,13 @@
 #include <thread>
 
 #include "controls/CKwFile.h"
+#include "controls/CKwLibraryStartup.h"
 #include "controls/StringDictionary.h"
 
 using namespace NS_KwWinCtrl;
+
+// This test program's start-up objects, as every program of the library has them.
+CKwLibraryStartup g_libraryStartup;
 
 namespace {
 
@@ -224,8 +228,8 @@ TEST_F(DictionaryFiles, AReadErrorKeepsWhatWasReadAndShowsTheMessage) {
   EXPECT_STREQ(L"three", TranslateText(L"three"));
 }
 
-// The build writes "<this program>_StringTable.ini" beside the test program; the start-up
-// group loaded it before main.
+// The build writes "<this program>_StringTable.ini" beside the test program; its start-up
+// objects loaded it before main.
 TEST(StringDictionaryStartup, TheFileBesideTheProgramIsLoadedBeforeMain) {
   wchar_t module[MAX_PATH];
   GetModuleFileNameW(nullptr, module, MAX_PATH);
