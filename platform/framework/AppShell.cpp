@@ -74,6 +74,7 @@ int RunMainDialog(HINSTANCE instance, int templateId, int iconId, const wchar_t*
   INITCOMMONCONTROLSEX icc = {sizeof icc, 0xFF};
   InitCommonControlsEx(&icc);
   ShellState state{iconId, lookup(greeting), lookup};
-  return static_cast<int>(DialogBoxParamW(instance, MAKEINTRESOURCEW(templateId), nullptr, ShellProc,
+  const DLGPROC dialogProc = &ShellProc;
+  return static_cast<int>(DialogBoxParamW(instance, MAKEINTRESOURCEW(templateId), nullptr, dialogProc,
                                           reinterpret_cast<LPARAM>(&state)));
 }

@@ -32,8 +32,9 @@ CWinThread::~CWinThread() {
 BOOL CWinThread::CreateThread(DWORD createFlags, UINT stackSize, LPSECURITY_ATTRIBUTES securityAttrs) {
   unsigned id = 0;
   // The C runtime's thread start, so the worker may use the runtime freely.
-  const uintptr_t handle = _beginthreadex(securityAttrs, stackSize, &CWinThread::ThreadEntry, this,
-                                          createFlags & CREATE_SUSPENDED, &id);
+  unsigned(__stdcall* const entry)(void*) = &CWinThread::ThreadEntry;
+  const uintptr_t handle =
+      _beginthreadex(securityAttrs, stackSize, entry, this, createFlags & CREATE_SUSPENDED, &id);
   if (handle == 0) return FALSE;
   m_hThread = reinterpret_cast<HANDLE>(handle);
   m_nThreadID = id;

@@ -172,8 +172,10 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
 void AfxHookWindowCreate(CWnd* pWnd) {
   CWndThreadState& state = CWndThreadState::Current();
   state.pWndInit = pWnd;
-  if (!state.hCbtHook)
-    state.hCbtHook = ::SetWindowsHookExW(WH_CBT, CbtFilterHook, nullptr, ::GetCurrentThreadId());
+  if (!state.hCbtHook) {
+    const HOOKPROC hook = &CbtFilterHook;
+    state.hCbtHook = ::SetWindowsHookExW(WH_CBT, hook, nullptr, ::GetCurrentThreadId());
+  }
 }
 
 BOOL AfxUnhookWindowCreate() {

@@ -197,17 +197,17 @@ TEST(AfxWaitForThreadTest, GivesUpAfterItsTimeout) {
   CloseHandle(go);
 }
 
+BOOL CALLBACK PressOkInDialog(HWND window, LPARAM) {
+  wchar_t cls[16] = {};
+  GetClassNameW(window, cls, 16);
+  if (wcscmp(cls, L"#32770") == 0) PostMessageW(window, WM_COMMAND, IDOK, 0);
+  return TRUE;
+}
+
 // Presses OK in the calling thread's message box, if one is shown.
 void CloseThreadsMessageBox() {
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM) -> BOOL {
-        wchar_t cls[16] = {};
-        GetClassNameW(window, cls, 16);
-        if (wcscmp(cls, L"#32770") == 0) PostMessageW(window, WM_COMMAND, IDOK, 0);
-        return TRUE;
-      },
-      0);
+  const WNDENUMPROC press = &PressOkInDialog;
+  EnumThreadWindows(GetCurrentThreadId(), press, 0);
 }
 
 TEST(AfxPostToUiThreadTest, AWorkersTaskRunsOnTheApplicationsThreadEvenInAMessageBox) {
