@@ -1,6 +1,8 @@
 #include "platform/framework/AppShell.h"
 #include <commctrl.h>
 
+#include "platform/framework/AfxCallGuarded.h"
+
 namespace {
 
 struct ShellState {
@@ -43,7 +45,8 @@ INT_PTR CALLBACK ShellProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(state->iconId));
     SendMessageW(dlg, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SendMessageW(dlg, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-    ShowCaptionThroughLookup(dlg, state->lookup);
+    // The program's lookup runs inside the system's dialog code.
+    AfxCallGuarded([&] { ShowCaptionThroughLookup(dlg, state->lookup); });
     return TRUE;
   }
   case WM_PAINT: {
