@@ -1,10 +1,15 @@
 #!/bin/bash
 # CMake's cross-compiling emulator:  wine-run.sh <arch> <program.exe> [args...]
-# Runs a Windows program in the project's Wine environment. Keeps one wineserver alive for the
-# run and starts Wine's helper processes detached from the caller's output (otherwise CTest waits
-# for their inherited pipe). The program's exit code passes through.
+# Runs a Windows program in the project's Wine environment; a 32-bit program goes through
+# tools/run32.sh (directly where the kernel runs 32-bit code, else under the emulator). Keeps one
+# wineserver alive for the run and starts Wine's helper processes detached from the caller's
+# output (otherwise CTest waits for their inherited pipe). The program's exit code passes through.
+TOOLS="$(cd "$(dirname "$0")/../tools" && pwd)"
+if [ "$1" = i686 ] && [ -z "${PAGORA_RUN32_READY:-}" ]; then
+  exec "$TOOLS/run32.sh" "$0" "$@"
+fi
 export PAGORA_ARCH="$1"; shift
-. "$(cd "$(dirname "$0")/../tools" && pwd)/wine-env.sh"
+. "$TOOLS/wine-env.sh"
 exec 9>"$WINEPREFIX/.wine-run.lock"
 flock 9
 if wineserver -p60 </dev/null >/dev/null 2>&1; then

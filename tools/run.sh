@@ -1,12 +1,17 @@
 #!/bin/bash
-# Builds if needed and starts Pagora.exe under Wine: on the user's display when there is one,
-# otherwise on a private Xvfb display: there it saves a screenshot after a few seconds and ends.
+# Builds if needed and starts the 32-bit Pagora.exe under Wine (through tools/run32.sh: under
+# qemu's user-mode emulator where the kernel runs no 32-bit code): on the user's display when
+# there is one, otherwise on a private Xvfb display: there it saves a screenshot after a few
+# seconds and ends.
 #   tools/run.sh [Pagora.exe arguments...]
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-"$ROOT/tools/setup.sh" >/dev/null
-export PAGORA_ARCH=$("$ROOT/tools/test-arch.sh")
-"$ROOT/tools/build.sh" "$PAGORA_ARCH" >/dev/null
+if [ -z "${PAGORA_RUN32_READY:-}" ]; then
+  "$ROOT/tools/setup.sh" >/dev/null
+  "$ROOT/tools/build.sh" i686 >/dev/null
+  exec "$ROOT/tools/run32.sh" "$0" "$@"
+fi
+export PAGORA_ARCH=i686
 . "$ROOT/tools/wine-env.sh"
 "$ROOT/tools/setup-wineprefix.sh" "$PAGORA_ARCH"
 exe="$ROOT/build/$PAGORA_ARCH/bin/Pagora.exe"

@@ -6,7 +6,7 @@ set -euo pipefail
 export PAGORA_ARCH="${1:-i686}"
 . "$(cd "$(dirname "$0")" && pwd)/wine-env.sh"
 # The prefix is made again whenever this script changes.
-stamp=$(sha256sum "$0" | cut -c1-16)
+stamp=$( (cat "$0"; echo "$WINEARCH") | sha256sum | cut -c1-16)
 [ "$(cat "$WINEPREFIX/.pagora-prefix-ready" 2>/dev/null)" = "$stamp" ] && exit 0
 unset DISPLAY
 rm -rf "$WINEPREFIX"

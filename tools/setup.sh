@@ -26,13 +26,20 @@ PKGS=(
   fonts-wine          # Marlett: menu check marks and arrow glyphs
   locales             # zh_CN.UTF-8: Wine then reports code page 936
   imagemagick xdotool # screenshots of the Xvfb display
+  gcc-multilib        # the library preloaded into emulated 32-bit programs (tools/emulator)
 )
+# Where the kernel runs no 32-bit code, the 32-bit programs run under qemu's user-mode emulator
+# (tools/run32.sh). The stable suite's emulator treats MAP_FIXED_NOREPLACE as a hint, which makes
+# every Wine start take about a minute; the backports suite's does not.
+EMULATOR_PKG=qemu-user
 
 missing() {
   local p
   for p in "${PKGS[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
   done
+  dpkg --compare-versions "$(dpkg-query -W -f='${Version}' "$EMULATOR_PKG" 2>/dev/null)" ge 1:8 \
+    || echo "$EMULATOR_PKG"
 }
 
 source_entry_present() {
@@ -51,19 +58,40 @@ add_source_entry() {
   fi
 }
 
+# The backports suite of the archive this machine already uses: a copy of its first Debian stanza.
+backports_entry_present() {
+  grep -rqs -- "-backports" /etc/apt/sources.list.d/ /etc/apt/sources.list
+}
+add_backports_entry() {
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    awk 'BEGIN{RS="";ORS="\n\n"} NR==1{ if (match($0,/Suites: [^ \n]+/)) {
+           s=substr($0,RSTART+8,RLENGTH-8); sub(/Suites: [^\n]*/,"Suites: " s "-backports") } print}' \
+        /etc/apt/sources.list.d/debian.sources | $SUDO tee /etc/apt/sources.list.d/pagora-backports.sources >/dev/null
+  elif [ -f /etc/apt/sources.list ]; then
+    grep -E '^deb ' /etc/apt/sources.list | grep -v security | head -n 1 \
+        | awk '{$3 = $3 "-backports"; print}' | $SUDO tee /etc/apt/sources.list.d/pagora-backports.list >/dev/null
+  fi
+}
+
 need_update=0
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   $SUDO dpkg --add-architecture i386; need_update=1
 fi
 if ! source_entry_present; then add_source_entry; need_update=1; fi
+if ! backports_entry_present; then add_backports_entry; need_update=1; fi
 todo=$(missing)
 if [ -n "$todo" ]; then
   echo "setup: installing $(echo $todo | wc -w) packages"
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   # shellcheck disable=SC2086
-  $SUDO apt-get install -y -qq --no-install-recommends $todo > /tmp/pagora-setup-apt.log \
-    || { tail -n 40 /tmp/pagora-setup-apt.log; exit 1; }
+  $SUDO apt-get install -y -qq --no-install-recommends $(echo "$todo" | grep -vx "$EMULATOR_PKG") \
+      > /tmp/pagora-setup-apt.log || { tail -n 40 /tmp/pagora-setup-apt.log; exit 1; }
+  if echo "$todo" | grep -qx "$EMULATOR_PKG"; then
+    suite=$(apt-cache policy "$EMULATOR_PKG" | awk '/-backports/{print $3; exit}' | cut -d/ -f1)
+    $SUDO apt-get install -y -qq --no-install-recommends ${suite:+-t "$suite"} "$EMULATOR_PKG" \
+        >> /tmp/pagora-setup-apt.log || { tail -n 40 /tmp/pagora-setup-apt.log; exit 1; }
+  fi
 elif [ "$need_update" = 1 ]; then
   $SUDO apt-get update -qq
 fi
@@ -74,4 +102,6 @@ if ! locale -a 2>/dev/null | grep -qi '^zh_CN.utf8$'; then
   $SUDO locale-gen >/dev/null
 fi
 
+# Built as the calling user: it lives in the user's cache.
+"$HERE/emulator/build.sh"
 echo "setup: packages ready"

@@ -1,8 +1,12 @@
 # Environment of every Wine process of the project (sourced by the tools scripts).
-# PAGORA_ARCH picks the prefix: i686 programs run in a 32-bit prefix, x86_64 ones in a 64-bit one.
+# PAGORA_ARCH picks the prefix. x86_64 programs run in a 64-bit prefix. i686 programs run in a
+# 32-bit prefix where the kernel runs 32-bit code; where it does not they run in a 64-bit prefix
+# inside tools/run32.sh, so only the 32-bit programs themselves go through the emulator while
+# wineserver, services and the desktop stay native.
 TOOLS_DIR="$(cd "$(dirname "${BASH_SOURCE[0]:-$0}")" && pwd)"
 PAGORA_ARCH="${PAGORA_ARCH:-i686}"
-if [ "$PAGORA_ARCH" = i686 ]; then
+if [ "$PAGORA_ARCH" = i686 ] && [ -z "${PAGORA_I386_EMULATION:-}" ] \
+   && /usr/lib/wine/wine --version >/dev/null 2>&1; then
   export WINEARCH=win32 WINELOADER=/usr/lib/wine/wine
 else
   export WINEARCH=win64 WINELOADER=/usr/lib/wine/wine64
