@@ -84,8 +84,9 @@ class CHandleMap {
     return *p;
   }
   typedef std::unordered_map<H, T*> TempMap;
-  // The calling thread's map, made on first use. It is no thread_local object: window messages may
-  // still arrive while the program's static objects are destroyed, after such objects are gone.
+  // The calling thread's map, made on first use; a pointer rather than a thread_local map, since
+  // the map must outlive the thread's own objects: window messages may still arrive while the
+  // program's static objects are destroyed.
   static TempMap*& threadTemporaries() {
     static thread_local TempMap* temps = nullptr;
     return temps;
