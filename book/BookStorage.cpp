@@ -6,6 +6,7 @@
 #include "book/CKwStdioFile.h"
 #include "book/Scrambler.h"
 #include "book/TempBookFileLock.h"
+#include "platform/framework/AfxCallGuarded.h"
 
 #include <shlobj.h>
 
@@ -101,13 +102,7 @@ void FinishJob(BookJob* pJob, bool bChangesStored) {
 // Runs one step of a worker; nothing may leave a thread function.
 template <typename Step>
 bool RunGuarded(Step step) {
-  try {
-    return step();
-  } catch (CException* e) {
-    e->Delete();
-  } catch (const std::bad_alloc&) {
-  }
-  return false;
+  return AfxCallGuarded(step, [] { return false; });
 }
 
 bool SaveSnapshot(const BookJob& job) {
@@ -267,10 +262,5 @@ int PutBookResource(DWORD dwSize, LPCWSTR pszTarget, int nId, LPCWSTR pszDataPat
 CString PublishTempBookPath() { return PublishTempFolder() + L"PagoraTemp.efx"; }
 
 void WaitForBookSave() {
-  if (!g_hWorker || !g_bWorkerSaves) return;
-  while (MsgWaitForMultipleObjects(1, &g_hWorker, FALSE, INFINITE, QS_SENDMESSAGE) ==
-         WAIT_OBJECT_0 + 1) {
-    MSG msg;
-    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-  }
+  if (g_hWorker && g_bWorkerSaves) AfxWaitForThread(g_hWorker);
 }
