@@ -1,5 +1,6 @@
 #include "book/BookDocument.h"
 #include "book/BookHost.h"
+#include "book/ScaledUnits.h"
 #include <cwchar>
 
 int ClearBook(BookDocument& doc)
@@ -34,9 +35,8 @@ int FindOrAddFont(BookDocument& doc, FontItem item)
     for (size_t i = 0; i < doc.arrFonts.size(); ++i)
         if (SameFontKey(doc.arrFonts[i], item))
             return static_cast<int>(i);
-    item.nHeight = static_cast<int>(item.nSize * GetBookHost().GetScale());
-    // The caller's LOGFONT may still hold another height (InitFontItem's 16, say); measuring and
-    // drawing both create the font from the table entry, so it must follow the scaled height.
+    item.nHeight = UnitsToPixels(item.nSize, GetBookHost().GetScale());
+    // LOGFONT rebuilt at the scaled height: measuring and drawing both create the font from it.
     FontItem entry;
     doc.arrFonts.push_back(CopyFontItem(item, entry));
     return static_cast<int>(doc.arrFonts.size() - 1);

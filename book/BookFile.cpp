@@ -6,6 +6,7 @@
 #include "book/CKwStdioFile.h"
 #include "book/MediaFiles.h"
 #include "book/NewBook.h"
+#include "book/ScaledUnits.h"
 
 #include <memory>
 #include <new>
@@ -24,9 +25,6 @@ struct PlannedEntry {
   const FlashItem* pFlash = nullptr;
 };
 
-int32_t ToFileUnits(LONG pixels, float fScale) { return static_cast<int32_t>(pixels / fScale); }
-LONG ToPixels(int32_t units, float fScale) { return static_cast<LONG>(units * fScale); }
-
 PlannedEntry MakeEntry(int nKind, int nSection, size_t nPage) {
   PlannedEntry planned;
   memset(&planned.entry, 0, sizeof(planned.entry));
@@ -37,10 +35,10 @@ PlannedEntry MakeEntry(int nKind, int nSection, size_t nPage) {
 }
 
 void SetEntryRect(MediaEntry& entry, const RECT& rc, float fScale) {
-  entry.nLeft = ToFileUnits(rc.left, fScale);
-  entry.nRight = ToFileUnits(rc.right, fScale);
-  entry.nTop = ToFileUnits(rc.top, fScale);
-  entry.nBottom = ToFileUnits(rc.bottom, fScale);
+  entry.nLeft = PixelsToUnits(rc.left, fScale);
+  entry.nRight = PixelsToUnits(rc.right, fScale);
+  entry.nTop = PixelsToUnits(rc.top, fScale);
+  entry.nBottom = PixelsToUnits(rc.bottom, fScale);
 }
 
 void SetEntryName(MediaEntry& entry, const CString& strName) {
@@ -162,10 +160,10 @@ class WorkingCopies {
 
 RECT EntryRect(const MediaEntry& entry, float fScale) {
   RECT rc;
-  rc.left = ToPixels(entry.nLeft, fScale);
-  rc.top = ToPixels(entry.nTop, fScale);
-  rc.right = ToPixels(entry.nRight, fScale);
-  rc.bottom = ToPixels(entry.nBottom, fScale);
+  rc.left = UnitsToPixels(entry.nLeft, fScale);
+  rc.top = UnitsToPixels(entry.nTop, fScale);
+  rc.right = UnitsToPixels(entry.nRight, fScale);
+  rc.bottom = UnitsToPixels(entry.nBottom, fScale);
   return rc;
 }
 
@@ -257,8 +255,8 @@ bool ReadContainer(BookDocument& doc, BookDataSource& source, float fScale,
                    WorkingCopies& copies) {
   BookFileHeader header;
   if (!source.Read(&header, sizeof(header)) || header.wMagic != kBookFileMagic) return false;
-  // Only the five book types have a layout, a toolbar and a reader program.
-  if (header.wBookType > BookType::MusicBox) return false;
+  // Another type is read too: its geometry keeps the previous page size and margins, and every
+  // type-dependent choice takes its default.
   doc.nBookType = header.wBookType;
   SetBookGeometry(doc, doc.nBookType);
 
@@ -287,10 +285,30 @@ bool ReadContainer(BookDocument& doc, BookDataSource& source, float fScale,
   return true;
 }
 
-// Every section gets a page to show, whatever the file held.
+// Every section gets a page to show, whatever the file held: the content section a blank page
+// of the type, the others an empty page, as a new book's catalog has (content elements there
+// would be saved into the user's book).
 void GiveEverySectionAPage(BookDocument& doc) {
-  for (BookSection& section : doc.sections)
-    if (section.arrPages.empty()) AppendPage(doc, section, doc.nBookType);
+  for (int id = 0; id < SectionId::Count; ++id) {
+    BookSection& section = doc.sections[id];
+    if (!section.arrPages.empty()) continue;
+    if (id == SectionId::Content)
+      AppendPage(doc, section, doc.nBookType);
+    else
+      section.arrPages.emplace_back();
+  }
+}
+
+// Page size and margins of the book open before, as reading a book in place keeps them: a type
+// without a geometry of its own lays its pages out with them.
+void TakeLayout(const BookDocument& from, BookDocument& to) {
+  to.bSinglePage = from.bSinglePage;
+  to.nPageWidth = from.nPageWidth;
+  to.nPageHeight = from.nPageHeight;
+  to.nMarginLeft = from.nMarginLeft;
+  to.nMarginTop = from.nMarginTop;
+  to.nMarginRight = from.nMarginRight;
+  to.nMarginBottom = from.nMarginBottom;
 }
 
 }  // namespace
@@ -348,6 +366,7 @@ int ReadBookFile(BookDocument& doc, LPCWSTR path) {
   // file has been read: a refused file changes nothing, and nothing of the previous book (its
   // background pictures above all) survives into the new one.
   BookDocument fresh;
+  TakeLayout(doc, fresh);
   WorkingCopies copies;
   bool bRead = false;
   try {

@@ -6,6 +6,7 @@
 #include "book/CKwStdioFile.h"
 #include "book/Scrambler.h"
 #include "book/TempBookFileLock.h"
+#include "platform/framework/AfxCallGuarded.h"
 
 #include <shlobj.h>
 
@@ -101,13 +102,7 @@ void FinishJob(BookJob* pJob, bool bChangesStored) {
 // Runs one step of a worker; nothing may leave a thread function.
 template <typename Step>
 bool RunGuarded(Step step) {
-  try {
-    return step();
-  } catch (CException* e) {
-    e->Delete();
-  } catch (const std::bad_alloc&) {
-  }
-  return false;
+  return AfxCallGuarded(step, [] { return false; });
 }
 
 bool SaveSnapshot(const BookJob& job) {
@@ -168,8 +163,14 @@ int SaveBook(BookDocument& doc, int bSaveAs) {
   doc.strPath = strPath;
   SetFlag(doc.bBusy, 1);
   GetBookHost().SetStatusText(kSavingText);
-  if (!RunJob(SaveBookThread, std::move(pJob), true)) return 0;
+  // Cleared before the worker runs: one that fails at once marks the book modified again, and
+  // that mark must stand.
+  const int bWasModified = GetFlag(doc.bModified);
   SetFlag(doc.bModified, 0);
+  if (!RunJob(SaveBookThread, std::move(pJob), true)) {
+    SetFlag(doc.bModified, bWasModified);
+    return 0;
+  }
   return 1;
 }
 
@@ -261,10 +262,5 @@ int PutBookResource(DWORD dwSize, LPCWSTR pszTarget, int nId, LPCWSTR pszDataPat
 CString PublishTempBookPath() { return PublishTempFolder() + L"PagoraTemp.efx"; }
 
 void WaitForBookSave() {
-  if (!g_hWorker || !g_bWorkerSaves) return;
-  while (MsgWaitForMultipleObjects(1, &g_hWorker, FALSE, INFINITE, QS_SENDMESSAGE) ==
-         WAIT_OBJECT_0 + 1) {
-    MSG msg;
-    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-  }
+  if (g_hWorker && g_bWorkerSaves) AfxWaitForThread(g_hWorker);
 }

@@ -8,8 +8,9 @@
 #include "book/BookDocument.h"
 
 // Asks for a path when the book has none or bSaveAs is set, then starts the save worker.
-// 1 = started; 0 = cancelled, busy or no thread. The path is taken and the modified flag
-// cleared when the worker starts; a failed save marks the book modified again.
+// 1 = started; 0 = cancelled, busy or no thread. The path is taken and the modified flag cleared
+// before the worker starts (the flag comes back when no worker starts); a failed save marks the
+// book modified again.
 int SaveBook(BookDocument& doc, int bSaveAs);
 
 // The save worker; its parameter is the job SaveBook made. Writes the snapshot to a new file

@@ -1,5 +1,6 @@
 #include "book/BookText.h"
 #include "book/BookHost.h"
+#include "book/ScaledUnits.h"
 #include "book/StringHelpers.h"
 #include <climits>
 #include <cstdlib>
@@ -85,39 +86,13 @@ BYTE LowByte(int nValue)
     return static_cast<BYTE>(nValue & 0xFF);
 }
 
-// Truncates toward zero, saturating: numbers read from a book text can be anything an int holds,
-// and their scaled value must not overflow the conversion. The product is stored as a float
-// first so that the 32-bit build (x87, wider intermediates) truncates as the 64-bit build does.
-int TruncSaturated(float fValue)
-{
-    volatile float fStored = fValue;
-    const float f = fStored;
-    if (f != f)
-        return 0;
-    if (f >= 2147483648.0f)
-        return INT_MAX;
-    if (f <= -2147483648.0f)
-        return INT_MIN;
-    return static_cast<int>(f);
-}
-
-int ToPixels(int nUnits, float fScale)
-{
-    return TruncSaturated(static_cast<float>(nUnits) * fScale);
-}
-
-int ToUnits(int nPixels, float fScale)
-{
-    return TruncSaturated(static_cast<float>(nPixels) / fScale);
-}
-
 // The font record a book falls back on when its text brought none: the default record at the
 // height of this screen.
 FontItem DefaultTableFont()
 {
     FontItem item;
     InitFontItem(item);
-    item.nHeight = ToPixels(item.nSize, GetBookHost().GetScale());
+    item.nHeight = UnitsToPixels(item.nSize, GetBookHost().GetScale());
     BuildLogFont(item);
     return item;
 }
@@ -263,8 +238,9 @@ void WritePage(const BookPage& page, CString& strOut)
     {
         const RECT& rc = page.arrBoxRect[j];
         CString strEntry;
-        strEntry.Format(L"%d,%d,%d,%d,%d;", ToUnits(rc.left, fScale), ToUnits(rc.right, fScale),
-                        ToUnits(rc.top, fScale), ToUnits(rc.bottom, fScale),
+        strEntry.Format(L"%d,%d,%d,%d,%d;", PixelsToUnits(rc.left, fScale),
+                        PixelsToUnits(rc.right, fScale), PixelsToUnits(rc.top, fScale),
+                        PixelsToUnits(rc.bottom, fScale),
                         j < page.arrBoxStyle.size() ? page.arrBoxStyle[j] : 0);
         strOut += strEntry.Trim();
     }
@@ -352,7 +328,7 @@ void ParseFontItem(FontItem& item, const CString& strEntry, float fScale)
     const CString strFace = CutValue(strRest);
     CopyFaceName(item.szFaceName, strFace);
     item.nSize = ReadInt(CutValue(strRest));
-    item.nHeight = ToPixels(item.nSize, fScale);
+    item.nHeight = UnitsToPixels(item.nSize, fScale);
     item.nWeight = ReadInt(CutValue(strRest));
     item.bItalic = LowByte(ReadInt(CutValue(strRest)));
     item.bUnderline = LowByte(ReadInt(CutValue(strRest)));
@@ -424,10 +400,10 @@ RECT ParseBoxRect(const CString& strEntry, int& nStyle)
     }
     const float fScale = GetBookHost().GetScale();
     RECT rc;
-    rc.left = ToPixels(ReadInt(arrValues[0]), fScale);
-    rc.right = ToPixels(ReadInt(arrValues[1]), fScale);
-    rc.top = ToPixels(ReadInt(arrValues[2]), fScale);
-    rc.bottom = ToPixels(ReadInt(arrValues[3]), fScale);
+    rc.left = UnitsToPixels(ReadInt(arrValues[0]), fScale);
+    rc.right = UnitsToPixels(ReadInt(arrValues[1]), fScale);
+    rc.top = UnitsToPixels(ReadInt(arrValues[2]), fScale);
+    rc.bottom = UnitsToPixels(ReadInt(arrValues[3]), fScale);
     nStyle = ReadInt(arrValues[4]);
     return rc;
 }
@@ -489,6 +465,7 @@ FontItem FontOfIndex(const BookDocument& doc, int nFont)
     if (doc.arrFonts.empty())
         return DefaultTableFont();
     const bool bInRange = nFont >= 0 && static_cast<size_t>(nFont) < doc.arrFonts.size();
+    // A damaged index draws in the book's first font instead of reading past the table.
     return doc.arrFonts[bInRange ? nFont : 0];
 }
 
@@ -497,6 +474,7 @@ COLORREF ColorOfIndex(const BookDocument& doc, int nColor)
     if (doc.arrColors.empty())
         return RGB(0, 0, 0);
     const bool bInRange = nColor >= 0 && static_cast<size_t>(nColor) < doc.arrColors.size();
+    // A damaged index draws in the book's first colour instead of reading past the table.
     return doc.arrColors[bInRange ? nColor : 0];
 }
 

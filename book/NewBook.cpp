@@ -1,16 +1,10 @@
 #include "book/NewBook.h"
 #include "book/BookHost.h"
+#include "book/ScaledUnits.h"
 #include <utility>
 
 namespace
 {
-// Scaled offsets: base + units x scale as a float sum, truncated toward zero, as every
-// position of the default layout is computed.
-int At(int nBase, float fUnits, float fScale)
-{
-    return static_cast<int>(nBase + fUnits * fScale);
-}
-
 struct TypeGeometry
 {
     int bSinglePage;
@@ -84,10 +78,10 @@ void AddCoverPage(BookDocument& doc, BookSection& section, float s)
     for (const TitleBox& box : boxes)
     {
         RECT rc;
-        rc.left = At(rt.left, 3, s);
-        rc.right = At(rt.right, -3, s);
-        rc.top = At(box.nTopBase, box.fTopUnits, s);
-        rc.bottom = At(rc.top, box.fHeightUnits, s);
+        rc.left = OffsetByUnits(rt.left, 3, s);
+        rc.right = OffsetByUnits(rt.right, -3, s);
+        rc.top = OffsetByUnits(box.nTopBase, box.fTopUnits, s);
+        rc.bottom = OffsetByUnits(rc.top, box.fHeightUnits, s);
         AddBlankTextBox(doc, page, 1, box.nSize, 0, FW_NORMAL, TextBoxStyle::SingleLine, rc);
     }
     section.arrPages.push_back(std::move(page));
@@ -109,10 +103,10 @@ void AddBackCoverPage(BookDocument& doc, BookSection& section, float s)
 {
     const RECT& lt = doc.rcLeftText;
     RECT rc;
-    rc.left = At(lt.left, 5, s);
-    rc.right = At(lt.right, -5, s);
-    rc.top = At(lt.bottom, -60, s);
-    rc.bottom = At(rc.top, 27, s);
+    rc.left = OffsetByUnits(lt.left, 5, s);
+    rc.right = OffsetByUnits(lt.right, -5, s);
+    rc.top = OffsetByUnits(lt.bottom, -60, s);
+    rc.bottom = OffsetByUnits(rc.top, 27, s);
     BookPage page;
     AddBlankTextBox(doc, page, 1, 25, 0, FW_NORMAL, TextBoxStyle::SingleLine, rc);
     section.arrPages.push_back(std::move(page));
@@ -148,12 +142,12 @@ void SetBookGeometry(BookDocument& doc, int nBookType)
     {
         const TypeGeometry& g = kGeometry[nBookType];
         doc.bSinglePage = g.bSinglePage;
-        doc.nPageWidth = g.nWidthUnits ? At(0, g.nWidthUnits, s) : nCanvasWidth;
-        doc.nPageHeight = g.nHeightUnits ? At(0, g.nHeightUnits, s) : nCanvasHeight;
-        doc.nMarginLeft = At(0, g.nLeft, s);
-        doc.nMarginTop = At(0, g.nTop, s);
-        doc.nMarginRight = At(0, g.nRight, s);
-        doc.nMarginBottom = At(0, g.nBottom, s);
+        doc.nPageWidth = g.nWidthUnits ? UnitsToPixels(g.nWidthUnits, s) : nCanvasWidth;
+        doc.nPageHeight = g.nHeightUnits ? UnitsToPixels(g.nHeightUnits, s) : nCanvasHeight;
+        doc.nMarginLeft = UnitsToPixels(g.nLeft, s);
+        doc.nMarginTop = UnitsToPixels(g.nTop, s);
+        doc.nMarginRight = UnitsToPixels(g.nRight, s);
+        doc.nMarginBottom = UnitsToPixels(g.nBottom, s);
     }
     const int w = doc.nPageWidth;
     const int h = doc.nPageHeight;
@@ -218,31 +212,32 @@ void MakeBlankPage(BookDocument& doc, BookPage& page, int nBookType)
         break;
     case BookType::Album:
     {
-        const RECT title = {lt.left, lt.top, At(lt.left, 650, s),
-                            static_cast<int>(lt.top + 26 * s - 3)};
+        const RECT title = {lt.left, lt.top, OffsetByUnits(lt.left, 650, s),
+                            TruncateScaled(lt.top + 26 * s - 3)};
         AddBlankTextBox(doc, page, 1, 20, 0, FW_BOLD, TextBoxStyle::SingleLine, title);
-        const RECT image = {lt.left, At(lt.top, 30, s), At(lt.left, 650, s), lt.bottom};
+        const RECT image = {lt.left, OffsetByUnits(lt.top, 30, s), OffsetByUnits(lt.left, 650, s),
+                            lt.bottom};
         AddImageElement(page, image);
-        const RECT text = {At(image.right, 3, s), image.top, rt.right, lt.bottom};
+        const RECT text = {OffsetByUnits(image.right, 3, s), image.top, rt.right, lt.bottom};
         AddBlankTextBox(doc, page, 0, 16, 1, FW_NORMAL, TextBoxStyle::MultiLine, text);
         break;
     }
     case BookType::Comic:
         for (const RECT& x : {lt, rt})
         {
-            const int nImageBottom = static_cast<int>(x.bottom - 107 * s - 3);
+            const int nImageBottom = TruncateScaled(x.bottom - 107 * s - 3);
             AddImageElement(page, RECT{x.left, x.top, x.right, nImageBottom});
-            const RECT caption = {x.left, At(x.bottom, -107, s), x.right, x.bottom};
+            const RECT caption = {x.left, OffsetByUnits(x.bottom, -107, s), x.right, x.bottom};
             AddBlankTextBox(doc, page, 0, 16, 1, FW_NORMAL, TextBoxStyle::MultiLine, caption);
         }
         break;
     case BookType::FlashCollection:
     {
         RECT title;
-        title.left = At(lt.left, 50, s);
-        title.top = At(lt.top, -20, s);
-        title.right = At(rt.right, -50, s);
-        title.bottom = At(title.top, 20, s);
+        title.left = OffsetByUnits(lt.left, 50, s);
+        title.top = OffsetByUnits(lt.top, -20, s);
+        title.right = OffsetByUnits(rt.right, -50, s);
+        title.bottom = OffsetByUnits(title.top, 20, s);
         AddBlankTextBox(doc, page, 1, 16, 0, FW_BOLD, TextBoxStyle::SingleLine, title);
         page.arrFlashRect.push_back(RECT{lt.left, lt.top, rt.right, lt.bottom});
         page.arrFlash.emplace_back();
@@ -279,7 +274,7 @@ void AddBlankTextBox(BookDocument& doc, BookPage& page, int bCentered, int nSize
     CharItem tmpl;
     tmpl.nFont = FindOrAddSizedFont(doc, nSize, nWeight);
     tmpl.rcBox.top = 0;
-    tmpl.rcBox.bottom = static_cast<int>(nSize * GetBookHost().GetScale());
+    tmpl.rcBox.bottom = UnitsToPixels(nSize, GetBookHost().GetScale());
     if (bCentered)
     {
         tmpl.bCentered = bCentered;

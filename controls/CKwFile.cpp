@@ -33,7 +33,11 @@ BOOL CKwFile::ReadString(CString& line) {
       BYTE mark[2];
       Read(mark, 2);
     }
-    return CStdioFile::ReadString(line);
+    if (!CStdioFile::ReadString(line)) return FALSE;
+    // The CR of a CR LF line end.
+    const int length = line.GetLength();
+    if (length > 0 && line[length - 1] == L'\r') line = line.Left(length - 1);
+    return TRUE;
   }
   // In text mode the base hands each byte of the line over as one character: decode the bytes.
   CString bytes;

@@ -6,9 +6,10 @@
 
 namespace NS_KwWinCtrl {
 
+// Only LF ends a line: a lone CR is part of the line's text (and white space of its entry).
 class CKwFile : public CStdioFile {
  public:
-  CKwFile() = default;
+  CKwFile() { SetLoneCrEndsLine(false); }
   ~CKwFile() override = default;
 
   // Looks for the byte-order mark first; a marked file is opened binary, its units as stored.

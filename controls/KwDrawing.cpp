@@ -25,24 +25,6 @@ bool BitmapSize(HBITMAP bitmap, int* width, int* height) {
   return true;
 }
 
-// Fills without touching the DC's background colour (painters rely on what they set there).
-void FillSolid(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
-  RECT rc = {left < right ? left : right, top < bottom ? top : bottom,
-             left < right ? right : left, top < bottom ? bottom : top};
-  HBRUSH brush = CreateSolidBrush(colour);
-  FillRect(dc, &rc, brush);
-  DeleteObject(brush);
-}
-
-// Top and left lines in the first colour, right and bottom lines in the second, all inside rc.
-void Draw3dRect(HDC dc, const RECT& rc, COLORREF topLeft, COLORREF bottomRight) {
-  int x = rc.left, y = rc.top, cx = rc.right - rc.left, cy = rc.bottom - rc.top;
-  FillSolid(dc, x, y, x + cx - 1, y + 1, topLeft);
-  FillSolid(dc, x, y, x + 1, y + cy - 1, topLeft);
-  FillSolid(dc, x + cx, y, x + cx - 1, y + cy, bottomRight);
-  FillSolid(dc, x, y + cy, x + cx, y + cy - 1, bottomRight);
-}
-
 struct PathStep {
   bool move;
   int dx;
@@ -229,13 +211,12 @@ void DrawTwoColorFrame(CDC* dc, COLORREF light, COLORREF dark, int left, int top
 void DrawDoubleFrame(CDC* dc, COLORREF frame, COLORREF topLeft, COLORREF bottomRight,
                      BOOL inner, const RECT& rect) {
   if (!dc) return;
-  HDC target = dc->GetSafeHdc();
   RECT inset = rect;
   InflateRect(&inset, -1, -1);
   const RECT& plain = inner ? inset : rect;
   const RECT& raised = inner ? rect : inset;
-  Draw3dRect(target, plain, frame, frame);
-  Draw3dRect(target, raised, topLeft, bottomRight);
+  dc->Draw3dRect(&plain, frame, frame);
+  dc->Draw3dRect(&raised, topLeft, bottomRight);
 }
 
 void DrawRoundedGradientBar(int bandExponent, CDC* dc, COLORREF pen, COLORREF left,
@@ -266,19 +247,19 @@ void DrawRoundedGradientBar(int bandExponent, CDC* dc, COLORREF pen, COLORREF le
         c[k] = static_cast<int>(((bands - i) * Channel(left, 8 * k) + i * Channel(right, 8 * k)) >> n);
       return FromChannels(c[0], c[1], c[2]);
     };
+    const int height = rect.bottom - rect.top;
     if (bands <= span) {
       for (int64_t i = 0; i < bands; ++i) {
         int from = static_cast<int>(x0 + ((i * span) >> n));
         int to = static_cast<int>(x0 + (((i + 1) * span) >> n));
-        if (to > from) FillSolid(target, from, rect.top, to, rect.bottom, bandColour(i));
+        if (to > from) dc->FillSolidRect(from, rect.top, to - from, height, bandColour(i));
       }
     } else {
       // More bands than columns: most are empty, so paint each column with the one band that
       // covers it (the first whose end lies past the column) instead of walking every band.
       for (int64_t d = 0; d < span; ++d) {
         int64_t i = (((d + 1) << n) + span - 1) / span - 1;
-        FillSolid(target, static_cast<int>(x0 + d), rect.top, static_cast<int>(x0 + d + 1),
-                  rect.bottom, bandColour(i));
+        dc->FillSolidRect(static_cast<int>(x0 + d), rect.top, 1, height, bandColour(i));
       }
     }
   }

@@ -1,9 +1,7 @@
-// The authoring program's start-up group of the control library: the UI string dictionary and
-// the Winsock object, constructed before WinMain and destroyed at exit.
 #include "controls/StringDictionary.h"
 
 #include "controls/CKwFile.h"
-#include "controls/CKwNetPathExchange.h"
+#include "platform/framework/AfxCallGuarded.h"
 
 namespace NS_KwWinCtrl {
 
@@ -37,15 +35,6 @@ void ReportLoadError(LPCWSTR path) {
   AfxMessageBox(CString(L"Error in Loading Dictionary ") + path, MB_OK);
 }
 
-struct DictionaryAtStartup {
-  DictionaryAtStartup() { LoadStringDictionary(StringDictionaryPath()); }
-  ~DictionaryAtStartup() { FreeStringDictionary(); }
-};
-
-// In this order: the dictionary, then Winsock.
-DictionaryAtStartup g_dictionaryAtStartup;
-CKwNetPathExchange g_netPathExchange;
-
 }  // namespace
 
 CString StringDictionaryPath() {
@@ -78,14 +67,15 @@ int LoadStringDictionary(LPCWSTR path, CKwFile& file) {
   if (IsMissingOrEmpty(path)) return -1;
   g_pDictionary = new StringDictionary;
   if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeText)) return -1;
-  try {
-    CString line;
-    while (file.ReadString(line)) AddLine(g_pDictionary->mapStrings, line);
-  } catch (CException* e) {
-    e->Delete();
-    ReportLoadError(path);
-    return -1;
-  } catch (...) {
+  // Loaded before WinMain: nothing above this frame could take an exception.
+  const bool complete = AfxCallGuarded(
+      [&] {
+        CString line;
+        while (file.ReadString(line)) AddLine(g_pDictionary->mapStrings, line);
+        return true;
+      },
+      [] { return false; });
+  if (!complete) {
     ReportLoadError(path);
     return -1;
   }

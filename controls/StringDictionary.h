@@ -1,6 +1,7 @@
 // The UI string dictionary: an optional key=value file beside the authoring program
 // ("<program>_StringTable.ini") that rewords the texts of its controls without a rebuild. It is
-// loaded once before the program starts; the reader's build has none and shows texts as stored.
+// loaded once before the program starts (CKwLibraryStartup); the reader's build has none and shows
+// texts as stored.
 #pragma once
 #include <windows.h>
 #include "platform/framework/Framework.h"

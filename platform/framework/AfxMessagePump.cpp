@@ -1,12 +1,17 @@
 #include "platform/framework/AfxMessagePump.h"
 
+#include "platform/framework/CWinApp.h"
 #include "platform/framework/CWinThread.h"
 #include "platform/framework/CWnd.h"
 #include "platform/framework/CWndThreadState.h"
 
 CWnd* AfxGetMainWnd() {
   CWinThread* thread = AfxGetThread();
-  return thread ? thread->GetMainWnd() : nullptr;
+  if (CWnd* own = thread ? thread->GetMainWnd() : nullptr) return own;
+  // A worker (or a thread the framework did not start) has no main window of its own: it shares
+  // the application's.
+  CWinApp* app = AfxGetApp();
+  return app ? app->m_pMainWnd : nullptr;
 }
 
 BOOL AfxPumpMessage() {

@@ -5,7 +5,8 @@
 
 class CWnd;
 
-// The application's main window (CWinThread::m_pMainWnd of the calling thread), or NULL.
+// The calling thread's main window (its CWinThread::m_pMainWnd), else the application's; NULL
+// when there is none.
 CWnd* AfxGetMainWnd();
 
 // Waits for one message, pre-translates and dispatches it; FALSE when it was WM_QUIT (its exit

@@ -12,3 +12,28 @@ CWinThread* AfxBeginThread(AFX_THREADPROC threadProc, LPVOID param, int priority
   if (!(createFlags & CREATE_SUSPENDED)) thread->ResumeThread();
   return thread;
 }
+
+namespace {
+
+// Runs the handlers of the messages sent to this thread so far; nothing posted is taken.
+void AnswerSentMessages() {
+  MSG msg;
+  ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+}
+
+}  // namespace
+
+DWORD AfxWaitForThread(HANDLE hThread, DWORD timeout) {
+  const DWORD start = ::GetTickCount();
+  for (;;) {
+    // Messages sent before the wait began would not wake it.
+    AnswerSentMessages();
+    DWORD remaining = INFINITE;
+    if (timeout != INFINITE) {
+      const DWORD elapsed = ::GetTickCount() - start;
+      remaining = elapsed < timeout ? timeout - elapsed : 0;
+    }
+    const DWORD woke = ::MsgWaitForMultipleObjects(1, &hThread, FALSE, remaining, QS_SENDMESSAGE);
+    if (woke != WAIT_OBJECT_0 + 1) return woke;
+  }
+}

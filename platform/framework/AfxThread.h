@@ -10,3 +10,10 @@
 CWinThread* AfxBeginThread(AFX_THREADPROC threadProc, LPVOID param,
                            int priority = THREAD_PRIORITY_NORMAL, UINT stackSize = 0,
                            DWORD createFlags = 0, LPSECURITY_ATTRIBUTES securityAttrs = nullptr);
+
+// Waits for a thread (or any other waitable handle) and, meanwhile, answers the messages other
+// threads send to windows of the calling thread: a worker that sets a text in the user interface
+// would otherwise wait for the waiting thread for ever. Posted messages and input stay queued.
+// WAIT_OBJECT_0 when the thread has ended, WAIT_TIMEOUT after `timeout` milliseconds, WAIT_FAILED
+// for a handle that cannot be waited on.
+DWORD AfxWaitForThread(HANDLE hThread, DWORD timeout = INFINITE);

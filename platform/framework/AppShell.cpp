@@ -1,12 +1,21 @@
 #include "platform/framework/AppShell.h"
 #include <commctrl.h>
 
+#include "platform/framework/AfxCallGuarded.h"
+
 namespace {
 
 struct ShellState {
   int iconId;
-  const wchar_t* greeting;
+  CString greeting;
+  ShellTextLookup lookup;
 };
+
+void ShowCaptionThroughLookup(HWND dlg, ShellTextLookup lookup) {
+  wchar_t caption[256] = {};
+  GetWindowTextW(dlg, caption, 256);
+  SetWindowTextW(dlg, lookup(caption));
+}
 
 void PaintGreeting(HWND dlg, const wchar_t* greeting) {
   PAINTSTRUCT ps;
@@ -36,11 +45,13 @@ INT_PTR CALLBACK ShellProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(state->iconId));
     SendMessageW(dlg, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SendMessageW(dlg, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    // The program's lookup runs inside the system's dialog code.
+    AfxCallGuarded([&] { ShowCaptionThroughLookup(dlg, state->lookup); });
     return TRUE;
   }
   case WM_PAINT: {
     auto* state = reinterpret_cast<ShellState*>(GetWindowLongPtrW(dlg, DWLP_USER));
-    PaintGreeting(dlg, state ? state->greeting : L"");
+    PaintGreeting(dlg, state ? static_cast<LPCWSTR>(state->greeting) : L"");
     return TRUE;
   }
   case WM_SIZE:
@@ -61,10 +72,12 @@ INT_PTR CALLBACK ShellProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-int RunMainDialog(HINSTANCE instance, int templateId, int iconId, const wchar_t* greeting) {
+int RunMainDialog(HINSTANCE instance, int templateId, int iconId, const wchar_t* greeting,
+                  ShellTextLookup lookup) {
   INITCOMMONCONTROLSEX icc = {sizeof icc, 0xFF};
   InitCommonControlsEx(&icc);
-  ShellState state{iconId, greeting};
-  return static_cast<int>(DialogBoxParamW(instance, MAKEINTRESOURCEW(templateId), nullptr, ShellProc,
+  ShellState state{iconId, lookup(greeting), lookup};
+  const DLGPROC dialogProc = &ShellProc;
+  return static_cast<int>(DialogBoxParamW(instance, MAKEINTRESOURCEW(templateId), nullptr, dialogProc,
                                           reinterpret_cast<LPARAM>(&state)));
 }

@@ -1,5 +1,7 @@
 #include "platform/framework/CCmdTarget.h"
 
+#include "platform/framework/CWinApp.h"
+
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
@@ -31,4 +33,12 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
   }
   AfxMessageArgs args = {message, 0, 0, nID, static_cast<short>(LOWORD(nCode)), pExtra, 0};
   return entry->pfn(this, args);
+}
+
+void CCmdTarget::BeginWaitCursor() {
+  if (CWinApp* app = AfxGetApp()) app->DoWaitCursor(1);
+}
+
+void CCmdTarget::EndWaitCursor() {
+  if (CWinApp* app = AfxGetApp()) app->DoWaitCursor(-1);
 }

@@ -15,6 +15,11 @@ class CCmdTarget : public CObject {
   // The first entry of the class's map chain, most derived first, that matches.
   const AFX_MSGMAP_ENTRY* FindMessageEntry(UINT nMessage, UINT nCode, UINT nID) const;
 
+  // The wait cursor around a long operation of the user-interface thread (the application's
+  // DoWaitCursor); pairs nest. Nothing happens without an application object.
+  void BeginWaitCursor();
+  void EndWaitCursor();
+
  protected:
   static const AFX_MSGMAP* GetThisMessageMap();
   virtual const AFX_MSGMAP* GetMessageMap() const;

@@ -73,7 +73,8 @@ BOOL CDialog::CreateFromTemplate(HWND hWndOwner) {
   auto* dialogTemplate = static_cast<LPCDLGTEMPLATEW>(loaded ? ::LockResource(loaded) : nullptr);
   if (!dialogTemplate) return FALSE;
   AfxHookWindowCreate(this);
-  HWND hWnd = ::CreateDialogIndirectParamW(instance, dialogTemplate, hWndOwner, AfxDlgProc, 0);
+  const DLGPROC dialogProc = &AfxDlgProc;
+  HWND hWnd = ::CreateDialogIndirectParamW(instance, dialogTemplate, hWndOwner, dialogProc, 0);
   if (!AfxUnhookWindowCreate()) PostNcDestroy();
   return hWnd != nullptr;
 }

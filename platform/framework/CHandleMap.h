@@ -9,8 +9,13 @@
 
 // Deletes every temporary wrapper of the calling thread (all handle kinds).
 void AfxDeleteTempMaps();
-// Registers a function that empties one kind of temporary map of the calling thread.
-void AfxRegisterTempMapCleaner(void (*cleaner)());
+// The end of a thread: deletes its temporary wrappers and the thread's maps themselves. Worker
+// threads of the framework do this when their function returns; another thread that made
+// temporary wrappers calls it as its last act.
+void AfxTermThreadTempMaps();
+// Registers a function that handles one kind of temporary map of the calling thread: it deletes
+// the wrappers, and with `release` the map too.
+void AfxRegisterTempMapCleaner(void (*cleaner)(bool release));
 
 // Wrap makes and unmakes temporaries:
 //   static T* Make(H h)        -- a new wrapper holding h
@@ -51,20 +56,16 @@ class CHandleMap {
     auto& temps = temporaries();
     auto it = temps.find(h);
     if (it != temps.end()) return it->second;
-    static thread_local bool registered = false;
-    if (!registered) {
-      registered = true;
-      AfxRegisterTempMapCleaner(&DeleteTemporaries);
-    }
     T* wrapper = Wrap::Make(h);
     temps.emplace(h, wrapper);
     return wrapper;
   }
 
   static void DeleteTemporaries() {
-    auto& temps = temporaries();
-    auto doomed = std::move(temps);
-    temps.clear();
+    TempMap* temps = threadTemporaries();
+    if (!temps) return;
+    TempMap doomed = std::move(*temps);
+    temps->clear();
     for (auto& entry : doomed) {
       Wrap::Release(entry.second);
       delete entry.second;
@@ -82,10 +83,26 @@ class CHandleMap {
     static Permanent* p = new Permanent;
     return *p;
   }
-  // Kept to the thread's end and beyond: window messages may still arrive while static objects
-  // are destroyed.
-  static std::unordered_map<H, T*>& temporaries() {
-    static thread_local auto* temps = new std::unordered_map<H, T*>;
+  typedef std::unordered_map<H, T*> TempMap;
+  // The calling thread's map, made on first use; a pointer rather than a thread_local map, since
+  // the map must outlive the thread's own objects: window messages may still arrive while the
+  // program's static objects are destroyed.
+  static TempMap*& threadTemporaries() {
+    static thread_local TempMap* temps = nullptr;
+    return temps;
+  }
+  static TempMap& temporaries() {
+    TempMap*& temps = threadTemporaries();
+    if (!temps) {
+      temps = new TempMap;
+      AfxRegisterTempMapCleaner(&CleanTemporaries);
+    }
     return *temps;
+  }
+  static void CleanTemporaries(bool release) {
+    DeleteTemporaries();
+    if (!release) return;
+    delete threadTemporaries();
+    threadTemporaries() = nullptr;
   }
 };

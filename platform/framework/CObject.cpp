@@ -1,6 +1,6 @@
 #include "platform/framework/CObject.h"
 
-const CRuntimeClass CObject::classCObject = {"CObject", static_cast<int>(sizeof(CObject)), 0xFFFF,
+const CRuntimeClass CObject::classRuntime = {"CObject", static_cast<int>(sizeof(CObject)), 0xFFFF,
                                              nullptr, nullptr};
 
 CObject* CRuntimeClass::CreateObject() const {

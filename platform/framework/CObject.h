@@ -4,6 +4,8 @@
 #pragma once
 #include <windows.h>
 
+#include <type_traits>
+
 class CObject;
 
 struct CRuntimeClass {
@@ -20,7 +22,8 @@ struct CRuntimeClass {
 
 class CObject {
 public:
-  static const CRuntimeClass classCObject;
+  typedef CObject AfxRuntimeOwner;
+  static const CRuntimeClass classRuntime;
 
   virtual CRuntimeClass* GetRuntimeClass() const;
   virtual ~CObject() = default;
@@ -41,11 +44,22 @@ private:
 // the test is made out of line where it cannot be folded away.
 bool AfxIsNull(const void* p);
 
-#define RUNTIME_CLASS(class_name) (const_cast<CRuntimeClass*>(&class_name::class##class_name))
+// The run-time class record of a class that declares one (DECLARE_DYNAMIC, DECLARE_DYNCREATE).
+// The record has one name in every class, so the class may be named with its namespace; a class
+// without a record of its own does not compile rather than give its base's.
+template <class T>
+constexpr CRuntimeClass* AfxRuntimeClassOf() {
+  static_assert(std::is_same<typename T::AfxRuntimeOwner, T>::value,
+                "RUNTIME_CLASS of a class without DECLARE_DYNAMIC or DECLARE_DYNCREATE");
+  return const_cast<CRuntimeClass*>(&T::classRuntime);
+}
 
-#define DECLARE_DYNAMIC(class_name) \
- public:                            \
-  static const CRuntimeClass class##class_name; \
+#define RUNTIME_CLASS(class_name) (AfxRuntimeClassOf<class_name>())
+
+#define DECLARE_DYNAMIC(class_name)         \
+ public:                                    \
+  typedef class_name AfxRuntimeOwner;       \
+  static const CRuntimeClass classRuntime;  \
   CRuntimeClass* GetRuntimeClass() const override;
 
 #define DECLARE_DYNCREATE(class_name) \
@@ -53,7 +67,7 @@ bool AfxIsNull(const void* p);
   static CObject* CreateObject();
 
 #define AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, pfnNew)               \
-  const CRuntimeClass class_name::class##class_name = {                                \
+  const CRuntimeClass class_name::classRuntime = {                                     \
       #class_name, static_cast<int>(sizeof(class_name)), 0xFFFF, pfnNew,               \
       RUNTIME_CLASS(base_class_name)};                                                \
   CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }

@@ -63,7 +63,7 @@ bool CStdioFile::ReadLine(std::wstring& line, size_t limit, bool& gotAny) {
     if (ch < 0) return false;
     gotAny = true;
     if (ch == L'\n') return true;
-    if (ch == L'\r') {
+    if (ch == L'\r' && m_loneCrEndsLine) {
       // A lone CR ends the line too; binary mode delivers CR LF as two characters.
       if (PeekChar() == L'\n') NextChar();
       return true;

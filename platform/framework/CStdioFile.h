@@ -3,7 +3,7 @@
 // one character with the byte's value, so a subclass can decode the bytes of a line in the code
 // page it chooses. In binary mode a character is one stored UTF-16 unit.
 // ReadString ends a line at LF, at CR LF and at a lone CR, so files of all three line-end styles
-// read as the same lines.
+// read as the same lines; a subclass may keep a lone CR inside its lines instead.
 #pragma once
 #include <windows.h>
 
@@ -39,6 +39,9 @@ public:
 
 protected:
   bool IsTextMode() const { return m_textMode; }
+  // With false, only LF ends a line: a lone CR stays in the line, and in binary mode the CR of a
+  // CR LF stays at the line's end.
+  void SetLoneCrEndsLine(bool bEnds) { m_loneCrEndsLine = bEnds; }
 
 private:
   // Makes at least `count` bytes available ahead; false at the end of the file.
@@ -53,6 +56,7 @@ private:
   void DropReadAhead();
 
   bool m_textMode = true;
+  bool m_loneCrEndsLine = true;
   std::vector<BYTE> m_readAhead;
   size_t m_next = 0;
 };

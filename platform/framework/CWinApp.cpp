@@ -1,5 +1,6 @@
 #include "platform/framework/CWinApp.h"
 
+#include "platform/framework/AfxCallGuarded.h"
 #include "platform/framework/AfxModule.h"
 #include "platform/framework/CWnd.h"
 #include "platform/framework/Exceptions.h"
@@ -59,6 +60,20 @@ void CWinApp::SetRegistryKey(LPCWSTR registryKey) {
   m_pszProfileName = m_profileName;
 }
 
+void CWinApp::DoWaitCursor(int nCode) {
+  if (nCode > 0) {
+    HCURSOR previous = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    if (++m_nWaitCursorCount == 1) m_hcurWaitCursorRestore = previous;
+  } else if (nCode < 0 && m_nWaitCursorCount > 0 && --m_nWaitCursorCount == 0) {
+    ::SetCursor(m_hcurWaitCursorRestore);
+  }
+}
+
+BOOL AfxPostToUiThread(std::function<void()> task) {
+  CWinApp* app = AfxGetApp();
+  return app ? app->m_uiThreadTasks.Post(std::move(task)) : FALSE;
+}
+
 BOOL AfxWinInit(HINSTANCE instance, HINSTANCE, LPWSTR cmdLine, int cmdShow) {
   AfxSetInstanceHandle(instance);
   CWinApp* app = AfxGetApp();
@@ -73,15 +88,14 @@ int AfxWinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR cmdLine, int cmdSh
   if (!AfxWinInit(instance, previous, cmdLine, cmdShow)) return -1;
   CWinApp* app = AfxGetApp();
   // Exceptions end here: nothing above the entry point could handle them.
-  try {
-    if (!app->InitInstance()) {
-      // A main window that outlived InitInstance goes before the application winds down.
-      if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
-      return app->ExitInstance();
-    }
-    return app->Run();
-  } catch (CException* e) {
-    e->Delete();
-  }
-  return -1;
+  return AfxCallGuarded(
+      [app] {
+        if (!app->InitInstance()) {
+          // A main window that outlived InitInstance goes before the application winds down.
+          if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
+          return app->ExitInstance();
+        }
+        return app->Run();
+      },
+      [] { return -1; });
 }

@@ -4,7 +4,10 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
+
 #include "platform/framework/CString.h"
+#include "platform/framework/CUiThreadTasks.h"
 #include "platform/framework/CWinThread.h"
 
 class CWinApp : public CWinThread {
@@ -20,6 +23,10 @@ public:
   // Names the registry key of the application's settings; nothing is read or written here.
   void SetRegistryKey(LPCWSTR registryKey);
 
+  // nCode 1 begins a wait (the wait cursor shows), -1 ends one; when the last wait ends the
+  // cursor shown before the first comes back. An end without a begin changes nothing.
+  virtual void DoWaitCursor(int nCode);
+
   HINSTANCE m_hInstance = nullptr;
   LPWSTR m_lpCmdLine = nullptr;
   int m_nCmdShow = SW_SHOWNORMAL;
@@ -34,9 +41,20 @@ private:
   CString m_exeName;
   CString m_registryKey;
   CString m_profileName;
+  int m_nWaitCursorCount = 0;
+  HCURSOR m_hcurWaitCursorRestore = nullptr;
+  // Work other threads hand to this, the user-interface thread.
+  CUiThreadTasks m_uiThreadTasks;
+
+  friend BOOL AfxPostToUiThread(std::function<void()> task);
 };
 
 CWinApp* AfxGetApp();
+
+// Runs `task` on the application's thread, the user-interface thread, from whatever message loop
+// runs there; callable from any thread. FALSE when there is no application object, or it is being
+// destroyed; the task is then dropped without running.
+BOOL AfxPostToUiThread(std::function<void()> task);
 
 // Takes the entry point's arguments into the application object and the module state.
 BOOL AfxWinInit(HINSTANCE instance, HINSTANCE previous, LPWSTR cmdLine, int cmdShow);

@@ -2,6 +2,7 @@
 
 #include <process.h>
 
+#include "platform/framework/AfxCallGuarded.h"
 #include "platform/framework/AfxMessagePump.h"
 #include "platform/framework/CHandleMap.h"
 #include "platform/framework/Exceptions.h"
@@ -31,8 +32,9 @@ CWinThread::~CWinThread() {
 BOOL CWinThread::CreateThread(DWORD createFlags, UINT stackSize, LPSECURITY_ATTRIBUTES securityAttrs) {
   unsigned id = 0;
   // The C runtime's thread start, so the worker may use the runtime freely.
-  const uintptr_t handle = _beginthreadex(securityAttrs, stackSize, &CWinThread::ThreadEntry, this,
-                                          createFlags & CREATE_SUSPENDED, &id);
+  unsigned(__stdcall* const entry)(void*) = &CWinThread::ThreadEntry;
+  const uintptr_t handle =
+      _beginthreadex(securityAttrs, stackSize, entry, this, createFlags & CREATE_SUSPENDED, &id);
   if (handle == 0) return FALSE;
   m_hThread = reinterpret_cast<HANDLE>(handle);
   m_nThreadID = id;
@@ -42,23 +44,19 @@ BOOL CWinThread::CreateThread(DWORD createFlags, UINT stackSize, LPSECURITY_ATTR
 unsigned __stdcall CWinThread::ThreadEntry(void* self) {
   auto* thread = static_cast<CWinThread*>(self);
   thread->AttachToCurrentThread();
-  UINT exitCode = static_cast<UINT>(-1);
-  // No exception may leave the thread through the system's frames.
-  try {
-    if (thread->m_pfnThreadProc) {
-      exitCode = thread->m_pfnThreadProc(thread->m_pThreadParams);
-    } else if (thread->InitInstance()) {
-      exitCode = static_cast<UINT>(thread->Run());
-    } else {
-      exitCode = static_cast<UINT>(thread->ExitInstance());
-    }
-  } catch (CException* e) {
-    e->Delete();
-  } catch (...) {
-  }
+  const UINT exitCode = AfxCallGuarded([thread] { return thread->RunThread(); },
+                                       [] { return static_cast<UINT>(-1); });
   t_currentThread = nullptr;
+  // The temporary wrappers the worker made would otherwise outlive it for good.
+  AfxTermThreadTempMaps();
   thread->Delete();
   return exitCode;
+}
+
+UINT CWinThread::RunThread() {
+  if (m_pfnThreadProc) return m_pfnThreadProc(m_pThreadParams);
+  if (InitInstance()) return static_cast<UINT>(Run());
+  return static_cast<UINT>(ExitInstance());
 }
 
 DWORD CWinThread::ResumeThread() {

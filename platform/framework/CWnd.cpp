@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 
+#include "platform/framework/AfxCallGuarded.h"
 #include "platform/framework/AfxMessagePump.h"
 #include "platform/framework/AfxModule.h"
 #include "platform/framework/CDataExchange.h"
@@ -67,13 +68,7 @@ LRESULT CALLBACK CbtFilterHook(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_CREATEWND && state.pWndInit && !IsImeWindow(hWnd)) {
     CWnd* pWnd = state.pWndInit;
     state.pWndInit = nullptr;
-    try {
-      pWnd->SubclassWindow(hWnd);
-    } catch (CException* e) {
-      e->Delete();
-    } catch (...) {
-    }
-
+    AfxCallGuarded([&] { pWnd->SubclassWindow(hWnd); });
   }
   return ::CallNextHookEx(state.hCbtHook, code, wParam, lParam);
 }
@@ -130,6 +125,15 @@ CMenu* FindMenuHoldingItem(HMENU hMenu, UINT_PTR nID) {
   return nullptr;
 }
 
+// The main window pointers of the application and of the calling thread must not outlive the
+// window, nor the object.
+void ForgetMainWindow(const CWnd* pWnd) {
+  CWinThread* thread = AfxGetThread();
+  if (thread && thread->m_pMainWnd == pWnd) thread->m_pMainWnd = nullptr;
+  CWinApp* app = AfxGetApp();
+  if (app && app->m_pMainWnd == pWnd) app->m_pMainWnd = nullptr;
+}
+
 }  // namespace
 
 WNDPROC AfxGetAfxWndProc() { return &AfxWndProc; }
@@ -144,14 +148,8 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
   LRESULT result = 0;
   {
     CurrentMessageScope current(hWnd, nMsg, wParam, lParam);
-    try {
-      result = pWnd->WindowProc(nMsg, wParam, lParam);
-    } catch (CException* e) {
-      e->Delete();
-      result = ResultAfterException(hWnd, nMsg);
-    } catch (...) {
-      result = ResultAfterException(hWnd, nMsg);
-    }
+    result = AfxCallGuarded([&] { return pWnd->WindowProc(nMsg, wParam, lParam); },
+                            [&] { return ResultAfterException(hWnd, nMsg); });
   }
   if (nMsg == WM_NCDESTROY && CWnd::FromHandlePermanent(hWnd) == pWnd) {
     // The window's last message: hand the window back to its own procedure and let go of it.
@@ -160,20 +158,13 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
       ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pWnd->m_pfnSuper));
     pWnd->m_pfnSuper = nullptr;
     pWnd->Detach();
-    // The thread's main window pointer must not outlive the window.
-    CWinThread* thread = AfxGetThread();
-    if (thread && thread->m_pMainWnd == pWnd) thread->m_pMainWnd = nullptr;
+    ForgetMainWindow(pWnd);
     if (pWnd->m_pCtrlSite) {
       pWnd->m_pCtrlSite->OnWindowDestroyed();
       pWnd->m_pCtrlSite->ReleaseHost();
       pWnd->m_pCtrlSite = nullptr;
     }
-    try {
-      pWnd->PostNcDestroy();
-    } catch (CException* e) {
-      e->Delete();
-    } catch (...) {
-    }
+    AfxCallGuarded([&] { pWnd->PostNcDestroy(); });
   }
   return result;
 }
@@ -181,8 +172,10 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
 void AfxHookWindowCreate(CWnd* pWnd) {
   CWndThreadState& state = CWndThreadState::Current();
   state.pWndInit = pWnd;
-  if (!state.hCbtHook)
-    state.hCbtHook = ::SetWindowsHookExW(WH_CBT, CbtFilterHook, nullptr, ::GetCurrentThreadId());
+  if (!state.hCbtHook) {
+    const HOOKPROC hook = &CbtFilterHook;
+    state.hCbtHook = ::SetWindowsHookExW(WH_CBT, hook, nullptr, ::GetCurrentThreadId());
+  }
 }
 
 BOOL AfxUnhookWindowCreate() {
@@ -206,6 +199,9 @@ CWnd::~CWnd() {
     m_pCtrlSite->OnWindowDestroyed();
     m_pCtrlSite->ReleaseHost();
   }
+  // Also an object that never had a window, such as a main dialog on InitInstance's stack whose
+  // window could not be made.
+  ForgetMainWindow(this);
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd) { return CWndHandleMap::FromHandle(hWnd); }
@@ -226,28 +222,32 @@ HWND CWnd::Detach() {
   return h;
 }
 
-namespace {
-// From here on the window's messages reach the object.
-void RouteToFramework(CWnd* pWnd, HWND hWnd) {
-  WNDPROC old = reinterpret_cast<WNDPROC>(
-      ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
-  // A class whose own procedure is the framework's has nothing to pass on to.
-  if (old != &AfxWndProc) pWnd->m_pfnSuper = old;
-}
-}  // namespace
+BOOL CWnd::SubclassWindow(HWND hWnd) { return TakeWindow(hWnd, false, nullptr); }
 
-BOOL CWnd::SubclassWindow(HWND hWnd) {
+BOOL CWnd::SubclassWindowWithBase(HWND hWnd, WNDPROC pfnBase) { return TakeWindow(hWnd, true, pfnBase); }
+
+BOOL CWnd::TakeWindow(HWND hWnd, bool bReplaceBase, WNDPROC pfnBase) {
   if (!Attach(hWnd)) return FALSE;
   // The window is routed even when PreSubclassWindow throws, so that its WM_NCDESTROY still
   // releases the object.
   try {
     PreSubclassWindow();
   } catch (...) {
-    RouteToFramework(this, hWnd);
+    RouteToFramework(bReplaceBase, pfnBase);
     throw;
   }
-  RouteToFramework(this, hWnd);
+  RouteToFramework(bReplaceBase, pfnBase);
   return TRUE;
+}
+
+void CWnd::RouteToFramework(bool bReplaceBase, WNDPROC pfnBase) {
+  const WNDPROC procedure = &AfxWndProc;
+  const WNDPROC old = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+  if (bReplaceBase)
+    m_pfnSuper = pfnBase;
+  else if (old != procedure)  // a class whose own procedure is the framework's has none to chain to
+    m_pfnSuper = old;
 }
 
 BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {

@@ -77,8 +77,14 @@ class CWnd : public CCmdTarget {
   // FALSE when the handle is NULL, this object holds a window, or another object owns hWnd.
   BOOL Attach(HWND hWndNew);
   HWND Detach();
-  // Attach, PreSubclassWindow, then route the window's messages through this object.
+  // Attach, PreSubclassWindow, then route the window's messages through this object; what the
+  // object does not handle goes on to the window's present procedure.
   BOOL SubclassWindow(HWND hWnd);
+  // The same for a window whose present procedure must not be called again: a class procedure
+  // that hands each window of its class to an object (calling it once more would hand the message
+  // back to the framework), or a system control the object replaces whole. What the object does
+  // not handle goes to pfnBase, with NULL to the system's DefWindowProc.
+  BOOL SubclassWindowWithBase(HWND hWnd, WNDPROC pfnBase);
   BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
   HWND UnsubclassWindow();
 
@@ -503,6 +509,11 @@ class CWnd : public CCmdTarget {
 
   friend class COleControlHost;
   friend LRESULT AfxCallWndProc(CWnd*, HWND, UINT, WPARAM, LPARAM);
+
+ private:
+  BOOL TakeWindow(HWND hWnd, bool bReplaceBase, WNDPROC pfnBase);
+  // From here on the window's messages reach the object.
+  void RouteToFramework(bool bReplaceBase, WNDPROC pfnBase);
 };
 
 struct CWndTemporary {

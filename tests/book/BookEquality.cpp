@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/book/FloatFormula.h"
 #include "tests/book/ScratchFolder.h"
 
 namespace {
 
-LONG ThroughFileUnits(LONG v, float fScale) {
-  return static_cast<LONG>(static_cast<int32_t>(v / fScale) * fScale);
-}
+LONG ThroughFileUnits(LONG v, float fScale) { return FloatTimes(FloatOver(v, fScale), fScale); }
 
 void ExpectSameRect(const RECT& expected, const RECT& actual, float fScale) {
   const RECT rc = ThroughFileUnits(expected, fScale);

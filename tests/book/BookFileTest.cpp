@@ -8,6 +8,7 @@
 #include "book/NewBook.h"
 #include "book/Scrambler.h"
 #include "tests/book/BookEquality.h"
+#include "tests/book/RectPrinting.h"
 #include "tests/book/SampleBooks.h"
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/TestBookHost.h"
@@ -428,19 +429,74 @@ TEST_F(BookFileTest, ReadingReplacesThePreviousBookWhole) {
   ExpectSameBook(plainBook, doc, 1.5f);
 }
 
-// A file that holds no page for a section still gives the views a page to show.
+// A file that holds no page for a section still gives the views a page to show: the content
+// section a blank page of the type, every other section an empty one (elements there would be
+// saved into the user's book).
 TEST_F(BookFileTest, SectionsWithoutPagesGetABlankPage) {
-  const std::string text =
-      "<KwHead></KwHead><TextData><FT>a,16,400,0,0,0;</FT><CLT>0,0,0;</CLT>"
-      "<CoverData><PageBkImage>1,1,1,1,0,0,0,</PageBkImage></CoverData></TextData>";
-  ScratchFolder::WriteBytes(BookPath(), BuildFile(BookType::Album, text, {}));
-  BookDocument doc;
-  ASSERT_EQ(1, ReadBookFile(doc, BookPath().c_str()));
-  for (const BookSection& section : doc.sections) EXPECT_EQ(1u, section.arrPages.size());
-  BookDocument blank;
-  NewBook(blank, BookType::Album);
-  EXPECT_EQ(blank.sections[SectionId::Content].arrPages[0].arrImageRect.size(),
-            doc.sections[SectionId::Content].arrPages[0].arrImageRect.size());
+  for (int nType = BookType::Normal; nType <= BookType::MusicBox; ++nType) {
+    SCOPED_TRACE(testing::Message() << "type " << nType);
+    BookDocument written;
+    NewBook(written, nType);
+    for (BookSection& section : written.sections) section.arrPages.clear();
+    ASSERT_TRUE(WriteBookFile(written, BookPath().c_str()));
+    BookDocument doc;
+    ASSERT_EQ(1, ReadBookFile(doc, BookPath().c_str()));
+
+    for (int id = 0; id < SectionId::Count; ++id) {
+      SCOPED_TRACE(testing::Message() << "section " << id);
+      ASSERT_EQ(1u, doc.sections[id].arrPages.size());
+      const BookPage& page = doc.sections[id].arrPages[0];
+      BookPage expected;
+      if (id == SectionId::Content) MakeBlankPage(doc, expected, nType);
+      EXPECT_EQ(expected.arrBoxRect, page.arrBoxRect);
+      EXPECT_EQ(expected.arrBoxStyle, page.arrBoxStyle);
+      EXPECT_EQ(expected.arrBoxText.size(), page.arrBoxText.size());
+      EXPECT_EQ(expected.arrImageRect, page.arrImageRect);
+      EXPECT_EQ(expected.arrImage.size(), page.arrImage.size());
+      EXPECT_EQ(expected.arrFlashRect, page.arrFlashRect);
+      EXPECT_EQ(expected.arrFlash.size(), page.arrFlash.size());
+      EXPECT_TRUE(page.arrAudio.empty());
+      EXPECT_TRUE(page.strExtraInfo.IsEmpty());
+    }
+  }
+}
+
+// A type without a geometry of its own (a later version's, or a damaged header) is read whole:
+// the pages keep the page size and margins of the book open before, type-dependent choices take
+// their default, and saving it again keeps its type.
+TEST_F(BookFileTest, BookOfAnotherTypeIsReadWithThePreviousLayout) {
+  BookDocument written;
+  BuildSampleBook(written, BookType::Album, MediaKindsOfType(BookType::Album), SourceDir());
+  for (const int nType : {5, 7, 0xFFFF}) {
+    SCOPED_TRACE(testing::Message() << "type " << nType);
+    std::vector<BYTE> file = WriteAndLoad(written);
+    file[8] = static_cast<BYTE>(nType);
+    file[9] = static_cast<BYTE>(nType >> 8);
+    ScratchFolder::WriteBytes(BookPath(), file);
+
+    BookDocument doc;
+    NewBook(doc, BookType::FlashCollection);
+    const BookDocument before = doc;
+    ASSERT_EQ(1, ReadBookFile(doc, BookPath().c_str()));
+    EXPECT_EQ(nType, doc.nBookType);
+    EXPECT_EQ(before.bSinglePage, doc.bSinglePage);
+    EXPECT_EQ(before.nPageWidth, doc.nPageWidth);
+    EXPECT_EQ(before.nPageHeight, doc.nPageHeight);
+    EXPECT_EQ(before.nMarginLeft, doc.nMarginLeft);
+    EXPECT_EQ(before.nMarginTop, doc.nMarginTop);
+    EXPECT_EQ(before.nMarginRight, doc.nMarginRight);
+    EXPECT_EQ(before.nMarginBottom, doc.nMarginBottom);
+    EXPECT_EQ(before.rcLeftText, doc.rcLeftText);
+    EXPECT_EQ(before.rcRightText, doc.rcRightText);
+    written.nBookType = nType;
+    ExpectSameBook(written, doc, 1.5f);
+
+    // A new content page of this type is empty; the file written again keeps the type.
+    AppendPage(doc, doc.sections[SectionId::Content], doc.nBookType);
+    const BookPage& added = doc.sections[SectionId::Content].arrPages.back();
+    EXPECT_TRUE(added.arrBoxRect.empty() && added.arrImageRect.empty() && added.arrFlash.empty());
+    EXPECT_EQ(nType, GetU16(WriteAndLoad(doc), 8));
+  }
 }
 
 // ---- Malformed files
@@ -530,7 +586,8 @@ TEST_F(MalformedBookFile, AreRefusedOrReadWithoutHarm) {
          SetU32(f, last, GetU32(f, last) + 1);
        },
        0, nullptr},
-      {"book type 5", [](std::vector<BYTE>& f) { SetU16(f, 8, 5); }, 0, nullptr},
+      {"book type 5", [](std::vector<BYTE>& f) { SetU16(f, 8, 5); }, 1,
+       [](const BookDocument& doc) { EXPECT_EQ(5, doc.nBookType); }},
       {"name without NUL", [](std::vector<BYTE>& f) { SetName(f, kFirstMusic, L"", 100); }, 1,
        [](const BookDocument& doc) {
          EXPECT_EQ(CString(L'A', 100), doc.arrMusic[0].strName);

@@ -292,6 +292,90 @@ TEST_F(BookStorageTest, FailedSaveKeepsThePreviousFileAndTheUnsavedMark) {
   EXPECT_EQ(0, doc.bBusy);
 }
 
+namespace {
+
+// While it exists, this program's calls of ResumeThread (the one that starts a save worker among
+// them) return only once the resumed thread has ended: the scheduler letting a new thread run
+// first, made certain. It swaps the function's entry in the program's import table.
+class WorkerRunsFirst {
+ public:
+  WorkerRunsFirst() : m_ppSlot(FindImportSlot(reinterpret_cast<void*>(&::ResumeThread))) {
+    if (!m_ppSlot) return;
+    s_pfnResume = reinterpret_cast<ResumeFn>(*m_ppSlot);
+    Patch(reinterpret_cast<void*>(&ResumeAndWait));
+  }
+  ~WorkerRunsFirst() {
+    if (m_ppSlot) Patch(reinterpret_cast<void*>(s_pfnResume));
+  }
+  WorkerRunsFirst(const WorkerRunsFirst&) = delete;
+  WorkerRunsFirst& operator=(const WorkerRunsFirst&) = delete;
+
+  bool Installed() const { return m_ppSlot != nullptr; }
+
+ private:
+  using ResumeFn = DWORD(WINAPI*)(HANDLE);
+
+  static DWORD WINAPI ResumeAndWait(HANDLE hThread) {
+    HANDLE hWait = nullptr;
+    DuplicateHandle(GetCurrentProcess(), hThread, GetCurrentProcess(), &hWait, SYNCHRONIZE,
+                    FALSE, 0);
+    const DWORD dwPrevious = s_pfnResume(hThread);
+    if (hWait) {
+      WaitForSingleObject(hWait, 10000);
+      CloseHandle(hWait);
+    }
+    return dwPrevious;
+  }
+
+  // The entry of the program's import tables that holds the function's address.
+  static void** FindImportSlot(void* pfn) {
+    BYTE* pBase = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+    const IMAGE_NT_HEADERS* pNt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        pBase + reinterpret_cast<const IMAGE_DOS_HEADER*>(pBase)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports =
+        pNt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (const IMAGE_IMPORT_DESCRIPTOR* pDesc =
+             reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(pBase + imports.VirtualAddress);
+         imports.VirtualAddress && pDesc->FirstThunk; ++pDesc)
+      for (void** ppSlot = reinterpret_cast<void**>(pBase + pDesc->FirstThunk); *ppSlot; ++ppSlot)
+        if (*ppSlot == pfn) return ppSlot;
+    return nullptr;
+  }
+
+  void Patch(void* pfn) {
+    DWORD dwOld = 0;
+    VirtualProtect(m_ppSlot, sizeof(void*), PAGE_READWRITE, &dwOld);
+    *m_ppSlot = pfn;
+    VirtualProtect(m_ppSlot, sizeof(void*), dwOld, &dwOld);
+  }
+
+  static ResumeFn s_pfnResume;
+  void** m_ppSlot;
+};
+
+WorkerRunsFirst::ResumeFn WorkerRunsFirst::s_pfnResume = nullptr;
+
+}  // namespace
+
+// A save into a folder that does not exist fails as soon as its worker runs. However soon that
+// is, the book stays marked as holding unsaved changes.
+TEST_F(BookStorageTest, SaveThatFailsAtOnceKeepsTheUnsavedMark) {
+  BookDocument doc;
+  NewBook(doc, BookType::Normal);
+  doc.strPath = (OutDir() + L"missing\\book.efx").c_str();
+  doc.bModified = 1;
+  {
+    WorkerRunsFirst workerRunsFirst;
+    ASSERT_TRUE(workerRunsFirst.Installed());
+    ASSERT_EQ(1, SaveBook(doc, 0));
+    EXPECT_EQ(0, doc.bBusy) << "the worker has ended";
+  }
+  WaitForBookSave();
+  EXPECT_EQ(1, doc.bModified);
+  EXPECT_EQ(0, doc.bBusy);
+  EXPECT_EQ(CString(L""), host.arrStatus.back());
+}
+
 TEST_F(BookStorageTest, OpeningWhatIsNotABookChangesNothing) {
   BookDocument doc;
   BuildSampleBook(doc, BookType::FlashCollection, AllMediaKinds(), SourceDir());

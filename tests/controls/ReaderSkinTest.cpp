@@ -1,10 +1,14 @@
 // The reader's build of the face and the string lookup.
 #include <gtest/gtest.h>
 
+#include "controls/CKwLibraryStartup.h"
 #include "controls/CKwSysCtrlFace.h"
 #include "controls/StringDictionary.h"
 
 using namespace NS_KwWinCtrl;
+
+// This test program's start-up objects, as the reader has them.
+CKwLibraryStartup g_libraryStartup;
 
 TEST(ReaderSkin, BothScrollBarTracksGetThePatternBitmap) {
   InitSkinFaces();

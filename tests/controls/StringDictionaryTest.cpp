@@ -6,9 +6,13 @@
 #include <thread>
 
 #include "controls/CKwFile.h"
+#include "controls/CKwLibraryStartup.h"
 #include "controls/StringDictionary.h"
 
 using namespace NS_KwWinCtrl;
+
+// This test program's start-up objects, as every program of the library has them.
+CKwLibraryStartup g_libraryStartup;
 
 namespace {
 
@@ -71,6 +75,8 @@ const LineCase kLineCases[] = {
     {"case matters", L"Save=Keep\r\n", L"save", L"save"},
     {"surrounding blanks of the looked-up text matter", L"Save=Keep\r\n", L" Save", L" Save"},
     {"LF line ends", L"a=1\nb=2\n", L"b", L"2"},
+    {"a lone CR stays inside the text", L"a=1\r2\r\nb=3\r\n", L"a", L"1\r2"},
+    {"a lone CR ends no line", L"a=1\rb=2\r\n", L"b", L"b"},
     {"no line end at the end", L"a=1\r\nb=2", L"b", L"2"},
     {"a key that is not there", L"a=1\r\n", L"b", L"b"},
 };
@@ -222,8 +228,8 @@ TEST_F(DictionaryFiles, AReadErrorKeepsWhatWasReadAndShowsTheMessage) {
   EXPECT_STREQ(L"three", TranslateText(L"three"));
 }
 
-// The build writes "<this program>_StringTable.ini" beside the test program; the start-up
-// group loaded it before main.
+// The build writes "<this program>_StringTable.ini" beside the test program; its start-up
+// objects loaded it before main.
 TEST(StringDictionaryStartup, TheFileBesideTheProgramIsLoadedBeforeMain) {
   wchar_t module[MAX_PATH];
   GetModuleFileNameW(nullptr, module, MAX_PATH);

@@ -1,7 +1,7 @@
 #include "tests/e2e/ProgramRunner.h"
 
-ProgramRunner::ProgramRunner(const std::wstring& exeName)
-    : path_(std::wstring(PAGORA_BIN_DIR) + L"\\" + exeName) {}
+ProgramRunner::ProgramRunner(const std::wstring& exeName, const std::wstring& folder)
+    : path_(folder + L"\\" + exeName) {}
 
 ProgramRunner::~ProgramRunner() {
   if (pi_.hProcess) {

@@ -5,7 +5,8 @@
 
 class ProgramRunner {
 public:
-  explicit ProgramRunner(const std::wstring& exeName);
+  // The program `exeName` in bin/, or in `folder` when one is given.
+  explicit ProgramRunner(const std::wstring& exeName, const std::wstring& folder = PAGORA_BIN_DIR);
   ~ProgramRunner();  // ends the process if it still runs
 
   bool Start();

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/framework/Framework.h"
+#include "platform/framework/FrameworkWindows.h"
 
 namespace {
 
@@ -68,6 +68,48 @@ TEST(CWinAppTest, MessageLoopRunsUntilQuitAndReturnsItsCode) {
   wchar_t cmdLine[] = L"";
   EXPECT_EQ(7, AfxWinMain(GetModuleHandleW(nullptr), nullptr, cmdLine, SW_SHOW));
   EXPECT_EQ((std::vector<CString>{L"InitInstance", L"ExitInstance"}), app.m_calls);
+}
+
+// A main dialog on InitInstance's stack whose window never came: the application must not keep
+// pointing at it once InitInstance has returned.
+class StackMainWindowApp : public CWinApp {
+ public:
+  BOOL InitInstance() override {
+    CDialog dialog(9999);  // no such template: DoModal makes no window
+    m_pMainWnd = &dialog;
+    dialog.DoModal();
+    return FALSE;
+  }
+  int ExitInstance() override {
+    mainWndAtExit = m_pMainWnd;
+    return 6;
+  }
+  CWnd* mainWndAtExit = reinterpret_cast<CWnd*>(1);
+};
+
+TEST(CWinAppTest, AMainWindowObjectThatIsGoneIsForgotten) {
+  StackMainWindowApp app;
+  wchar_t cmdLine[] = L"";
+  EXPECT_EQ(6, AfxWinMain(GetModuleHandleW(nullptr), nullptr, cmdLine, SW_SHOW));
+  EXPECT_EQ(nullptr, app.mainWndAtExit);
+  EXPECT_EQ(nullptr, AfxGetMainWnd());
+}
+
+TEST(CWinAppTest, WaitCursorPairsNestAndTheLastEndBringsBackTheCursor) {
+  RecordingApp app(FALSE);
+  CCmdTarget target;
+  const HCURSOR before = LoadCursorW(nullptr, IDC_CROSS);
+  const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
+  SetCursor(before);
+  target.EndWaitCursor();  // no wait to end
+  EXPECT_EQ(before, GetCursor());
+  target.BeginWaitCursor();
+  EXPECT_EQ(wait, GetCursor());
+  target.BeginWaitCursor();
+  target.EndWaitCursor();
+  EXPECT_EQ(wait, GetCursor());
+  target.EndWaitCursor();
+  EXPECT_EQ(before, GetCursor());
 }
 
 TEST(CWinAppTest, NoApplicationWithoutAnObject) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/framework/Framework.h"
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "platform/framework/CHandleMap.h"
+#include "platform/framework/FrameworkWindows.h"
 
 namespace {
 
@@ -58,18 +63,206 @@ UINT __cdecl ThrowingWorker(LPVOID) {
   AfxThrowFileException(CFileException::diskFull);
 }
 
-TEST(AfxBeginThreadTest, FrameworkExceptionEndsOnlyTheWorker) {
-  CWinThread* thread = AfxBeginThread(ThrowingWorker, nullptr, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+UINT __cdecl StdThrowingWorker(LPVOID) {
+  throw std::runtime_error("worker failed");
+}
+
+TEST(AfxBeginThreadTest, AnExceptionEndsOnlyTheWorker) {
+  for (AFX_THREADPROC worker : {&ThrowingWorker, &StdThrowingWorker}) {
+    CWinThread* thread = AfxBeginThread(worker, nullptr, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    ASSERT_NE(nullptr, thread);
+    HANDLE handle = nullptr;
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), thread->m_hThread, GetCurrentProcess(), &handle, 0,
+                                FALSE, DUPLICATE_SAME_ACCESS));
+    thread->ResumeThread();  // the object deletes itself; the duplicate stays valid
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(handle, 10000));
+    DWORD exitCode = 0;
+    GetExitCodeThread(handle, &exitCode);
+    EXPECT_EQ(static_cast<DWORD>(-1), exitCode);
+    CloseHandle(handle);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Temporary wrappers of a kind of its own, counted while they live.
+struct CountedWrapper {
+  static LONG live;
+  CountedWrapper() { InterlockedIncrement(&live); }
+  ~CountedWrapper() { InterlockedDecrement(&live); }
+};
+LONG CountedWrapper::live = 0;
+struct CountedWrap {
+  static CountedWrapper* Make(HANDLE) { return new CountedWrapper; }
+  static void Release(CountedWrapper*) {}
+};
+typedef CHandleMap<HANDLE, CountedWrapper, CountedWrap> CountedMap;
+
+UINT __cdecl WrappingWorker(LPVOID param) {
+  for (UINT_PTR h = 1; h <= 3; ++h) CountedMap::FromHandle(reinterpret_cast<HANDLE>(h));
+  *static_cast<LONG*>(param) = CountedWrapper::live;
+  return 0;
+}
+
+// Runs `proc(param)` on a framework worker and waits for its end.
+void RunWorker(AFX_THREADPROC proc, LPVOID param) {
+  CWinThread* thread = AfxBeginThread(proc, param, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
   ASSERT_NE(nullptr, thread);
-  HANDLE handle = nullptr;
-  ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), thread->m_hThread, GetCurrentProcess(), &handle, 0,
-                              FALSE, DUPLICATE_SAME_ACCESS));
-  thread->ResumeThread();  // the object deletes itself; the duplicate stays valid
-  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(handle, 10000));
-  DWORD exitCode = 0;
-  GetExitCodeThread(handle, &exitCode);
-  EXPECT_EQ(static_cast<DWORD>(-1), exitCode);
-  CloseHandle(handle);
+  thread->m_bAutoDelete = FALSE;
+  thread->ResumeThread();
+  EXPECT_EQ(WAIT_OBJECT_0, AfxWaitForThread(thread->m_hThread, 10000));
+  delete thread;
+}
+
+TEST(WorkerThreadTest, TemporaryWrappersGoWithTheWorker) {
+  LONG whileRunning = 0;
+  RunWorker(WrappingWorker, &whileRunning);
+  EXPECT_EQ(3, whileRunning);
+  EXPECT_EQ(0, CountedWrapper::live);
+}
+
+UINT __cdecl MainWindowWorker(LPVOID param) {
+  *static_cast<CWnd**>(param) = AfxGetMainWnd();
+  return 0;
+}
+
+TEST(WorkerThreadTest, WorkersSeeTheApplicationsMainWindow) {
+  CWinApp app;
+  CWnd main;
+  ASSERT_TRUE(main.CreateEx(0, nullptr, L"main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  app.m_pMainWnd = &main;
+  CWnd* seenByWorker = nullptr;
+  RunWorker(MainWindowWorker, &seenByWorker);
+  EXPECT_EQ(&main, seenByWorker);
+  CWnd* seenByOtherThread = nullptr;
+  std::thread([&] { seenByOtherThread = AfxGetMainWnd(); }).join();
+  EXPECT_EQ(&main, seenByOtherThread);
+}
+
+// Handles every message the system runs for it and notes the ones it saw.
+class NotingWnd : public CWnd {
+ public:
+  std::vector<UINT> seen;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message >= WM_APP) {
+      seen.push_back(message);
+      return 42;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+struct SendingJob {
+  HWND target;
+  LRESULT answer = 0;
+};
+
+UINT __cdecl SendingWorker(LPVOID param) {
+  auto* job = static_cast<SendingJob*>(param);
+  job->answer = SendMessageW(job->target, WM_APP + 1, 0, 0);
+  return 0;
+}
+
+TEST(AfxWaitForThreadTest, AnswersWhatTheWorkerSendsAndLeavesWhatWasPosted) {
+  NotingWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, nullptr, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  PostMessageW(wnd.m_hWnd, WM_APP + 2, 0, 0);
+  SendingJob job{wnd.m_hWnd};
+  RunWorker(SendingWorker, &job);
+  EXPECT_EQ(42, job.answer);
+  EXPECT_EQ((std::vector<UINT>{WM_APP + 1}), wnd.seen);
+  MSG msg;
+  EXPECT_TRUE(PeekMessageW(&msg, wnd.m_hWnd, WM_APP + 2, WM_APP + 2, PM_REMOVE));
+}
+
+UINT __cdecl EventWorker(LPVOID param) {
+  WaitForSingleObject(static_cast<HANDLE>(param), 10000);
+  return 0;
+}
+
+TEST(AfxWaitForThreadTest, GivesUpAfterItsTimeout) {
+  HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  CWinThread* thread = AfxBeginThread(EventWorker, go, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+  ASSERT_NE(nullptr, thread);
+  thread->m_bAutoDelete = FALSE;
+  thread->ResumeThread();
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), AfxWaitForThread(thread->m_hThread, 50));
+  SetEvent(go);
+  EXPECT_EQ(WAIT_OBJECT_0, AfxWaitForThread(thread->m_hThread));
+  delete thread;
+  CloseHandle(go);
+}
+
+BOOL CALLBACK PressOkInDialog(HWND window, LPARAM) {
+  wchar_t cls[16] = {};
+  GetClassNameW(window, cls, 16);
+  if (wcscmp(cls, L"#32770") == 0) PostMessageW(window, WM_COMMAND, IDOK, 0);
+  return TRUE;
+}
+
+// Presses OK in the calling thread's message box, if one is shown.
+void CloseThreadsMessageBox() {
+  const WNDENUMPROC press = &PressOkInDialog;
+  EnumThreadWindows(GetCurrentThreadId(), press, 0);
+}
+
+TEST(AfxPostToUiThreadTest, AWorkersTaskRunsOnTheApplicationsThreadEvenInAMessageBox) {
+  CWinApp app;
+  DWORD ranOn = 0;
+  std::thread worker([&] {
+    EXPECT_TRUE(AfxPostToUiThread([&] {
+      ranOn = GetCurrentThreadId();
+      CloseThreadsMessageBox();
+    }));
+  });
+  // Returns only when the task has pressed OK.
+  MessageBoxW(nullptr, L"任务完成前显示", L"AfxPostToUiThread", MB_OK);
+  worker.join();
+  EXPECT_EQ(GetCurrentThreadId(), ranOn);
+}
+
+void PumpUntil(const bool& done) {
+  MSG msg;
+  for (int i = 0; i < 1000 && !done; ++i) {
+    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+      DispatchMessageW(&msg);
+    else
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+}
+
+TEST(AfxPostToUiThreadTest, TasksRunInTurnAndAThrowingOneStopsNoOther) {
+  CWinApp app;
+  std::vector<int> order;
+  bool last = false;
+  AfxPostToUiThread([&] { order.push_back(1); });
+  AfxPostToUiThread([&] {
+    order.push_back(2);
+    AfxThrowInvalidArgException();
+  });
+  AfxPostToUiThread([&] {
+    order.push_back(3);
+    last = true;
+  });
+  PumpUntil(last);
+  EXPECT_EQ((std::vector<int>{1, 2, 3}), order);
+}
+
+TEST(AfxPostToUiThreadTest, TasksOfAGoneApplicationNeverRun) {
+  bool ran = false;
+  {
+    CWinApp app;
+    // Still waiting when the application goes.
+    EXPECT_TRUE(AfxPostToUiThread([&] { ran = true; }));
+  }
+  EXPECT_FALSE(AfxPostToUiThread([&] { ran = true; }));
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  EXPECT_FALSE(ran);
 }
 
 }  // namespace

@@ -147,6 +147,65 @@ TEST(WndSubclassTest, WindowsCreatedByTheFrameworkAreOwnedToo) {
   EXPECT_EQ(&host, CWnd::FromHandlePermanent(host.m_hWnd));
 }
 
+// The object of each window of a class whose procedure hands its windows to the framework.
+class HandedOver : public CWnd {
+ public:
+  static int alive;
+  int custom = 0;
+  HandedOver() { ++alive; }
+  ~HandedOver() override { --alive; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_APP) return ++custom;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  void PostNcDestroy() override { delete this; }
+};
+int HandedOver::alive = 0;
+
+// Gives every window of its class an object on its first message, with the class's base
+// procedure, then lets the framework run.
+WNDPROC g_handOverBase = nullptr;
+LRESULT CALLBACK HandOverClassProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!CWnd::FromHandlePermanent(hWnd)) (new HandedOver)->SubclassWindowWithBase(hWnd, g_handOverBase);
+  return ::CallWindowProcW(AfxGetAfxWndProc(), hWnd, message, wParam, lParam);
+}
+
+// Calling the class procedure again would hand each message straight back to the framework: what
+// the object leaves goes to the base instead, the system's DefWindowProc or a system control's.
+TEST(WndSubclassTest, AClassProcedureHandsItsWindowsToTheFrameworkOverTheBaseItNames) {
+  WNDCLASSW staticClass = {};
+  ASSERT_TRUE(GetClassInfoW(nullptr, L"STATIC", &staticClass));
+  struct Case {
+    WNDCLASSW attributes;  // of the class, apart from name and procedure
+    WNDPROC base;
+    LRESULT dialogCode;    // the base's answer to WM_GETDLGCODE
+  };
+  const Case cases[] = {{WNDCLASSW{}, nullptr, 0}, {staticClass, staticClass.lpfnWndProc, DLGC_STATIC}};
+  for (const Case& c : cases) {
+    g_handOverBase = c.base;
+    WNDCLASSW wc = c.attributes;
+    const WNDPROC classProc = &HandOverClassProc;
+    wc.lpfnWndProc = classProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"HandOverTest";
+    ASSERT_TRUE(RegisterClassW(&wc));
+    HWND hWnd = CreateWindowExW(0, L"HandOverTest", L"交给框架", WS_POPUP, 0, 0, 50, 50, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(nullptr, hWnd);
+    ASSERT_NE(nullptr, dynamic_cast<HandedOver*>(CWnd::FromHandlePermanent(hWnd)));
+    EXPECT_EQ(1, SendMessageW(hWnd, WM_APP, 0, 0));
+    EXPECT_EQ(c.dialogCode, SendMessageW(hWnd, WM_GETDLGCODE, 0, 0));
+    EXPECT_EQ(L"交给框架", TextOf(hWnd));
+    SetWindowTextW(hWnd, L"新标题");
+    EXPECT_EQ(L"新标题", TextOf(hWnd));
+    DestroyWindow(hWnd);
+    EXPECT_EQ(0, HandedOver::alive);
+    UnregisterClassW(L"HandOverTest", GetModuleHandleW(nullptr));
+  }
+}
+
 TEST(WndHandleMapTest, UnownedWindowsGetTemporaryWrappers) {
   HostWindow host;
   HWND raw = CreateRawChild(L"STATIC", 0, 600, host.m_hWnd, L"raw");

@@ -1,0 +1,20 @@
+// Book-file units and canvas pixels. A book stores positions and font sizes in units of a
+// 768-pixel-high screen; in memory they are pixels of this screen, units times the screen scale.
+// Every conversion between the two is one float product or quotient (or a float sum holding
+// one) truncated toward zero, in single precision on both builds (see the top CMakeLists.txt):
+// the numbers written decide what every later open and save of the book gives back.
+#pragma once
+
+// Truncates toward zero. Numbers read from a book can be anything an int holds, so a value
+// beyond an int saturates instead of overflowing the conversion, and NaN gives 0.
+int TruncateScaled(float fValue);
+
+// trunc(units x scale): a stored position or font size on this screen.
+int UnitsToPixels(int nUnits, float fScale);
+
+// trunc(pixels / scale): a position of this screen as the book stores it.
+int PixelsToUnits(int nPixels, float fScale);
+
+// trunc(base + units x scale): a position of the default layout, that many units from a base
+// in pixels.
+int OffsetByUnits(int nBase, float fUnits, float fScale);

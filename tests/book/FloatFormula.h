@@ -1,0 +1,30 @@
+// The book's scaled numbers worked out apart from the code under test, as single-precision
+// arithmetic gives them: the scale is screen height / 768 as a float, every product, quotient and
+// sum of floats is rounded to a float, and the result is truncated toward zero. Rounding goes
+// through a float in memory, which holds a single-precision value whatever unit computed it.
+#pragma once
+
+inline float RoundToFloat(float fValue) {
+  volatile float fStored = fValue;
+  return fStored;
+}
+
+inline float FloatScale(int nScreenHeight) {
+  return RoundToFloat(static_cast<float>(nScreenHeight) / 768);
+}
+
+// trunc(n x s)
+inline int FloatTimes(int n, float s) {
+  return static_cast<int>(RoundToFloat(static_cast<float>(n) * s));
+}
+
+// trunc(n / s)
+inline int FloatOver(int n, float s) {
+  return static_cast<int>(RoundToFloat(static_cast<float>(n) / s));
+}
+
+// trunc(base + units x s)
+inline int FloatPlus(int nBase, int nUnits, float s) {
+  return static_cast<int>(
+      RoundToFloat(static_cast<float>(nBase) + RoundToFloat(static_cast<float>(nUnits) * s)));
+}
