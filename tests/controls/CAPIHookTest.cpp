@@ -1,28 +1,17 @@
 // Import hooks on real modules: two small libraries built with the tests stand for the system's
 // modules (the test program's own module is never patched).
 #include "controls/CAPIHook.h"
-
-#include <imagehlp.h>
+#include "controls/CKwLibraryStartup.h"
 
 #include <algorithm>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "HookTestSupport.h"
 
-// The library-loading hooks every program of the library carries, in their start-up order.
-// Made after the test library is loaded: the test program's own loading calls are not patched,
-// so a library it loads is given hooks only by their creation.
-struct LoaderHooks {
-  CAPIHook loadLibraryA{"Kernel32.dll", "LoadLibraryA", ToProc(&CAPIHook::HookedLoadLibraryA)};
-  CAPIHook loadLibraryW{"Kernel32.dll", "LoadLibraryW", ToProc(&CAPIHook::HookedLoadLibraryW)};
-  CAPIHook loadLibraryExA{"Kernel32.dll", "LoadLibraryExA", ToProc(&CAPIHook::HookedLoadLibraryExA)};
-  CAPIHook loadLibraryExW{"Kernel32.dll", "LoadLibraryExW", ToProc(&CAPIHook::HookedLoadLibraryExW)};
-  CAPIHook getProcAddress{"Kernel32.dll", "GetProcAddress", ToProc(&CAPIHook::HookedGetProcAddress)};
-};
+namespace {
 
 constexpr int kFakeMetric = 4242;
 int WINAPI FakeMetrics(int) { return kFakeMetric; }
@@ -33,35 +22,8 @@ using ProbeGetProcAddressFn = FARPROC (*)(HMODULE, LPCSTR);
 using ProbeLoadLibraryWFn = HMODULE (*)(LPCWSTR);
 using ProbeLoadLibraryExWFn = HMODULE (*)(LPCWSTR, DWORD);
 
-// The import-address-table entry of a function, found by its name in the import name table
-// (the hooks find entries by address; this reads them the other way).
-PROC ImportEntry(HMODULE module, LPCSTR library, LPCSTR function) {
-  ULONG size = 0;
-  auto* descriptor = static_cast<PIMAGE_IMPORT_DESCRIPTOR>(
-      ::ImageDirectoryEntryToData(module, TRUE, IMAGE_DIRECTORY_ENTRY_IMPORT, &size));
-  BYTE* base = reinterpret_cast<BYTE*>(module);
-  for (; descriptor && descriptor->Name; ++descriptor) {
-    if (::lstrcmpiA(reinterpret_cast<LPCSTR>(base + descriptor->Name), library) != 0) continue;
-    auto* names = reinterpret_cast<PIMAGE_THUNK_DATA>(base + descriptor->OriginalFirstThunk);
-    auto* entries = reinterpret_cast<PROC*>(base + descriptor->FirstThunk);
-    for (int i = 0; names[i].u1.AddressOfData; ++i) {
-      if (IMAGE_SNAP_BY_ORDINAL(names[i].u1.Ordinal)) continue;
-      auto* byName = reinterpret_cast<PIMAGE_IMPORT_BY_NAME>(base + names[i].u1.AddressOfData);
-      if (lstrcmpA(reinterpret_cast<LPCSTR>(byName->Name), function) == 0) return entries[i];
-    }
-  }
-  return nullptr;
-}
-
 PROC RealMetrics() {
   return reinterpret_cast<PROC>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetSystemMetrics"));
-}
-
-std::wstring BesideTest(const wchar_t* name) {
-  wchar_t path[MAX_PATH] = {};
-  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder(path);
-  return folder.substr(0, folder.find_last_of(L'\\') + 1) + name;
 }
 
 std::vector<char> ReadWholeFile(const std::wstring& path) {
@@ -75,11 +37,6 @@ std::vector<char> ReadWholeFile(const std::wstring& path) {
   return bytes;
 }
 
-template <typename Fn>
-Fn Export(HMODULE module, LPCSTR name) {
-  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(::GetProcAddress(module, name)));
-}
-
 class CAPIHookTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -87,15 +44,18 @@ class CAPIHookTest : public ::testing::Test {
     ASSERT_NE(nullptr, target_);
     probeMetrics_ = Export<ProbeMetricsFn>(target_, "ProbeMetrics");
     ASSERT_NE(nullptr, probeMetrics_);
-    loaderHooks_ = std::make_unique<LoaderHooks>();
+    // The program's start-up object carries the library-loading hooks. Made after the test library
+    // is loaded: the test program's own loading calls are not patched, so a library it loads is
+    // given hooks only by their creation.
+    startup_ = std::make_unique<NS_KwWinCtrl::CKwLibraryStartup>();
   }
   void TearDown() override {
-    loaderHooks_.reset();
+    startup_.reset();
     ::FreeLibrary(target_);
   }
 
   HMODULE target_ = nullptr;
-  std::unique_ptr<LoaderHooks> loaderHooks_;
+  std::unique_ptr<NS_KwWinCtrl::CKwLibraryStartup> startup_;
   ProbeMetricsFn probeMetrics_ = nullptr;
 };
 
