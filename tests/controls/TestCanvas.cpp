@@ -1,5 +1,7 @@
 #include "tests/controls/TestCanvas.h"
 
+#include "controls/CKwSysCtrlFace.h"
+
 Canvas::Canvas(int width, int height) : width_(width), height_(height) {
   BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -36,4 +38,20 @@ int Canvas::Count(COLORREF colour, int left, int top, int right, int bottom) {
   for (int y = top; y < bottom; ++y)
     for (int x = left; x < right; ++x) n += At(x, y) == colour ? 1 : 0;
   return n;
+}
+
+CrispFaceFont::CrispFaceFont() {
+  NS_KwWinCtrl::InitSkinFaces();
+  HFONT& slot = NS_KwWinCtrl::GetDefaultFace()->hFont[0];
+  saved_ = slot;
+  LOGFONTW lf = {};
+  GetObjectW(saved_, sizeof(lf), &lf);
+  lf.lfQuality = NONANTIALIASED_QUALITY;
+  slot = CreateFontIndirectW(&lf);
+}
+
+CrispFaceFont::~CrispFaceFont() {
+  HFONT& slot = NS_KwWinCtrl::GetDefaultFace()->hFont[0];
+  DeleteObject(slot);
+  slot = saved_;
 }

@@ -31,3 +31,15 @@ class Canvas {
   HGDIOBJ old_ = nullptr;
 };
 
+// For the length of a test the current face's control font (slot 0) is drawn without
+// antialiasing, so text shows in exactly its colour.
+class CrispFaceFont {
+ public:
+  CrispFaceFont();
+  ~CrispFaceFont();
+  CrispFaceFont(const CrispFaceFont&) = delete;
+  CrispFaceFont& operator=(const CrispFaceFont&) = delete;
+
+ private:
+  HFONT saved_;
+};
