@@ -394,6 +394,36 @@ TEST_F(MenuFixture, ADialogsOwnBarItemIsPaintedThroughItsDrawItem) {
   menu.DetachOwnerDrawMenu();
 }
 
+// Item data is only used once it is known as one of the menu's records: a menu given back
+// keeps owner-drawn items that point at records freed with their object.
+TEST_F(MenuFixture, AnItemWhoseDataIsNoRecordOfTheMenuIsLeftAlone) {
+  HMENU popup = CreatePopupMenu();
+  AppendMenuW(popup, MF_STRING, ID_OPEN, L"打开");
+  CKwNewMenu menu;
+  ASSERT_TRUE(menu.LoadOwnerDrawMenu(popup, TRUE));
+  CNewMenuItem stranger;
+  stranger.nID = ID_OPEN;
+  stranger.strText = L"别的";
+
+  MEASUREITEMSTRUCT measure = {};
+  measure.CtlType = ODT_MENU;
+  measure.itemID = ID_OPEN;
+  measure.itemData = reinterpret_cast<ULONG_PTR>(&stranger);
+  menu.MeasureItem(&measure);
+  EXPECT_EQ(0u, measure.itemHeight);
+
+  Canvas canvas(200, 22);
+  DRAWITEMSTRUCT draw = {};
+  draw.CtlType = ODT_MENU;
+  draw.itemID = ID_OPEN;
+  draw.hwndItem = reinterpret_cast<HWND>(popup);
+  draw.hDC = canvas.hdc();
+  draw.rcItem = {0, 0, 200, 22};
+  draw.itemData = reinterpret_cast<ULONG_PTR>(&stranger);
+  menu.DrawItem(&draw);
+  EXPECT_EQ(200 * 22, canvas.Count(kPaper, 0, 0, 200, 22));
+}
+
 // Measuring finds the menu whether the popup is shown through the framework (which notes the
 // tracked popup) or straight through the system (the owner's WM_INITMENUPOPUP announces it).
 TEST_F(MenuFixture, TrackedPopupsAreMeasuredEitherWay) {
