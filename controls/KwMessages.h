@@ -9,4 +9,8 @@ namespace NS_KwWinCtrl {
 // detaches. Every skinned class answers it with its SetFace operation.
 constexpr UINT WM_KWSKIN_SETFACE = 0x81D;
 
+// Asks a window for the 32-bit value it keeps (a skinned dialog answers 0). Owner-drawn menus
+// fetch their owner's value once and hand it to their submenus.
+constexpr UINT WM_KWSKIN_GETVALUE = 0x857;
+
 }  // namespace NS_KwWinCtrl
