@@ -6,6 +6,7 @@
 #include "book/CKwStdioFile.h"
 #include "book/Scrambler.h"
 #include "book/TempBookFileLock.h"
+#include "platform/framework/AfxCallGuarded.h"
 
 #include <shlobj.h>
 
@@ -101,13 +102,7 @@ void FinishJob(BookJob* pJob, bool bChangesStored) {
 // Runs one step of a worker; nothing may leave a thread function.
 template <typename Step>
 bool RunGuarded(Step step) {
-  try {
-    return step();
-  } catch (CException* e) {
-    e->Delete();
-  } catch (const std::bad_alloc&) {
-  }
-  return false;
+  return AfxCallGuarded(step, [] { return false; });
 }
 
 bool SaveSnapshot(const BookJob& job) {

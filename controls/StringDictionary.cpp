@@ -4,6 +4,7 @@
 
 #include "controls/CKwFile.h"
 #include "controls/CKwNetPathExchange.h"
+#include "platform/framework/AfxCallGuarded.h"
 
 namespace NS_KwWinCtrl {
 
@@ -78,14 +79,15 @@ int LoadStringDictionary(LPCWSTR path, CKwFile& file) {
   if (IsMissingOrEmpty(path)) return -1;
   g_pDictionary = new StringDictionary;
   if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeText)) return -1;
-  try {
-    CString line;
-    while (file.ReadString(line)) AddLine(g_pDictionary->mapStrings, line);
-  } catch (CException* e) {
-    e->Delete();
-    ReportLoadError(path);
-    return -1;
-  } catch (...) {
+  // Loaded before WinMain: nothing above this frame could take an exception.
+  const bool complete = AfxCallGuarded(
+      [&] {
+        CString line;
+        while (file.ReadString(line)) AddLine(g_pDictionary->mapStrings, line);
+        return true;
+      },
+      [] { return false; });
+  if (!complete) {
     ReportLoadError(path);
     return -1;
   }

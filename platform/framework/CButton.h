@@ -6,8 +6,9 @@ class CButton : public CWnd {
   DECLARE_DYNAMIC(CButton)
 
  public:
+  // Goes through the full, virtual Create, so a derived control's own Create takes part.
   virtual BOOL Create(LPCWSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-    return CWnd::Create(L"BUTTON", lpszCaption, dwStyle, rect, pParentWnd, nID);
+    return static_cast<CWnd*>(this)->Create(L"BUTTON", lpszCaption, dwStyle, rect, pParentWnd, nID);
   }
 
   UINT GetState() const { return static_cast<UINT>(::SendMessageW(m_hWnd, BM_GETSTATE, 0, 0)); }

@@ -6,8 +6,9 @@ class CEdit : public CWnd {
   DECLARE_DYNAMIC(CEdit)
 
  public:
+  // Goes through the full, virtual Create, so a derived control's own Create takes part.
   virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-    return CWnd::Create(L"EDIT", nullptr, dwStyle, rect, pParentWnd, nID);
+    return static_cast<CWnd*>(this)->Create(L"EDIT", nullptr, dwStyle, rect, pParentWnd, nID);
   }
 
   BOOL CanUndo() const { return static_cast<BOOL>(::SendMessageW(m_hWnd, EM_CANUNDO, 0, 0)); }

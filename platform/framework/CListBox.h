@@ -6,8 +6,9 @@ class CListBox : public CWnd {
   DECLARE_DYNAMIC(CListBox)
 
  public:
+  // Goes through the full, virtual Create, so a derived control's own Create takes part.
   virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-    return CWnd::Create(L"LISTBOX", nullptr, dwStyle, rect, pParentWnd, nID);
+    return static_cast<CWnd*>(this)->Create(L"LISTBOX", nullptr, dwStyle, rect, pParentWnd, nID);
   }
 
   int GetCount() const { return Send(LB_GETCOUNT); }

@@ -10,8 +10,9 @@ class CListCtrl : public CWnd {
   DECLARE_DYNAMIC(CListCtrl)
 
  public:
+  // Goes through the full, virtual Create, so a derived control's own Create takes part.
   virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-    return CWnd::Create(WC_LISTVIEWW, nullptr, dwStyle, rect, pParentWnd, nID);
+    return static_cast<CWnd*>(this)->Create(WC_LISTVIEWW, nullptr, dwStyle, rect, pParentWnd, nID);
   }
 
   int GetItemCount() const { return static_cast<int>(Send(LVM_GETITEMCOUNT)); }

@@ -6,8 +6,9 @@ class CScrollBar : public CWnd {
   DECLARE_DYNAMIC(CScrollBar)
 
  public:
+  // Goes through the full, virtual Create, so a derived control's own Create takes part.
   virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-    return CWnd::Create(L"SCROLLBAR", nullptr, dwStyle, rect, pParentWnd, nID);
+    return static_cast<CWnd*>(this)->Create(L"SCROLLBAR", nullptr, dwStyle, rect, pParentWnd, nID);
   }
 
   int GetScrollPos() const { return ::GetScrollPos(m_hWnd, SB_CTL); }

@@ -6,8 +6,9 @@ class CSpinButtonCtrl : public CWnd {
   DECLARE_DYNAMIC(CSpinButtonCtrl)
 
  public:
+  // Goes through the full, virtual Create, so a derived control's own Create takes part.
   virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-    return CWnd::Create(UPDOWN_CLASSW, nullptr, dwStyle, rect, pParentWnd, nID);
+    return static_cast<CWnd*>(this)->Create(UPDOWN_CLASSW, nullptr, dwStyle, rect, pParentWnd, nID);
   }
 
   BOOL SetAccel(int nAccel, UDACCEL* pAccel) {

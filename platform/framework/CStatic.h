@@ -6,8 +6,9 @@ class CStatic : public CWnd {
   DECLARE_DYNAMIC(CStatic)
 
  public:
+  // Goes through the full, virtual Create, so a derived control's own Create takes part.
   virtual BOOL Create(LPCWSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xffff) {
-    return CWnd::Create(L"STATIC", lpszText, dwStyle, rect, pParentWnd, nID);
+    return static_cast<CWnd*>(this)->Create(L"STATIC", lpszText, dwStyle, rect, pParentWnd, nID);
   }
 
   HICON SetIcon(HICON hIcon) {

@@ -9,8 +9,9 @@ class CTreeCtrl : public CWnd {
   DECLARE_DYNAMIC(CTreeCtrl)
 
  public:
+  // Goes through the full, virtual Create, so a derived control's own Create takes part.
   virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-    return CWnd::Create(WC_TREEVIEWW, nullptr, dwStyle, rect, pParentWnd, nID);
+    return static_cast<CWnd*>(this)->Create(WC_TREEVIEWW, nullptr, dwStyle, rect, pParentWnd, nID);
   }
 
   HTREEITEM InsertItem(LPTVINSERTSTRUCTW lpInsertStruct) {

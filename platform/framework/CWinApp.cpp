@@ -1,5 +1,6 @@
 #include "platform/framework/CWinApp.h"
 
+#include "platform/framework/AfxCallGuarded.h"
 #include "platform/framework/AfxModule.h"
 #include "platform/framework/CWnd.h"
 #include "platform/framework/Exceptions.h"
@@ -73,15 +74,14 @@ int AfxWinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR cmdLine, int cmdSh
   if (!AfxWinInit(instance, previous, cmdLine, cmdShow)) return -1;
   CWinApp* app = AfxGetApp();
   // Exceptions end here: nothing above the entry point could handle them.
-  try {
-    if (!app->InitInstance()) {
-      // A main window that outlived InitInstance goes before the application winds down.
-      if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
-      return app->ExitInstance();
-    }
-    return app->Run();
-  } catch (CException* e) {
-    e->Delete();
-  }
-  return -1;
+  return AfxCallGuarded(
+      [app] {
+        if (!app->InitInstance()) {
+          // A main window that outlived InitInstance goes before the application winds down.
+          if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
+          return app->ExitInstance();
+        }
+        return app->Run();
+      },
+      [] { return -1; });
 }

@@ -2,6 +2,7 @@
 
 #include <process.h>
 
+#include "platform/framework/AfxCallGuarded.h"
 #include "platform/framework/AfxMessagePump.h"
 #include "platform/framework/CHandleMap.h"
 #include "platform/framework/Exceptions.h"
@@ -42,23 +43,17 @@ BOOL CWinThread::CreateThread(DWORD createFlags, UINT stackSize, LPSECURITY_ATTR
 unsigned __stdcall CWinThread::ThreadEntry(void* self) {
   auto* thread = static_cast<CWinThread*>(self);
   thread->AttachToCurrentThread();
-  UINT exitCode = static_cast<UINT>(-1);
-  // No exception may leave the thread through the system's frames.
-  try {
-    if (thread->m_pfnThreadProc) {
-      exitCode = thread->m_pfnThreadProc(thread->m_pThreadParams);
-    } else if (thread->InitInstance()) {
-      exitCode = static_cast<UINT>(thread->Run());
-    } else {
-      exitCode = static_cast<UINT>(thread->ExitInstance());
-    }
-  } catch (CException* e) {
-    e->Delete();
-  } catch (...) {
-  }
+  const UINT exitCode = AfxCallGuarded([thread] { return thread->RunThread(); },
+                                       [] { return static_cast<UINT>(-1); });
   t_currentThread = nullptr;
   thread->Delete();
   return exitCode;
+}
+
+UINT CWinThread::RunThread() {
+  if (m_pfnThreadProc) return m_pfnThreadProc(m_pThreadParams);
+  if (InitInstance()) return static_cast<UINT>(Run());
+  return static_cast<UINT>(ExitInstance());
 }
 
 DWORD CWinThread::ResumeThread() {

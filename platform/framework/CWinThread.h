@@ -55,6 +55,8 @@ protected:
 
 private:
   static unsigned __stdcall ThreadEntry(void* self);
+  // The thread's work: the worker function, or InitInstance and the message loop.
+  UINT RunThread();
 };
 
 // The thread object of the calling thread: the application object on the thread that

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 
+#include "platform/framework/AfxCallGuarded.h"
 #include "platform/framework/AfxMessagePump.h"
 #include "platform/framework/AfxModule.h"
 #include "platform/framework/CDataExchange.h"
@@ -67,13 +68,7 @@ LRESULT CALLBACK CbtFilterHook(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_CREATEWND && state.pWndInit && !IsImeWindow(hWnd)) {
     CWnd* pWnd = state.pWndInit;
     state.pWndInit = nullptr;
-    try {
-      pWnd->SubclassWindow(hWnd);
-    } catch (CException* e) {
-      e->Delete();
-    } catch (...) {
-    }
-
+    AfxCallGuarded([&] { pWnd->SubclassWindow(hWnd); });
   }
   return ::CallNextHookEx(state.hCbtHook, code, wParam, lParam);
 }
@@ -144,14 +139,8 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
   LRESULT result = 0;
   {
     CurrentMessageScope current(hWnd, nMsg, wParam, lParam);
-    try {
-      result = pWnd->WindowProc(nMsg, wParam, lParam);
-    } catch (CException* e) {
-      e->Delete();
-      result = ResultAfterException(hWnd, nMsg);
-    } catch (...) {
-      result = ResultAfterException(hWnd, nMsg);
-    }
+    result = AfxCallGuarded([&] { return pWnd->WindowProc(nMsg, wParam, lParam); },
+                            [&] { return ResultAfterException(hWnd, nMsg); });
   }
   if (nMsg == WM_NCDESTROY && CWnd::FromHandlePermanent(hWnd) == pWnd) {
     // The window's last message: hand the window back to its own procedure and let go of it.
@@ -168,12 +157,7 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
       pWnd->m_pCtrlSite->ReleaseHost();
       pWnd->m_pCtrlSite = nullptr;
     }
-    try {
-      pWnd->PostNcDestroy();
-    } catch (CException* e) {
-      e->Delete();
-    } catch (...) {
-    }
+    AfxCallGuarded([&] { pWnd->PostNcDestroy(); });
   }
   return result;
 }

@@ -1,5 +1,5 @@
-// Control wrappers where they do more than forward one message: texts of any length, the
-// selection walk of list views, item data of trees and lists.
+// Control wrappers where they do more than forward one message: the short Create forms, texts of
+// any length, the selection walk of list views, item data of trees and lists.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +13,41 @@ CString LongText(int length) {
   CString text;
   for (int i = 0; i < length; ++i) text += static_cast<wchar_t>(L'甲' + i % 7);
   return text;
+}
+
+// A control whose full Create normalises the style, as a skinned control's does.
+template <class Base>
+class NormalisingControl : public Base {
+ public:
+  using Base::Create;
+  BOOL Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+              CWnd* pParentWnd, UINT nID, CCreateContext* pContext = nullptr) override {
+    className = lpszClassName;
+    return CWnd::Create(lpszClassName, lpszWindowName, dwStyle | WS_CLIPSIBLINGS, rect, pParentWnd,
+                        nID, pContext);
+  }
+  CString className;
+};
+
+// The short form of each wrapper, as the program calls it.
+BOOL CreateShort(CButton& c, CWnd* parent) { return c.Create(L"OK", WS_VISIBLE, CRect(0, 0, 60, 20), parent, 9); }
+BOOL CreateShort(CStatic& c, CWnd* parent) { return c.Create(L"text", WS_VISIBLE, CRect(0, 0, 60, 20), parent, 9); }
+template <class Control>
+BOOL CreateShort(Control& c, CWnd* parent) { return c.Create(WS_VISIBLE, CRect(0, 0, 60, 40), parent, 9); }
+
+template <class Base>
+class ShortCreateTest : public ::testing::Test {};
+using Wrappers = ::testing::Types<CButton, CStatic, CEdit, CListBox, CListCtrl, CTreeCtrl, CScrollBar,
+                                  CSpinButtonCtrl>;
+TYPED_TEST_SUITE(ShortCreateTest, Wrappers);
+
+TYPED_TEST(ShortCreateTest, ReachesTheDerivedControlsOwnCreate) {
+  HostWindow host;
+  NormalisingControl<TypeParam> control;
+  ASSERT_TRUE(CreateShort(static_cast<TypeParam&>(control), &host));
+  EXPECT_FALSE(control.className.IsEmpty());
+  EXPECT_EQ(static_cast<DWORD>(WS_CLIPSIBLINGS | WS_CHILD), control.GetStyle() & (WS_CLIPSIBLINGS | WS_CHILD));
+  EXPECT_EQ(9, control.GetDlgCtrlID());
 }
 
 TEST(CListCtrlTest, TextsOfAnyLengthAndTheSelectionInListOrder) {

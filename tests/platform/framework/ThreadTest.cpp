@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/framework/Framework.h"
 
 namespace {
@@ -58,18 +60,24 @@ UINT __cdecl ThrowingWorker(LPVOID) {
   AfxThrowFileException(CFileException::diskFull);
 }
 
-TEST(AfxBeginThreadTest, FrameworkExceptionEndsOnlyTheWorker) {
-  CWinThread* thread = AfxBeginThread(ThrowingWorker, nullptr, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
-  ASSERT_NE(nullptr, thread);
-  HANDLE handle = nullptr;
-  ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), thread->m_hThread, GetCurrentProcess(), &handle, 0,
-                              FALSE, DUPLICATE_SAME_ACCESS));
-  thread->ResumeThread();  // the object deletes itself; the duplicate stays valid
-  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(handle, 10000));
-  DWORD exitCode = 0;
-  GetExitCodeThread(handle, &exitCode);
-  EXPECT_EQ(static_cast<DWORD>(-1), exitCode);
-  CloseHandle(handle);
+UINT __cdecl StdThrowingWorker(LPVOID) {
+  throw std::runtime_error("worker failed");
+}
+
+TEST(AfxBeginThreadTest, AnExceptionEndsOnlyTheWorker) {
+  for (AFX_THREADPROC worker : {&ThrowingWorker, &StdThrowingWorker}) {
+    CWinThread* thread = AfxBeginThread(worker, nullptr, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    ASSERT_NE(nullptr, thread);
+    HANDLE handle = nullptr;
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), thread->m_hThread, GetCurrentProcess(), &handle, 0,
+                                FALSE, DUPLICATE_SAME_ACCESS));
+    thread->ResumeThread();  // the object deletes itself; the duplicate stays valid
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(handle, 10000));
+    DWORD exitCode = 0;
+    GetExitCodeThread(handle, &exitCode);
+    EXPECT_EQ(static_cast<DWORD>(-1), exitCode);
+    CloseHandle(handle);
+  }
 }
 
 }  // namespace
