@@ -4,6 +4,7 @@
 #include "controls/KwDrawing.h"
 #include "controls/KwFaceUse.h"
 #include "controls/KwMessages.h"
+#include "platform/framework/AfxCallGuarded.h"
 
 namespace NS_KwWinCtrl {
 
@@ -104,12 +105,8 @@ LRESULT CALLBACK CKwScrollBar::ScrollBarClassProc(HWND hWnd, UINT nMsg, WPARAM w
     return ::DefWindowProcW(hWnd, nMsg, wParam, lParam);
   }
   if (!owner) {
-    CKwScrollBar* bar = nullptr;
-    try {
-      bar = new CKwScrollBar;
-    } catch (CException* e) {
-      e->Delete();
-    }
+    CKwScrollBar* bar = AfxCallGuarded([] { return new CKwScrollBar; },
+                                       [] { return static_cast<CKwScrollBar*>(nullptr); });
     if (!bar || !bar->Attach(hWnd)) {
       delete bar;
       return ::DefWindowProcW(hWnd, nMsg, wParam, lParam);

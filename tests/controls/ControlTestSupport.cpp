@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "controls/KwMessages.h"
+#include "platform/framework/Framework.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ LRESULT CALLBACK RecordingHost::Proc(HWND hWnd, UINT message, WPARAM wParam, LPA
   auto* host = reinterpret_cast<RecordingHost*>(GetWindowLongPtrW(hWnd, GWLP_USERDATA));
   if (host && Records(message)) {
     host->records.push_back({message, wParam, lParam, GetTickCount()});
+    if (message == NS_KwWinCtrl::WM_KWSKIN_ADDCTRLTIP && wParam)
+      host->tipTexts.push_back(static_cast<LPCWSTR>(*reinterpret_cast<const CString*>(wParam)));
     if (message == NS_KwWinCtrl::WM_KWSKIN_GETVALUE) return host->value;
     return 0;
   }
@@ -195,4 +198,10 @@ bool MoveCursorTo(HWND hWnd, int x, int y) {
     }
   }
   return steady >= 8;
+}
+
+std::wstring TextOf(HWND hWnd) {
+  wchar_t text[512] = {};
+  GetWindowTextW(hWnd, text, 512);
+  return text;
 }

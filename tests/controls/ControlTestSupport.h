@@ -26,6 +26,8 @@ class RecordingHost {
 
   HWND hwnd() const { return m_hWnd; }
   std::vector<HostRecord> records;
+  // The texts that came with WM_KWSKIN_ADDCTRLTIP (wParam: the control's CString).
+  std::vector<std::wstring> tipTexts;
   // The records of one message.
   std::vector<HostRecord> Of(UINT message) const;
   DWORD value = 0;
@@ -57,5 +59,7 @@ class Capture {
 
 // Screen coordinates of a client point of the window.
 POINT ScreenPoint(HWND hWnd, int x, int y);
+// The window's text, asked with WM_GETTEXT.
+std::wstring TextOf(HWND hWnd);
 // Puts the cursor on a client point of the window and waits until the system reports it there.
 bool MoveCursorTo(HWND hWnd, int x, int y);
