@@ -60,6 +60,7 @@ LRESULT CALLBACK RecordingHost::Proc(HWND hWnd, UINT message, WPARAM wParam, LPA
   auto* host = reinterpret_cast<RecordingHost*>(GetWindowLongPtrW(hWnd, GWLP_USERDATA));
   if (host && Records(message)) {
     host->records.push_back({message, wParam, lParam, GetTickCount()});
+    if (host->onRecord) host->onRecord(host->records.back());
     if (message == NS_KwWinCtrl::WM_KWSKIN_ADDCTRLTIP && wParam)
       host->tipTexts.push_back(static_cast<LPCWSTR>(*reinterpret_cast<const CString*>(wParam)));
     if (message == NS_KwWinCtrl::WM_KWSKIN_GETVALUE) return host->value;

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ class RecordingHost {
   // The records of one message.
   std::vector<HostRecord> Of(UINT message) const;
   DWORD value = 0;
+  // Runs for every record as it arrives (a dialog's handler, as it were).
+  std::function<void(const HostRecord&)> onRecord;
 
  private:
   static LRESULT CALLBACK Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
