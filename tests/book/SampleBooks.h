@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/SamplesDir.h"
+
 struct MediaKinds {
   bool bBackgrounds = false;  // section backgrounds: a GIF and a picture stored as JPEG
   bool bPageImages = false;   // GIF, JPEG and picture-less image elements on content pages
@@ -39,5 +41,3 @@ std::vector<BYTE> PatternBytes(size_t nSize, int nSeed);
 // The songs of a music-box page, as its extra text lists them.
 std::vector<AudioItem> SongsOfPage(const BookPage& page);
 
-// PAGORA_SAMPLES_DIR as a Windows path with a trailing backslash, "" when it is not set.
-std::wstring SamplesDir();

@@ -4,58 +4,11 @@
 #include "controls/CKwSysCtrlFace.h"
 #include "controls/KwDrawing.h"
 #include "platform/framework/CDC.h"
+#include "tests/controls/TestCanvas.h"
 
 using namespace NS_KwWinCtrl;
 
 namespace {
-
-constexpr COLORREF kPaper = RGB(250, 240, 230);
-
-// A top-down 32-bit DIB selected into a memory DC, filled with paper colour.
-class Canvas {
- public:
-  Canvas(int width, int height) : width_(width), height_(height) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    dib_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_),
-                            nullptr, 0);
-    dc_.Attach(CreateCompatibleDC(nullptr));
-    old_ = SelectObject(dc_, dib_);
-    Fill(kPaper);
-  }
-  ~Canvas() {
-    SelectObject(dc_, old_);
-    DeleteObject(dib_);
-  }
-  CDC* dc() { return &dc_; }
-  HDC hdc() { return dc_.GetSafeHdc(); }
-  void Fill(COLORREF colour) {
-    for (int i = 0; i < width_ * height_; ++i)
-      bits_[i] = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
-  }
-  COLORREF At(int x, int y) {
-    GdiFlush();
-    DWORD p = bits_[y * width_ + x];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  }
-  int Count(COLORREF colour, int left, int top, int right, int bottom) {
-    int n = 0;
-    for (int y = top; y < bottom; ++y)
-      for (int x = left; x < right; ++x) n += At(x, y) == colour ? 1 : 0;
-    return n;
-  }
-
- private:
-  int width_, height_;
-  HBITMAP dib_ = nullptr;
-  DWORD* bits_ = nullptr;
-  CDC dc_;
-  HGDIOBJ old_ = nullptr;
-};
 
 // A bitmap of the given pixels (rows top to bottom), in the screen's format.
 HBITMAP MakeBitmap(int width, int height, const COLORREF* pixels) {

@@ -12,6 +12,7 @@
 #include "controls/CKwSysCtrlFace.h"
 #include "controls/KwDrawing.h"
 #include "platform/framework/CDC.h"
+#include "tests/controls/Screenshot.h"
 
 using namespace NS_KwWinCtrl;
 
@@ -261,31 +262,6 @@ LRESULT CALLBACK SheetProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-bool SaveBitmap(HDC dc, HBITMAP bitmap, int width, int height, const wchar_t* path) {
-  BITMAPINFOHEADER header = {};
-  header.biSize = sizeof(header);
-  header.biWidth = width;
-  header.biHeight = height;
-  header.biPlanes = 1;
-  header.biBitCount = 24;
-  const int rowSize = (width * 3 + 3) & ~3;
-  std::vector<BYTE> pixels(rowSize * height);
-  if (!GetDIBits(dc, bitmap, 0, height, pixels.data(), reinterpret_cast<BITMAPINFO*>(&header),
-                 DIB_RGB_COLORS))
-    return false;
-  BITMAPFILEHEADER file = {};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof(file) + sizeof(header);
-  file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
-  FILE* out = _wfopen(path, L"wb");
-  if (!out) return false;
-  fwrite(&file, sizeof(file), 1, out);
-  fwrite(&header, sizeof(header), 1, out);
-  fwrite(pixels.data(), 1, pixels.size(), out);
-  fclose(out);
-  return true;
-}
-
 }  // namespace
 
 TEST(SkinSheet, ShowsEveryBitmapInPlaceAndSavesAScreenshot) {
@@ -326,7 +302,7 @@ TEST(SkinSheet, ShowsEveryBitmapInPlaceAndSavesAScreenshot) {
   EXPECT_EQ(Colour(IDS_COLOR_DLG), GetPixel(shot, 150, 10 + 29 + 86));        // radio corner
   EXPECT_EQ(Colour(IDS_COLOR_SLIDER), GetPixel(shot, 30 + 60, 10 + 29 + 186 + 10 - 7));
 
-  EXPECT_TRUE(SaveBitmap(shot, bitmap, kWidth, kHeight, SKIN_SHEET_PATH));
+  EXPECT_TRUE(SaveBitmapFile(shot, bitmap, kWidth, kHeight, SKIN_SHEET_PATH));
   SelectObject(shot, old);
   DeleteObject(bitmap);
   DeleteDC(shot);

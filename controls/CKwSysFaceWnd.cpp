@@ -1,0 +1,49 @@
+#include "controls/CKwSysFaceWnd.h"
+
+#include "controls/KwMessages.h"
+
+namespace NS_KwWinCtrl {
+
+IMPLEMENT_DYNCREATE(CKwSysFaceWnd, CWnd)
+
+BEGIN_MESSAGE_MAP(CKwSysFaceWnd, CWnd)
+  ON_MESSAGE(WM_KWSKIN_SETFACE, &CKwSysFaceWnd::OnSetFace)
+END_MESSAGE_MAP()
+
+CKwSysFaceWnd::~CKwSysFaceWnd() {
+  if (m_pFace) DetachWindowFromFace(m_pFace, this);
+}
+
+CKwSysCtrlFace* CKwSysFaceWnd::SetFace(CKwSysCtrlFace* face, BOOL redraw) {
+  CKwSysCtrlFace* previous = m_pFace;
+  if (face != m_pFace) {
+    if (m_pFace) DetachWindowFromFace(m_pFace, this);
+    if (face) AttachWindowToFace(face, this);
+    m_pFace = face;
+  }
+  if (m_hWnd && redraw) {
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    ::UpdateWindow(m_hWnd);
+  }
+  OnFaceChanged(redraw);
+  return previous;
+}
+
+CKwSysCtrlFace* CKwSysFaceWnd::PaintingFace() const {
+  return m_pFace ? m_pFace : GetDefaultFace();
+}
+
+void CKwSysFaceWnd::DrawBackground(CDC* pDC) {
+  CRect client;
+  GetClientRect(&client);
+  pDC->FillSolidRect(&client, PaintingFace()->crColor[IDS_COLOR_WINDOW]);
+}
+
+void CKwSysFaceWnd::OnFaceChanged(BOOL) {}
+
+LRESULT CKwSysFaceWnd::OnSetFace(WPARAM wParam, LPARAM lParam) {
+  return reinterpret_cast<LRESULT>(
+      SetFace(reinterpret_cast<CKwSysCtrlFace*>(lParam), static_cast<BOOL>(wParam)));
+}
+
+}  // namespace NS_KwWinCtrl
