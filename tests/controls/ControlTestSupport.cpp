@@ -1,9 +1,7 @@
 #include "tests/controls/ControlTestSupport.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "controls/KwMessages.h"
+#include "tests/controls/Screenshot.h"
 #include "platform/framework/Framework.h"
 
 namespace {
@@ -121,58 +119,10 @@ COLORREF Capture::At(int x, int y) const {
   return m_pixels[static_cast<size_t>(y) * m_width + x];
 }
 
-namespace {
-
-bool WriteBmp(const std::wstring& path, int width, int height, const std::vector<COLORREF>& pixels) {
-  const int rowSize = (width * 3 + 3) & ~3;
-  std::vector<BYTE> rows(static_cast<size_t>(rowSize) * height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      COLORREF c = pixels[static_cast<size_t>(y) * width + x];
-      BYTE* p = &rows[static_cast<size_t>(height - 1 - y) * rowSize + x * 3];
-      p[0] = GetBValue(c);
-      p[1] = GetGValue(c);
-      p[2] = GetRValue(c);
-    }
-  BITMAPINFOHEADER header = {};
-  header.biSize = sizeof(header);
-  header.biWidth = width;
-  header.biHeight = height;
-  header.biPlanes = 1;
-  header.biBitCount = 24;
-  BITMAPFILEHEADER file = {};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof(file) + sizeof(header);
-  file.bfSize = file.bfOffBits + static_cast<DWORD>(rows.size());
-  FILE* out = _wfopen(path.c_str(), L"wb");
-  if (!out) return false;
-  fwrite(&file, sizeof(file), 1, out);
-  fwrite(&header, sizeof(header), 1, out);
-  fwrite(rows.data(), 1, rows.size(), out);
-  fclose(out);
-  return true;
-}
-
-// The samples folder as a Windows path ending in a backslash (Wine passes a Unix path through
-// unchanged: its Z: drive is the Unix root); empty when PAGORA_SAMPLES_DIR is not set.
-std::wstring SamplesFolder() {
-  const wchar_t* value = _wgetenv(L"PAGORA_SAMPLES_DIR");
-  if (!value || !*value) return L"";
-  std::wstring folder = value[0] == L'/' ? std::wstring(L"Z:") + value : value;
-  for (wchar_t& ch : folder)
-    if (ch == L'/') ch = L'\\';
-  if (folder.back() != L'\\') folder += L'\\';
-  CreateDirectoryW(folder.c_str(), nullptr);
-  return folder;
-}
-
-}  // namespace
-
-bool Capture::Save(const std::wstring& path, const wchar_t* name) const {
-  bool saved = WriteBmp(path, m_width, m_height, m_pixels);
-  std::wstring samples = SamplesFolder();
-  if (!samples.empty()) saved = WriteBmp(samples + name, m_width, m_height, m_pixels) && saved;
-  return saved;
+bool SaveWindowScreenshot(HWND hWnd, const std::wstring& path, const wchar_t* name) {
+  RECT area = {};
+  GetWindowRect(hWnd, &area);
+  return SaveScreenArea(area, path) && SaveSampleScreenshot(area, name);
 }
 
 POINT ScreenPoint(HWND hWnd, int x, int y) {

@@ -51,14 +51,16 @@ class Capture {
   COLORREF At(int x, int y) const;
   int width() const { return m_width; }
   int height() const { return m_height; }
-  // Writes a 24-bit BMP; also a copy named `name` into PAGORA_SAMPLES_DIR when that is set.
-  bool Save(const std::wstring& path, const wchar_t* name) const;
 
  private:
   int m_width = 0;
   int m_height = 0;
   std::vector<COLORREF> m_pixels;
 };
+
+// What the screen shows of the window, saved to `path` and, as `name`, into the samples folder
+// when one is set.
+bool SaveWindowScreenshot(HWND hWnd, const std::wstring& path, const wchar_t* name);
 
 // Screen coordinates of a client point of the window.
 POINT ScreenPoint(HWND hWnd, int x, int y);
