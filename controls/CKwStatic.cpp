@@ -18,6 +18,14 @@ constexpr DWORD kKindWhiteFrame = 0x40;
 // The band of a group box's window region: left, top, right, bottom.
 constexpr int kBandLeft = 5, kBandTop = 15, kBandRight = 7, kBandBottom = 5;
 
+// A closed 3-D frame on the outermost pixels of rect: Draw3dRectLines puts its bottom line on
+// the rectangle's bottom edge, one row below the rectangle.
+void FrameInside(CDC* dc, CRect rect, COLORREF topLeft, COLORREF bottomRight) {
+  rect.bottom -= 1;
+  const COLORREF colours[2] = {topLeft, bottomRight};
+  Draw3dRectLines(&rect, dc, colours);
+}
+
 // The caption and text alignment of a kind: its low bits.
 UINT AlignmentOf(DWORD kind) {
   if (kind & SS_CENTER) return DT_CENTER;
@@ -55,9 +63,11 @@ void GroupBoxCaptionSpan(const RECT& rect, DWORD kind, int w, int& x1, int& x2) 
 }
 
 void GroupBoxFramePoints(const RECT& r, int y, int x1, int x2, POINT points[10]) {
-  const POINT path[10] = {{x1, y},          {r.left + 2, y},       {r.left, y + 2},
-                          {r.left, r.bottom - 2}, {r.left + 2, r.bottom}, {r.right - 2, r.bottom},
-                          {r.right, r.bottom - 2}, {r.right, y + 2},     {r.right - 2, y},
+  // The right and bottom lines lie on the last column and row inside the box, where they show.
+  const int right = r.right - 1, bottom = r.bottom - 1;
+  const POINT path[10] = {{x1, y},          {r.left + 2, y},     {r.left, y + 2},
+                          {r.left, bottom - 2}, {r.left + 2, bottom}, {right - 2, bottom},
+                          {right, bottom - 2},  {right, y + 2},       {right - 2, y},
                           {x2, y}};
   for (int i = 0; i < 10; ++i) points[i] = path[i];
 }
@@ -304,10 +314,13 @@ void CKwStatic::OnPaint() {
   }
   if (kind == kKindText) {
     if (m_bBorder) {
-      CRect frame = r;
-      frame.InflateRect(1, 1);
-      const COLORREF colours[2] = {Color(IDS_COLOR_STATIC_TOPLEFT), Color(IDS_COLOR_STATIC_BOTTOMRIGHT)};
-      Draw3dRectLines(&frame, &dc, colours);
+      // Around the client area, on the pixels of the edge the static was made with: they lie
+      // outside the client area, so the frame is drawn on the window.
+      CWindowDC windowDc(this);
+      CRect frame;
+      GetWindowRect(&frame);
+      frame.OffsetRect(-frame.left, -frame.top);
+      FrameInside(&windowDc, frame, Color(IDS_COLOR_STATIC_TOPLEFT), Color(IDS_COLOR_STATIC_BOTTOMRIGHT));
     }
   } else if (kind == kKindEtched) {
     dc.FillSolidRect(&r, Color(IDS_COLOR_DLG));
@@ -321,8 +334,7 @@ void CKwStatic::OnPaint() {
         dc.FillSolidRect(r.left + i, r.top, 1, r.Height(), Color(slots[i]));
     }
   } else {
-    const COLORREF colours[2] = {Color(IDS_COLOR_EDIT_TOPLEFT), Color(IDS_COLOR_EDIT_BOTTOMRIGHT)};
-    Draw3dRectLines(&r, &dc, colours);
+    FrameInside(&dc, r, Color(IDS_COLOR_EDIT_TOPLEFT), Color(IDS_COLOR_EDIT_BOTTOMRIGHT));
   }
   m_bHasText = !m_strText.IsEmpty();
   DrawStaticText(&dc);

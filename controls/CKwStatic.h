@@ -13,8 +13,8 @@ namespace NS_KwWinCtrl {
 // 3-D frame or group box ((style & 0x07) == 0x07, also BS_GROUPBOX), 0x00 text.
 DWORD StaticKindOf(DWORD style);
 
-// The polyline of a group-box frame with 2-pixel cut corners: from the caption's left end x1
-// round the box to its right end x2 at height y.
+// The polyline of a group-box frame with 2-pixel cut corners inside rect: from the caption's left
+// end x1 round the box to its right end x2 at height y.
 void GroupBoxFramePoints(const RECT& rect, int y, int x1, int x2, POINT points[10]);
 
 // The caption span of a group box of caption width w in rect (alignment by the kind's low bits).

@@ -89,6 +89,17 @@ TEST(StaticKind, AGroupBoxCaptionSpanFollowsItsAlignment) {
   EXPECT_EQ(x1, x2);
 }
 
+TEST(StaticKind, AGroupBoxFrameRunsRoundInsideItsRectangle) {
+  POINT points[10];
+  GroupBoxFramePoints(RECT{0, 0, 200, 150}, 6, 80, 120, points);
+  const POINT expected[10] = {{80, 6},   {2, 6},     {0, 8},     {0, 147}, {2, 149},
+                              {197, 149}, {199, 147}, {199, 8},   {197, 6}, {120, 6}};
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(expected[i].x, points[i].x) << i;
+    EXPECT_EQ(expected[i].y, points[i].y) << i;
+  }
+}
+
 TEST_F(StaticTest, TextMessagesAnswerFromTheKeptText) {
   HWND item = RawChild(host.hwnd(), L"Static", L"Caption", SS_LEFT, 10, {10, 10, 200, 30});
   ProbeStatic* s = Skin(item, FALSE);
@@ -189,6 +200,8 @@ TEST_F(StaticTest, AGroupBoxDrawsItsFrameWithACentredCaptionGap) {
   EXPECT_EQ(border, shot.At(x1 - 2, y));
   EXPECT_EQ(Colour(IDS_COLOR_DLG), shot.At(x1 + 1, y));  // the gap
   EXPECT_EQ(border, shot.At(x1 + w + 2, y));
+  EXPECT_EQ(border, shot.At(20 + 199, 60));    // right edge
+  EXPECT_EQ(border, shot.At(100, 20 + 149));   // bottom edge
 }
 
 TEST_F(StaticTest, FramesAndSeparatorsPaintByKind) {
@@ -211,6 +224,12 @@ TEST_F(StaticTest, FramesAndSeparatorsPaintByKind) {
   EXPECT_EQ(Colour(IDS_COLOR_DLG), shot.At(10 + 7, 60));
   EXPECT_EQ(Colour(IDS_COLOR_EDIT_TOPLEFT), shot.At(40, 30));
   EXPECT_EQ(Colour(IDS_COLOR_EDIT_BOTTOMRIGHT), shot.At(139, 30));
+  EXPECT_EQ(Colour(IDS_COLOR_EDIT_BOTTOMRIGHT), shot.At(90, 59));   // a closed frame
+  // The bordered static's frame stands where its edge was.
+  EXPECT_EQ(Colour(IDS_COLOR_STATIC_TOPLEFT), shot.At(160, 30));
+  EXPECT_EQ(Colour(IDS_COLOR_STATIC_TOPLEFT), shot.At(200, 10));
+  EXPECT_EQ(Colour(IDS_COLOR_STATIC_BOTTOMRIGHT), shot.At(259, 30));
+  EXPECT_EQ(Colour(IDS_COLOR_STATIC_BOTTOMRIGHT), shot.At(200, 59));
 }
 
 TEST_F(StaticTest, CreatedByCodeItShowsTheTranslatedTextWithItsBorder) {
