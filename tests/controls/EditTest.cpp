@@ -6,6 +6,7 @@
 
 #include "controls/CKwEdit.h"
 #include "controls/CKwScrollBar.h"
+#include "controls/CKwStubWnd.h"
 #include "controls/CKwSysCtrlFace.h"
 #include "controls/KwMessages.h"
 #include "tests/controls/ControlTestSupport.h"
@@ -286,4 +287,21 @@ TEST_F(EditTest, ZeroSizeEditsCrashNothing) {
     edit.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_TRUE(IsWindow(edit.GetSafeHwnd()));
   }
+}
+
+TEST_F(EditTest, TheStubIsTwentyPixelsAtItsCornerInTheFacesWindowColour) {
+  CKwStubWnd stub;
+  ASSERT_TRUE(stub.Create(nullptr, L"Stub Region", WS_CHILD | WS_VISIBLE, CRect(50, 60, 51, 61), &frame, 99));
+  EXPECT_NE(0u, stub.GetStyle() & WS_CLIPSIBLINGS);
+  EXPECT_EQ(L"Stub Region", TextOf(stub.GetSafeHwnd()));
+  CRect rect;
+  stub.GetWindowRect(&rect);
+  frame.ScreenToClient(&rect);
+  EXPECT_TRUE(rect == CRect(50, 60, 70, 80));
+  CKwSysCtrlFace face;
+  face.crColor[IDS_COLOR_WINDOW] = RGB(10, 200, 30);
+  stub.SetFace(&face, TRUE);
+  EXPECT_EQ(RGB(10, 200, 30), Capture(host.hwnd()).At(60, 70));
+  stub.SetFace(nullptr, TRUE);
+  EXPECT_EQ(Colour(IDS_COLOR_WINDOW), Capture(host.hwnd()).At(60, 70));
 }

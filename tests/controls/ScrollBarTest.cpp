@@ -303,6 +303,28 @@ TEST_F(ScrollBarTest, TheThumbShowsTheHoverBitmapWhileTheMouseIsOnIt) {
   EXPECT_EQ(normal, Capture(host.hwnd()).At(10 + middle.x, 10 + middle.y));
 }
 
+TEST_F(ScrollBarTest, ArrowBitmapsNamedByTheOwnerReplaceTheFacesArrows) {
+  ProbeBar bar;
+  MakeVertical(bar);
+  bar.SetFace(GetDefaultFace(), TRUE);
+  int arrow = bar.State().nArrowSize;
+  auto glyph = [&] {
+    Capture shot(host.hwnd());
+    std::vector<COLORREF> pixels;
+    for (int y = 3; y < arrow - 3; ++y)
+      for (int x = 3; x < 17; ++x) pixels.push_back(shot.At(10 + x, 10 + y));
+    return pixels;
+  };
+  std::vector<COLORREF> faceArrow = glyph();
+  bar.SetArrowBitmapNames(L"IDB_ARROWDOWN_U", L"IDB_ARROWUP_U");   // swapped on purpose
+  bar.RedrawWindow();
+  std::vector<COLORREF> named = glyph();
+  EXPECT_NE(faceArrow, named);
+  bar.SetArrowBitmapNames(L"IDB_ARROWDOWN_U", L"");   // both names are needed
+  bar.RedrawWindow();
+  EXPECT_EQ(faceArrow, glyph());
+}
+
 TEST_F(ScrollBarTest, TakesOverADialogsScrollBarWithItsValues) {
   HWND item = CreateWindowExW(0, L"ScrollBar", L"", WS_CHILD | WS_VISIBLE | SBS_VERT, 40, 10, 20,
                               200, host.hwnd(), reinterpret_cast<HMENU>(42), nullptr, nullptr);
