@@ -22,7 +22,6 @@ class ProbeEdit : public CKwEdit {
 };
 int ProbeEdit::destroyed = 0;
 
-CWnd* Wrap(HWND hWnd) { return CWnd::FromHandle(hWnd); }
 LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 COLORREF Colour(int slot) { return GetDefaultFace()->crColor[slot]; }
 
