@@ -160,3 +160,18 @@ TEST_F(SpinTest, AnItemWithAnObjectIsLeftAlone) {
   EXPECT_FALSE(other.SkinDlgItem(50, Wrap(host.hwnd())));
   EXPECT_EQ(spin, CWnd::FromHandlePermanent(item));
 }
+
+TEST_F(SpinTest, ZeroSizeSpinsCrashNothing) {
+  CKwSpinButtonCtrl* spin = Skin();
+  ASSERT_NE(nullptr, spin);
+  for (int size : {0, 1, 3}) {
+    spin->MoveWindow(100, 10, size, size);
+    spin->RedrawWindow();
+    Click(spin, 0);
+    spin->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(0, 0));
+  }
+  SendMessageW(item, UDM_SETRANGE, 0, MAKELPARAM(0, 0));   // a single value
+  Click(spin, 0);
+  EXPECT_EQ(0, Pos());
+  EXPECT_TRUE(IsWindow(item));
+}

@@ -250,3 +250,19 @@ TEST_F(StaticTest, CreatedByCodeItShowsTheTranslatedTextWithItsBorder) {
     for (int y = 10; y < 40 && !dark; ++y) dark = shot.At(x, y) == Colour(IDS_COLOR_NORMALTEXT);
   EXPECT_TRUE(dark);
 }
+
+TEST_F(StaticTest, ZeroSizeStaticsAndGroupBoxesCrashNothing) {
+  for (RECT r : {RECT{0, 0, 0, 0}, RECT{5, 5, 7, 6}}) {
+    HWND group = RawChild(host.hwnd(), L"Button", L"Group", BS_GROUPBOX, 11, r);
+    HWND label = RawChild(host.hwnd(), L"Static", L"Caption", SS_CENTER, 12, r, WS_EX_STATICEDGE);
+    HWND etched = RawChild(host.hwnd(), L"Static", L"", SS_ETCHEDFRAME, 13, r);
+    ASSERT_NE(nullptr, Skin(group, TRUE));
+    ASSERT_NE(nullptr, Skin(label, FALSE));
+    ASSERT_NE(nullptr, Skin(etched, FALSE));
+    RedrawWindow(host.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    for (HWND h : {group, label, etched}) {
+      EXPECT_TRUE(IsWindow(h));
+      DestroyWindow(h);
+    }
+  }
+}
