@@ -1,5 +1,6 @@
 #include "controls/CKwSysFaceWnd.h"
 
+#include "controls/CKwNewMenu.h"
 #include "controls/KwMessages.h"
 
 namespace NS_KwWinCtrl {
@@ -7,6 +8,8 @@ namespace NS_KwWinCtrl {
 IMPLEMENT_DYNCREATE(CKwSysFaceWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(CKwSysFaceWnd, CWnd)
+  ON_WM_INITMENUPOPUP()
+  ON_WM_MEASUREITEM()
   ON_MESSAGE(WM_KWSKIN_SETFACE, &CKwSysFaceWnd::OnSetFace)
 END_MESSAGE_MAP()
 
@@ -40,6 +43,17 @@ void CKwSysFaceWnd::DrawBackground(CDC* pDC) {
 }
 
 void CKwSysFaceWnd::OnFaceChanged(BOOL) {}
+
+void CKwSysFaceWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL) {
+  Default();
+  CKwNewMenu::InitPopupMenu(pPopupMenu, this);
+}
+
+void CKwSysFaceWnd::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct) {
+  if (lpMeasureItemStruct->CtlType == ODT_MENU && MeasureMenuItemOfWindow(lpMeasureItemStruct, this))
+    return;
+  CWnd::OnMeasureItem(nIDCtl, lpMeasureItemStruct);
+}
 
 LRESULT CKwSysFaceWnd::OnSetFace(WPARAM wParam, LPARAM lParam) {
   return reinterpret_cast<LRESULT>(

@@ -1,6 +1,6 @@
 // The base of the library's own windows that are neither dialogs nor standard controls (the
-// scroll-bar corner filler, the IP-address control): a face it paints with and
-// WM_KWSKIN_SETFACE.
+// scroll-bar corner filler, the IP-address control): a face it paints with, WM_KWSKIN_SETFACE,
+// and the owner-drawn menus of the windows that show them.
 #pragma once
 #include <windows.h>
 
@@ -32,6 +32,9 @@ class CKwSysFaceWnd : public CWnd {
   // The face to paint with: its own, else the current one.
   CKwSysCtrlFace* PaintingFace() const;
 
+  // Owner-drawn menus shown for this window: popups are prepared, items measured.
+  afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+  afx_msg void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
   afx_msg LRESULT OnSetFace(WPARAM wParam, LPARAM lParam);
 
   CKwSysCtrlFace* m_pFace = nullptr;  // not owned

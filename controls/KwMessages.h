@@ -14,8 +14,9 @@ constexpr UINT WM_KWSKIN_SETFACE = 0x81D;
 constexpr UINT WM_KWEDIT_ENDEDIT = 0x81E;
 
 // The dialog value protocol: a 32-bit value a dialog hands to its controls, kept and never
-// interpreted. GETVALUE returns the value a window keeps (0 from one that keeps none); SETVALUE
-// gives it in wParam.
+// interpreted. GETVALUE asks a window for the value it keeps (0 from one that keeps none; a
+// skinned dialog answers 0); owner-drawn menus fetch their owner's value once and hand it to
+// their submenus. SETVALUE gives it in wParam.
 constexpr UINT WM_KWSKIN_GETVALUE = 0x857;
 constexpr UINT WM_KWSKIN_SETVALUE = 0x858;
 

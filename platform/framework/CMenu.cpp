@@ -39,7 +39,7 @@ void CMenu::DeleteTempMap() { CMenuHandleMap::DeleteTemporaries(); }
 
 BOOL CMenu::Attach(HMENU hMenu) {
   if (!hMenu || m_hMenu || !::IsMenu(hMenu)) return FALSE;
-  CMenuHandleMap::SetPermanent(hMenu, this);
+  if (!CMenuHandleMap::SetPermanent(hMenu, this)) return FALSE;
   m_hMenu = hMenu;
   return TRUE;
 }

@@ -27,7 +27,8 @@ class CMenu : public CObject {
   static CMenu* FromHandle(HMENU hMenu);
   static CMenu* FromHandlePermanent(HMENU hMenu);
   static void DeleteTempMap();
-  // FALSE for a handle that is not a menu, or when this object already holds one.
+  // FALSE for a handle that is not a menu, when this object already holds one, or when another
+  // object owns the handle.
   BOOL Attach(HMENU hMenu);
   HMENU Detach();
 

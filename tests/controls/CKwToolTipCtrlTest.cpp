@@ -261,6 +261,17 @@ TEST_F(ToolTipFixture, AFaceOfItsOwnPaintsTheTipAndHoldsItInItsList) {
   EXPECT_EQ(0, own.arrWindows.GetSize());
 }
 
+TEST_F(ToolTipFixture, ADestroyedTipLeavesItsFacesWindowList) {
+  auto* tip = new CKwToolTipCtrl;
+  ASSERT_TRUE(tip->Create(&owner_));
+  CKwSysCtrlFace* face = GetDefaultFace();
+  tip->SetFace(face);
+  const INT_PTR attached = face->arrWindows.GetSize();
+  delete tip;
+  EXPECT_EQ(attached - 1, face->arrWindows.GetSize());
+  for (int i = 0; i < face->arrWindows.GetSize(); ++i) EXPECT_NE(tip, face->arrWindows[i]);
+}
+
 TEST(KwToolTips, RectangleToolsBelongToTheTipsOwner) {
   InitSkinFaces();
   CWnd owner;

@@ -90,6 +90,10 @@ TEST(MenuMapTest, LoadedMenusAreFoundFromTheirHandleAndDestroyedWithTheirObject)
 
     CMenu other;
     EXPECT_FALSE(other.Attach(reinterpret_cast<HMENU>(static_cast<UINT_PTR>(0x1234))));
+    // One owner per handle: a second object is refused and the first keeps the menu.
+    EXPECT_FALSE(other.Attach(handle));
+    EXPECT_EQ(nullptr, other.m_hMenu);
+    EXPECT_EQ(&menu, CMenu::FromHandlePermanent(handle));
   }
   EXPECT_FALSE(IsMenu(handle));
   EXPECT_EQ(nullptr, CMenu::FromHandlePermanent(handle));

@@ -1,0 +1,7 @@
+#include "controls/CNewMenuItem.h"
+
+namespace NS_KwWinCtrl {
+
+CNewMenuItem::~CNewMenuItem() { delete pImageList; }
+
+}  // namespace NS_KwWinCtrl
