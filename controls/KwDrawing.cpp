@@ -114,16 +114,15 @@ COLORREF RaiseChannels(COLORREF colour, int amount) {
 }
 
 void FillLighteningLines(CDC* dc, const RECT& rect, COLORREF first, BOOL columns) {
-  HDC target = dc->GetSafeHdc();
   COLORREF colour = first;
   if (columns) {
     for (int x = rect.right - 1; x >= rect.left; --x) {
-      FillSolid(target, x, rect.top, x + 1, rect.bottom, colour);
+      dc->FillSolidRect(x, rect.top, 1, rect.bottom - rect.top, colour);
       colour = RaiseChannels(colour, 5);
     }
   } else {
     for (int y = rect.bottom - 1; y >= rect.top; --y) {
-      FillSolid(target, rect.left, y, rect.right, y + 1, colour);
+      dc->FillSolidRect(rect.left, y, rect.right - rect.left, 1, colour);
       colour = RaiseChannels(colour, 5);
     }
   }
