@@ -1,8 +1,13 @@
 #include "tests/controls/ControlTestSupport.h"
 
+#include "controls/CKwLibraryStartup.h"
 #include "controls/KwMessages.h"
 #include "tests/controls/Screenshot.h"
 #include "platform/framework/Framework.h"
+
+// The test program's start-up objects, as a program of the library has them (the authoring build
+// reads the dictionary beside the program, which the statics' tests rely on).
+NS_KwWinCtrl::CKwLibraryStartup g_libraryStartup;
 
 namespace {
 
