@@ -227,6 +227,9 @@ TEST_F(DialogFixture, SkinnedFrameGeometryWithIconAndFourToolBarRecords) {
   EXPECT_EQ(kToolImage[0], dialog->Pixel(33 + 3 * 23 + 11, 14));
   EXPECT_EQ(0, dialog->CountPixels(kCaptionText, CRect(1, 1, 144, 29)));
   EXPECT_LT(0, dialog->CountPixels(kCaptionText, CRect(144, 1, 144 + 40, 29)));
+  CRect window;
+  dialog->GetWindowRect(&window);
+  EXPECT_TRUE(SaveSampleScreenshot(window, L"dialog-skinned-toolbar.bmp"));
 }
 
 TEST_F(DialogFixture, ActiveAndInactivePixelsOfSkinnedAndPlainFrames) {
