@@ -132,6 +132,29 @@ BEGIN_MESSAGE_MAP(TestDialog, CKwDialog)
 END_MESSAGE_MAP()
 
 
+// Whether the box shows the image: a pixel of it that is neither transparent nor the same in
+// the other image is looked up in the window at the box.
+bool ShowsImage(TestDialog& dialog, const CRect& box, HBITMAP image, HBITMAP other) {
+  HDC a = ::CreateCompatibleDC(nullptr), b = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ oldA = ::SelectObject(a, image), oldB = ::SelectObject(b, other);
+  BITMAP info = {};
+  ::GetObjectW(image, sizeof(info), &info);
+  const COLORREF transparent = ::GetPixel(a, 0, 0);
+  bool found = false, shown = false;
+  for (int y = 0; y < info.bmHeight && !found; ++y)
+    for (int x = 0; x < info.bmWidth && !found; ++x) {
+      const COLORREF pixel = ::GetPixel(a, x, y);
+      if (pixel == transparent || pixel == ::GetPixel(b, x, y)) continue;
+      found = true;
+      shown = dialog.Pixel(box.left + x, box.top + y) == pixel;
+    }
+  ::SelectObject(a, oldA);
+  ::SelectObject(b, oldB);
+  ::DeleteDC(a);
+  ::DeleteDC(b);
+  return found && shown;
+}
+
 class DialogFixture : public ::testing::Test {
  protected:
   void SetUp() override { InitSkinFaces(); }
@@ -327,37 +350,72 @@ TEST_F(DialogFixture, MaximiseBoxMaximisesThenShowsTheRestoreImageAndRestores) {
     TestDialog::Pump();
     dialog->SendMessage(WM_NCPAINT);
   };
-  // A pixel of the image that is neither transparent nor the same in the other image, and
-  // whether the box shows it there.
-  auto shows = [&dialog](HBITMAP image, HBITMAP other) {
-    HDC a = ::CreateCompatibleDC(nullptr), b = ::CreateCompatibleDC(nullptr);
-    HGDIOBJ oldA = ::SelectObject(a, image), oldB = ::SelectObject(b, other);
-    BITMAP info = {};
-    ::GetObjectW(image, sizeof(info), &info);
-    const COLORREF transparent = ::GetPixel(a, 0, 0);
-    bool found = false, shown = false;
-    const CRect box = dialog->GetMaxRect();
-    for (int y = 0; y < info.bmHeight && !found; ++y)
-      for (int x = 0; x < info.bmWidth && !found; ++x) {
-        const COLORREF pixel = ::GetPixel(a, x, y);
-        if (pixel == transparent || pixel == ::GetPixel(b, x, y)) continue;
-        found = true;
-        shown = dialog->Pixel(box.left + x, box.top + y) == pixel;
-      }
-    ::SelectObject(a, oldA);
-    ::SelectObject(b, oldB);
-    ::DeleteDC(a);
-    ::DeleteDC(b);
-    return found && shown;
-  };
+
   click();
   EXPECT_TRUE(dialog->IsZoomed());
   EXPECT_EQ(std::vector<UINT>{SC_MAXIMIZE}, dialog->sysCommands);
-  EXPECT_TRUE(shows(face->hBitmap[32], face->hBitmap[20]));
+  EXPECT_TRUE(ShowsImage(*dialog, dialog->GetMaxRect(), face->hBitmap[32], face->hBitmap[20]));
   click();
   EXPECT_FALSE(dialog->IsZoomed());
   EXPECT_EQ((std::vector<UINT>{SC_MAXIMIZE, SC_RESTORE}), dialog->sysCommands);
-  EXPECT_TRUE(shows(face->hBitmap[20], face->hBitmap[32]));
+  EXPECT_TRUE(ShowsImage(*dialog, dialog->GetMaxRect(), face->hBitmap[20], face->hBitmap[32]));
+}
+
+TEST_F(DialogFixture, BoxesShowHoverAndPressedImages) {
+  auto dialog = Open(kResizableTemplate, TRUE);
+  CKwSysCtrlFace* face = GetDefaultFace();
+  struct Case {
+    UINT hit;
+    CRect box;
+    int normal;  // face slot of the normal image; +1 pressed, +2 hover
+  } cases[] = {{HTCLOSE, dialog->GetCloseRect(), 16},
+               {HTMAXBUTTON, dialog->GetMaxRect(), 20},
+               {HTMINBUTTON, dialog->GetMinRect(), 24}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hit);
+    dialog->SendMessage(WM_NCMOUSEMOVE, c.hit, dialog->ScreenParam(c.box));
+    EXPECT_TRUE(ShowsImage(*dialog, c.box, face->hBitmap[c.normal + 2], face->hBitmap[c.normal]));
+    dialog->SendMessage(WM_NCLBUTTONDOWN, c.hit, dialog->ScreenParam(c.box));
+    EXPECT_TRUE(ShowsImage(*dialog, c.box, face->hBitmap[c.normal + 1], face->hBitmap[c.normal]));
+    dialog->SendMessage(WM_LBUTTONUP, 0, dialog->ClientParam(CRect(80, 80, 81, 81)));
+    dialog->SendMessage(WM_NCMOUSEMOVE, HTCLIENT, dialog->ScreenParam(CRect(80, 80, 81, 81)));
+    EXPECT_TRUE(ShowsImage(*dialog, c.box, face->hBitmap[c.normal], face->hBitmap[c.normal + 2]));
+  }
+  EXPECT_TRUE(dialog->sysCommands.empty());
+}
+
+TEST_F(DialogFixture, AFaceWithoutBoxImagesGivesBoxesOfNoSize) {
+  CKwSysCtrlFace empty;
+  auto dialog = Open(kResizableTemplate, TRUE);
+  EXPECT_EQ(1, dialog->SendMessage(WM_KWSKIN_SETFACE, TRUE, reinterpret_cast<LPARAM>(&empty)));
+  EXPECT_EQ(&empty, dialog->GetFace());
+  for (const CRect* box : {&dialog->GetCloseRect(), &dialog->GetMaxRect(), &dialog->GetMinRect()}) {
+    EXPECT_EQ(0, box->Width());
+    EXPECT_EQ(0, box->Height());
+  }
+  dialog->SendMessage(WM_KWSKIN_SETFACE, TRUE, 0);
+  EXPECT_EQ(nullptr, dialog->GetFace());
+}
+
+namespace {
+
+CWnd* g_skinnedDialog = nullptr;
+CKwSysCtrlFace* g_skinnedFace = nullptr;
+
+void NoteSkinnedDialog(CWnd* pDialog, CKwSysCtrlFace* pFace) {
+  g_skinnedDialog = pDialog;
+  g_skinnedFace = pFace;
+}
+
+}  // namespace
+
+TEST_F(DialogFixture, TheAfterSkinHookSeesTheDialogAndItsFace) {
+  g_pfnAfterSkinDialog = &NoteSkinnedDialog;
+  auto dialog = Open(kFixedTemplate, FALSE);
+  g_pfnAfterSkinDialog = nullptr;
+  EXPECT_EQ(dialog.get(), g_skinnedDialog);
+  EXPECT_EQ(GetDefaultFace(), g_skinnedFace);
+  EXPECT_EQ(GetDefaultFace(), dialog->GetFace());
 }
 
 TEST_F(DialogFixture, CaptionIconClickSendsItsMessageOnce) {
