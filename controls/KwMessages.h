@@ -13,9 +13,6 @@ constexpr UINT WM_KWSKIN_SETFACE = 0x81D;
 // fetch their owner's value once and hand it to their submenus.
 constexpr UINT WM_KWSKIN_GETVALUE = 0x857;
 
-// Hands a window the 32-bit value of its dialog (wParam); the windows that keep one store it.
-constexpr UINT WM_KWSKIN_SETVALUE = 0x858;
-
 // A skinned control asks its dialog for a tool tip. wParam: the control's text (LPCWSTR);
 // lParam: the control (CWnd*). The dialog answers 0 when it registered the "<text>_TIP" entry of
 // the UI string dictionary, 2 when there is no such entry, 1 when an argument is missing.

@@ -8,9 +8,8 @@ namespace NS_KwWinCtrl {
 
 class CKwSysCtrlFace;
 
-// Runs once inside a skinned dialog's OnInitDialog with the dialog's face. The library's control
-// classes that take standard controls over are not part of it yet, so every control stays as
-// the template made it.
+// Runs once inside a skinned dialog's OnInitDialog with the dialog's face; the controls keep the
+// look their template gives them.
 void SkinDialogControls(CWnd* pDialog, CKwSysCtrlFace* pFace);
 
 }  // namespace NS_KwWinCtrl
