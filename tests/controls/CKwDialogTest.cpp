@@ -23,6 +23,7 @@ namespace {
 constexpr UINT kResizableTemplate = 100;
 constexpr UINT kFixedTemplate = 101;
 constexpr UINT kBareTemplate = 102;
+constexpr UINT kMenuBarTemplate = 104;
 constexpr UINT kToolMessage = WM_APP + 40;
 constexpr COLORREF kDialogColour = 0xF6E0CF;
 constexpr COLORREF kActiveBorder = 0x8C3B00;
@@ -562,6 +563,18 @@ TEST_F(DialogFixture, AWindowWithoutCaptionBitsHasNoSystemMenuAndPaintsNoCaption
   dialog->GetWindowRect(&window);
   dialog->GetClientRect(&client);
   EXPECT_EQ(window.Width(), client.Width());
+}
+
+TEST_F(DialogFixture, TheMenuBarIsMadeOwnerDrawn) {
+  auto dialog = Open(kMenuBarTemplate, FALSE);
+  HMENU bar = ::GetMenu(dialog->m_hWnd);
+  ASSERT_NE(nullptr, bar);
+  EXPECT_NE(nullptr, NewMenuFromHandle(bar));
+  MENUITEMINFOW info = {};
+  info.cbSize = sizeof(info);
+  info.fMask = MIIM_FTYPE;
+  ASSERT_TRUE(::GetMenuItemInfoW(bar, 1, TRUE, &info));
+  EXPECT_TRUE(info.fType & MFT_OWNERDRAW);
 }
 
 TEST_F(DialogFixture, ControlTipsComeFromTheDictionary) {
