@@ -17,6 +17,8 @@ COLORREF FromChannels(int r, int g, int b) {
   return RGB(r, g, b);
 }
 
+}  // namespace
+
 bool BitmapSize(HBITMAP bitmap, int* width, int* height) {
   BITMAP info = {};
   if (!bitmap || !GetObjectW(bitmap, sizeof(info), &info)) return false;
@@ -24,6 +26,8 @@ bool BitmapSize(HBITMAP bitmap, int* width, int* height) {
   *height = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
   return true;
 }
+
+namespace {
 
 struct PathStep {
   bool move;
@@ -332,6 +336,30 @@ void DrawMarlettArrow(int kind, CDC* dc, COLORREF colour, int x, int y) {
     SelectObject(target, old);
     DeleteObject(font);
   }
+}
+
+void DrawNinePieceBitmap(CDC* dc, HBITMAP bitmap, int x, int y, int r, int b) {
+  int W = 0, H = 0;
+  if (!BitmapSize(bitmap, &W, &H)) return;
+  HDC target = dc->GetSafeHdc();
+  HDC source = CreateCompatibleDC(target);
+  HGDIOBJ old = SelectObject(source, bitmap);
+  SetStretchBltMode(target, COLORONCOLOR);
+  const int w = r - x, h = b - y;
+  const int cw = W / 2 + 1, ch = H / 2 + 1;
+  StretchBlt(target, x, y, cw, ch, source, 0, 0, cw, ch, SRCCOPY);
+  StretchBlt(target, r - cw, y, cw, ch, source, cw, 0, cw, ch, SRCCOPY);
+  StretchBlt(target, x, b - ch, cw, ch, source, 0, H / 2, cw, ch, SRCCOPY);
+  StretchBlt(target, r - cw, b - ch, cw, ch, source, cw, H / 2, cw, ch, SRCCOPY);
+  if (w > W) {
+    StretchBlt(target, x + cw, y, w - W + 1, ch, source, cw, 0, 1, ch, SRCCOPY);
+    StretchBlt(target, x + cw, b - ch + 1, w - W + 1, ch, source, cw, ch, 1, ch, SRCCOPY);
+  }
+  // The middle repeats the row just painted above it, taken where this area lies on the target
+  // (a body drawn below a band must not stretch a row of the band).
+  if (h > H) StretchBlt(target, x, y + ch, w, h - H + 2, target, x, y + H / 2 - 1, w, 1, SRCCOPY);
+  SelectObject(source, old);
+  DeleteDC(source);
 }
 
 }  // namespace NS_KwWinCtrl

@@ -23,6 +23,12 @@ COLORREF RaiseChannels(COLORREF colour, int amount);
 void DrawBitmapStretched(const RECT* rect, HBITMAP bitmap, HDC dc);
 // All of the bitmap stretched into (left, top, right, bottom) with COLORONCOLOR.
 void StretchBitmapToRect(CDC* dc, HBITMAP bitmap, int left, int top, int right, int bottom);
+// The bitmap's size; false for no bitmap.
+bool BitmapSize(HBITMAP bitmap, int* width, int* height);
+// The bitmap stretched into (x, y, r, b) by its corners: the four quarters (half the size plus
+// a pixel) at the corners, its middle column stretched across between them and, for an area
+// taller than the bitmap, the row above the middle stretched down over it.
+void DrawNinePieceBitmap(CDC* dc, HBITMAP bitmap, int x, int y, int r, int b);
 // The bitmap at (x, y) with every pixel of its top-left pixel's colour left transparent.
 void DrawTransparentBitmap(CDC* dc, HBITMAP bitmap, int x, int y);
 // A 32-bit BI_RGB pixel buffer of the source rectangle's size, stretched into the destination.

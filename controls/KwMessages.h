@@ -25,4 +25,15 @@ constexpr UINT WM_KWSKIN_SETVALUE = 0x858;
 // dictionary has none for the text, 1 when an argument is missing.
 constexpr UINT WM_KWSKIN_ADDCTRLTIP = 0x85D;
 
+// A skinned control asks its dialog for a tool tip. wParam: the control's text (LPCWSTR);
+// lParam: the control (CWnd*). The dialog answers 0 when it registered the "<text>_TIP" entry of
+// the UI string dictionary, 2 when there is no such entry, 1 when an argument is missing.
+constexpr UINT WM_KWSKIN_ADDCTRLTIP = 0x85D;
+
+// Sent by a skinned dialog to itself when its caption icon is clicked (no arguments).
+constexpr UINT WM_KWDLG_CAPTIONICON = 0x85E;
+
+// The hit code of a skinned dialog's caption icon; the system defines none with this value.
+constexpr UINT HTKWCAPTIONICON = 22;
+
 }  // namespace NS_KwWinCtrl

@@ -40,9 +40,9 @@ int Canvas::Count(COLORREF colour, int left, int top, int right, int bottom) {
   return n;
 }
 
-CrispFaceFont::CrispFaceFont() {
+CrispFaceFont::CrispFaceFont(int fontSlot) : slot_(fontSlot) {
   NS_KwWinCtrl::InitSkinFaces();
-  HFONT& slot = NS_KwWinCtrl::GetDefaultFace()->hFont[0];
+  HFONT& slot = NS_KwWinCtrl::GetDefaultFace()->hFont[slot_];
   saved_ = slot;
   LOGFONTW lf = {};
   GetObjectW(saved_, sizeof(lf), &lf);
@@ -51,7 +51,25 @@ CrispFaceFont::CrispFaceFont() {
 }
 
 CrispFaceFont::~CrispFaceFont() {
-  HFONT& slot = NS_KwWinCtrl::GetDefaultFace()->hFont[0];
+  HFONT& slot = NS_KwWinCtrl::GetDefaultFace()->hFont[slot_];
   DeleteObject(slot);
   slot = saved_;
+}
+
+HBITMAP QuarterBitmap(int width, int height, const COLORREF (&colours)[4]) {
+  HDC screen = ::GetDC(nullptr);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+  HDC dc = ::CreateCompatibleDC(screen);
+  HGDIOBJ old = ::SelectObject(dc, bitmap);
+  for (int q = 0; q < 4; ++q) {
+    RECT rect = {q % 2 ? width / 2 : 0, q / 2 ? height / 2 : 0, q % 2 ? width : width / 2,
+                 q / 2 ? height : height / 2};
+    HBRUSH brush = ::CreateSolidBrush(colours[q]);
+    ::FillRect(dc, &rect, brush);
+    ::DeleteObject(brush);
+  }
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+  ::ReleaseDC(nullptr, screen);
+  return bitmap;
 }

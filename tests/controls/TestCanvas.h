@@ -31,15 +31,20 @@ class Canvas {
   HGDIOBJ old_ = nullptr;
 };
 
-// For the length of a test the current face's control font (slot 0) is drawn without
-// antialiasing, so text shows in exactly its colour.
+// For the length of a test a font of the current face (the control font, slot 0, unless another
+// slot is given) is drawn without antialiasing, so text shows in exactly its colour.
 class CrispFaceFont {
  public:
-  CrispFaceFont();
+  explicit CrispFaceFont(int fontSlot = 0);
   ~CrispFaceFont();
   CrispFaceFont(const CrispFaceFont&) = delete;
   CrispFaceFont& operator=(const CrispFaceFont&) = delete;
 
  private:
+  int slot_;
   HFONT saved_;
 };
+
+// A device-compatible bitmap of four quarters in their own colours (top-left, top-right,
+// bottom-left, bottom-right); the caller deletes it.
+HBITMAP QuarterBitmap(int width, int height, const COLORREF (&colours)[4]);
