@@ -519,10 +519,10 @@ HBRUSH CKwDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
 }
 
 LRESULT CKwDialog::OnAddCtrlTip(WPARAM wParam, LPARAM lParam) {
-  auto* text = reinterpret_cast<LPCWSTR>(wParam);
+  auto* text = reinterpret_cast<const CString*>(wParam);
   auto* control = reinterpret_cast<CWnd*>(lParam);
   if (!text || !control) return 1;
-  CString key(text);
+  CString key(*text);
   key += L"_TIP";
   const CString tip = TranslateText(key);
   if (tip == key) return 2;

@@ -21,11 +21,6 @@ constexpr UINT WM_KWSKIN_GETVALUE = 0x857;
 constexpr UINT WM_KWSKIN_SETVALUE = 0x858;
 
 // A control asks its dialog for a tool tip. wParam: pointer to the control's text (CString*);
-// lParam: the control (CWnd*). The dialog answers 0 when it registered a tip, 2 when the
-// dictionary has none for the text, 1 when an argument is missing.
-constexpr UINT WM_KWSKIN_ADDCTRLTIP = 0x85D;
-
-// A skinned control asks its dialog for a tool tip. wParam: the control's text (LPCWSTR);
 // lParam: the control (CWnd*). The dialog answers 0 when it registered the "<text>_TIP" entry of
 // the UI string dictionary, 2 when there is no such entry, 1 when an argument is missing.
 constexpr UINT WM_KWSKIN_ADDCTRLTIP = 0x85D;

@@ -582,7 +582,8 @@ TEST_F(DialogFixture, ControlTipsComeFromTheDictionary) {
   auto dialog = Open(kResizableTemplate, FALSE);
   CWnd* button = dialog->GetDlgItem(1001);
   auto add = [&dialog](const wchar_t* text, CWnd* control) {
-    return dialog->SendMessage(WM_KWSKIN_ADDCTRLTIP, reinterpret_cast<WPARAM>(text),
+    CString kept(text);
+    return dialog->SendMessage(WM_KWSKIN_ADDCTRLTIP, text ? reinterpret_cast<WPARAM>(&kept) : 0,
                                reinterpret_cast<LPARAM>(control));
   };
   EXPECT_EQ(1, add(nullptr, button));
