@@ -25,4 +25,13 @@ constexpr UINT WM_KWSKIN_SETVALUE = 0x858;
 // dictionary has none for the text, 1 when an argument is missing.
 constexpr UINT WM_KWSKIN_ADDCTRLTIP = 0x85D;
 
+// Sent to a skinned combo box by its drop-down list: SELENDOK closes the list and takes the item
+// wParam; SELENDCANCEL closes it without a choice.
+constexpr UINT WM_KWCOMBO_SELENDOK = 0x808;
+constexpr UINT WM_KWCOMBO_SELENDCANCEL = 0x809;
+
+// Sent to a skinned combo box by the auto-complete popup. lParam: pointer to {command, 0, 0}:
+// 0 and 4 hide the popup, 3 takes its highlighted entry.
+constexpr UINT WM_KWCOMBO_AUTOCOMPLETE = 0x859;
+
 }  // namespace NS_KwWinCtrl
