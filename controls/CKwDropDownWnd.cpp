@@ -8,7 +8,6 @@
 #include "controls/CKwPaintBuffer.h"
 #include "controls/KwDrawing.h"
 #include "controls/KwMessages.h"
-#include "platform/framework/AfxCallGuarded.h"
 
 namespace NS_KwWinCtrl {
 
@@ -114,25 +113,11 @@ void CKwDropDownWnd::RegisterDropDownClass() {
 
 LRESULT CALLBACK CKwDropDownWnd::DropDownWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam,
                                                    LPARAM lParam) {
-  CWnd* owner = CWnd::FromHandlePermanent(hWnd);
-  WNDPROC current = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hWnd, GWLP_WNDPROC));
-  if (owner && current == AfxGetAfxWndProc()) {
-    // Reached as the object's previous procedure: what the object leaves goes to the default.
-    owner->m_pfnSuper = nullptr;
-    return ::DefWindowProcW(hWnd, nMsg, wParam, lParam);
-  }
-  if (!owner) {
-    CKwDropDownWnd* list = AfxCallGuarded([] { return new CKwDropDownWnd; },
-                                          [] { return static_cast<CKwDropDownWnd*>(nullptr); });
-    if (!list || !list->Attach(hWnd)) {
-      delete list;
-      return ::DefWindowProcW(hWnd, nMsg, wParam, lParam);
-    }
-    owner = list;
-  }
-  ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxGetAfxWndProc()));
-  owner->m_pfnSuper = nullptr;
-  return AfxCallWndProc(owner, hWnd, nMsg, wParam, lParam);
+  // Only the combo makes lists, each wrapped from its creation on; this procedure is reached as
+  // the object's previous one, and what the object leaves goes to the default from now on. A
+  // window of the class made by name alone gets no object and stays a bare window.
+  if (CWnd* owner = CWnd::FromHandlePermanent(hWnd)) owner->m_pfnSuper = nullptr;
+  return ::DefWindowProcW(hWnd, nMsg, wParam, lParam);
 }
 
 int CKwDropDownWnd::AddString(const CString& text) {

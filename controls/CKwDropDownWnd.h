@@ -64,6 +64,7 @@ class CKwDropDownWnd : public CWnd {
   virtual void DrawItem(CDC* dc, int index);
   virtual void DrawBorder(CDC* dc);
 
+  // The class "DropDownWindow": the system "Static" class's attributes with the arrow cursor.
   static void RegisterDropDownClass();
   static LRESULT CALLBACK DropDownWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 

@@ -213,3 +213,21 @@ TEST_F(DropDownWndTest, ACutOffRowShowsItsTipAtTheRowsCorner) {
   SaveSampleScreenshot(area, L"drop-down-list.bmp");
   list_->m_pTipWnd = nullptr;
 }
+
+TEST(DropDownClassTest, TheClassLivesWhileAListObjectDoes) {
+  InitSkinFaces();
+  WNDCLASSW wc;
+  const HINSTANCE module = GetModuleHandleW(nullptr);
+  {
+    CKwDropDownWnd list;
+    ASSERT_TRUE(GetClassInfoW(module, CKwDropDownWnd::kClassName, &wc));
+    EXPECT_EQ(LoadCursorW(nullptr, IDC_ARROW), wc.hCursor);
+    // A window made by the class name alone is a bare window of the class.
+    HWND bare = CreateWindowExW(0, CKwDropDownWnd::kClassName, L"DropDown", WS_POPUP, 0, 0, 50,
+                                50, nullptr, nullptr, module, nullptr);
+    ASSERT_NE(nullptr, bare);
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(bare));
+    DestroyWindow(bare);
+  }
+  EXPECT_FALSE(GetClassInfoW(module, CKwDropDownWnd::kClassName, &wc));
+}
