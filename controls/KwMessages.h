@@ -31,4 +31,13 @@ constexpr UINT WM_KWDLG_CAPTIONICON = 0x85E;
 // The hit code of a skinned dialog's caption icon; the system defines none with this value.
 constexpr UINT HTKWCAPTIONICON = 22;
 
+// Sent to a skinned combo box by its drop-down list: SELENDOK closes the list and takes the item
+// wParam; SELENDCANCEL closes it without a choice.
+constexpr UINT WM_KWCOMBO_SELENDOK = 0x808;
+constexpr UINT WM_KWCOMBO_SELENDCANCEL = 0x809;
+
+// Sent to a skinned combo box by the auto-complete popup. lParam: pointer to {command, 0, 0}:
+// 0 and 4 hide the popup, 3 takes its highlighted entry.
+constexpr UINT WM_KWCOMBO_AUTOCOMPLETE = 0x859;
+
 }  // namespace NS_KwWinCtrl

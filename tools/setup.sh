@@ -27,6 +27,7 @@ PKGS=(
   locales             # zh_CN.UTF-8: Wine then reports code page 936
   imagemagick xdotool # screenshots of the Xvfb display
   gcc-multilib        # the library preloaded into emulated 32-bit programs (tools/emulator)
+  unicode-data        # Unihan readings: the pinyin table of the authoring program
 )
 # Where the kernel runs no 32-bit code, the 32-bit programs run under qemu's user-mode emulator
 # (tools/run32.sh). The stable suite's emulator treats MAP_FIXED_NOREPLACE as a hint, which makes
