@@ -4,7 +4,6 @@
 #include "book/BookHost.h"
 #include "book/BookPathDialog.h"
 #include "book/CKwStdioFile.h"
-#include "book/Scrambler.h"
 #include "book/TempBookFileLock.h"
 
 #include <shlobj.h>
@@ -114,8 +113,7 @@ bool SaveSnapshot(const BookJob& job) {
   const CString strNew = NewFileBeside(job.strTarget);
   if (strNew.IsEmpty()) return false;
   const bool bSaved = RunGuarded([&] {
-    return WriteBookFile(job.snapshot, strNew) && ScrambleBookFile(strNew) &&
-           MoveIntoPlace(strNew, job.strTarget);
+    return WriteScrambledBookFile(job.snapshot, strNew) && MoveIntoPlace(strNew, job.strTarget);
   });
   if (!bSaved) DeleteFileW(strNew);
   return bSaved;
@@ -137,8 +135,7 @@ bool PublishSnapshot(const BookJob& job) {
   {
     TempBookFileLock lock;
     bStored = RunGuarded([&] {
-      return WriteBookFile(job.snapshot, job.strTempBook) && ScrambleBookFile(job.strTempBook) &&
-             StoreBookResource(job);
+      return WriteScrambledBookFile(job.snapshot, job.strTempBook) && StoreBookResource(job);
     });
     DeleteFileW(job.strTempBook);
   }
@@ -231,15 +228,16 @@ UINT PublishBookThread(LPVOID pParam) {
 int PutBookResource(DWORD dwSize, LPCWSTR pszTarget, int nId, LPCWSTR pszDataPath) {
   CKwStdioFile file;
   if (!file.Open(pszDataPath, CFile::modeRead | CFile::shareDenyNone)) return -1;
-  std::vector<BYTE> buffer;
+  std::unique_ptr<BYTE[]> buffer;
   DWORD cbRead = 0;
   try {
-    // No more than the file holds is allocated, whatever size the caller gives.
+    // No more than the file holds is allocated, whatever size the caller gives; the buffer is
+    // not cleared first, only the bytes read are used.
     const ULONGLONG nLength = file.GetLength();
     const DWORD cbWanted = nLength < dwSize ? static_cast<DWORD>(nLength) : dwSize;
-    buffer.resize(static_cast<size_t>(cbWanted) + 1);
+    buffer.reset(new BYTE[static_cast<size_t>(cbWanted) + 1]);
     file.SeekToBegin();
-    cbRead = file.Read(buffer.data(), cbWanted);
+    cbRead = file.Read(buffer.get(), cbWanted);
     file.Close();
   } catch (CException* e) {
     e->Delete();
@@ -251,7 +249,7 @@ int PutBookResource(DWORD dwSize, LPCWSTR pszTarget, int nId, LPCWSTR pszDataPat
   HANDLE hUpdate = BeginUpdateResourceW(pszTarget, FALSE);
   if (!hUpdate) return -3;
   if (!UpdateResourceW(hUpdate, RT_RCDATA, MAKEINTRESOURCEW(nId), kBookResourceLanguage,
-                       buffer.data(), cbRead)) {
+                       buffer.get(), cbRead)) {
     EndUpdateResourceW(hUpdate, TRUE);  // discards the update and frees its handle
     return -6;
   }
