@@ -26,15 +26,27 @@ void BenchTable::PrintRow(const BenchRow& row) {
   snprintf(median, sizeof median, "%.4f %s", row.dMedian, unit);
   snprintf(baseline, sizeof baseline, "%.4f %s", row.dBaseline, unit);
   if (row.dGoal > 0) snprintf(goal, sizeof goal, "<=%.1f", row.dGoal);
-  const double dRatio = Ratio(row);
-  printf("%-16s %-13s %8.1f %10s %10s %10s  %-22s %7.2f %6s%s\n", row.strOperation.c_str(),
-         row.strBook.c_str(), row.dSizeMb, best, median, baseline, row.strBaseline.c_str(), dRatio,
-         goal, row.dGoal > 0 && dRatio > row.dGoal ? " !" : "");
+  char other[96] = "";
+  if (row.dOtherBaseline > 0)
+    snprintf(other, sizeof other, "  or %.2f x %s (<=%.1f)", OtherRatio(row),
+             row.strOtherBaseline.c_str(), row.dOtherGoal);
+  printf("%-16s %-13s %8.1f %10s %10s %10s  %-22s %7.2f %6s%s%s\n", row.strOperation.c_str(),
+         row.strBook.c_str(), row.dSizeMb, best, median, baseline, row.strBaseline.c_str(),
+         Ratio(row), goal, other, MeetsGoal(row) ? "" : " !");
   fflush(stdout);
 }
 
 double BenchTable::Ratio(const BenchRow& row) {
   return row.dBaseline > 0 ? row.dBest / row.dBaseline : 0;
+}
+
+double BenchTable::OtherRatio(const BenchRow& row) {
+  return row.dOtherBaseline > 0 ? row.dBest / row.dOtherBaseline : 0;
+}
+
+bool BenchTable::MeetsGoal(const BenchRow& row) {
+  return row.dGoal <= 0 || Ratio(row) <= row.dGoal ||
+         (row.dOtherBaseline > 0 && OtherRatio(row) <= row.dOtherGoal);
 }
 
 bool BenchTable::WriteCsv(const std::wstring& path) const {

@@ -14,6 +14,10 @@ struct BenchRow {
   double dBaseline = 0;      // what the operation is measured against, in the same unit
   std::string strBaseline;   // what that is
   double dGoal = 0;          // the ratio the row must not exceed; 0 = none
+  // A second measure the row may meet instead (publishing: the platform's resource update).
+  double dOtherBaseline = 0;
+  std::string strOtherBaseline;
+  double dOtherGoal = 0;
 };
 
 class BenchTable {
@@ -24,8 +28,10 @@ class BenchTable {
   static void PrintRow(const BenchRow& row);
   bool WriteCsv(const std::wstring& path) const;
 
-  // The best run over the baseline.
+  // The best run over the baseline, and over the other baseline.
   static double Ratio(const BenchRow& row);
+  static double OtherRatio(const BenchRow& row);
+  static bool MeetsGoal(const BenchRow& row);
 
  private:
   std::vector<BenchRow> m_rows;

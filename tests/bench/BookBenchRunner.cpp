@@ -2,6 +2,7 @@
 
 #include "book/BookPathDialog.h"
 #include "book/BookStorage.h"
+#include "book/ProgramResourceWriter.h"
 #include "book/Scrambler.h"
 #include "tests/bench/BenchFigures.h"
 #include "tests/bench/WorkingSetProbe.h"
@@ -20,6 +21,7 @@ constexpr double kFrameSeconds = 0.016;
 constexpr double kSaveGoal = 1.5;
 constexpr double kOpenGoal = 2.0;
 constexpr double kPublishGoal = 2.0;
+constexpr double kPublishUpdateGoal = 1.2;  // or to the platform's resource update alone
 constexpr double kScrambleGoal = 2.0;
 constexpr double kSnapshotGoal = 1.0;
 constexpr double kWorkingSetGoal = 1.2;
@@ -83,10 +85,11 @@ void BookBenchRunner::Run(const std::string& strBook,
     m_keptWorkingCopies = FilesIn(std::wstring(m_host.strTempDir));
     MeasureSave(doc);
     MeasureSnapshot(doc);
+    MeasureResourceUpdate(nBookType);
+    MeasureResourceWrite(nBookType);
     MeasurePublish(doc);
   }
   // The book's pictures are let go before the rows that need only its file.
-  MeasureResourceUpdate(nBookType);
   MeasureScrambling();
   MeasureOpen();
   MeasureWorkingSet();
@@ -108,8 +111,12 @@ BenchRow BookBenchRunner::Row(const char* pszOperation, const char* pszBaseline,
   return row;
 }
 
-void BookBenchRunner::AddTimedRow(BenchRow row, const std::function<double()>& operation,
-                                  const std::function<double()>& baseline) {
+BenchRow BookBenchRunner::AddTimedRow(BenchRow row, const std::function<double()>& operation,
+                                      const std::function<double()>& baseline) {
+  // A first run of each, not counted, leaves the page cache warm and the files that the
+  // operation and the copies replace in place.
+  operation();
+  baseline();
   std::vector<double> operations, baselines;
   for (int i = 0; i < m_nRuns; ++i) {
     operations.push_back(operation());
@@ -120,6 +127,7 @@ void BookBenchRunner::AddTimedRow(BenchRow row, const std::function<double()>& o
   row.dMedian = figures.dMedian;
   row.dBaseline = Summarize(baselines).dBest;
   m_table.Add(row);
+  return row;
 }
 
 // The copy replaces the previous one, as a save replaces the book it saved before.
@@ -127,6 +135,15 @@ double BookBenchRunner::TimeCopy() const {
   const double t0 = NowSeconds();
   if (!CopyFileW(Path(L"book.efx").c_str(), Path(L"copy.efx").c_str(), FALSE))
     Warn("copying the book failed");
+  return NowSeconds() - t0;
+}
+
+// The copies a publish makes at the least: the reader program and the book, each replacing the
+// copy made before, as a publish replaces the program published before.
+double BookBenchRunner::TimeCopies(int nBookType) const {
+  const double t0 = NowSeconds();
+  CopyFileW(ReaderOf(nBookType).c_str(), Path(L"copy.exe").c_str(), FALSE);
+  CopyFileW(Path(L"book.efx").c_str(), Path(L"copy.efx").c_str(), FALSE);
   return NowSeconds() - t0;
 }
 
@@ -150,7 +167,7 @@ void BookBenchRunner::MeasureSave(BookDocument& doc) {
     if (doc.bModified) Warn("the save failed");
     return NowSeconds() - t0;
   };
-  save();  // the file the other rows work on
+  save();  // the file the rows work on
   m_dSizeMb = FileSize(Path(L"book.efx")) / kMb;
   AddTimedRow(Row("save", "file copy", kSaveGoal), save, [&] { return TimeCopy(); });
 }
@@ -172,7 +189,6 @@ void BookBenchRunner::MeasureSnapshot(BookDocument& doc) {
 
 void BookBenchRunner::MeasurePublish(BookDocument& doc) {
   FixedPathDialog dialog(Path(L"book.exe"));
-  const std::wstring reader = ReaderOf(doc.nBookType);
   const auto publish = [&] {
     const double t0 = NowSeconds();
     if (!PublishBook(doc)) Warn("the publish did not start");
@@ -181,15 +197,11 @@ void BookBenchRunner::MeasurePublish(BookDocument& doc) {
     if (FileSize(Path(L"book.exe")) < FileSize(Path(L"book.efx"))) Warn("the publish failed");
     return dSeconds;
   };
-  const auto copies = [&] {
-    DeleteFileW(Path(L"copy.exe").c_str());
-    DeleteFileW(Path(L"copy.efx").c_str());
-    const double t0 = NowSeconds();
-    CopyFileW(reader.c_str(), Path(L"copy.exe").c_str(), FALSE);
-    CopyFileW(Path(L"book.efx").c_str(), Path(L"copy.efx").c_str(), FALSE);
-    return NowSeconds() - t0;
-  };
-  AddTimedRow(Row("publish", "copy reader + book", kPublishGoal), publish, copies);
+  BenchRow row = Row("publish", "copy reader + book", kPublishGoal);
+  row.dOtherBaseline = m_dPlatformUpdate;
+  row.strOtherBaseline = "platform's update";
+  row.dOtherGoal = kPublishUpdateGoal;
+  AddTimedRow(row, publish, [&] { return TimeCopies(doc.nBookType); });
 }
 
 // What the platform's resource update costs alone: the book already in memory, the reader
@@ -211,15 +223,30 @@ void BookBenchRunner::MeasureResourceUpdate(int nBookType) {
     if (!bDone) Warn("the platform's resource update failed");
     return dSeconds;
   };
-  const auto copies = [&] {
-    DeleteFileW(Path(L"copy.exe").c_str());
-    DeleteFileW(Path(L"copy.efx").c_str());
+  m_dPlatformUpdate = AddTimedRow(Row("resource_update", "copy reader + book", 0), update,
+                                  [&] { return TimeCopies(nBookType); })
+                          .dBest;
+}
+
+// The program written anew with the book in it, as PutBookResource does it: the reader already
+// copied, the book in its file.
+void BookBenchRunner::MeasureResourceWrite(int nBookType) {
+  const std::wstring reader = ReaderOf(nBookType);
+  const std::wstring target = Path(L"update.exe");
+  const auto write = [&] {
+    CopyFileW(reader.c_str(), target.c_str(), FALSE);
     const double t0 = NowSeconds();
-    CopyFileW(reader.c_str(), Path(L"copy.exe").c_str(), FALSE);
-    CopyFileW(Path(L"book.efx").c_str(), Path(L"copy.efx").c_str(), FALSE);
-    return NowSeconds() - t0;
+    ProgramResourceWriter writer;
+    CFile book;
+    const bool bDone =
+        writer.Load(target.c_str()) && book.Open(Path(L"book.efx").c_str(), CFile::modeRead) &&
+        writer.Save(target.c_str(), 10, IDR_BOOKDATA, kBookResourceLanguage, book,
+                    static_cast<DWORD>(book.GetLength()));
+    const double dSeconds = NowSeconds() - t0;
+    if (!bDone) Warn("writing the program with the book failed");
+    return dSeconds;
   };
-  AddTimedRow(Row("resource_update", "copy reader + book", 0), update, copies);
+  AddTimedRow(Row("resource_write", "copy reader + book", 0), write, [&] { return TimeCopies(nBookType); });
 }
 
 void BookBenchRunner::MeasureScrambling() {

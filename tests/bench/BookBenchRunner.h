@@ -25,20 +25,22 @@ class BookBenchRunner {
  private:
   std::wstring Path(const wchar_t* pszName) const { return m_folder + pszName; }
   BenchRow Row(const char* pszOperation, const char* pszBaseline, double dGoal) const;
-  // Times `operation` and `baseline` alternately; the row gets the operation's best and median
-  // and the baseline's best.
-  void AddTimedRow(BenchRow row, const std::function<double()>& operation,
-                   const std::function<double()>& baseline);
+  // Times `operation` and `baseline` alternately after a first run of each; the row gets the
+  // operation's best and median and the baseline's best.
+  BenchRow AddTimedRow(BenchRow row, const std::function<double()>& operation,
+                       const std::function<double()>& baseline);
 
   void MeasureSave(BookDocument& doc);
   void MeasureSnapshot(BookDocument& doc);
   void MeasurePublish(BookDocument& doc);
   void MeasureResourceUpdate(int nBookType);
+  void MeasureResourceWrite(int nBookType);
   void MeasureScrambling();
   void MeasureOpen();
   void MeasureWorkingSet();
 
   double TimeCopy() const;
+  double TimeCopies(int nBookType) const;
   std::wstring ReaderOf(int nBookType) const;
   // Removes the working copies that opens made since the book was built.
   void RemoveNewWorkingCopies() const;
@@ -49,5 +51,6 @@ class BookBenchRunner {
   int m_nRuns;
   std::string m_strBook;
   double m_dSizeMb = 0;
+  double m_dPlatformUpdate = 0;  // seconds of the platform's resource update alone
   std::set<std::wstring> m_keptWorkingCopies;
 };
