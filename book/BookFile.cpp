@@ -197,12 +197,7 @@ BOOL WriteContainer(const BookDocument& doc, LPCWSTR path, bool bScrambled) {
       mask = finalMask;
       WriteHeaderAndDirectory(file, header, plan, mask);
     }
-    if (bScrambled) {
-      BYTE trailer[kScrambleTrailerSize];
-      MakeScrambleTrailer(trailer);
-      file.SeekToEnd();
-      file.Write(trailer, kScrambleTrailerSize);
-    }
+    if (bScrambled) AppendScrambleTrailer(file);
     file.Close();
   } catch (CException* e) {
     e->Delete();

@@ -13,6 +13,16 @@ constexpr UINT kChunkSize = 1 << 20;
 
 BYTE ScrambleKeyByte() { return static_cast<BYTE>(MakeScrambleKey() & 0xFF); }
 
+void MakeTrailer(BYTE* trailer) {
+  const BYTE k = ScrambleKeyByte();
+  const char marker[kScrambleTrailerSize] = {ScrambleConstants::kMarker0,
+                                             ScrambleConstants::kMarker1,
+                                             ScrambleConstants::kMarker2,
+                                             ScrambleConstants::kMarker3, 0};
+  for (size_t i = 0; i < kScrambleTrailerSize; ++i)
+    trailer[i] = static_cast<BYTE>(marker[i]) ^ k;
+}
+
 // The mask in every byte of a word, so that the data is XORed a word at a time.
 uint64_t WideMask(BYTE mask) { return 0x0101010101010101ull * mask; }
 
@@ -36,19 +46,17 @@ BYTE ScrambleBodyByte(ULONGLONG plainLength) {
   return static_cast<BYTE>(plainLength & 0xFF) ^ ScrambleKeyByte();
 }
 
-void MakeScrambleTrailer(BYTE* trailer) {
-  const BYTE k = ScrambleKeyByte();
-  const char marker[kScrambleTrailerSize] = {ScrambleConstants::kMarker0,
-                                             ScrambleConstants::kMarker1,
-                                             ScrambleConstants::kMarker2,
-                                             ScrambleConstants::kMarker3, 0};
-  for (size_t i = 0; i < kScrambleTrailerSize; ++i)
-    trailer[i] = static_cast<BYTE>(marker[i]) ^ k;
+
+void AppendScrambleTrailer(CFile& file) {
+  BYTE trailer[kScrambleTrailerSize];
+  MakeTrailer(trailer);
+  file.SeekToEnd();
+  file.Write(trailer, kScrambleTrailerSize);
 }
 
 bool IsScrambleTrailer(const BYTE* tail) {
   BYTE trailer[kScrambleTrailerSize];
-  MakeScrambleTrailer(trailer);
+  MakeTrailer(trailer);
   return memcmp(tail, trailer, kScrambleTrailerSize) == 0;
 }
 
@@ -70,7 +78,7 @@ void XorCopy(BYTE* target, const BYTE* source, size_t count, BYTE mask) {
 
 void ScrambleBookData(BYTE* data, size_t plainSize) {
   XorBytes(data, plainSize, ScrambleBodyByte(plainSize));
-  MakeScrambleTrailer(data + plainSize);
+  MakeTrailer(data + plainSize);
 }
 
 int UnscrambleBookData(BYTE* data, size_t* size) {
@@ -94,10 +102,7 @@ int ScrambleBookFile(LPCWSTR path) {
   try {
     const ULONGLONG length = file.GetLength();
     if (!XorFileBytes(file, length, ScrambleBodyByte(length))) return 0;
-    BYTE trailer[kScrambleTrailerSize];
-    MakeScrambleTrailer(trailer);
-    file.SeekToEnd();
-    file.Write(trailer, kScrambleTrailerSize);
+    AppendScrambleTrailer(file);
     file.Close();
   } catch (CException* e) {
     e->Delete();

@@ -18,14 +18,15 @@ BYTE ScrambleBodyByte(ULONGLONG plainLength);
 
 // Whether the last kScrambleTrailerSize bytes of a file, given in `tail`, are the trailer.
 bool IsScrambleTrailer(const BYTE* tail);
-// Writes the trailer into kScrambleTrailerSize bytes.
-void MakeScrambleTrailer(BYTE* trailer);
 
 // XORs `count` bytes in place; scrambling and unscrambling are the same operation.
 void XorBytes(BYTE* data, size_t count, BYTE mask);
 // Copies `count` bytes XORed with `mask`: one pass over the data instead of a copy and a second
 // pass.
 void XorCopy(BYTE* target, const BYTE* source, size_t count, BYTE mask);
+
+// Appends the trailer to the open file (throwing its exceptions).
+void AppendScrambleTrailer(CFile& file);
 
 // XORs the first `length` bytes of the open file with `mask`, piece by piece, in place; false
 // when the file ends early. Throws the file's exceptions.

@@ -144,6 +144,37 @@ TEST_P(ProgramResourceWriterTest, LeavesTheResourceTableOfThePlatformsUpdate) {
   }
 }
 
+// The COFF symbol table and its strings, which debuggers read: where the header says they are.
+std::vector<BYTE> SymbolTableOf(const std::vector<BYTE>& file) {
+  const IMAGE_NT_HEADERS* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+      file.data() + reinterpret_cast<const IMAGE_DOS_HEADER*>(file.data())->e_lfanew);
+  const size_t at = nt->FileHeader.PointerToSymbolTable;
+  const size_t strings = at + nt->FileHeader.NumberOfSymbols * size_t(IMAGE_SIZEOF_SYMBOL);
+  if (!at || strings + 4 > file.size()) return {};
+  DWORD dwStringsSize = 0;
+  memcpy(&dwStringsSize, file.data() + strings, 4);
+  if (strings + dwStringsSize > file.size()) return {};
+  return std::vector<BYTE>(file.begin() + at, file.begin() + strings + dwStringsSize);
+}
+
+// The real reader program carries debugging information behind its resources: it moves up with
+// its symbol table, and the resources are still those the platform's update leaves.
+TEST(ProgramResourceWriter, ReaderProgramKeepsItsDebuggingInformation) {
+  ScratchFolder folder;
+  const std::wstring reader = std::wstring(READER_DIR L"\\PagoraReader.exe");
+  const std::wstring byPlatform = folder.File(L"platform.exe"), byWriter = folder.File(L"writer.exe");
+  CopyFileW(reader.c_str(), byPlatform.c_str(), FALSE);
+  CopyFileW(reader.c_str(), byWriter.c_str(), FALSE);
+  const std::wstring data = folder.File(L"book.bin");
+  ScratchFolder::WriteBytes(data, PatternBytes(300001, 5));
+  ASSERT_TRUE(PutWithPlatform(byPlatform, 129, ScratchFolder::ReadBytes(data)));
+  ASSERT_TRUE(PutWithWriter(byWriter, 129, data));
+  EXPECT_EQ(ResourcesOf(byPlatform), ResourcesOf(byWriter));
+  EXPECT_TRUE(ChecksumIsValid(byWriter));
+  const std::vector<BYTE> symbols = SymbolTableOf(ScratchFolder::ReadBytes(reader));
+  EXPECT_TRUE(symbols == SymbolTableOf(ScratchFolder::ReadBytes(byWriter)));
+}
+
 // What the writer does not rebuild it refuses before writing anything: the platform's update
 // serves those programs (PutBookResource falls back to it).
 TEST_P(ProgramResourceWriterTest, RefusesWhatItCannotRebuild) {
