@@ -219,8 +219,8 @@ TEST(ImageKitStoredBytes, UnchangedPicturesKeepTheBytesTheyWereReadFrom)
 }
 
 // Another format, or a picture read from a format that is not stored, is encoded once: asking
-// again gives the same bytes without encoding them again. The bytes read are never given up for
-// those of another format.
+// again, through any copy sharing the pixels, gives the same bytes without encoding them again.
+// The bytes read are never given up for those of another format.
 TEST(ImageKitStoredBytes, OtherFormatsAreEncodedOnce)
 {
     const Bytes jpeg = EncodeToBytes(Gradient(48, 32), ImageFormatJpeg);
@@ -230,9 +230,12 @@ TEST(ImageKitStoredBytes, OtherFormatsAreEncodedOnce)
     EXPECT_EQ(ImageFormatGif, DecodeBytes(*pGif, ImageFormatGif).GetType());
     EXPECT_EQ(jpeg, *fromJpeg.EncodedBytes(ImageFormatJpeg));
 
+    // A save encodes its copy of the book: the book it was copied from finds that encoding.
     CRasterImage fromBmp = PatternImage();
-    const auto pJpeg = fromBmp.EncodedBytes(ImageFormatJpeg);
+    const CRasterImage savedCopy = fromBmp;
+    const auto pJpeg = savedCopy.EncodedBytes(ImageFormatJpeg);
     ASSERT_TRUE(pJpeg);
+    EXPECT_EQ(pJpeg, savedCopy.EncodedBytes(ImageFormatJpeg));
     EXPECT_EQ(pJpeg, fromBmp.EncodedBytes(ImageFormatJpeg));
     EXPECT_EQ(kPatternWidth, DecodeBytes(*pJpeg, ImageFormatJpeg).GetWidth());
 
