@@ -1,5 +1,6 @@
 #!/bin/bash
-# Configures (once) and builds one architecture into build/<arch>:
+# Configures (once, and again when the third-party libraries' key changes) and builds one
+# architecture into build/<arch>:
 #   tools/build.sh <i686|x86_64>
 # The i686 build is the shipped one: build/i686/bin holds Pagora.exe, PagoraReader.exe and
 # PagoraViewer.exe.

@@ -19,7 +19,7 @@ constexpr double kFrameSeconds = 0.016;
 
 // Goals of the rows: ratios to their baselines.
 constexpr double kSaveGoal = 1.5;
-constexpr double kOpenGoal = 2.0;
+constexpr double kOpenGoal = 2.0;  // books of audio: pictures are decoded, not moved
 constexpr double kPublishGoal = 2.0;
 constexpr double kPublishUpdateGoal = 1.2;  // or to the platform's resource update alone
 constexpr double kScrambleGoal = 2.0;
@@ -91,7 +91,7 @@ void BookBenchRunner::Run(const std::string& strBook,
   }
   // The book's pictures are let go before the rows that need only its file.
   MeasureScrambling();
-  MeasureOpen();
+  MeasureOpen(nBookType);
   MeasureWorkingSet();
   m_keptWorkingCopies.clear();
   RemoveNewWorkingCopies();
@@ -280,7 +280,7 @@ void BookBenchRunner::MeasureScrambling() {
               copy);
 }
 
-void BookBenchRunner::MeasureOpen() {
+void BookBenchRunner::MeasureOpen(int nBookType) {
   const CString strBook = Path(L"book.efx").c_str();
   const auto open = [&] {
     double dSeconds = 0;
@@ -293,7 +293,8 @@ void BookBenchRunner::MeasureOpen() {
     RemoveNewWorkingCopies();
     return dSeconds;
   };
-  AddTimedRow(Row("open", "file copy", kOpenGoal), open, [&] { return TimeCopy(); });
+  AddTimedRow(Row("open", "file copy", nBookType == BookType::MusicBox ? kOpenGoal : 0), open,
+              [&] { return TimeCopy(); });
 }
 
 void BookBenchRunner::MeasureWorkingSet() {

@@ -36,7 +36,7 @@ class BookBenchRunner {
   void MeasureResourceUpdate(int nBookType);
   void MeasureResourceWrite(int nBookType);
   void MeasureScrambling();
-  void MeasureOpen();
+  void MeasureOpen(int nBookType);
   void MeasureWorkingSet();
 
   double TimeCopy() const;
