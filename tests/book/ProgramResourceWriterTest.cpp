@@ -3,6 +3,7 @@
 // carry a valid checksum, and what cannot be rebuilt this way is refused without harm.
 #include <gtest/gtest.h>
 
+#include "book/BookStorage.h"
 #include "book/ProgramResourceWriter.h"
 #include "tests/book/SampleBooks.h"
 #include "tests/book/ScratchFolder.h"
@@ -176,7 +177,7 @@ TEST(ProgramResourceWriter, ReaderProgramKeepsItsDebuggingInformation) {
 }
 
 // What the writer does not rebuild it refuses before writing anything: the platform's update
-// serves those programs (PutBookResource falls back to it).
+// serves those programs.
 TEST_P(ProgramResourceWriterTest, RefusesWhatItCannotRebuild) {
   const std::vector<BYTE> stub = ScratchFolder::ReadBytes(Stub());
   IMAGE_SECTION_HEADER rsrc, reloc;
@@ -214,6 +215,17 @@ TEST_P(ProgramResourceWriterTest, RefusesWhatItCannotRebuild) {
     EXPECT_FALSE(writer.Load(program.c_str()));
     EXPECT_TRUE(ScratchFolder::ReadBytes(program) == c.file);
   }
+
+  // Publishing puts the book into such a program through the platform's update.
+  const std::wstring program = folder.File(L"platform-only.exe");
+  ScratchFolder::WriteBytes(program, withCharacteristics(reloc.Characteristics &
+                                                         ~IMAGE_SCN_MEM_DISCARDABLE));
+  const std::wstring data = Data(L"book.bin", 5000, 6);
+  ASSERT_EQ(0, PutBookResource(5000, program.c_str(), 129, data.c_str()));
+  const ResourceTable table = ResourcesOf(program);
+  const auto book = table.find({L"#10", L"#129", kLanguage});
+  ASSERT_NE(table.end(), book);
+  EXPECT_TRUE(book->second == ScratchFolder::ReadBytes(data));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothReaders, ProgramResourceWriterTest,
