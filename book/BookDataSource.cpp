@@ -2,6 +2,16 @@
 
 #include "book/Scrambler.h"
 
+#include <algorithm>
+
+namespace {
+
+// Small enough to stay in the cache and cost little fresh memory, large enough that a piece
+// costs little more than moving its bytes.
+constexpr size_t kPieceSize = 256 * 1024;
+
+}  // namespace
+
 BOOL BookDataSource::Open(LPCWSTR path) {
   if (!m_file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return FALSE;
   try {
@@ -44,6 +54,18 @@ BOOL BookDataSource::Read(void* buffer, size_t count) {
   }
   if (m_xorMask) XorBytes(out, count, m_xorMask);
   m_nPosition += count;
+  return TRUE;
+}
+
+BOOL BookDataSource::CopyTo(CFile& out, ULONGLONG count) {
+  if (count > Remaining()) return FALSE;
+  m_piece.resize(kPieceSize);
+  while (count > 0) {
+    const size_t piece = static_cast<size_t>(std::min<ULONGLONG>(count, m_piece.size()));
+    if (!Read(m_piece.data(), piece)) return FALSE;
+    out.Write(m_piece.data(), static_cast<UINT>(piece));
+    count -= piece;
+  }
   return TRUE;
 }
 

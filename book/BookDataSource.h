@@ -5,6 +5,8 @@
 #pragma once
 #include "book/CKwStdioFile.h"
 
+#include <vector>
+
 class BookDataSource {
  public:
   BookDataSource() = default;
@@ -17,11 +19,16 @@ class BookDataSource {
   BOOL Open(LPCWSTR path);
   BOOL IsScrambled() const { return m_bScrambled; }
 
+  ULONGLONG Position() const { return m_nPosition; }
   ULONGLONG Remaining() const { return m_nLength - m_nPosition; }
 
   // Reads exactly `count` bytes; FALSE when fewer remain or the read fails (after a failed read
   // the position is undefined: the caller gives up on the file).
   BOOL Read(void* buffer, size_t count);
+  // Reads `count` bytes piece by piece through one small buffer, reused for every call, and
+  // writes them to `out` (whose exceptions pass on, the position then inside the bytes); FALSE
+  // when fewer remain or a read fails.
+  BOOL CopyTo(CFile& out, ULONGLONG count);
   // Passes over `count` bytes; FALSE when fewer remain.
   BOOL Skip(ULONGLONG count);
 
@@ -31,4 +38,5 @@ class BookDataSource {
   BOOL m_bScrambled = FALSE;
   ULONGLONG m_nLength = 0;
   ULONGLONG m_nPosition = 0;
+  std::vector<BYTE> m_piece;
 };

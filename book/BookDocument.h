@@ -1,6 +1,7 @@
 // The in-memory book: layout, head strings, the font and colour tables, the background-music
-// list and the five sections. It owns everything inside by value, so copying a document (the
-// save and publish snapshot) copies every page, image and table.
+// list and the five sections. It owns everything inside by value, so a copy of a document (the
+// save and publish snapshot) is a book of its own; its pictures share their pixels with the
+// original until one side changes them, so the copy costs little.
 #pragma once
 #include "platform/framework/Framework.h"
 #include "book/AudioItem.h"

@@ -1,12 +1,14 @@
 #include "book/BookFile.h"
 
 #include "book/BookDataSource.h"
+#include "book/BookFileOutput.h"
 #include "book/BookHost.h"
 #include "book/BookText.h"
 #include "book/CKwStdioFile.h"
 #include "book/MediaFiles.h"
 #include "book/NewBook.h"
 #include "book/ScaledUnits.h"
+#include "book/Scrambler.h"
 
 #include <memory>
 #include <new>
@@ -14,15 +16,14 @@
 namespace {
 
 constexpr ULONGLONG kMaxFileSize = 0xFFFFFFFFull;  // sizes are stored in 32 bits
-constexpr UINT kCopyChunk = 1 << 20;
 constexpr size_t kNameChars = sizeof(MediaEntry::szName) / sizeof(wchar_t);
 
-// One directory entry of the file being written, with what its data block comes from.
+// One directory entry of the file being written, with where its data block comes from: an
+// image's stored bytes, or a working copy.
 struct PlannedEntry {
   MediaEntry entry;
-  const CRasterImage* pImage = nullptr;
-  const AudioItem* pAudio = nullptr;
-  const FlashItem* pFlash = nullptr;
+  std::shared_ptr<const std::vector<BYTE>> pImageBytes;
+  CString strWorkPath;
 };
 
 PlannedEntry MakeEntry(int nKind, int nSection, size_t nPage) {
@@ -48,10 +49,37 @@ void SetEntryName(MediaEntry& entry, const CString& strName) {
   for (int i = 0; i < nLength; ++i) entry.szName[i] = strName[i];
 }
 
+// An image's block: GIF when the picture came from a GIF, otherwise JPEG; none for an empty
+// picture or one that does not encode. A picture unchanged since it was read keeps its bytes.
+PlannedEntry MakeImageEntry(int nKind, int nSection, size_t nPage, const CRasterImage& image) {
+  PlannedEntry planned = MakeEntry(nKind, nSection, nPage);
+  const bool bGif = image.GetType() == ImageFormatGif;
+  planned.pImageBytes = image.EncodedBytes(bGif ? ImageFormatGif : ImageFormatJpeg);
+  if (planned.pImageBytes && planned.pImageBytes->size() <= kMaxFileSize) {
+    planned.entry.dwSize = static_cast<uint32_t>(planned.pImageBytes->size());
+    planned.entry.wIsGif = bGif ? 1 : 0;
+  } else {
+    planned.pImageBytes.reset();
+  }
+  return planned;
+}
+
+// An audio or Flash block: the first nSize bytes of the working copy; none when the entry has
+// no data (size below 2, no working copy, or one shorter than its recorded size).
+void SetWorkingCopyBlock(PlannedEntry& planned, UINT32 nSize, const CString& strWorkPath) {
+  WIN32_FILE_ATTRIBUTE_DATA info;
+  if (nSize < 2 || strWorkPath.IsEmpty() ||
+      !GetFileAttributesExW(strWorkPath, GetFileExInfoStandard, &info) ||
+      ((static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow) < nSize)
+    return;
+  planned.entry.dwSize = nSize;
+  planned.strWorkPath = strWorkPath;
+}
+
 PlannedEntry MakeAudioEntry(int nKind, int nSection, size_t nPage, const AudioItem& audio) {
   PlannedEntry planned = MakeEntry(nKind, nSection, nPage);
   SetEntryName(planned.entry, audio.strName);
-  planned.pAudio = &audio;
+  SetWorkingCopyBlock(planned, audio.nSize, audio.strWorkPath);
   return planned;
 }
 
@@ -61,8 +89,7 @@ std::vector<PlannedEntry> PlanEntries(const BookDocument& doc, float fScale) {
   std::vector<PlannedEntry> plan;
   for (int s = 0; s < SectionId::Count; ++s) {
     if (!doc.sections[s].bHasImage) continue;
-    plan.push_back(MakeEntry(MediaKind::SectionBackground, s, 0));
-    plan.back().pImage = &doc.sections[s].imgBack;
+    plan.push_back(MakeImageEntry(MediaKind::SectionBackground, s, 0, doc.sections[s].imgBack));
   }
   for (const AudioItem& music : doc.arrMusic)
     plan.push_back(MakeAudioEntry(MediaKind::BackgroundMusic, 0, 0, music));
@@ -70,14 +97,14 @@ std::vector<PlannedEntry> PlanEntries(const BookDocument& doc, float fScale) {
   for (size_t p = 0; p < pages.size(); ++p) {
     const BookPage& page = pages[p];
     for (size_t i = 0; i < page.arrImageRect.size() && i < page.arrImage.size(); ++i) {
-      plan.push_back(MakeEntry(MediaKind::PageImage, SectionId::Content, p));
+      plan.push_back(
+          MakeImageEntry(MediaKind::PageImage, SectionId::Content, p, page.arrImage[i]));
       SetEntryRect(plan.back().entry, page.arrImageRect[i], fScale);
-      plan.back().pImage = &page.arrImage[i];
     }
     for (size_t i = 0; i < page.arrFlashRect.size() && i < page.arrFlash.size(); ++i) {
       plan.push_back(MakeEntry(MediaKind::PageFlash, SectionId::Content, p));
       SetEntryRect(plan.back().entry, page.arrFlashRect[i], fScale);
-      plan.back().pFlash = &page.arrFlash[i];
+      SetWorkingCopyBlock(plan.back(), page.arrFlash[i].nSize, page.arrFlash[i].strWorkPath);
     }
     for (size_t k = 0; k < page.arrAudio.size(); ++k) {
       plan.push_back(MakeAudioEntry(MediaKind::PageSound, SectionId::Content, p, page.arrAudio[k]));
@@ -87,58 +114,95 @@ std::vector<PlannedEntry> PlanEntries(const BookDocument& doc, float fScale) {
   return plan;
 }
 
-void WriteBytes(CFile& out, const void* pData, ULONGLONG nSize) {
-  const BYTE* p = static_cast<const BYTE*>(pData);
-  while (nSize > 0) {
-    const UINT n = static_cast<UINT>(nSize < kCopyChunk ? nSize : kCopyChunk);
-    out.Write(p, n);
-    p += n;
-    nSize -= n;
-  }
+// The header of the planned file; nTotal gets the plain file's size, which may not fit it.
+BookFileHeader MakeHeader(int nBookType, size_t nTextSize, const std::vector<PlannedEntry>& plan,
+                          ULONGLONG& nTotal) {
+  const ULONGLONG nDirSize = static_cast<ULONGLONG>(plan.size()) * sizeof(MediaEntry);
+  nTotal = sizeof(BookFileHeader) + nTextSize + nDirSize;
+  for (const PlannedEntry& planned : plan) nTotal += planned.entry.dwSize;
+  BookFileHeader header;
+  memset(&header, 0, sizeof(header));
+  header.wMagic = kBookFileMagic;
+  header.dwTotalSize = static_cast<uint32_t>(nTotal);
+  header.wBookType = static_cast<uint16_t>(nBookType);
+  header.dwTextOffset = sizeof(BookFileHeader);
+  header.dwTextSize = static_cast<uint32_t>(nTextSize);
+  header.dwEntryCount = static_cast<uint32_t>(plan.size());
+  header.dwDirOffset = static_cast<uint32_t>(sizeof(BookFileHeader) + nTextSize);
+  header.dwDirSize = static_cast<uint32_t>(nDirSize);
+  return header;
 }
 
-// Writes an image block: GIF when the picture came from a GIF, otherwise JPEG. Returns the
-// block's size; 0 (nothing written) for an empty picture or one that does not encode.
-ULONGLONG WriteImageBlock(CFile& out, const CRasterImage& image, MediaEntry& entry) {
-  if (!image.IsValid()) return 0;
-  const bool bGif = image.GetType() == ImageFormatGif;
-  BYTE* pBuffer = nullptr;
-  size_t nSize = 0;
-  if (!image.Encode(pBuffer, nSize, bGif ? ImageFormatGif : ImageFormatJpeg)) return 0;
-  std::unique_ptr<BYTE, void (*)(void*)> owner(pBuffer, &CRasterImage::FreeMemory);
-  WriteBytes(out, pBuffer, nSize);
-  entry.wIsGif = bGif ? 1 : 0;
-  return nSize;
+void WriteHeaderAndDirectory(CFile& file, const BookFileHeader& header,
+                             const std::vector<PlannedEntry>& plan, BYTE mask) {
+  file.SeekToBegin();
+  BookFileOutput out(file, mask);
+  out.Write(&header, sizeof(header));
+  out.Flush();
+  file.Seek(header.dwDirOffset, CFile::begin);
+  BookFileOutput directory(file, mask);
+  for (const PlannedEntry& planned : plan) directory.Write(&planned.entry, sizeof(MediaEntry));
+  directory.Flush();
 }
 
-// Copies a working copy's first nSize bytes piece by piece, so no audio or Flash data is held
-// whole. Returns the block's size; 0 when the entry has no data (size below 2, no working copy,
-// or a copy that does not open or is shorter than its recorded size), and then the output is
-// back where the block would have started.
-ULONGLONG WriteWorkingCopyBlock(CFile& out, UINT32 nSize, const CString& strWorkPath) {
-  if (nSize < 2 || strWorkPath.IsEmpty()) return 0;
-  CKwStdioFile in;
-  if (!in.Open(strWorkPath, CFile::modeRead | CFile::shareDenyNone)) return 0;
-  if (in.GetLength() < nSize) return 0;
-  const ULONGLONG nStart = out.GetPosition();
-  std::vector<BYTE> piece(nSize < kCopyChunk ? nSize : kCopyChunk);
-  for (UINT32 nLeft = nSize; nLeft > 0;) {
-    const UINT n = nLeft < kCopyChunk ? nLeft : kCopyChunk;
-    if (in.Read(piece.data(), n) != n) {
-      out.Seek(static_cast<LONGLONG>(nStart), CFile::begin);
-      return 0;
+// Writes the data blocks in directory order. A working copy that cannot be read whole leaves
+// its entry without data; false when that happened, so the directory has changed.
+bool WriteBlocks(BookFileOutput& out, std::vector<PlannedEntry>& plan) {
+  bool bAsPlanned = true;
+  for (PlannedEntry& planned : plan) {
+    if (planned.entry.dwSize == 0) continue;
+    if (planned.pImageBytes) {
+      out.Write(planned.pImageBytes->data(), planned.pImageBytes->size());
+    } else if (!out.CopyFrom(planned.strWorkPath, planned.entry.dwSize)) {
+      planned.entry.dwSize = 0;
+      bAsPlanned = false;
     }
-    out.Write(piece.data(), n);
-    nLeft -= n;
   }
-  return nSize;
+  return bAsPlanned;
 }
 
-ULONGLONG WriteBlock(CFile& out, PlannedEntry& planned) {
-  if (planned.pImage) return WriteImageBlock(out, *planned.pImage, planned.entry);
-  if (planned.pAudio) return WriteWorkingCopyBlock(out, planned.pAudio->nSize,
-                                                   planned.pAudio->strWorkPath);
-  return WriteWorkingCopyBlock(out, planned.pFlash->nSize, planned.pFlash->strWorkPath);
+// Writes the container in one pass: header, text and directory as planned, then the blocks,
+// each byte XORed with the body byte of the planned length when the file is scrambled. Should a
+// working copy fail to read, the length changes: header and directory are written again, and
+// the bytes XORed again when the body byte changed with it.
+BOOL WriteContainer(const BookDocument& doc, LPCWSTR path, bool bScrambled) {
+  const float fScale = GetBookHost().GetScale();
+  const std::vector<char> text = BookTextToBytes(WriteBookText(doc));
+  std::vector<PlannedEntry> plan = PlanEntries(doc, fScale);
+  ULONGLONG nTotal = 0;
+  BookFileHeader header = MakeHeader(doc.nBookType, text.size(), plan, nTotal);
+  if (nTotal > kMaxFileSize) return FALSE;
+
+  CKwStdioFile file;
+  if (!file.Open(path, CFile::modeCreate | CFile::modeReadWrite)) return FALSE;
+  try {
+    BYTE mask = bScrambled ? ScrambleBodyByte(nTotal) : 0;
+    bool bAsPlanned = true;
+    {
+      BookFileOutput out(file, mask);
+      out.Write(&header, sizeof(header));
+      out.Write(text.data(), text.size());
+      for (const PlannedEntry& planned : plan) out.Write(&planned.entry, sizeof(MediaEntry));
+      bAsPlanned = WriteBlocks(out, plan);
+      out.Flush();
+    }
+    if (!bAsPlanned) {
+      header = MakeHeader(doc.nBookType, text.size(), plan, nTotal);
+      file.SetLength(nTotal);
+      const BYTE finalMask = bScrambled ? ScrambleBodyByte(nTotal) : 0;
+      if (finalMask != mask && !XorFileBytes(file, nTotal, mask ^ finalMask))
+        AfxThrowFileException(CFileException::endOfFile);
+      mask = finalMask;
+      WriteHeaderAndDirectory(file, header, plan, mask);
+    }
+    if (bScrambled) AppendScrambleTrailer(file);
+    file.Close();
+  } catch (CException* e) {
+    e->Delete();
+    file.Abort();
+    return FALSE;
+  }
+  return TRUE;
 }
 
 // ---- Reading
@@ -174,28 +238,27 @@ CString EntryName(const MediaEntry& entry) {
   return CString(entry.szName, static_cast<int>(nLength));
 }
 
-CRasterImage DecodeImage(const MediaEntry& entry, const std::vector<BYTE>& data) {
+// An image block is kept by the picture it decodes to (stored again as it is while unchanged).
+CRasterImage DecodeImage(const MediaEntry& entry, std::vector<BYTE>&& data) {
   CRasterImage image;
   if (!data.empty())
-    image.Decode(data.data(), data.size(), entry.wIsGif ? ImageFormatGif : ImageFormatJpeg);
+    image.Decode(std::move(data), entry.wIsGif ? ImageFormatGif : ImageFormatJpeg);
   return image;
 }
 
-AudioItem MakeAudioItem(const MediaEntry& entry, const std::vector<BYTE>& data,
+AudioItem MakeAudioItem(const MediaEntry& entry, const WorkingCopyFiller& fill,
                         WorkingCopies& copies) {
   AudioItem audio;
-  WriteAudioTempFile(data.empty() ? nullptr : data.data(), static_cast<int>(data.size()),
-                     EntryName(entry), audio);
+  WriteAudioTempFile(static_cast<int>(entry.dwSize), fill, EntryName(entry), audio);
   copies.Add(audio.strWorkPath);
   return audio;
 }
 
-FlashItem MakeFlashItem(const std::vector<BYTE>& data, WorkingCopies& copies) {
+FlashItem MakeFlashItem(const MediaEntry& entry, const WorkingCopyFiller& fill,
+                        WorkingCopies& copies) {
   FlashItem flash;
-  if (!data.empty()) {
-    WriteFlashTempFile(flash, static_cast<int>(data.size()), data.data());
-    copies.Add(flash.strWorkPath);
-  }
+  WriteFlashTempFile(flash, static_cast<int>(entry.dwSize), fill);
+  copies.Add(flash.strWorkPath);
   return flash;
 }
 
@@ -219,34 +282,61 @@ bool EntryApplies(BookDocument& doc, const MediaEntry& entry) {
   }
 }
 
-// Applies one entry with its block (empty when the entry has none). Entries without data come
-// back as they were written: a picture-less image element, a Flash element without movie, an
-// audio entry with its name and no working copy, a section without background picture.
-void ApplyEntry(BookDocument& doc, const MediaEntry& entry, const std::vector<BYTE>& data,
-                float fScale, WorkingCopies& copies) {
+bool IsImageKind(const MediaEntry& entry) {
+  return entry.wKind == MediaKind::SectionBackground || entry.wKind == MediaKind::PageImage;
+}
+
+// Applies an image entry with its block (empty when the entry has none), which the picture keeps.
+// An entry without data is a picture-less image element or a section without background picture.
+void ApplyImageEntry(BookDocument& doc, const MediaEntry& entry, std::vector<BYTE>&& data,
+                     float fScale) {
+  if (entry.wKind == MediaKind::SectionBackground) {
+    doc.sections[entry.wSection].imgBack = DecodeImage(entry, std::move(data));
+    return;
+  }
+  BookPage* pPage = EntryPage(doc, entry);
+  pPage->arrImageRect.push_back(EntryRect(entry, fScale));
+  pPage->arrImage.push_back(DecodeImage(entry, std::move(data)));
+}
+
+// Applies an audio or Flash entry; `fill` copies its block into the working copy. Entries
+// without data come back as they were written: a Flash element without movie, an audio entry
+// with its name and no working copy.
+void ApplyMediaEntry(BookDocument& doc, const MediaEntry& entry, const WorkingCopyFiller& fill,
+                     float fScale, WorkingCopies& copies) {
   switch (entry.wKind) {
-    case MediaKind::SectionBackground:
-      doc.sections[entry.wSection].imgBack = DecodeImage(entry, data);
-      break;
     case MediaKind::BackgroundMusic:
-      doc.arrMusic.push_back(MakeAudioItem(entry, data, copies));
+      doc.arrMusic.push_back(MakeAudioItem(entry, fill, copies));
       break;
-    case MediaKind::PageImage: {
-      BookPage* pPage = EntryPage(doc, entry);
-      pPage->arrImageRect.push_back(EntryRect(entry, fScale));
-      pPage->arrImage.push_back(DecodeImage(entry, data));
-      break;
-    }
     case MediaKind::PageFlash: {
       BookPage* pPage = EntryPage(doc, entry);
       pPage->arrFlashRect.push_back(EntryRect(entry, fScale));
-      pPage->arrFlash.push_back(MakeFlashItem(data, copies));
+      pPage->arrFlash.push_back(MakeFlashItem(entry, fill, copies));
       break;
     }
     case MediaKind::PageSound:
-      EntryPage(doc, entry)->arrAudio.push_back(MakeAudioItem(entry, data, copies));
+      EntryPage(doc, entry)->arrAudio.push_back(MakeAudioItem(entry, fill, copies));
       break;
   }
+}
+
+// Reads one applicable entry's block. An audio or Flash block goes from the file straight into
+// its working copy, piece by piece; when that copy cannot be written the rest of the block is
+// passed over. false when the file could not be read.
+bool ReadEntry(BookDocument& doc, BookDataSource& source, const MediaEntry& entry, float fScale,
+               WorkingCopies& copies) {
+  if (IsImageKind(entry)) {
+    std::vector<BYTE> data(entry.dwSize);
+    if (!source.Read(data.data(), data.size())) return false;
+    ApplyImageEntry(doc, entry, std::move(data), fScale);
+    return true;
+  }
+  const ULONGLONG nEnd = source.Position() + entry.dwSize;
+  bool bRead = true;
+  ApplyMediaEntry(doc, entry,
+                  [&](CFile& file) -> BOOL { return bRead = source.CopyTo(file, entry.dwSize); },
+                  fScale, copies);
+  return bRead && source.Skip(nEnd - source.Position());
 }
 
 // Reads the container into a fresh document. false as soon as anything the file declares does
@@ -271,16 +361,11 @@ bool ReadContainer(BookDocument& doc, BookDataSource& source, float fScale,
   std::vector<MediaEntry> directory(header.dwEntryCount);
   if (!source.Read(directory.data(), directory.size() * sizeof(MediaEntry))) return false;
 
-  std::vector<BYTE> data;
   for (const MediaEntry& entry : directory) {
     if (entry.dwSize > source.Remaining() || entry.dwSize > 0x7FFFFFFFu) return false;
-    if (!EntryApplies(doc, entry)) {
-      if (!source.Skip(entry.dwSize)) return false;
-      continue;
-    }
-    data.resize(entry.dwSize);
-    if (!source.Read(data.data(), data.size())) return false;
-    ApplyEntry(doc, entry, data, fScale, copies);
+    const bool bRead = EntryApplies(doc, entry) ? ReadEntry(doc, source, entry, fScale, copies)
+                                                : source.Skip(entry.dwSize);
+    if (!bRead) return false;
   }
   return true;
 }
@@ -314,49 +399,11 @@ void TakeLayout(const BookDocument& from, BookDocument& to) {
 }  // namespace
 
 BOOL WriteBookFile(const BookDocument& doc, LPCWSTR path) {
-  const float fScale = GetBookHost().GetScale();
-  const std::vector<char> text = BookTextToBytes(WriteBookText(doc));
-  std::vector<PlannedEntry> plan = PlanEntries(doc, fScale);
-  const ULONGLONG nDirSize = static_cast<ULONGLONG>(plan.size()) * sizeof(MediaEntry);
-  ULONGLONG nTotal = sizeof(BookFileHeader) + text.size() + nDirSize;
-  if (nTotal > kMaxFileSize) return FALSE;
+  return WriteContainer(doc, path, false);
+}
 
-  CKwStdioFile file;
-  if (!file.Open(path, CFile::modeCreate | CFile::modeReadWrite)) return FALSE;
-  try {
-    // Header and directory are written once the blocks, and so their sizes, are known.
-    BookFileHeader header;
-    memset(&header, 0, sizeof(header));
-    file.Write(&header, sizeof(header));
-    WriteBytes(file, text.data(), text.size());
-    file.Seek(static_cast<LONGLONG>(nTotal), CFile::begin);
-    for (PlannedEntry& planned : plan) {
-      const ULONGLONG nBlock = WriteBlock(file, planned);
-      nTotal += nBlock;
-      if (nTotal > kMaxFileSize) AfxThrowFileException(CFileException::diskFull);
-      planned.entry.dwSize = static_cast<uint32_t>(nBlock);
-    }
-    file.SetLength(nTotal);
-
-    header.wMagic = kBookFileMagic;
-    header.dwTotalSize = static_cast<uint32_t>(nTotal);
-    header.wBookType = static_cast<uint16_t>(doc.nBookType);
-    header.dwTextOffset = sizeof(BookFileHeader);
-    header.dwTextSize = static_cast<uint32_t>(text.size());
-    header.dwEntryCount = static_cast<uint32_t>(plan.size());
-    header.dwDirOffset = static_cast<uint32_t>(sizeof(BookFileHeader) + text.size());
-    header.dwDirSize = static_cast<uint32_t>(nDirSize);
-    file.SeekToBegin();
-    file.Write(&header, sizeof(header));
-    file.Seek(header.dwDirOffset, CFile::begin);
-    for (const PlannedEntry& planned : plan) file.Write(&planned.entry, sizeof(MediaEntry));
-    file.Close();
-  } catch (CException* e) {
-    e->Delete();
-    file.Abort();
-    return FALSE;
-  }
-  return TRUE;
+BOOL WriteScrambledBookFile(const BookDocument& doc, LPCWSTR path) {
+  return WriteContainer(doc, path, true);
 }
 
 int ReadBookFile(BookDocument& doc, LPCWSTR path) {

@@ -63,6 +63,10 @@ constexpr uint16_t kBookFileMagic = 'K' | ('W' << 8);
 // 32-bit sizes; the file's content is then undefined (callers write to a temporary file).
 BOOL WriteBookFile(const BookDocument& doc, LPCWSTR path);
 
+// The same file scrambled: the bytes WriteBookFile and then ScrambleBookFile leave, written in
+// one pass. Saving and publishing write their files this way.
+BOOL WriteScrambledBookFile(const BookDocument& doc, LPCWSTR path);
+
 // Fills the document from the book file at the path, plain or scrambled (a scrambled file is
 // restored in memory; the file is only read). 1 = read; 0 = not a book file, not readable or
 // malformed, and then the document is exactly as it was.

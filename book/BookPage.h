@@ -1,7 +1,7 @@
 // One page of a section: text boxes, image and Flash elements, page audio and one extra text.
 // Element i of each group is spread over parallel vectors (box i: arrBoxStyle[i], arrBoxRect[i],
-// arrBoxText[i]), which always have the same length. Copies are deep: images are copied as
-// pixels, so a copied page can be changed without touching the original.
+// arrBoxText[i]), which always have the same length. A copied page can be changed without
+// touching the original; its pictures share their pixels until one side changes them.
 #pragma once
 #include "platform/framework/Framework.h"
 #include "platform/imagekit/CRasterImage.h"

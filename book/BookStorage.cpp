@@ -4,7 +4,7 @@
 #include "book/BookHost.h"
 #include "book/BookPathDialog.h"
 #include "book/CKwStdioFile.h"
-#include "book/Scrambler.h"
+#include "book/ProgramResourceWriter.h"
 #include "book/TempBookFileLock.h"
 #include "platform/framework/AfxCallGuarded.h"
 
@@ -109,8 +109,7 @@ bool SaveSnapshot(const BookJob& job) {
   const CString strNew = NewFileBeside(job.strTarget);
   if (strNew.IsEmpty()) return false;
   const bool bSaved = RunGuarded([&] {
-    return WriteBookFile(job.snapshot, strNew) && ScrambleBookFile(strNew) &&
-           MoveIntoPlace(strNew, job.strTarget);
+    return WriteScrambledBookFile(job.snapshot, strNew) && MoveIntoPlace(strNew, job.strTarget);
   });
   if (!bSaved) DeleteFileW(strNew);
   return bSaved;
@@ -132,8 +131,7 @@ bool PublishSnapshot(const BookJob& job) {
   {
     TempBookFileLock lock;
     bStored = RunGuarded([&] {
-      return WriteBookFile(job.snapshot, job.strTempBook) && ScrambleBookFile(job.strTempBook) &&
-             StoreBookResource(job);
+      return WriteScrambledBookFile(job.snapshot, job.strTempBook) && StoreBookResource(job);
     });
     DeleteFileW(job.strTempBook);
   }
@@ -148,6 +146,32 @@ CString PublishTempFolder() {
   wchar_t szFolder[261] = {};
   SHGetSpecialFolderPathW(nullptr, szFolder, CSIDL_COMMON_APPDATA, FALSE);
   return CString(szFolder) + L"\\Pagora\\";
+}
+
+constexpr WORD kRcDataType = 10;  // RT_RCDATA as a number
+
+// The platform's resource update: BeginUpdateResourceW, UpdateResourceW with the data read into
+// memory (only the bytes read are used; the buffer is not cleared first), EndUpdateResourceW.
+int UpdateResourceWithPlatform(CFile& file, DWORD cbData, LPCWSTR pszTarget, int nId) {
+  std::unique_ptr<BYTE[]> buffer;
+  DWORD cbRead = 0;
+  try {
+    buffer.reset(new BYTE[static_cast<size_t>(cbData) + 1]);
+    cbRead = file.Read(buffer.get(), cbData);
+  } catch (CException* e) {
+    e->Delete();
+    return -1;
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  HANDLE hUpdate = BeginUpdateResourceW(pszTarget, FALSE);
+  if (!hUpdate) return -3;
+  if (!UpdateResourceW(hUpdate, RT_RCDATA, MAKEINTRESOURCEW(nId), kBookResourceLanguage,
+                       buffer.get(), cbRead)) {
+    EndUpdateResourceW(hUpdate, TRUE);  // discards the update and frees its handle
+    return -6;
+  }
+  return EndUpdateResourceW(hUpdate, FALSE) ? 0 : -7;
 }
 
 }  // namespace
@@ -232,31 +256,27 @@ UINT PublishBookThread(LPVOID pParam) {
 int PutBookResource(DWORD dwSize, LPCWSTR pszTarget, int nId, LPCWSTR pszDataPath) {
   CKwStdioFile file;
   if (!file.Open(pszDataPath, CFile::modeRead | CFile::shareDenyNone)) return -1;
-  std::vector<BYTE> buffer;
-  DWORD cbRead = 0;
+  DWORD cbData = 0;
   try {
-    // No more than the file holds is allocated, whatever size the caller gives.
+    // No more than the file holds is read, whatever size the caller gives.
     const ULONGLONG nLength = file.GetLength();
-    const DWORD cbWanted = nLength < dwSize ? static_cast<DWORD>(nLength) : dwSize;
-    buffer.resize(static_cast<size_t>(cbWanted) + 1);
+    cbData = nLength < dwSize ? static_cast<DWORD>(nLength) : dwSize;
     file.SeekToBegin();
-    cbRead = file.Read(buffer.data(), cbWanted);
-    file.Close();
   } catch (CException* e) {
     e->Delete();
     return -1;
-  } catch (const std::bad_alloc&) {
-    return -1;
   }
-
-  HANDLE hUpdate = BeginUpdateResourceW(pszTarget, FALSE);
-  if (!hUpdate) return -3;
-  if (!UpdateResourceW(hUpdate, RT_RCDATA, MAKEINTRESOURCEW(nId), kBookResourceLanguage,
-                       buffer.data(), cbRead)) {
-    EndUpdateResourceW(hUpdate, TRUE);  // discards the update and frees its handle
-    return -6;
+  // Written anew with the resource in it, the program takes the book's bytes straight from the
+  // file; the platform's update, which holds them in memory and under Wine takes many times as
+  // long, serves the programs whose layout does not allow that.
+  ProgramResourceWriter writer;
+  if (writer.Load(pszTarget)) {
+    return writer.Save(pszTarget, kRcDataType, static_cast<WORD>(nId), kBookResourceLanguage,
+                       file, cbData)
+               ? 0
+               : -7;
   }
-  return EndUpdateResourceW(hUpdate, FALSE) ? 0 : -7;
+  return UpdateResourceWithPlatform(file, cbData, pszTarget, nId);
 }
 
 CString PublishTempBookPath() { return PublishTempFolder() + L"PagoraTemp.efx"; }

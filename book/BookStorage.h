@@ -34,8 +34,11 @@ UINT PublishBookThread(LPVOID pParam);
 
 // Stores the first `dwSize` bytes of the data file in the program at `pszTarget` as resource
 // RT_RCDATA `nId`, language 1033, keeping the program's other resources.
-// 0 = written; -1 = the data file did not open; -3 = BeginUpdateResourceW failed;
-// -6 = UpdateResourceW failed (nothing was written); -7 = EndUpdateResourceW failed.
+// The program is written anew with the resource in it (ProgramResourceWriter); one whose layout
+// does not allow that goes through the platform's update (BeginUpdateResourceW and the rest).
+// 0 = written; -1 = the data file did not open; -3 = the target is no program that opens
+// (BeginUpdateResourceW failed); -6 = UpdateResourceW failed (nothing was written); -7 = the
+// program could not be written (EndUpdateResourceW failed).
 int PutBookResource(DWORD dwSize, LPCWSTR pszTarget, int nId, LPCWSTR pszDataPath);
 
 // The temporary book file of publishing: "PagoraTemp.efx" in "\Pagora\" of the common

@@ -113,16 +113,18 @@ BOOL ReadWholeFile(const CString& strPath, UINT32 nSize, int& nOutSize, BYTE*& p
 }
 
 // A half-written working copy is removed, so it can never pass for the whole file.
-BOOL WriteWholeFile(const CString& strPath, const BYTE* pData, int nSize)
+BOOL FillNewFile(const CString& strPath, const WorkingCopyFiller& fill)
 {
     CFile file;
     if (!file.Open(strPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
         return FALSE;
     try
     {
-        file.Write(pData, static_cast<UINT>(nSize));
-        file.Close();
-        return TRUE;
+        if (fill(file))
+        {
+            file.Close();
+            return TRUE;
+        }
     }
     catch (CException* e)
     {
@@ -133,20 +135,28 @@ BOOL WriteWholeFile(const CString& strPath, const BYTE* pData, int nSize)
     return FALSE;
 }
 
+WorkingCopyFiller WholeBlock(const BYTE* pData, int nSize)
+{
+    return [pData, nSize](CFile& file) {
+        file.Write(pData, static_cast<UINT>(nSize));
+        return TRUE;
+    };
+}
+
 bool HasData(UINT32 nSize, const CString& strWorkPath)
 {
     return static_cast<int>(nSize) >= 2 && !strWorkPath.IsEmpty();
 }
 // Book-file data as a new working copy: fills the item's path and size, or leaves it without data.
-BOOL StoreWorkingCopy(LPCWSTR pszPrefix, TakeNumber pfnTake, const CString& strTail,
-                      const BYTE* pData, int nSize, UINT32& nItemSize, CString& strItemPath)
+BOOL StoreWorkingCopy(LPCWSTR pszPrefix, TakeNumber pfnTake, const CString& strTail, int nSize,
+                      const WorkingCopyFiller& fill, UINT32& nItemSize, CString& strItemPath)
 {
     nItemSize = 0;
     strItemPath.Empty();
-    if (!pData || nSize <= 0)
+    if (nSize <= 0)
         return TRUE; // an entry stored without data has no working copy
     const CString strWorkPath = NewWorkingPath(pszPrefix, pfnTake, strTail);
-    if (!WriteWholeFile(strWorkPath, pData, nSize))
+    if (!FillNewFile(strWorkPath, fill))
         return FALSE;
     strItemPath = strWorkPath;
     nItemSize = static_cast<UINT32>(nSize);
@@ -206,13 +216,24 @@ BOOL ReadFlashBlob(const FlashItem& item, int& nSize, BYTE*& pData)
 
 BOOL WriteAudioTempFile(const BYTE* pData, int nSize, const CString& strName, AudioItem& item)
 {
-    item.strName = strName;
-    return StoreWorkingCopy(L"KwAudioTemp%d.", &BookHost::TakeAudioTempNo, WorkingCopyName(strName),
-                            pData, nSize, item.nSize, item.strWorkPath);
+    return WriteAudioTempFile(pData ? nSize : 0, WholeBlock(pData, nSize), strName, item);
 }
 
 BOOL WriteFlashTempFile(FlashItem& item, int nSize, const BYTE* pData)
 {
-    return StoreWorkingCopy(L"KwFlashTemp%d.swf", &BookHost::TakeFlashTempNo, CString(), pData,
-                            nSize, item.nSize, item.strWorkPath);
+    return WriteFlashTempFile(item, pData ? nSize : 0, WholeBlock(pData, nSize));
+}
+
+BOOL WriteAudioTempFile(int nSize, const WorkingCopyFiller& fill, const CString& strName,
+                        AudioItem& item)
+{
+    item.strName = strName;
+    return StoreWorkingCopy(L"KwAudioTemp%d.", &BookHost::TakeAudioTempNo, WorkingCopyName(strName),
+                            nSize, fill, item.nSize, item.strWorkPath);
+}
+
+BOOL WriteFlashTempFile(FlashItem& item, int nSize, const WorkingCopyFiller& fill)
+{
+    return StoreWorkingCopy(L"KwFlashTemp%d.swf", &BookHost::TakeFlashTempNo, CString(), nSize,
+                            fill, item.nSize, item.strWorkPath);
 }

@@ -5,6 +5,8 @@
 #include "book/AudioItem.h"
 #include "book/FlashItem.h"
 
+#include <functional>
+
 // Fills size, name and working copy ("KwAudioTemp<n>_<name>") from the user's file; a file that
 // cannot be opened or copied leaves the item with size 0.
 void AddAudioFile(AudioItem& item, const CString& path);
@@ -21,6 +23,16 @@ BOOL ReadFlashBlob(const FlashItem& item, int& size, BYTE*& data);
 // keeps its name and gets size 0; the result is FALSE only in the latter case.
 BOOL WriteAudioTempFile(const BYTE* data, int size, const CString& name, AudioItem& item);
 BOOL WriteFlashTempFile(FlashItem& item, int size, const BYTE* data);
+
+// Puts the bytes of a working copy being made into its open file, throwing the file's
+// exceptions when they cannot be written; FALSE when the bytes could not all be had.
+typedef std::function<BOOL(CFile& file)> WorkingCopyFiller;
+// The same for data that arrives piece by piece (a block read from a book file), so it is never
+// held whole: `fill` writes the `size` bytes. FALSE, with no working copy left, when the copy
+// cannot be written or `fill` fails.
+BOOL WriteAudioTempFile(int size, const WorkingCopyFiller& fill, const CString& name,
+                        AudioItem& item);
+BOOL WriteFlashTempFile(FlashItem& item, int size, const WorkingCopyFiller& fill);
 
 // The part of a name that may follow a working-copy prefix: its last path component with reserved
 // characters replaced, no run of dots, no trailing dot or space, and a bounded length that keeps

@@ -3,6 +3,9 @@
 #include "book/ScrambleConstants.h"
 #include "platform/framework/Framework.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 // Files are processed a piece at a time: a book file carries its audio and may be large.
@@ -20,21 +23,8 @@ void MakeTrailer(BYTE* trailer) {
     trailer[i] = static_cast<BYTE>(marker[i]) ^ k;
 }
 
-// XORs the first `length` bytes of the open file with `mask`, piece by piece, in place; false
-// when the file ends early.
-bool XorFileBody(CFile& file, ULONGLONG length, BYTE mask) {
-  std::vector<BYTE> chunk(static_cast<size_t>(length < kChunkSize ? length : kChunkSize));
-  for (ULONGLONG done = 0; done < length;) {
-    const UINT count = static_cast<UINT>(length - done < kChunkSize ? length - done : kChunkSize);
-    file.Seek(static_cast<LONGLONG>(done), CFile::begin);
-    if (file.Read(chunk.data(), count) != count) return false;
-    XorBytes(chunk.data(), count, mask);
-    file.Seek(static_cast<LONGLONG>(done), CFile::begin);
-    file.Write(chunk.data(), count);
-    done += count;
-  }
-  return true;
-}
+// The mask in every byte of a word, so that the data is XORed a word at a time.
+uint64_t WideMask(BYTE mask) { return 0x0101010101010101ull * mask; }
 
 }  // namespace
 
@@ -56,21 +46,39 @@ BYTE ScrambleBodyByte(ULONGLONG plainLength) {
   return static_cast<BYTE>(plainLength & 0xFF) ^ ScrambleKeyByte();
 }
 
+
+void AppendScrambleTrailer(CFile& file) {
+  BYTE trailer[kScrambleTrailerSize];
+  MakeTrailer(trailer);
+  file.SeekToEnd();
+  file.Write(trailer, kScrambleTrailerSize);
+}
+
 bool IsScrambleTrailer(const BYTE* tail) {
   BYTE trailer[kScrambleTrailerSize];
   MakeTrailer(trailer);
   return memcmp(tail, trailer, kScrambleTrailerSize) == 0;
 }
 
-void XorBytes(BYTE* data, size_t count, BYTE mask) {
-  for (size_t i = 0; i < count; ++i) data[i] ^= mask;
+void XorBytes(BYTE* data, size_t count, BYTE mask) { XorCopy(data, data, count, mask); }
+
+void XorCopy(BYTE* target, const BYTE* source, size_t count, BYTE mask) {
+  const uint64_t wide = WideMask(mask);
+  size_t i = 0;
+  // Words are moved with memcpy: the data need not be aligned, and the compiler turns the loop
+  // into wide loads and stores.
+  for (; i + sizeof(uint64_t) <= count; i += sizeof(uint64_t)) {
+    uint64_t word;
+    memcpy(&word, source + i, sizeof(word));
+    word ^= wide;
+    memcpy(target + i, &word, sizeof(word));
+  }
+  for (; i < count; ++i) target[i] = source[i] ^ mask;
 }
 
-void ScrambleBookData(std::vector<BYTE>& data) {
-  XorBytes(data.data(), data.size(), ScrambleBodyByte(data.size()));
-  BYTE trailer[kScrambleTrailerSize];
-  MakeTrailer(trailer);
-  data.insert(data.end(), trailer, trailer + kScrambleTrailerSize);
+void ScrambleBookData(BYTE* data, size_t plainSize) {
+  XorBytes(data, plainSize, ScrambleBodyByte(plainSize));
+  MakeTrailer(data + plainSize);
 }
 
 int UnscrambleBookData(BYTE* data, size_t* size) {
@@ -93,11 +101,8 @@ int ScrambleBookFile(LPCWSTR path) {
   if (!file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone)) return 0;
   try {
     const ULONGLONG length = file.GetLength();
-    if (!XorFileBody(file, length, ScrambleBodyByte(length))) return 0;
-    BYTE trailer[kScrambleTrailerSize];
-    MakeTrailer(trailer);
-    file.SeekToEnd();
-    file.Write(trailer, kScrambleTrailerSize);
+    if (!XorFileBytes(file, length, ScrambleBodyByte(length))) return 0;
+    AppendScrambleTrailer(file);
     file.Close();
   } catch (CException* e) {
     e->Delete();
@@ -117,7 +122,7 @@ int UnscrambleBookFile(LPCWSTR path) {
     if (file.Read(tail, kScrambleTrailerSize) != kScrambleTrailerSize || !IsScrambleTrailer(tail))
       return 0;
     const ULONGLONG plainLength = length - kScrambleTrailerSize;
-    if (!XorFileBody(file, plainLength, ScrambleBodyByte(plainLength))) return 0;
+    if (!XorFileBytes(file, plainLength, ScrambleBodyByte(plainLength))) return 0;
     file.SetLength(plainLength);
     file.Close();
   } catch (CException* e) {
@@ -125,4 +130,18 @@ int UnscrambleBookFile(LPCWSTR path) {
     return 0;
   }
   return 1;
+}
+
+bool XorFileBytes(CFile& file, ULONGLONG length, BYTE mask) {
+  std::vector<BYTE> chunk(static_cast<size_t>(length < kChunkSize ? length : kChunkSize));
+  for (ULONGLONG done = 0; done < length;) {
+    const UINT count = static_cast<UINT>(length - done < kChunkSize ? length - done : kChunkSize);
+    file.Seek(static_cast<LONGLONG>(done), CFile::begin);
+    if (file.Read(chunk.data(), count) != count) return false;
+    XorBytes(chunk.data(), count, mask);
+    file.Seek(static_cast<LONGLONG>(done), CFile::begin);
+    file.Write(chunk.data(), count);
+    done += count;
+  }
+  return true;
 }

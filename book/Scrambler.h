@@ -3,7 +3,8 @@
 // a zero byte, each XORed with the key byte). The saved "*.efx" file, the temporary file of
 // publishing and the book resource of a published e-book all carry it.
 #pragma once
-#include <windows.h>
+#include "platform/framework/Framework.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -20,9 +21,21 @@ bool IsScrambleTrailer(const BYTE* tail);
 
 // XORs `count` bytes in place; scrambling and unscrambling are the same operation.
 void XorBytes(BYTE* data, size_t count, BYTE mask);
+// Copies `count` bytes XORed with `mask`: one pass over the data instead of a copy and a second
+// pass.
+void XorCopy(BYTE* target, const BYTE* source, size_t count, BYTE mask);
 
-// In memory: scrambles the plain bytes in place and appends the trailer.
-void ScrambleBookData(std::vector<BYTE>& data);
+// Appends the trailer to the open file (throwing its exceptions).
+void AppendScrambleTrailer(CFile& file);
+
+// XORs the first `length` bytes of the open file with `mask`, piece by piece, in place; false
+// when the file ends early. Throws the file's exceptions.
+bool XorFileBytes(CFile& file, ULONGLONG length, BYTE mask);
+
+// In memory: scrambles the `plainSize` bytes at `data` in place and writes the trailer into the
+// kScrambleTrailerSize bytes after them, which the caller's buffer holds (so the book is never
+// copied to make room for them).
+void ScrambleBookData(BYTE* data, size_t plainSize);
 
 // In memory: when `*size` bytes at `data` end in the trailer, restores the plain bytes in place,
 // sets `*size` to the plain length and returns 1; otherwise returns 0 and changes nothing.

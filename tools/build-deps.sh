@@ -2,8 +2,10 @@
 #   tools/build-deps.sh <i686|x86_64>
 # Static libraries of zlib, libjpeg-turbo, libpng, libtiff, giflib, OpenJPEG and GoogleTest,
 # built from Debian source packages. The result lives in a cache folder keyed by the source
-# versions, the compiler and this script; ~/.cache/pagora/deps-<arch> points at the current one. With a
-# warm cache this only computes the key.
+# versions, the compiler and this script; ~/.cache/pagora/deps-<arch> points at the one built or
+# found last. The last line printed ends in that folder: builds use it, not the link, which a
+# work tree with another key may point elsewhere meanwhile. With a warm cache this only computes
+# the key.
 set -euo pipefail
 HERE="$(cd "$(dirname "$0")" && pwd)"
 ROOT="$(cd "$HERE/.." && pwd)"
@@ -30,7 +32,7 @@ PREFIX="$CACHE/deps-$ARCH-$KEY"
 mkdir -p "$CACHE"
 if [ -f "$PREFIX/versions.txt" ]; then
   ln -sfn "$PREFIX" "$CACHE/deps-$ARCH"
-  echo "build-deps: cached ($PREFIX)"
+  echo "build-deps: cached $PREFIX"
   exit 0
 fi
 
@@ -59,8 +61,10 @@ cmake --build b-zlib -j"$JOBS" --target zlibstatic >> b-zlib.log
 cp b-zlib/libzlibstatic.a "$PREFIX/lib/libz.a"
 cp "$ZDIR/zlib.h" b-zlib/zconf.h "$PREFIX/include/"
 
-# libjpeg-turbo (libjpeg 6b interface); its SIMD code needs nasm, so it is off
-cm "$JDIR" b-jpeg -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF
+# libjpeg-turbo (libjpeg 6b interface) with its SIMD code (assembled by nasm): a 12-megapixel
+# photo decodes and encodes several times faster
+cm "$JDIR" b-jpeg -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON \
+   -DREQUIRE_SIMD=ON
 cmake --build b-jpeg -j"$JOBS" --target jpeg-static >> b-jpeg.log
 cp b-jpeg/libjpeg.a "$PREFIX/lib/"
 cp "$JDIR"/{jpeglib.h,jmorecfg.h,jerror.h} b-jpeg/jconfig.h "$PREFIX/include/"

@@ -1,5 +1,6 @@
 #!/bin/bash
-# Configures (once) and builds one architecture into build/<arch>:
+# Configures (once, and again when the third-party libraries' key changes) and builds one
+# architecture into build/<arch>:
 #   tools/build.sh <i686|x86_64>
 # The i686 build is the shipped one: build/i686/bin holds Pagora.exe, PagoraReader.exe and
 # PagoraViewer.exe.
@@ -7,10 +8,13 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 arch=${1:-i686}
 build="$ROOT/build/$arch"
-"$ROOT/tools/build-deps.sh" "$arch"
+deps=$("$ROOT/tools/build-deps.sh" "$arch" | tail -n 1)
+deps=${deps##* }
 mkdir -p "$build"
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# The build uses the libraries of this tree's key; when the key changed, it is configured again.
+configured=$(sed -n 's/^DEPS_PREFIX:PATH=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
+if [ ! -f "$build/build.ninja" ] || [ "$configured" != "$deps" ]; then
+  cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDEPS_PREFIX="$deps" -UGTest_DIR \
         -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-$arch-w64-mingw32.cmake" > "$build.configure.log" 2>&1 \
     || { cat "$build.configure.log"; exit 1; }
 fi

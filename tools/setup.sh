@@ -14,6 +14,7 @@ PKGS=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   cmake ninja-build make
   dpkg-dev            # apt-get source unpacks the dependency sources
+  nasm                # the assembler of libjpeg-turbo's SIMD code
   googletest          # GoogleTest sources in /usr/src/googletest
   wine wine32:i386    # 32-bit Wine (WINEARCH=win32)
   wine64              # 64-bit Wine for the 64-bit test build

@@ -2,8 +2,10 @@
 
 #include "platform/imagekit/ImageDrawing.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 namespace {
@@ -32,21 +34,78 @@ bool ReadWholeFile(LPCWSTR pszPath, std::vector<BYTE>& data)
     return ok;
 }
 
+// The formats a picture is stored in, and so the ones whose bytes are kept.
+bool IsStoredFormat(int nFormat)
+{
+    return nFormat == ImageFormatJpeg || nFormat == ImageFormatGif;
+}
+
+bool EncodeAs(const ImagePixels& pixels, int nFormat, std::vector<BYTE>& out)
+{
+    bool ok = nFormat == ImageFormatJpeg ? EncodeJpeg(pixels, kJpegQuality, out)
+              : nFormat == ImageFormatGif ? EncodeGif(pixels, out)
+                                          : false;
+    return ok && !out.empty();
+}
+
 } // namespace
+
+struct CRasterImage::Picture
+{
+    explicit Picture(ImagePixels&& p) : pixels(std::move(p)) {}
+
+    ImagePixels pixels;
+    // Filled on another thread while copies are in use: under the lock, unless one image alone
+    // holds the picture.
+    std::mutex mutex;
+    std::shared_ptr<const std::vector<BYTE>> pEncoded;
+    int nEncodedFormat = ImageFormatUnknown;
+};
+
+const ImagePixels& CRasterImage::Pixels() const
+{
+    static const ImagePixels kNone;
+    return m_picture ? m_picture->pixels : kNone;
+}
+
+ImagePixels& CRasterImage::PixelsToChange()
+{
+    if (m_picture.use_count() == 1) {
+        // What the last other holder did with the picture happened before it let go of it.
+        std::atomic_thread_fence(std::memory_order_acquire);
+        m_picture->pEncoded.reset();
+        m_picture->nEncodedFormat = ImageFormatUnknown;
+    } else {
+        m_picture = std::make_shared<Picture>(ImagePixels(m_picture->pixels));
+    }
+    return m_picture->pixels;
+}
+
+void CRasterImage::SetPixels(ImagePixels&& pixels, int nType,
+                             std::shared_ptr<const std::vector<BYTE>> pSourceBytes)
+{
+    std::shared_ptr<Picture> picture = std::make_shared<Picture>(std::move(pixels));
+    if (pSourceBytes) {
+        picture->pEncoded = std::move(pSourceBytes);
+        picture->nEncodedFormat = nType;
+    }
+    m_picture = std::move(picture);
+    m_nType = nType;
+}
 
 bool CRasterImage::IsValid() const
 {
-    return !m_pixels.arrPixels.empty();
+    return !Pixels().arrPixels.empty();
 }
 
 int CRasterImage::GetWidth() const
 {
-    return m_pixels.nWidth;
+    return Pixels().nWidth;
 }
 
 int CRasterImage::GetHeight() const
 {
-    return m_pixels.nHeight;
+    return Pixels().nHeight;
 }
 
 int CRasterImage::GetType() const
@@ -56,7 +115,7 @@ int CRasterImage::GetType() const
 
 void CRasterImage::Destroy()
 {
-    m_pixels = ImagePixels();
+    m_picture.reset();
     m_nType = ImageFormatUnknown;
 }
 
@@ -66,7 +125,7 @@ bool CRasterImage::Load(LPCWSTR pszPath, int nFormat)
         return false;
     try {
         std::vector<BYTE> data;
-        return ReadWholeFile(pszPath, data) && Decode(data.data(), data.size(), nFormat);
+        return ReadWholeFile(pszPath, data) && Decode(std::move(data), nFormat);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -74,14 +133,31 @@ bool CRasterImage::Load(LPCWSTR pszPath, int nFormat)
 
 bool CRasterImage::Decode(const BYTE* pData, size_t nSize, int nFormat)
 {
+    return DecodeKeeping(pData, nSize, nFormat, nullptr);
+}
+
+bool CRasterImage::Decode(std::vector<BYTE>&& data, int nFormat)
+{
+    return DecodeKeeping(data.data(), data.size(), nFormat, &data);
+}
+
+// The bytes of a stored format are kept with the pixels: those given up as they are, others as
+// a copy.
+bool CRasterImage::DecodeKeeping(const BYTE* pData, size_t nSize, int nFormat,
+                                 std::vector<BYTE>* pGivenUp)
+{
     if (nFormat == ImageFormatUnknown)
         nFormat = DetectImageFormat(pData, nSize);
     try {
         ImagePixels decoded;
         if (!DecodeImage(pData, nSize, nFormat, decoded))
             return false;
-        m_pixels = std::move(decoded);
-        m_nType = nFormat;
+        std::shared_ptr<const std::vector<BYTE>> pSourceBytes;
+        if (IsStoredFormat(nFormat)) {
+            pSourceBytes = pGivenUp ? std::make_shared<const std::vector<BYTE>>(std::move(*pGivenUp))
+                                    : std::make_shared<const std::vector<BYTE>>(pData, pData + nSize);
+        }
+        SetPixels(std::move(decoded), nFormat, std::move(pSourceBytes));
         return true;
     } catch (const std::bad_alloc&) {
         return false;
@@ -96,10 +172,7 @@ bool CRasterImage::Encode(BYTE*& pBuffer, size_t& nSize, int nFormat) const
         return false;
     try {
         std::vector<BYTE> encoded;
-        bool ok = nFormat == ImageFormatJpeg ? EncodeJpeg(m_pixels, kJpegQuality, encoded)
-                  : nFormat == ImageFormatGif ? EncodeGif(m_pixels, encoded)
-                                              : false;
-        if (!ok || encoded.empty())
+        if (!EncodeAs(Pixels(), nFormat, encoded))
             return false;
         pBuffer = static_cast<BYTE*>(malloc(encoded.size()));
         if (!pBuffer)
@@ -117,6 +190,30 @@ void CRasterImage::FreeMemory(void* pBuffer)
     free(pBuffer);
 }
 
+std::shared_ptr<const std::vector<BYTE>> CRasterImage::EncodedBytes(int nFormat) const
+{
+    if (!IsValid() || !IsStoredFormat(nFormat))
+        return nullptr;
+    Picture& picture = *m_picture;
+    try {
+        std::lock_guard<std::mutex> lock(picture.mutex);
+        if (picture.pEncoded && picture.nEncodedFormat == nFormat)
+            return picture.pEncoded;
+        std::vector<BYTE> bytes;
+        if (!EncodeAs(picture.pixels, nFormat, bytes))
+            return nullptr;
+        auto pEncoded = std::make_shared<const std::vector<BYTE>>(std::move(bytes));
+        // The bytes the picture was read from are never replaced by those of another format.
+        if (!picture.pEncoded) {
+            picture.pEncoded = pEncoded;
+            picture.nEncodedFormat = nFormat;
+        }
+        return pEncoded;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 bool CRasterImage::Crop(const RECT& rc)
 {
     return Crop(rc, *this);
@@ -126,10 +223,9 @@ bool CRasterImage::Crop(const RECT& rc, CRasterImage& dest) const
 {
     try {
         ImagePixels part;
-        if (!CropPixels(m_pixels, rc, part))
+        if (!CropPixels(Pixels(), rc, part))
             return false;
-        dest.m_pixels = std::move(part);
-        dest.m_nType = m_nType;
+        dest.SetPixels(std::move(part), m_nType);
         return true;
     } catch (const std::bad_alloc&) {
         return false;
@@ -145,10 +241,9 @@ bool CRasterImage::Resample(int nWidth, int nHeight, int nMode, CRasterImage& de
 {
     try {
         ImagePixels resized;
-        if (!ResamplePixels(m_pixels, nWidth, nHeight, nMode, resized))
+        if (!ResamplePixels(Pixels(), nWidth, nHeight, nMode, resized))
             return false;
-        dest.m_pixels = std::move(resized);
-        dest.m_nType = m_nType;
+        dest.SetPixels(std::move(resized), m_nType);
         return true;
     } catch (const std::bad_alloc&) {
         return false;
@@ -157,14 +252,19 @@ bool CRasterImage::Resample(int nWidth, int nHeight, int nMode, CRasterImage& de
 
 bool CRasterImage::Contains(int x, int y) const
 {
-    return x >= 0 && y >= 0 && x < m_pixels.nWidth && y < m_pixels.nHeight;
+    const ImagePixels& pixels = Pixels();
+    return x >= 0 && y >= 0 && x < pixels.nWidth && y < pixels.nHeight;
 }
 
 bool CRasterImage::SetPixelColor(int x, int y, COLORREF cr)
 {
     if (!Contains(x, y))
         return false;
-    PixelAt(m_pixels, x, y) = RGBQUAD{GetBValue(cr), GetGValue(cr), GetRValue(cr), 255};
+    try {
+        PixelAt(PixelsToChange(), x, y) = RGBQUAD{GetBValue(cr), GetGValue(cr), GetRValue(cr), 255};
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return true;
 }
 
@@ -172,13 +272,13 @@ COLORREF CRasterImage::GetPixelColor(int x, int y) const
 {
     if (!Contains(x, y))
         return 0;
-    const RGBQUAD& px = PixelAt(m_pixels, x, y);
+    const RGBQUAD& px = PixelAt(Pixels(), x, y);
     return RGB(px.rgbRed, px.rgbGreen, px.rgbBlue);
 }
 
 BYTE CRasterImage::GetPixelAlpha(int x, int y) const
 {
-    return Contains(x, y) ? PixelAt(m_pixels, x, y).rgbReserved : 0;
+    return Contains(x, y) ? PixelAt(Pixels(), x, y).rgbReserved : 0;
 }
 
 bool CRasterImage::CreateFromHBITMAP(HBITMAP hBitmap)
@@ -187,8 +287,7 @@ bool CRasterImage::CreateFromHBITMAP(HBITMAP hBitmap)
         ImagePixels copy;
         if (!PixelsFromBitmap(hBitmap, copy))
             return false;
-        m_pixels = std::move(copy);
-        m_nType = ImageFormatBmp;
+        SetPixels(std::move(copy), ImageFormatBmp);
         return true;
     } catch (const std::bad_alloc&) {
         return false;
@@ -197,15 +296,15 @@ bool CRasterImage::CreateFromHBITMAP(HBITMAP hBitmap)
 
 bool CRasterImage::Draw(HDC hDC, const RECT& rcDest, const RECT* pClip) const
 {
-    return DrawPixels(hDC, m_pixels, rcDest, pClip);
+    return DrawPixels(hDC, Pixels(), rcDest, pClip);
 }
 
 bool CRasterImage::DrawTransparent(HDC hDC, const RECT& rcDest, COLORREF crTransparent) const
 {
-    return DrawPixelsTransparent(hDC, m_pixels, rcDest, crTransparent);
+    return DrawPixelsTransparent(hDC, Pixels(), rcDest, crTransparent);
 }
 
 bool CRasterImage::Tile(HDC hDC, const RECT& rc) const
 {
-    return TilePixels(hDC, m_pixels, rc);
+    return TilePixels(hDC, Pixels(), rc);
 }

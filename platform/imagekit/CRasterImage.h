@@ -1,11 +1,18 @@
 #pragma once
 // The authoring program's image: a decoded picture with the format it came from, loaded from files
 // or memory in the common raster formats, encoded to JPEG or GIF for the book file, cropped,
-// resampled and drawn on device contexts. A value type: copies are deep.
+// resampled and drawn on device contexts.
+// A value type whose copies share their pixels until one of them changes (copy on write): copying
+// a whole book for a save costs next to nothing, and a copy may be read on another thread while
+// the original is changed. The bytes a JPEG or GIF picture was read from stay with it until its
+// pixels change, so it is stored as it came, without a second encoding.
 
 #include "platform/imagekit/ImageCodecs.h"
 #include "platform/imagekit/ImagePixels.h"
 #include "platform/imagekit/ImageTransform.h"
+
+#include <memory>
+#include <vector>
 
 class CRasterImage
 {
@@ -23,11 +30,20 @@ public:
     // the format from the content (every format but TGA carries a signature).
     bool Load(LPCWSTR pszPath, int nFormat = ImageFormatUnknown);
     bool Decode(const BYTE* pData, size_t nSize, int nFormat = ImageFormatUnknown);
+    // The same for bytes the caller gives up: kept as they are, never copied.
+    bool Decode(std::vector<BYTE>&& data, int nFormat = ImageFormatUnknown);
 
     // Encodes as ImageFormatJpeg or ImageFormatGif into a new buffer that the caller releases
     // with FreeMemory.
     bool Encode(BYTE*& pBuffer, size_t& nSize, int nFormat) const;
     static void FreeMemory(void* pBuffer);
+
+    // The picture as ImageFormatJpeg or ImageFormatGif bytes, for storing: the bytes it was read
+    // from when they are of that format and the pixels have not changed since; otherwise its
+    // encoding, made on the first call and kept with the pixels (every copy sharing them finds
+    // it) until they change. Any thread may ask while copies are read or changed on another.
+    // nullptr for an empty picture, another format or a failed encoding.
+    std::shared_ptr<const std::vector<BYTE>> EncodedBytes(int nFormat) const;
 
     // Keeps the part inside rc (its right column and bottom row excluded), clipped to the picture.
     bool Crop(const RECT& rc);
@@ -53,8 +69,18 @@ public:
     bool Tile(HDC hDC, const RECT& rc) const;
 
 private:
-    bool Contains(int x, int y) const;
+    // The pixels shared by copies, changed only while one image alone holds them, with the bytes
+    // they are stored as.
+    struct Picture;
 
-    ImagePixels m_pixels;
+    bool Contains(int x, int y) const;
+    bool DecodeKeeping(const BYTE* pData, size_t nSize, int nFormat, std::vector<BYTE>* pGivenUp);
+    const ImagePixels& Pixels() const;
+    // The pixels to change in place: a picture that copies share is copied first.
+    ImagePixels& PixelsToChange();
+    void SetPixels(ImagePixels&& pixels, int nType,
+                   std::shared_ptr<const std::vector<BYTE>> pSourceBytes = nullptr);
+
+    std::shared_ptr<Picture> m_picture;
     int m_nType = ImageFormatUnknown;
 };

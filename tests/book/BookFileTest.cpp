@@ -106,6 +106,33 @@ std::vector<BYTE> JpegBytes(int nWidth, int nHeight) {
   return bytes;
 }
 
+// A photo as a camera stores it: JPEG at another quality than the writer's own.
+std::vector<BYTE> PhotoJpeg() {
+  ImagePixels pixels;
+  AllocatePixels(pixels, 64, 48);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x)
+      PixelAt(pixels, x, y) = RGBQUAD{static_cast<BYTE>(x * 4), static_cast<BYTE>(y * 5),
+                                      static_cast<BYTE>((x * y) & 0xFF), 255};
+  std::vector<BYTE> jpeg;
+  EncodeJpeg(pixels, 97, jpeg);
+  return jpeg;
+}
+
+// The data block of every directory entry of a plain book file, in directory order.
+std::vector<std::vector<BYTE>> BlocksOf(const std::vector<BYTE>& file) {
+  const uint32_t count = GetU32(file, 20);
+  const size_t dir = 48 + GetU32(file, 16);
+  std::vector<std::vector<BYTE>> blocks;
+  size_t at = dir + count * 240;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t size = GetU32(file, dir + i * 240 + 4);
+    blocks.emplace_back(file.begin() + at, file.begin() + at + size);
+    at += size;
+  }
+  return blocks;
+}
+
 // ---- A test's world: its folder, a host whose temporary folder lies inside it
 
 class BookFileTest : public testing::Test {
@@ -400,11 +427,88 @@ TEST_P(BookFileRoundTrip, WriteScrambleUnscrambleReadGivesTheBookBack) {
   ASSERT_EQ(1, ReadBookFile(read, path.c_str()));
   ExpectSameBook(doc, read, fScale);
   ExpectSameSongs(doc, read);
+
+  // Saving writes and scrambles in one pass, to the same bytes.
+  const std::wstring onePass = folder.File(L"one-pass.efx");
+  ASSERT_TRUE(WriteScrambledBookFile(doc, onePass.c_str()));
+  EXPECT_TRUE(ScratchFolder::ReadBytes(onePass) == scrambled);
+  // A book read and saved again stores the same media bytes: no picture loses anything.
+  ASSERT_TRUE(WriteBookFile(read, onePass.c_str()));
+  EXPECT_TRUE(BlocksOf(ScratchFolder::ReadBytes(onePass)) == BlocksOf(plain));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTypeAtTwoScales, BookFileRoundTrip,
                          testing::Combine(testing::Values(0, 1, 2, 3, 4),
                                           testing::Values(1.0f, 1.5f)));
+
+// A picture unchanged since it was read (from a picture file or a book file) is stored with the
+// very bytes it was read from: no time spent encoding it, and no quality lost by saving again.
+// A changed picture is encoded again.
+TEST_F(BookFileTest, UnchangedPicturesAreStoredAsReadAndChangedOnesEncodedAgain) {
+  const std::vector<BYTE> photo = PhotoJpeg();
+  const std::wstring photoPath = folder.File(L"photo.jpg");
+  ScratchFolder::WriteBytes(photoPath, photo);
+  BookDocument doc;
+  NewBook(doc, BookType::Album);
+  BookSection& cover = doc.sections[SectionId::Cover];
+  cover.bHasImage = 1;
+  ASSERT_TRUE(cover.imgBack.Decode(kRedPixelGif.data(), kRedPixelGif.size()));
+  BookPage& page = doc.sections[SectionId::Content].arrPages[0];
+  page.arrImageRect.assign(2, RECT{10, 10, 100, 100});
+  page.arrImage.resize(2);
+  ASSERT_TRUE(page.arrImage[0].Load(photoPath.c_str()));
+  page.arrImage[1] = page.arrImage[0];
+  const std::vector<std::vector<BYTE>> asRead = {kRedPixelGif, photo, photo};
+  EXPECT_EQ(asRead, BlocksOf(WriteAndLoad(doc)));
+
+  BookDocument read;
+  ASSERT_EQ(1, ReadBookFile(read, BookPath().c_str()));
+  EXPECT_EQ(asRead, BlocksOf(WriteAndLoad(read)));
+
+  CRasterImage& changed = read.sections[SectionId::Content].arrPages[0].arrImage[1];
+  ASSERT_TRUE(changed.SetPixelColor(0, 0, RGB(255, 255, 255)));
+  const std::vector<std::vector<BYTE>> blocks = BlocksOf(WriteAndLoad(read));
+  ASSERT_EQ(3u, blocks.size());
+  EXPECT_EQ(kRedPixelGif, blocks[0]);
+  EXPECT_EQ(photo, blocks[1]);
+  EXPECT_NE(photo, blocks[2]);
+  CRasterImage reencoded;
+  ASSERT_TRUE(reencoded.Decode(blocks[2].data(), blocks[2].size(), ImageFormatJpeg));
+  ExpectSamePicture(changed, reencoded);
+}
+
+// A working copy that cannot be read when the book is written (another program holds it)
+// leaves its entry without data, which changes the file's length and so its body byte: the
+// one-pass scrambled file still equals the plain file scrambled, and both read back.
+TEST_F(BookFileTest, WorkingCopyThatCannotBeReadLeavesItsEntryWithoutData) {
+  BookDocument doc;
+  BuildSampleBook(doc, BookType::MusicBox, MediaKindsOfType(BookType::MusicBox), SourceDir());
+  ASSERT_NE(0u, doc.arrMusic[0].nSize % 256) << "the body byte must change";
+  HANDLE hHeld = CreateFileW(doc.arrMusic[0].strWorkPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                             0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
+  const std::wstring onePass = folder.File(L"one-pass.efx");
+  const bool bPlain = WriteBookFile(doc, BookPath().c_str());
+  const bool bOnePass = WriteScrambledBookFile(doc, onePass.c_str());
+  CloseHandle(hHeld);
+  ASSERT_TRUE(bPlain);
+  ASSERT_TRUE(bOnePass);
+
+  const std::vector<BYTE> plain = ScratchFolder::ReadBytes(BookPath());
+  EXPECT_EQ(plain.size(), GetU32(plain, 4));
+  const std::vector<std::vector<BYTE>> blocks = BlocksOf(plain);
+  ASSERT_EQ(doc.arrMusic.size(), 2u);
+  EXPECT_TRUE(blocks[3].empty()) << "the held working copy, after three backgrounds";
+  EXPECT_EQ(doc.arrMusic[1].nSize, blocks[4].size());
+  ASSERT_EQ(1, ScrambleBookFile(BookPath().c_str()));
+  EXPECT_TRUE(ScratchFolder::ReadBytes(onePass) == ScratchFolder::ReadBytes(BookPath()));
+
+  BookDocument read;
+  ASSERT_EQ(1, ReadBookFile(read, onePass.c_str()));
+  ASSERT_EQ(2u, read.arrMusic.size());
+  EXPECT_EQ(0u, read.arrMusic[0].nSize);
+  EXPECT_EQ(doc.arrMusic[1].nSize, read.arrMusic[1].nSize);
+}
 
 // A book read from a file shows nothing of the book that was open before it.
 TEST_F(BookFileTest, ReadingReplacesThePreviousBookWhole) {

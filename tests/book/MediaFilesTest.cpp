@@ -209,6 +209,49 @@ TEST_F(MediaFilesTest, WorkingCopyThatCannotBeWrittenLeavesTheEntryWithoutData)
     EXPECT_EQ(added.nSize, 0u) << "the copy failed";
 }
 
+// Data that arrives piece by piece: a filler that cannot have all the bytes, or cannot write
+// them, leaves no working copy behind, not even a half-written one.
+TEST_F(MediaFilesTest, WorkingCopyFilledPieceByPieceIsKeptOnlyWhole)
+{
+    struct Case
+    {
+        const char* name;
+        WorkingCopyFiller fill;
+        bool bKept;
+    };
+    const Bytes piece = {1, 2, 3};
+    const Case cases[] = {
+        {"whole", [&](CFile& f) -> BOOL { f.Write(piece.data(), 3); f.Write(piece.data(), 3); return TRUE; },
+         true},
+        {"bytes run out", [&](CFile& f) -> BOOL { f.Write(piece.data(), 3); return FALSE; }, false},
+        {"write fails",
+         [&](CFile& f) -> BOOL {
+             f.Write(piece.data(), 3);
+             AfxThrowFileException(CFileException::diskFull);
+         },
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        AudioItem audio;
+        EXPECT_EQ(c.bKept, !!WriteAudioTempFile(6, c.fill, L"a.mp3", audio));
+        EXPECT_EQ(c.bKept ? 6u : 0u, audio.nSize);
+        FlashItem flash;
+        EXPECT_EQ(c.bKept, !!WriteFlashTempFile(flash, 6, c.fill));
+        EXPECT_EQ(c.bKept ? 6u : 0u, flash.nSize);
+        if (c.bKept)
+        {
+            const Bytes whole = {1, 2, 3, 1, 2, 3};
+            EXPECT_EQ(whole, ScratchFolder::ReadBytes(Str(audio.strWorkPath)));
+            EXPECT_EQ(whole, ScratchFolder::ReadBytes(Str(flash.strWorkPath)));
+            DeleteFileW(audio.strWorkPath);
+            DeleteFileW(flash.strWorkPath);
+        }
+        EXPECT_TRUE(folder.ListFiles().empty());
+    }
+}
+
 // Names from a book file (or a user) that try to leave the temporary folder, name a device or
 // the folder itself, or carry characters a file name cannot.
 class HostileNameTest : public MediaFilesTest, public ::testing::WithParamInterface<const wchar_t*>

@@ -13,6 +13,13 @@ std::vector<BYTE> Pattern(size_t length) {
   return bytes;
 }
 
+// The in-memory form writes the trailer into room the caller's buffer holds.
+void ScrambleInPlace(std::vector<BYTE>& data) {
+  const size_t plainSize = data.size();
+  data.resize(plainSize + kScrambleTrailerSize);
+  ScrambleBookData(data.data(), plainSize);
+}
+
 }  // namespace
 
 // Books saved and e-books published by any earlier build must stay readable: the key byte, the
@@ -20,7 +27,7 @@ std::vector<BYTE> Pattern(size_t length) {
 TEST(Scrambler, BytesOfAScrambledFileArePinned) {
   EXPECT_EQ(0xDD, MakeScrambleKey() & 0xFF);
   std::vector<BYTE> data = {'K', 'W', 0};
-  ScrambleBookData(data);
+  ScrambleInPlace(data);
   const std::vector<BYTE> expected = {0x95, 0x89, 0xDE, 0x98, 0x9B, 0x85, 0xEC, 0xDD};
   EXPECT_EQ(expected, data);
 }
@@ -38,7 +45,7 @@ TEST(Scrambler, FileRoundTripRestoresEveryByteAndTheLength) {
     const std::vector<BYTE> scrambled = ScratchFolder::ReadBytes(path);
     ASSERT_EQ(length + kScrambleTrailerSize, scrambled.size());
     std::vector<BYTE> inMemory = plain;
-    ScrambleBookData(inMemory);
+    ScrambleInPlace(inMemory);
     EXPECT_TRUE(inMemory == scrambled) << "file and memory forms disagree";
     if (length > 0) {
       EXPECT_FALSE(std::equal(plain.begin(), plain.end(), scrambled.begin()));
@@ -75,8 +82,8 @@ TEST(Scrambler, LengthsDifferingBy256ShareTheBodyByte) {
     SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b);
     EXPECT_EQ(c.same, ScrambleBodyByte(c.a) == ScrambleBodyByte(c.b));
     std::vector<BYTE> first(c.a, 0x41), second(c.b, 0x41);
-    ScrambleBookData(first);
-    ScrambleBookData(second);
+    ScrambleInPlace(first);
+    ScrambleInPlace(second);
     if (c.a > 0 && c.b > 0) {
       EXPECT_EQ(c.same, first[0] == second[0]);
     }
@@ -89,7 +96,7 @@ TEST(Scrambler, LengthsDifferingBy256ShareTheBodyByte) {
 // What is not a scrambled book file is refused and left exactly as it was.
 TEST(Scrambler, UnscrambleRefusesFilesWithoutTheTrailer) {
   std::vector<BYTE> scrambledThenTouched = Pattern(40);
-  ScrambleBookData(scrambledThenTouched);
+  ScrambleInPlace(scrambledThenTouched);
   scrambledThenTouched.back() ^= 1;
   std::vector<BYTE> plainBook = {'K', 'W', 0, 0, 48, 0, 0, 0};
   plainBook.resize(64, 0);
@@ -120,7 +127,7 @@ TEST(Scrambler, UnscrambleThenScrambleGivesTheScrambledFileBack) {
   ScratchFolder folder;
   const std::wstring path = folder.File(L"book.efx");
   std::vector<BYTE> scrambled = Pattern(777);
-  ScrambleBookData(scrambled);
+  ScrambleInPlace(scrambled);
   ScratchFolder::WriteBytes(path, scrambled);
   ASSERT_EQ(1, UnscrambleBookFile(path.c_str()));
   ASSERT_EQ(1, ScrambleBookFile(path.c_str()));

@@ -1,12 +1,16 @@
 // Encoding in memory for the book file: JPEG within a tolerance, GIF exactly, both back to the
-// same size.
+// same size; and the bytes a picture is stored with: those it was read from while it is
+// unchanged, else one encoding shared by every copy.
 
 #include "platform/imagekit/CRasterImage.h"
+#include "tests/platform/imagekit/TempFile.h"
 #include "tests/platform/imagekit/TestPictures.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -175,3 +179,125 @@ TEST(ImageKitEncode, RefusesEmptyImagesAndOtherFormats)
 }
 
 } // namespace
+
+// ---- The bytes a picture is stored with
+
+// A JPEG or GIF is stored as it was read, byte for byte (no second encoding, no loss), whether it
+// came from memory, from bytes given up, or from a file, and so is every copy of it.
+TEST(ImageKitStoredBytes, UnchangedPicturesKeepTheBytesTheyWereReadFrom)
+{
+    struct Case
+    {
+        const char* name;
+        Bytes source;
+        int nFormat;
+    };
+    const Case cases[] = {
+        {"jpeg", EncodeToBytes(Gradient(48, 32), ImageFormatJpeg), ImageFormatJpeg},
+        {"grey jpeg", MakeJpegGrey(), ImageFormatJpeg},
+        {"gif", MakeGifInterlacedOnScreen(), ImageFormatGif},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRasterImage fromMemory = DecodeBytes(c.source, c.nFormat);
+        const auto pStored = fromMemory.EncodedBytes(c.nFormat);
+        ASSERT_TRUE(pStored);
+        EXPECT_EQ(c.source, *pStored);
+        const CRasterImage copy = fromMemory;
+        EXPECT_EQ(pStored, copy.EncodedBytes(c.nFormat));
+
+        Bytes givenUp = c.source;
+        CRasterImage fromGivenUp;
+        ASSERT_TRUE(fromGivenUp.Decode(std::move(givenUp)));
+        EXPECT_EQ(c.source, *fromGivenUp.EncodedBytes(c.nFormat));
+
+        TempFile file(c.source, L"stored-picture.bin");
+        CRasterImage fromFile;
+        ASSERT_TRUE(fromFile.Load(file.Path()));
+        EXPECT_EQ(c.source, *fromFile.EncodedBytes(c.nFormat));
+    }
+}
+
+// Another format, or a picture read from a format that is not stored, is encoded once: asking
+// again, through any copy sharing the pixels, gives the same bytes without encoding them again.
+// The bytes read are never given up for those of another format.
+TEST(ImageKitStoredBytes, OtherFormatsAreEncodedOnce)
+{
+    const Bytes jpeg = EncodeToBytes(Gradient(48, 32), ImageFormatJpeg);
+    CRasterImage fromJpeg = DecodeBytes(jpeg, ImageFormatJpeg);
+    const auto pGif = fromJpeg.EncodedBytes(ImageFormatGif);
+    ASSERT_TRUE(pGif);
+    EXPECT_EQ(ImageFormatGif, DecodeBytes(*pGif, ImageFormatGif).GetType());
+    EXPECT_EQ(jpeg, *fromJpeg.EncodedBytes(ImageFormatJpeg));
+
+    // A save encodes its copy of the book: the book it was copied from finds that encoding.
+    CRasterImage fromBmp = PatternImage();
+    const CRasterImage savedCopy = fromBmp;
+    const auto pJpeg = savedCopy.EncodedBytes(ImageFormatJpeg);
+    ASSERT_TRUE(pJpeg);
+    EXPECT_EQ(pJpeg, savedCopy.EncodedBytes(ImageFormatJpeg));
+    EXPECT_EQ(pJpeg, fromBmp.EncodedBytes(ImageFormatJpeg));
+    EXPECT_EQ(kPatternWidth, DecodeBytes(*pJpeg, ImageFormatJpeg).GetWidth());
+
+    EXPECT_FALSE(fromBmp.EncodedBytes(ImageFormatPng));
+    EXPECT_FALSE(CRasterImage().EncodedBytes(ImageFormatJpeg));
+}
+
+// Every change lets the bytes read go: the changed picture is encoded anew, once, and its
+// encoding shows the change. The picture it was copied from keeps its pixels and its bytes.
+TEST(ImageKitStoredBytes, ChangedPicturesAreEncodedAgainOnce)
+{
+    struct Change
+    {
+        const char* name;
+        std::function<bool(CRasterImage&)> apply;
+    };
+    const Change changes[] = {
+        {"pixel", [](CRasterImage& img) { return img.SetPixelColor(3, 2, RGB(1, 2, 3)); }},
+        {"crop", [](CRasterImage& img) { return img.Crop(RECT{1, 1, 6, 4}); }},
+        {"crop into", [](CRasterImage& img) { return CRasterImage(img).Crop(RECT{1, 1, 6, 4}, img); }},
+        {"resample", [](CRasterImage& img) { return img.Resample(14, 10, ResampleNearest); }},
+        {"decode",
+         [](CRasterImage& img) {
+             const Bytes bmp = MakeBmp24();
+             return img.Decode(bmp.data(), bmp.size());
+         }},
+    };
+    const Bytes gif = MakeGifOnOpaqueScreen();
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        const CRasterImage original = DecodeBytes(gif, ImageFormatGif);
+        CRasterImage changed = original;
+        ASSERT_TRUE(c.apply(changed));
+        const auto pEncoded = changed.EncodedBytes(ImageFormatGif);
+        ASSERT_TRUE(pEncoded);
+        EXPECT_NE(gif, *pEncoded);
+        EXPECT_EQ(pEncoded, changed.EncodedBytes(ImageFormatGif));
+        const CRasterImage back = DecodeBytes(*pEncoded, ImageFormatGif);
+        ASSERT_EQ(changed.GetWidth(), back.GetWidth());
+        ASSERT_EQ(changed.GetHeight(), back.GetHeight());
+        EXPECT_EQ(0, MaxDifference(changed, back));
+
+        EXPECT_EQ(gif, *original.EncodedBytes(ImageFormatGif));
+        EXPECT_EQ(0, MaxDifference(original, DecodeBytes(gif, ImageFormatGif)));
+    }
+}
+
+// A save writes a copy of the book on another thread while the user goes on changing the
+// pictures: the copy is encoded as it was when it was taken.
+TEST(ImageKitStoredBytes, CopyEncodedOnAnotherThreadIsUntouchedByChangesToTheOriginal)
+{
+    CRasterImage original = Gradient(96, 64);
+    const CRasterImage snapshot = original;
+    const Bytes expected = EncodeToBytes(snapshot, ImageFormatGif);
+    std::shared_ptr<const std::vector<BYTE>> pFromWorker;
+    std::thread worker([&] { pFromWorker = snapshot.EncodedBytes(ImageFormatGif); });
+    for (int y = 0; y < original.GetHeight(); ++y) {
+        for (int x = 0; x < original.GetWidth(); ++x)
+            original.SetPixelColor(x, y, RGB(x, y, 7));
+    }
+    worker.join();
+    ASSERT_TRUE(pFromWorker);
+    EXPECT_EQ(expected, *pFromWorker);
+    EXPECT_EQ(RGB(5, 6, 7), original.GetPixelColor(5, 6));
+}

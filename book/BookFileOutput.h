@@ -1,0 +1,35 @@
+// The writing end of a book file: bytes go out in order through one buffer, XORed on the way
+// with the scrambling's body byte when the file is stored scrambled, so a book is written, and
+// scrambled, in a single pass. Media blocks come from memory or straight from a working copy.
+#pragma once
+#include "platform/framework/Framework.h"
+
+#include <vector>
+
+class BookFileOutput {
+ public:
+  // Writes into the open file from its current position; `mask` 0 writes the bytes as they are.
+  BookFileOutput(CFile& file, BYTE mask);
+  BookFileOutput(const BookFileOutput&) = delete;
+  BookFileOutput& operator=(const BookFileOutput&) = delete;
+
+  // Where the next byte goes, counted from the start of the file.
+  ULONGLONG Position() const { return m_nFlushed + m_nFilled; }
+
+  // These throw the file's exceptions.
+  void Write(const void* pData, size_t nSize);
+  // Appends the first `nSize` bytes of the file at the path. FALSE when it does not open or
+  // ends early: the output is then back where the block would have started.
+  BOOL CopyFrom(const CString& strPath, ULONGLONG nSize);
+  // Everything written so far reaches the file.
+  void Flush();
+
+ private:
+  void GoBackTo(ULONGLONG nPosition);
+
+  CFile& m_file;
+  BYTE m_mask;
+  std::vector<BYTE> m_buffer;
+  size_t m_nFilled = 0;       // bytes waiting in the buffer
+  ULONGLONG m_nFlushed = 0;   // file position of the buffer's first byte
+};

@@ -1,0 +1,317 @@
+#include "tests/bench/BookBenchRunner.h"
+
+#include "book/BookPathDialog.h"
+#include "book/BookStorage.h"
+#include "book/ProgramResourceWriter.h"
+#include "book/Scrambler.h"
+#include "tests/bench/BenchFigures.h"
+#include "tests/bench/WorkingSetProbe.h"
+#include "tests/book/ScratchFolder.h"
+#include "tests/book/TestBookHost.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr double kMb = 1024.0 * 1024.0;
+constexpr double kFrameSeconds = 0.016;
+
+// Goals of the rows: ratios to their baselines.
+constexpr double kSaveGoal = 1.5;
+constexpr double kOpenGoal = 2.0;  // books of audio: pictures are decoded, not moved
+constexpr double kPublishGoal = 2.0;
+constexpr double kPublishUpdateGoal = 1.2;  // or to the platform's resource update alone
+constexpr double kScrambleGoal = 2.0;
+constexpr double kSnapshotGoal = 1.0;
+constexpr double kWorkingSetGoal = 1.2;
+
+// Answers every save dialog with one path.
+class FixedPathDialog : public BookPathDialog {
+ public:
+  explicit FixedPathDialog(const std::wstring& path) : m_path(path) { Install(this); }
+  ~FixedPathDialog() override { Install(nullptr); }
+  BOOL AskSavePath(const BookPathRequest&, CString& strPath) override {
+    strPath = m_path.c_str();
+    return TRUE;
+  }
+
+ private:
+  std::wstring m_path;
+};
+
+// The publish worker is not waited for by the program: its end shows as the busy flag.
+void WaitUntilIdle(const BookDocument& doc) {
+  while (__atomic_load_n(&doc.bBusy, __ATOMIC_SEQ_CST)) Sleep(1);
+}
+
+ULONGLONG FileSize(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA info;
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &info)) return 0;
+  return (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+}
+
+std::set<std::wstring> FilesIn(const std::wstring& folder) {
+  std::set<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.insert(found.cFileName);
+  } while (FindNextFileW(find, &found));
+  FindClose(find);
+  return names;
+}
+
+void Warn(const char* pszWhat) {
+  printf("  warning: %s\n", pszWhat);
+  fflush(stdout);
+}
+
+}  // namespace
+
+BookBenchRunner::BookBenchRunner(BenchTable& table, TestBookHost& host,
+                                 const std::wstring& folder, int nRuns)
+    : m_table(table), m_host(host), m_folder(folder), m_nRuns(nRuns) {}
+
+void BookBenchRunner::Run(const std::string& strBook,
+                          const std::function<void(BookDocument&)>& build) {
+  m_strBook = strBook;
+  int nBookType = 0;
+  {
+    BookDocument doc;
+    build(doc);
+    nBookType = doc.nBookType;
+    m_keptWorkingCopies = FilesIn(std::wstring(m_host.strTempDir));
+    MeasureSave(doc);
+    MeasureSnapshot(doc);
+    MeasureResourceUpdate(nBookType);
+    MeasureResourceWrite(nBookType);
+    MeasurePublish(doc);
+  }
+  // The book's pictures are let go before the rows that need only its file.
+  MeasureScrambling();
+  MeasureOpen(nBookType);
+  MeasureWorkingSet();
+  m_keptWorkingCopies.clear();
+  RemoveNewWorkingCopies();
+  for (const wchar_t* pszName : {L"book.efx", L"copy.efx", L"book.exe", L"copy.exe",
+                                 L"update.exe"})
+    DeleteFileW(Path(pszName).c_str());
+}
+
+BenchRow BookBenchRunner::Row(const char* pszOperation, const char* pszBaseline,
+                              double dGoal) const {
+  BenchRow row;
+  row.strOperation = pszOperation;
+  row.strBook = m_strBook;
+  row.dSizeMb = m_dSizeMb;
+  row.strBaseline = pszBaseline;
+  row.dGoal = dGoal;
+  return row;
+}
+
+BenchRow BookBenchRunner::AddTimedRow(BenchRow row, const std::function<double()>& operation,
+                                      const std::function<double()>& baseline) {
+  // A first run of each, not counted, leaves the page cache warm and the files that the
+  // operation and the copies replace in place.
+  operation();
+  baseline();
+  std::vector<double> operations, baselines;
+  for (int i = 0; i < m_nRuns; ++i) {
+    operations.push_back(operation());
+    baselines.push_back(baseline());
+  }
+  const RunFigures figures = Summarize(operations);
+  row.dBest = figures.dBest;
+  row.dMedian = figures.dMedian;
+  row.dBaseline = Summarize(baselines).dBest;
+  m_table.Add(row);
+  return row;
+}
+
+// The copy replaces the previous one, as a save replaces the book it saved before.
+double BookBenchRunner::TimeCopy() const {
+  const double t0 = NowSeconds();
+  if (!CopyFileW(Path(L"book.efx").c_str(), Path(L"copy.efx").c_str(), FALSE))
+    Warn("copying the book failed");
+  return NowSeconds() - t0;
+}
+
+// The copies a publish makes at the least: the reader program and the book, each replacing the
+// copy made before, as a publish replaces the program published before.
+double BookBenchRunner::TimeCopies(int nBookType) const {
+  const double t0 = NowSeconds();
+  CopyFileW(ReaderOf(nBookType).c_str(), Path(L"copy.exe").c_str(), FALSE);
+  CopyFileW(Path(L"book.efx").c_str(), Path(L"copy.efx").c_str(), FALSE);
+  return NowSeconds() - t0;
+}
+
+std::wstring BookBenchRunner::ReaderOf(int nBookType) const {
+  return std::wstring(m_host.strExeDir) +
+         (nBookType == BookType::MusicBox ? L"PagoraReader.exe" : L"PagoraViewer.exe");
+}
+
+void BookBenchRunner::RemoveNewWorkingCopies() const {
+  const std::wstring temp(m_host.strTempDir);
+  for (const std::wstring& name : FilesIn(temp))
+    if (!m_keptWorkingCopies.count(name)) DeleteFileW((temp + name).c_str());
+}
+
+void BookBenchRunner::MeasureSave(BookDocument& doc) {
+  doc.strPath = Path(L"book.efx").c_str();
+  const auto save = [&] {
+    const double t0 = NowSeconds();
+    if (!SaveBook(doc, 0)) Warn("the save did not start");
+    WaitForBookSave();
+    if (doc.bModified) Warn("the save failed");
+    return NowSeconds() - t0;
+  };
+  save();  // the file the rows work on
+  m_dSizeMb = FileSize(Path(L"book.efx")) / kMb;
+  AddTimedRow(Row("save", "file copy", kSaveGoal), save, [&] { return TimeCopy(); });
+}
+
+void BookBenchRunner::MeasureSnapshot(BookDocument& doc) {
+  BenchRow row = Row("snapshot", "16 ms frame", kSnapshotGoal);
+  const RunFigures figures = TimeRuns(m_nRuns, [&] {
+    const double t0 = NowSeconds();
+    SaveBook(doc, 0);
+    const double dSeconds = NowSeconds() - t0;
+    WaitForBookSave();
+    return dSeconds;
+  });
+  row.dBest = figures.dBest;
+  row.dMedian = figures.dMedian;
+  row.dBaseline = kFrameSeconds;
+  m_table.Add(row);
+}
+
+void BookBenchRunner::MeasurePublish(BookDocument& doc) {
+  FixedPathDialog dialog(Path(L"book.exe"));
+  const auto publish = [&] {
+    const double t0 = NowSeconds();
+    if (!PublishBook(doc)) Warn("the publish did not start");
+    WaitUntilIdle(doc);
+    const double dSeconds = NowSeconds() - t0;
+    if (FileSize(Path(L"book.exe")) < FileSize(Path(L"book.efx"))) Warn("the publish failed");
+    return dSeconds;
+  };
+  BenchRow row = Row("publish", "copy reader + book", kPublishGoal);
+  row.dOtherBaseline = m_dPlatformUpdate;
+  row.strOtherBaseline = "platform's update";
+  row.dOtherGoal = kPublishUpdateGoal;
+  AddTimedRow(row, publish, [&] { return TimeCopies(doc.nBookType); });
+}
+
+// What the platform's resource update costs alone: the book already in memory, the reader
+// already copied.
+void BookBenchRunner::MeasureResourceUpdate(int nBookType) {
+  const std::vector<BYTE> book = ScratchFolder::ReadBytes(Path(L"book.efx"));
+  const std::wstring reader = ReaderOf(nBookType);
+  const std::wstring target = Path(L"update.exe");
+  const auto update = [&] {
+    CopyFileW(reader.c_str(), target.c_str(), FALSE);
+    const double t0 = NowSeconds();
+    HANDLE hUpdate = BeginUpdateResourceW(target.c_str(), FALSE);
+    const bool bDone =
+        hUpdate &&
+        UpdateResourceW(hUpdate, RT_RCDATA, MAKEINTRESOURCEW(IDR_BOOKDATA), kBookResourceLanguage,
+                        const_cast<BYTE*>(book.data()), static_cast<DWORD>(book.size())) &&
+        EndUpdateResourceW(hUpdate, FALSE);
+    const double dSeconds = NowSeconds() - t0;
+    if (!bDone) Warn("the platform's resource update failed");
+    return dSeconds;
+  };
+  m_dPlatformUpdate = AddTimedRow(Row("resource_update", "copy reader + book", 0), update,
+                                  [&] { return TimeCopies(nBookType); })
+                          .dBest;
+}
+
+// The program written anew with the book in it, as PutBookResource does it: the reader already
+// copied, the book in its file.
+void BookBenchRunner::MeasureResourceWrite(int nBookType) {
+  const std::wstring reader = ReaderOf(nBookType);
+  const std::wstring target = Path(L"update.exe");
+  const auto write = [&] {
+    CopyFileW(reader.c_str(), target.c_str(), FALSE);
+    const double t0 = NowSeconds();
+    ProgramResourceWriter writer;
+    CFile book;
+    const bool bDone =
+        writer.Load(target.c_str()) && book.Open(Path(L"book.efx").c_str(), CFile::modeRead) &&
+        writer.Save(target.c_str(), 10, IDR_BOOKDATA, kBookResourceLanguage, book,
+                    static_cast<DWORD>(book.GetLength()));
+    const double dSeconds = NowSeconds() - t0;
+    if (!bDone) Warn("writing the program with the book failed");
+    return dSeconds;
+  };
+  AddTimedRow(Row("resource_write", "copy reader + book", 0), write, [&] { return TimeCopies(nBookType); });
+}
+
+void BookBenchRunner::MeasureScrambling() {
+  std::vector<BYTE> scrambled = ScratchFolder::ReadBytes(Path(L"book.efx"));
+  std::vector<BYTE> plain = scrambled;
+  if (!UnscrambleBookData(plain)) Warn("the saved book is not scrambled");
+  std::vector<BYTE> target(scrambled.size());
+  const auto copy = [&] {
+    const double t0 = NowSeconds();
+    memcpy(target.data(), scrambled.data(), plain.size());
+    return NowSeconds() - t0;
+  };
+  AddTimedRow(Row("scramble", "memcpy", kScrambleGoal),
+              [&] {
+                // The buffer has room for the trailer, as a writer that scrambles in memory
+                // makes it.
+                std::vector<BYTE> data(plain.size() + kScrambleTrailerSize);
+                memcpy(data.data(), plain.data(), plain.size());
+                const double t0 = NowSeconds();
+                ScrambleBookData(data.data(), plain.size());
+                return NowSeconds() - t0;
+              },
+              copy);
+  AddTimedRow(Row("unscramble", "memcpy", kScrambleGoal),
+              [&] {
+                std::vector<BYTE> data(scrambled);
+                const double t0 = NowSeconds();
+                UnscrambleBookData(data);
+                return NowSeconds() - t0;
+              },
+              copy);
+}
+
+void BookBenchRunner::MeasureOpen(int nBookType) {
+  const CString strBook = Path(L"book.efx").c_str();
+  const auto open = [&] {
+    double dSeconds = 0;
+    {
+      BookDocument doc;
+      const double t0 = NowSeconds();
+      if (!LoadBook(doc, strBook)) Warn("the open failed");
+      dSeconds = NowSeconds() - t0;
+    }
+    RemoveNewWorkingCopies();
+    return dSeconds;
+  };
+  AddTimedRow(Row("open", "file copy", nBookType == BookType::MusicBox ? kOpenGoal : 0), open,
+              [&] { return TimeCopy(); });
+}
+
+void BookBenchRunner::MeasureWorkingSet() {
+  std::vector<double> peaks;
+  WorkingSetFigures figures;
+  for (int i = 0; i < m_nRuns; ++i) {
+    if (!ProbeWorkingSet(Path(L"book.efx"), std::wstring(m_host.strTempDir), figures)) {
+      Warn("the working-set probe failed");
+      return;
+    }
+    peaks.push_back(figures.dPeakGrowthMb);
+    RemoveNewWorkingCopies();
+  }
+  BenchRow row = Row("working_set", "pixels + largest block", kWorkingSetGoal);
+  const RunFigures summary = Summarize(peaks);
+  row.dBest = summary.dBest;
+  row.dMedian = summary.dMedian;
+  row.dBaseline = figures.dPixelsMb + figures.dLargestBlockMb;
+  m_table.Add(row);
+}

@@ -1,0 +1,56 @@
+// Measures one book: every row of the table for it, each operation and its baseline measured
+// alternately in the same run, as the program does them (the save and publish workers, the
+// open on the calling thread), with the page cache warm.
+#pragma once
+#include "book/BookDocument.h"
+#include "tests/bench/BenchTable.h"
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+class TestBookHost;
+
+class BookBenchRunner {
+ public:
+  // `folder` (trailing backslash) receives the saved and published files; the host's folders
+  // hold the working copies and the reader programs.
+  BookBenchRunner(BenchTable& table, TestBookHost& host, const std::wstring& folder, int nRuns);
+
+  // Builds the book with `build`, measures it and removes what it left.
+  void Run(const std::string& strBook,
+           const std::function<void(BookDocument&)>& build);
+
+ private:
+  std::wstring Path(const wchar_t* pszName) const { return m_folder + pszName; }
+  BenchRow Row(const char* pszOperation, const char* pszBaseline, double dGoal) const;
+  // Times `operation` and `baseline` alternately after a first run of each; the row gets the
+  // operation's best and median and the baseline's best.
+  BenchRow AddTimedRow(BenchRow row, const std::function<double()>& operation,
+                       const std::function<double()>& baseline);
+
+  void MeasureSave(BookDocument& doc);
+  void MeasureSnapshot(BookDocument& doc);
+  void MeasurePublish(BookDocument& doc);
+  void MeasureResourceUpdate(int nBookType);
+  void MeasureResourceWrite(int nBookType);
+  void MeasureScrambling();
+  void MeasureOpen(int nBookType);
+  void MeasureWorkingSet();
+
+  double TimeCopy() const;
+  double TimeCopies(int nBookType) const;
+  std::wstring ReaderOf(int nBookType) const;
+  // Removes the working copies that opens made since the book was built.
+  void RemoveNewWorkingCopies() const;
+
+  BenchTable& m_table;
+  TestBookHost& m_host;
+  std::wstring m_folder;
+  int m_nRuns;
+  std::string m_strBook;
+  double m_dSizeMb = 0;
+  double m_dPlatformUpdate = 0;  // seconds of the platform's resource update alone
+  std::set<std::wstring> m_keptWorkingCopies;
+};
