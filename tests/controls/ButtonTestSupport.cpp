@@ -1,6 +1,33 @@
 #include "tests/controls/ButtonTestSupport.h"
 
 #include "controls/KwMessages.h"
+#include "tests/controls/TestCanvas.h"
+
+void DrawState(CButton& button, Canvas& canvas, UINT itemState) {
+  DRAWITEMSTRUCT item = {};
+  item.CtlType = ODT_BUTTON;
+  item.itemAction = ODA_DRAWENTIRE;
+  item.itemState = itemState;
+  item.hwndItem = button.GetSafeHwnd();
+  item.hDC = canvas.hdc();
+  ::GetClientRect(button.GetSafeHwnd(), &item.rcItem);
+  button.DrawItem(&item);
+}
+
+HBITMAP SolidBitmap(int width, int height, COLORREF colour) {
+  HDC screen = ::GetDC(nullptr);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+  HDC memory = ::CreateCompatibleDC(screen);
+  HGDIOBJ old = ::SelectObject(memory, bitmap);
+  HBRUSH brush = ::CreateSolidBrush(colour);
+  const RECT all = {0, 0, width, height};
+  ::FillRect(memory, &all, brush);
+  ::DeleteObject(brush);
+  ::SelectObject(memory, old);
+  ::DeleteDC(memory);
+  ::ReleaseDC(nullptr, screen);
+  return bitmap;
+}
 
 BEGIN_MESSAGE_MAP(ButtonParent, CWnd)
   ON_MESSAGE(NS_KwWinCtrl::WM_KWSKIN_ADDCTRLTIP, &ButtonParent::OnAddTip)

@@ -8,6 +8,13 @@
 
 #include "platform/framework/FrameworkWindows.h"
 
+class Canvas;
+
+// Draws the owner-drawn button in one item state into the canvas, over its client rectangle.
+void DrawState(CButton& button, Canvas& canvas, UINT itemState);
+// A bitmap of one colour.
+HBITMAP SolidBitmap(int width, int height, COLORREF colour);
+
 class ButtonParent : public CWnd {
  public:
   ButtonParent();

@@ -30,18 +30,6 @@ class CountingButton : public CKwButton {
   }
 };
 
-// Draws the button in one item state into a canvas of its client size.
-void DrawState(CKwButton& button, Canvas& canvas, UINT itemState) {
-  DRAWITEMSTRUCT item = {};
-  item.CtlType = ODT_BUTTON;
-  item.itemAction = ODA_DRAWENTIRE;
-  item.itemState = itemState;
-  item.hwndItem = button.GetSafeHwnd();
-  item.hDC = canvas.hdc();
-  ::GetClientRect(button.GetSafeHwnd(), &item.rcItem);
-  button.DrawItem(&item);
-}
-
 // A face with the current face's colours and no bitmaps or fonts.
 struct BareFace {
   CKwSysCtrlFace face;
