@@ -708,8 +708,11 @@ void CKwButton::DrawSkinBackground(CDC* pDC, const RECT& rect, HBITMAP bitmap, H
   HBRUSH brush = ::CreatePatternBrush(canvas);
   CKwSysCtrlFace* face = PaintingFace();
   HPEN pen = ::CreatePen(PS_SOLID, 1, face->crColor[IDS_COLOR_BTN_UNDERLAY]);
-  POINT previousOrigin;
-  ::SetBrushOrgEx(target, rect.left, rect.top, &previousOrigin);
+  // The brush origin is in device units: the pattern starts at the rectangle also when the DC's
+  // viewport is moved (a parent printing its children).
+  POINT origin = {rect.left, rect.top}, previousOrigin;
+  ::LPtoDP(target, &origin, 1);
+  ::SetBrushOrgEx(target, origin.x, origin.y, &previousOrigin);
   HGDIOBJ oldBrush = ::SelectObject(target, brush);
   HGDIOBJ oldPen = ::SelectObject(target, pen);
   ::RoundRect(target, rect.left, rect.top, rect.right, rect.bottom, 5, 5);

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "controls/CKwButton.h"
+#include "controls/CLogButton.h"
 #include "controls/KwMessages.h"
 #include "tests/controls/ButtonTestSupport.h"
 #include "tests/controls/Screenshot.h"
 #include "tests/controls/TestCanvas.h"
 #include "tests/controls/TestDictionary.h"
+#include "tests/SamplesDir.h"
 
 using namespace NS_KwWinCtrl;
 
@@ -219,6 +221,21 @@ TEST(ButtonPixels, PushStatesFromTheSkinBackgroundsInARoundedOutline) {
   DrawState(byDefault, b, ODS_FOCUS);
   for (int y = 0; y < 24; ++y)
     for (int x = 0; x < 60; ++x) ASSERT_EQ(a.At(x, y), b.At(x, y)) << x << "," << y;
+}
+
+TEST(ButtonPixels, SkinBackgroundStaysInPlaceInAMovedViewport) {
+  InitSkinFaces();
+  ButtonParent parent;
+  CKwButton push;
+  ASSERT_TRUE(push.Create(L"", WS_CHILD | BS_PUSHBUTTON, CRect(0, 0, 60, 24), &parent, 100));
+  Canvas plain(60, 24), moved(80, 34);
+  DrawState(push, plain, 0);
+  // A parent printing its children draws each one with its viewport moved to the child.
+  ::SetViewportOrgEx(moved.hdc(), 13, 7, nullptr);
+  DrawState(push, moved, 0);
+  ::SetViewportOrgEx(moved.hdc(), 0, 0, nullptr);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 60; ++x) ASSERT_EQ(plain.At(x, y), moved.At(x + 13, y + 7)) << x << "," << y;
 }
 
 TEST(ButtonPixels, WithoutBackgroundsAFillAndAStateFrameFlatOnlyWhenHovered) {
@@ -443,4 +460,64 @@ TEST(ButtonMessages, SetFaceMessageReturnsThePreviousFace) {
   EXPECT_EQ(0, push.SendMessage(WM_KWSKIN_SETFACE, FALSE, reinterpret_cast<LPARAM>(&bare.face)));
   EXPECT_EQ(reinterpret_cast<LRESULT>(&bare.face), push.SendMessage(WM_KWSKIN_SETFACE, FALSE, 0));
   EXPECT_EQ(0, bare.face.arrWindows.GetSize());
+}
+
+// With PAGORA_SAMPLES_DIR set: a sheet of every button kind (rows) in the normal, pressed, focus
+// (hover) and disabled states (columns), for a person to look at.
+TEST(ButtonSamples, SheetOfEveryKindInEveryState) {
+  if (SamplesDir().empty()) GTEST_SKIP() << "PAGORA_SAMPLES_DIR is not set";
+  InitSkinFaces();
+  ButtonParent parent;
+  parent.ShowActive();
+  CKwButton push, byDefault, flat, check, checked, radio, radioOn, image;
+  push.Create(L"Push", WS_CHILD | BS_PUSHBUTTON, CRect(0, 0, 80, 24), &parent, 101);
+  byDefault.Create(L"Default", WS_CHILD | BS_DEFPUSHBUTTON, CRect(0, 0, 80, 24), &parent, 102);
+  flat.Create(L"Flat", WS_CHILD | BS_PUSHBUTTON | BS_FLAT, CRect(0, 0, 80, 24), &parent, 103);
+  check.Create(L"Check", WS_CHILD | BS_AUTOCHECKBOX | KWBS_KEEPSIZE, CRect(0, 0, 80, 24), &parent, 104);
+  checked.Create(L"Checked", WS_CHILD | BS_AUTOCHECKBOX | KWBS_KEEPSIZE, CRect(0, 0, 80, 24), &parent, 105);
+  radio.Create(L"Radio", WS_CHILD | BS_RADIOBUTTON | KWBS_KEEPSIZE, CRect(0, 0, 80, 24), &parent, 106);
+  radioOn.Create(L"Radio on", WS_CHILD | BS_RADIOBUTTON | KWBS_KEEPSIZE, CRect(0, 0, 80, 24), &parent, 107);
+  image.Create(L"BTNTEST", WS_CHILD | BS_PUSHBUTTON | BS_BITMAP, CRect(0, 0, 80, 24), &parent, 108);
+  checked.SetCheckState(1, FALSE);
+  radioOn.SetCheckState(1, FALSE);
+  CKwTransButton trans;
+  trans.SubclassWindow(parent.AddNativeButton(L"Trans", BS_PUSHBUTTON, CRect(0, 0, 80, 24), 110));
+  trans.m_hBitmapU = ::LoadBitmapW(::GetModuleHandleW(nullptr), L"IDB_BTN_BACKBMPU");
+  trans.m_hBitmapD = ::LoadBitmapW(::GetModuleHandleW(nullptr), L"IDB_BTN_BACKBMPD");
+  trans.m_hBitmapF = ::LoadBitmapW(::GetModuleHandleW(nullptr), L"IDB_BTN_BACKBMPF");
+  trans.m_hBitmapX = ::LoadBitmapW(::GetModuleHandleW(nullptr), L"IDB_BTN_BACKBMPX");
+  CPlayButton play[10];
+  for (int i = 0; i < 10; ++i) {
+    play[i].SubclassWindow(parent.AddNativeButton(L"", BS_PUSHBUTTON, CRect(0, 0, 40, 24), 120 + i));
+    play[i].m_nGlyph = i;
+  }
+  std::vector<CButton*> rows = {&push, &byDefault, &flat, &check, &checked, &radio, &radioOn, &image, &trans};
+  for (CPlayButton& p : play) rows.push_back(&p);
+  const UINT states[4] = {0, ODS_SELECTED, ODS_FOCUS, ODS_DISABLED};
+  const int cellWidth = 90, cellHeight = 30;
+  const int width = cellWidth * 4, height = cellHeight * static_cast<int>(rows.size());
+  HDC screen = ::GetDC(nullptr);
+  HDC dc = ::CreateCompatibleDC(screen);
+  HBITMAP sheet = ::CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ old = ::SelectObject(dc, sheet);
+  const RECT all = {0, 0, width, height};
+  ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+  for (size_t row = 0; row < rows.size(); ++row)
+    for (int column = 0; column < 4; ++column) {
+      ::SetViewportOrgEx(dc, column * cellWidth + 4, static_cast<int>(row) * cellHeight + 3, nullptr);
+      DRAWITEMSTRUCT item = {};
+      item.CtlType = ODT_BUTTON;
+      item.itemAction = ODA_DRAWENTIRE;
+      item.itemState = states[column];
+      item.hwndItem = rows[row]->GetSafeHwnd();
+      item.hDC = dc;
+      ::GetClientRect(item.hwndItem, &item.rcItem);
+      rows[row]->DrawItem(&item);
+    }
+  ::SetViewportOrgEx(dc, 0, 0, nullptr);
+  ::SelectObject(dc, old);
+  EXPECT_TRUE(SaveBitmapFile(dc, sheet, width, height, SamplesDir() + L"buttons-sheet.bmp"));
+  ::DeleteObject(sheet);
+  ::DeleteDC(dc);
+  ::ReleaseDC(nullptr, screen);
 }
