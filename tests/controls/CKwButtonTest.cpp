@@ -434,6 +434,25 @@ TEST(ButtonMessages, FlatHoveringButtonClicksExactlyOnce) {
   ::ReleaseCapture();
 }
 
+TEST(ButtonMessages, HoverRepaintsAtOnceOnEnteringAndLeaving) {
+  InitSkinFaces();
+  ButtonParent parent;
+  parent.ShowActive();
+  CountingButton push;
+  ASSERT_TRUE(push.Create(L"P", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 80, 20), &parent, 265));
+  push.UpdateWindow();
+  int before = push.draws;
+  push.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(4, 4));
+  EXPECT_TRUE(push.IsHovering());
+  EXPECT_EQ(push.GetSafeHwnd(), ::GetCapture());
+  EXPECT_EQ(1, push.draws - before);
+  before = push.draws;
+  push.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(-300, -300));
+  EXPECT_FALSE(push.IsHovering());
+  EXPECT_EQ(nullptr, ::GetCapture());
+  EXPECT_EQ(1, push.draws - before);
+}
+
 TEST(ButtonMessages, CaptionAsksForATipAndShowsTranslated) {
   InitSkinFaces();
   TestDictionary dictionary(L"Save=Keep it");
