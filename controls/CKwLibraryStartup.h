@@ -8,10 +8,12 @@
 //
 // What it holds, constructed in member order and destroyed in reverse:
 //   authoring build: the UI string dictionary beside the program, then Winsock 2.2;
-//   reader build: neither.
+//   both builds then: the import hooks on Kernel32's library-loading functions and GetProcAddress,
+//   so libraries loaded later get the program's import hooks too.
 #pragma once
 #include <windows.h>
 
+#include "controls/CAPIHook.h"
 #ifndef PAGORA_READER_BUILD
 #include "controls/CKwNetPathExchange.h"
 #endif
@@ -24,8 +26,9 @@ class CKwLibraryStartup {
   CKwLibraryStartup(const CKwLibraryStartup&) = delete;
   CKwLibraryStartup& operator=(const CKwLibraryStartup&) = delete;
 
-#ifndef PAGORA_READER_BUILD
+
  private:
+#ifndef PAGORA_READER_BUILD
   // Loads "<program>_StringTable.ini" when constructed; frees the dictionary when destroyed.
   struct DictionaryLifetime {
     DictionaryLifetime();
@@ -35,9 +38,12 @@ class CKwLibraryStartup {
   DictionaryLifetime m_dictionary;
   CKwNetPathExchange m_netPathExchange;
 #endif
-  // Members of both builds follow here, in this order: the import hooks on Kernel32's
-  // LoadLibraryA/W, LoadLibraryExA/W and GetProcAddress, then the library's remaining
-  // process-wide objects such as the window-scroll list.
+  // All five name the library as import tables do, compared without regard to case.
+  CAPIHook m_hookLoadLibraryA{"Kernel32.dll", "LoadLibraryA", ToProc(&CAPIHook::HookedLoadLibraryA)};
+  CAPIHook m_hookLoadLibraryW{"Kernel32.dll", "LoadLibraryW", ToProc(&CAPIHook::HookedLoadLibraryW)};
+  CAPIHook m_hookLoadLibraryExA{"Kernel32.dll", "LoadLibraryExA", ToProc(&CAPIHook::HookedLoadLibraryExA)};
+  CAPIHook m_hookLoadLibraryExW{"Kernel32.dll", "LoadLibraryExW", ToProc(&CAPIHook::HookedLoadLibraryExW)};
+  CAPIHook m_hookGetProcAddress{"Kernel32.dll", "GetProcAddress", ToProc(&CAPIHook::HookedGetProcAddress)};
 };
 
 }  // namespace NS_KwWinCtrl

@@ -108,6 +108,26 @@ COLORREF LightenColorStep(COLORREF colour) {
   return FromChannels(c[0], c[1], c[2]);
 }
 
+COLORREF RaiseChannels(COLORREF colour, int amount) {
+  auto raise = [amount](int channel) { return channel + amount > 255 ? 255 : channel + amount; };
+  return FromChannels(raise(Channel(colour, 0)), raise(Channel(colour, 8)), raise(Channel(colour, 16)));
+}
+
+void FillLighteningLines(CDC* dc, const RECT& rect, COLORREF first, BOOL columns) {
+  COLORREF colour = first;
+  if (columns) {
+    for (int x = rect.right - 1; x >= rect.left; --x) {
+      dc->FillSolidRect(x, rect.top, 1, rect.bottom - rect.top, colour);
+      colour = RaiseChannels(colour, 5);
+    }
+  } else {
+    for (int y = rect.bottom - 1; y >= rect.top; --y) {
+      dc->FillSolidRect(rect.left, y, rect.right - rect.left, 1, colour);
+      colour = RaiseChannels(colour, 5);
+    }
+  }
+}
+
 void DrawBitmapStretched(const RECT* rect, HBITMAP bitmap, HDC dc) {
   int width = 0, height = 0;
   if (!BitmapSize(bitmap, &width, &height)) return;

@@ -14,6 +14,8 @@ COLORREF BlendColor(COLORREF a, COLORREF b, int percent);
 // becomes 255).
 COLORREF DarkenColorStep(COLORREF colour);
 COLORREF LightenColorStep(COLORREF colour);
+// Every channel raised by `amount`, at most 255.
+COLORREF RaiseChannels(COLORREF colour, int amount);
 
 // Bitmaps.
 // All of the bitmap stretched into the rectangle, or over the whole device when it is NULL; the
@@ -44,6 +46,11 @@ void DrawDoubleFrame(CDC* dc, COLORREF frame, COLORREF topLeft, COLORREF bottomR
 void DrawRoundedGradientBar(int bandExponent, CDC* dc, COLORREF pen, COLORREF left,
                             COLORREF right, const RECT& rect, int ellipseWidth,
                             int ellipseHeight);
+
+// A gradient of 1-pixel lines: the first line in `first`, every further one 5 lighter per channel
+// (RaiseChannels). Rows from the bottom row up, or with `columns` columns from the right column
+// leftwards.
+void FillLighteningLines(CDC* dc, const RECT& rect, COLORREF first, BOOL columns);
 
 // Arrow glyphs; kind 0 up, 1 down, 2 left, 3 right.
 // A 3-D triangle of about 11 x 11 pixels anchored at (x, y), in the current face's colours.

@@ -1,0 +1,52 @@
+// Redirects one exported function of a system library to a replacement of the program, by
+// rewriting the import-table entry of that function in every loaded module but the one holding
+// this code: the program's own calls always reach the real function, so a replacement calls the
+// real function simply by name.
+#pragma once
+#include <windows.h>
+
+#include <type_traits>
+
+// Any function as the address an import table holds (through void (*)(), the one function type
+// every other converts to without a warning).
+template <typename Function>
+PROC ToProc(Function* function) {
+  static_assert(std::is_function_v<Function>, "a function");
+  return reinterpret_cast<PROC>(reinterpret_cast<void (*)()>(function));
+}
+
+class CAPIHook {
+ public:
+  // The names must live as long as the hook (string constants).
+  CAPIHook(LPCSTR pszModuleName, LPCSTR pszFuncName, PROC pfnHook);
+  virtual ~CAPIHook();
+
+  PROC GetRealAddress() const { return m_pfnOrig; }
+  PROC GetReplacement() const { return m_pfnHook; }
+
+  static void ReplaceInAllModules(LPCSTR pszModuleName, PROC pfnCurrent, PROC pfnNew,
+                                  BOOL bExcludeAPIHookMod);
+  static void ReplaceInOneModule(LPCSTR pszModuleName, PROC pfnCurrent, PROC pfnNew,
+                                 HMODULE hModCaller);
+  // Gives a library loaded after the hooks were made every hook of the list.
+  static void FixupNewModule(HMODULE hModule, DWORD dwFlags);
+
+  static HMODULE WINAPI HookedLoadLibraryA(LPCSTR pszModulePath);
+  static HMODULE WINAPI HookedLoadLibraryW(LPCWSTR pszModulePath);
+  static HMODULE WINAPI HookedLoadLibraryExA(LPCSTR pszModulePath, HANDLE hFile, DWORD dwFlags);
+  static HMODULE WINAPI HookedLoadLibraryExW(LPCWSTR pszModulePath, HANDLE hFile, DWORD dwFlags);
+  static FARPROC WINAPI HookedGetProcAddress(HMODULE hModule, LPCSTR pszProcName);
+
+  CAPIHook(const CAPIHook&) = delete;
+  CAPIHook& operator=(const CAPIHook&) = delete;
+
+ private:
+  LPCSTR m_pszModuleName;
+  LPCSTR m_pszFuncName;
+  PROC m_pfnOrig;
+  PROC m_pfnHook;
+  BOOL m_bExcludeAPIHookMod;
+  CAPIHook* m_pNext;
+
+  static CAPIHook* sm_pHead;
+};

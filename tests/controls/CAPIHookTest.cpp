@@ -1,0 +1,137 @@
+// Import hooks on real modules: two small libraries built with the tests stand for the system's
+// modules (the test program's own module is never patched).
+#include "controls/CAPIHook.h"
+#include "controls/CKwLibraryStartup.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "HookTestSupport.h"
+
+namespace {
+
+constexpr int kFakeMetric = 4242;
+int WINAPI FakeMetrics(int) { return kFakeMetric; }
+int WINAPI OtherFakeMetrics(int) { return kFakeMetric + 1; }
+
+using ProbeMetricsFn = int (*)(int);
+using ProbeGetProcAddressFn = FARPROC (*)(HMODULE, LPCSTR);
+using ProbeLoadLibraryWFn = HMODULE (*)(LPCWSTR);
+using ProbeLoadLibraryExWFn = HMODULE (*)(LPCWSTR, DWORD);
+
+PROC RealMetrics() {
+  return reinterpret_cast<PROC>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetSystemMetrics"));
+}
+
+std::vector<char> ReadWholeFile(const std::wstring& path) {
+  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::vector<char> bytes(::GetFileSize(file, nullptr));
+  DWORD read = 0;
+  if (!::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) read = 0;
+  ::CloseHandle(file);
+  bytes.resize(read);
+  return bytes;
+}
+
+class CAPIHookTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    target_ = ::LoadLibraryW(BesideTest(L"pagora_hook_target.dll").c_str());
+    ASSERT_NE(nullptr, target_);
+    probeMetrics_ = Export<ProbeMetricsFn>(target_, "ProbeMetrics");
+    ASSERT_NE(nullptr, probeMetrics_);
+    // The program's start-up object carries the library-loading hooks. Made after the test library
+    // is loaded: the test program's own loading calls are not patched, so a library it loads is
+    // given hooks only by their creation.
+    startup_ = std::make_unique<NS_KwWinCtrl::CKwLibraryStartup>();
+  }
+  void TearDown() override {
+    startup_.reset();
+    ::FreeLibrary(target_);
+  }
+
+  HMODULE target_ = nullptr;
+  std::unique_ptr<NS_KwWinCtrl::CKwLibraryStartup> startup_;
+  ProbeMetricsFn probeMetrics_ = nullptr;
+};
+
+TEST_F(CAPIHookTest, PatchesOtherModulesUntilDeletedAndNeverTheProgram) {
+  const PROC real = RealMetrics();
+  HMODULE program = ::GetModuleHandleW(nullptr);
+  ASSERT_EQ(real, ImportEntry(target_, "user32.dll", "GetSystemMetrics"));
+  const PROC programEntry = ImportEntry(program, "user32.dll", "GetSystemMetrics");
+  const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+  {
+    CAPIHook hook("User32.dll", "GetSystemMetrics", ToProc(&FakeMetrics));
+    EXPECT_EQ(real, hook.GetRealAddress());
+    EXPECT_EQ(ToProc(&FakeMetrics), ImportEntry(target_, "user32.dll", "GetSystemMetrics"));
+    EXPECT_EQ(kFakeMetric, probeMetrics_(SM_CXSCREEN));
+    EXPECT_EQ(programEntry, ImportEntry(program, "user32.dll", "GetSystemMetrics"));
+    EXPECT_EQ(screenWidth, ::GetSystemMetrics(SM_CXSCREEN));
+  }
+  EXPECT_EQ(real, ImportEntry(target_, "user32.dll", "GetSystemMetrics"));
+  EXPECT_EQ(screenWidth, probeMetrics_(SM_CXSCREEN));
+}
+
+TEST_F(CAPIHookTest, GetProcAddressHandsOutTheReplacementOnlyToPatchedModules) {
+  auto probeGetProcAddress = Export<ProbeGetProcAddressFn>(target_, "ProbeGetProcAddress");
+  HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
+  CAPIHook hook("User32.dll", "GetSystemMetrics", ToProc(&FakeMetrics));
+  EXPECT_EQ(ToProc(&FakeMetrics), reinterpret_cast<PROC>(probeGetProcAddress(user32, "GetSystemMetrics")));
+  EXPECT_EQ(RealMetrics(), reinterpret_cast<PROC>(::GetProcAddress(user32, "GetSystemMetrics")));
+  // Other functions pass through as they are.
+  EXPECT_EQ(reinterpret_cast<PROC>(::GetProcAddress(user32, "GetSystemMetricsForDpi")),
+            reinterpret_cast<PROC>(probeGetProcAddress(user32, "GetSystemMetricsForDpi")));
+}
+
+TEST_F(CAPIHookTest, LibrariesLoadedLaterAreGivenTheHooksUnlessMappedAsData) {
+  auto loadW = Export<ProbeLoadLibraryWFn>(target_, "ProbeLoadLibraryW");
+  auto loadExW = Export<ProbeLoadLibraryExWFn>(target_, "ProbeLoadLibraryExW");
+  const std::wstring latePath = BesideTest(L"pagora_hook_late.dll");
+  CAPIHook hook("User32.dll", "GetSystemMetrics", ToProc(&FakeMetrics));
+
+  // As data: the mapping keeps the file's bytes (nothing was written into it).
+  HMODULE asData = loadExW(latePath.c_str(), LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(nullptr, asData);
+  std::vector<char> bytes = ReadWholeFile(latePath);
+  ASSERT_FALSE(bytes.empty());
+  const char* mapped = reinterpret_cast<const char*>(reinterpret_cast<ULONG_PTR>(asData) & ~ULONG_PTR(3));
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), mapped));
+  ::FreeLibrary(asData);
+
+  for (auto load : {+[](ProbeLoadLibraryWFn w, ProbeLoadLibraryExWFn, LPCWSTR p) { return w(p); },
+                    +[](ProbeLoadLibraryWFn, ProbeLoadLibraryExWFn ex, LPCWSTR p) { return ex(p, 0); }}) {
+    HMODULE late = load(loadW, loadExW, latePath.c_str());
+    ASSERT_NE(nullptr, late);
+    EXPECT_EQ(kFakeMetric, Export<ProbeMetricsFn>(late, "ProbeMetrics")(SM_CXSCREEN));
+    ::FreeLibrary(late);
+  }
+}
+
+TEST_F(CAPIHookTest, TwoHooksOfOneFunctionEachUndoOnlyTheirOwnRedirection) {
+  auto first = std::make_unique<CAPIHook>("User32.dll", "GetSystemMetrics", ToProc(&FakeMetrics));
+  auto second = std::make_unique<CAPIHook>("User32.dll", "GetSystemMetrics", ToProc(&OtherFakeMetrics));
+  // The second finds no entry holding the real address any more.
+  EXPECT_EQ(kFakeMetric, probeMetrics_(SM_CXSCREEN));
+  second.reset();
+  EXPECT_EQ(kFakeMetric, probeMetrics_(SM_CXSCREEN));
+  first.reset();
+  EXPECT_EQ(RealMetrics(), ImportEntry(target_, "user32.dll", "GetSystemMetrics"));
+}
+
+TEST_F(CAPIHookTest, AHookOfAMissingFunctionPatchesNothing) {
+  const PROC before = ImportEntry(target_, "user32.dll", "GetSystemMetrics");
+  {
+    CAPIHook hook("User32.dll", "NoSuchFunctionAnywhere", ToProc(&FakeMetrics));
+    EXPECT_EQ(nullptr, hook.GetRealAddress());
+    EXPECT_EQ(before, ImportEntry(target_, "user32.dll", "GetSystemMetrics"));
+    EXPECT_NE(kFakeMetric, probeMetrics_(SM_CXSCREEN));
+  }
+  EXPECT_EQ(before, ImportEntry(target_, "user32.dll", "GetSystemMetrics"));
+}
+
+}  // namespace
