@@ -3,6 +3,7 @@
 #include <set>
 
 #include "controls/KwDrawing.h"
+#include "controls/KwFaceUse.h"
 #include "controls/KwMessages.h"
 #include "controls/StringDictionary.h"
 
@@ -241,12 +242,7 @@ void CKwButton::LoadImagesOfCaption(LPCWSTR caption) {
 }
 
 CKwSysCtrlFace* CKwButton::SetFace(CKwSysCtrlFace* face, BOOL redraw) {
-  CKwSysCtrlFace* previous = m_pFace;
-  if (face != m_pFace) {
-    if (m_pFace) DetachWindowFromFace(m_pFace, this);
-    if (face) AttachWindowToFace(face, this);
-    m_pFace = face;
-  }
+  CKwSysCtrlFace* previous = ChangeWindowFace(this, m_pFace, face);
   if (m_hWnd && redraw) {
     Invalidate(TRUE);
     UpdateWindow();
@@ -606,9 +602,7 @@ void CKwButton::RedrawAsState(UINT itemState) {
 
 // Drawing.
 
-CKwSysCtrlFace* CKwButton::PaintingFace() const {
-  return m_pFace ? m_pFace : GetDefaultFace();
-}
+CKwSysCtrlFace* CKwButton::PaintingFace() const { return FaceOrCurrent(m_pFace); }
 
 COLORREF CKwButton::StateColour(int slot, int copy) const {
   return m_pFace ? m_pFace->crColor[slot] : m_crCopies[copy];
