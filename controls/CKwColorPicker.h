@@ -33,6 +33,7 @@ class CKwColorPicker : public CButton {
   BOOL IsPaletteOpen() const { return m_bPaletteOpen; }
   int GetDrawState() const { return m_nDrawState; }
   HCURSOR GetEyedropper() const { return m_hEyedropper; }
+  CKwToolTips* GetToolTip() const { return m_pToolTip; }
 
   void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
 

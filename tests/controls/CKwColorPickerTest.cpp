@@ -8,6 +8,7 @@
 
 #include "controls/CKwColorPicker.h"
 #include "controls/CKwSysCtrlFace.h"
+#include "controls/CKwToolTips.h"
 #include "controls/ColorPalette.h"
 #include "tests/controls/ButtonTestSupport.h"
 #include "tests/controls/Screenshot.h"
@@ -195,4 +196,18 @@ TEST(ColorPicker, MoreColoursCancelledClosesThePaletteAndKeepsTheColour) {
   EXPECT_FALSE(f.picker.IsPaletteOpen());
   EXPECT_EQ(nullptr, ::FindWindowW(kColorPaletteClass, nullptr));
   EXPECT_EQ(RGB(1, 2, 3), f.picker.GetColor());
+}
+
+TEST(ColorPicker, ToolTipCoversTheMainPart) {
+  PickerFixture f;
+  f.picker.SetToolTipText(L"Text colour");
+  ASSERT_NE(nullptr, f.picker.GetToolTip());
+  EXPECT_EQ(1, f.picker.GetToolTip()->GetToolCount());
+  TTTOOLINFOW info = {};
+  info.cbSize = TTTOOLINFOW_V2_SIZE;
+  wchar_t text[32] = {};
+  info.lpszText = text;
+  ASSERT_TRUE(f.picker.GetToolTip()->SendMessage(TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&info)));
+  EXPECT_STREQ(L"Text colour", text);
+  EXPECT_EQ(CRect(0, 0, 40 - CKwColorPicker::kArrowWidth, 24), CRect(info.rect));
 }
