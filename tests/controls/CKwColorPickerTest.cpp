@@ -167,6 +167,7 @@ TEST(ColorPicker, APaletteGoneAnotherWayOpensAgain) {
   HWND first = f.picker.GetPaletteWindow();
   ASSERT_TRUE(::IsWindow(first));
   ::DestroyWindow(first);  // the class stays registered
+  PumpMessages();          // what the palette posted as it went (a deactivation reports a choice)
   f.PressArrow();
   EXPECT_TRUE(f.picker.IsPaletteOpen());
   EXPECT_TRUE(::IsWindow(f.picker.GetPaletteWindow()));
