@@ -1,0 +1,46 @@
+// A button drawn from four state bitmaps with its caption centred over them: the tool-bar,
+// navigation and cell buttons of the programs. The owner fills the bitmaps after construction;
+// the button owns them.
+#pragma once
+#include <windows.h>
+
+#include "controls/CMyButton.h"
+
+namespace NS_KwWinCtrl {
+
+class CKwTransButton : public CMyButton {
+  DECLARE_DYNAMIC(CKwTransButton)
+
+ public:
+  CKwTransButton() = default;
+  ~CKwTransButton() override;
+
+  // Draws nothing under the bitmaps.
+  virtual BOOL EraseBackground(CDC* pDC);
+  void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+
+  // Normal, hover, pressed and disabled looks; null where the owner has none.
+  HBITMAP m_hBitmapU = nullptr;
+  HBITMAP m_hBitmapF = nullptr;
+  HBITMAP m_hBitmapD = nullptr;
+  HBITMAP m_hBitmapX = nullptr;
+
+  static constexpr COLORREF kTextColour = 0x8C4110;
+  static constexpr COLORREF kHoverTextColour = 0x622E0B;
+
+ protected:
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  DECLARE_MESSAGE_MAP()
+};
+
+// The bitmap and text look of a transparent button's state: which of its bitmaps it shows, the
+// caption colour and the caption's offset.
+struct TransButtonLook {
+  HBITMAP bitmap;
+  COLORREF text;
+  int offset;
+};
+TransButtonLook ChooseTransButtonLook(const CKwTransButton& button, BOOL disabled, BOOL pressed,
+                                      BOOL hovering);
+
+}  // namespace NS_KwWinCtrl
