@@ -264,18 +264,29 @@ HWND CWnd::UnsubclassWindow() {
 
 // Creation and destruction
 
+namespace {
+
+// A child's id travels as the menu handle. The system reads it back as an int (GetDlgItem,
+// GetDlgCtrlID), so a "negative" id such as 0xFFFF0001 must be sign-extended: zero-extended, a
+// 64-bit build would never find the child by that id again.
+HMENU ChildIdAsMenu(UINT nID) {
+  return reinterpret_cast<HMENU>(static_cast<INT_PTR>(static_cast<int>(nID)));
+}
+
+}  // namespace
+
 BOOL CWnd::Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                   CWnd* pParentWnd, UINT nID, CCreateContext* pContext) {
   return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect.left, rect.top,
                   rect.right - rect.left, rect.bottom - rect.top, pParentWnd->GetSafeHwnd(),
-                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), pContext);
+                  ChildIdAsMenu(nID), pContext);
 }
 
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle,
                     const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam) {
   return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
                   rect.right - rect.left, rect.bottom - rect.top, pParentWnd->GetSafeHwnd(),
-                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), lpParam);
+                  ChildIdAsMenu(nID), lpParam);
 }
 
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle,
