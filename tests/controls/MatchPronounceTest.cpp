@@ -122,7 +122,9 @@ TEST(PinyinTableTest, ReadsWholeLinesWithinTheResourceOnly) {
     NS_KwWinCtrl::ReadPinyinTable(c.bytes, c.size, map);
     CString value;
     EXPECT_EQ(c.value != nullptr, !!map.Lookup(c.key, value)) << c.bytes;
-    if (c.value) EXPECT_EQ(CString(c.value), value) << c.bytes;
+    if (c.value) {
+      EXPECT_EQ(CString(c.value), value) << c.bytes;
+    }
   }
   CMapStringToString map;
   NS_KwWinCtrl::ReadPinyinTable(":x\r\nb\r\n\r\n\nc:z:w\r\n", 17, map);
