@@ -5,6 +5,7 @@
 #include "controls/CKwToolTips.h"
 #include "controls/CMenuHook.h"
 #include "controls/KwDrawing.h"
+#include "controls/KwFaceUse.h"
 #include "controls/KwMessages.h"
 #include "controls/SkinDialogControls.h"
 #include "controls/StringDictionary.h"
@@ -125,7 +126,7 @@ CKwDialog::~CKwDialog() {
   }
 }
 
-CKwSysCtrlFace* CKwDialog::PaintingFace() const { return m_pFace ? m_pFace : GetDefaultFace(); }
+CKwSysCtrlFace* CKwDialog::PaintingFace() const { return FaceOrCurrent(m_pFace); }
 
 void CKwDialog::PreSubclassWindow() {
   m_dwStyle = static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_STYLE));
@@ -155,10 +156,7 @@ BOOL CKwDialog::OnInitDialog() {
   }
   HMENU menuBar = ::GetMenu(m_hWnd);
   if (::IsMenu(menuBar)) m_menuBar.LoadOwnerDrawMenu(menuBar, FALSE);
-  if (!m_pFace) {
-    AttachWindowToFace(current, this);
-    m_pFace = current;
-  }
+  if (!m_pFace) ChangeWindowFace(this, m_pFace, current);
   SkinDialogControls(this, m_pFace);
   if (g_pfnAfterSkinDialog) g_pfnAfterSkinDialog(this, m_pFace);
   CString text;
@@ -214,12 +212,7 @@ BOOL CKwDialog::PreTranslateMessage(MSG* pMsg) {
 }
 
 CKwSysCtrlFace* CKwDialog::SetFace(CKwSysCtrlFace* pFace, BOOL bRedraw) {
-  CKwSysCtrlFace* previous = m_pFace;
-  if (pFace != m_pFace) {
-    if (m_pFace) DetachWindowFromFace(m_pFace, this);
-    if (pFace) AttachWindowToFace(pFace, this);
-    m_pFace = pFace;
-  }
+  CKwSysCtrlFace* previous = ChangeWindowFace(this, m_pFace, pFace);
   if (m_hWnd && bRedraw)
     ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
   RedrawNonClient(bRedraw);

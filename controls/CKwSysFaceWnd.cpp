@@ -1,6 +1,7 @@
 #include "controls/CKwSysFaceWnd.h"
 
 #include "controls/CKwNewMenu.h"
+#include "controls/KwFaceUse.h"
 #include "controls/KwMessages.h"
 
 namespace NS_KwWinCtrl {
@@ -18,12 +19,7 @@ CKwSysFaceWnd::~CKwSysFaceWnd() {
 }
 
 CKwSysCtrlFace* CKwSysFaceWnd::SetFace(CKwSysCtrlFace* face, BOOL redraw) {
-  CKwSysCtrlFace* previous = m_pFace;
-  if (face != m_pFace) {
-    if (m_pFace) DetachWindowFromFace(m_pFace, this);
-    if (face) AttachWindowToFace(face, this);
-    m_pFace = face;
-  }
+  CKwSysCtrlFace* previous = ChangeWindowFace(this, m_pFace, face);
   if (m_hWnd && redraw) {
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
     ::UpdateWindow(m_hWnd);
@@ -33,7 +29,7 @@ CKwSysCtrlFace* CKwSysFaceWnd::SetFace(CKwSysCtrlFace* face, BOOL redraw) {
 }
 
 CKwSysCtrlFace* CKwSysFaceWnd::PaintingFace() const {
-  return m_pFace ? m_pFace : GetDefaultFace();
+  return FaceOrCurrent(m_pFace);
 }
 
 void CKwSysFaceWnd::DrawBackground(CDC* pDC) {

@@ -1,5 +1,6 @@
 #include "controls/CKwToolTipCtrl.h"
 
+#include "controls/KwFaceUse.h"
 #include "controls/StringDictionary.h"
 
 namespace NS_KwWinCtrl {
@@ -199,11 +200,8 @@ void CKwToolTipCtrl::OnPaint() {
 }
 
 CKwSysCtrlFace* CKwToolTipCtrl::SetFace(CKwSysCtrlFace* face) {
-  CKwSysCtrlFace* previous = m_pFace;
-  if (face == m_pFace) return previous;
-  if (m_pFace) DetachWindowFromFace(m_pFace, this);
-  if (face) AttachWindowToFace(face, this);
-  m_pFace = face;
+  if (face == m_pFace) return m_pFace;
+  CKwSysCtrlFace* previous = ChangeWindowFace(this, m_pFace, face);
   if (m_hWnd) {
     Invalidate();
     UpdateWindow();
