@@ -67,7 +67,12 @@ BOOL WriteBookFile(const BookDocument& doc, LPCWSTR path);
 // one pass. Saving and publishing write their files this way.
 BOOL WriteScrambledBookFile(const BookDocument& doc, LPCWSTR path);
 
+// What ReadBookFile returns for a book whose pictures, decoded, would take more memory than the
+// program can hold.
+constexpr int kBookPicturesTooLarge = -1;
+
 // Fills the document from the book file at the path, plain or scrambled (a scrambled file is
 // restored in memory; the file is only read). 1 = read; 0 = not a book file, not readable or
-// malformed, and then the document is exactly as it was.
+// malformed; kBookPicturesTooLarge = refused before any picture was decoded. A refused file
+// leaves the document exactly as it was and no working copy behind.
 int ReadBookFile(BookDocument& doc, LPCWSTR path);

@@ -1,0 +1,86 @@
+// The mutation harness in the test command: a short run of every target with a fixed seed, the
+// failing inputs runs have found (kept as fixtures), and the long run tools/fuzz.sh starts.
+#include "tests/fuzz/BookFileTarget.h"
+#include "tests/fuzz/BookTextTarget.h"
+#include "tests/fuzz/FuzzRunner.h"
+#include "tests/fuzz/ImageTarget.h"
+#include "tests/fuzz/MediaTextTargets.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <ostream>
+
+namespace {
+
+using TargetMaker = std::function<std::unique_ptr<FuzzTarget>()>;
+
+struct TargetCase {
+  const char* pszName;
+  TargetMaker make;
+  uint64_t nShortRun;  // inputs of the fixed-seed run in the test command
+};
+
+const TargetCase kTargets[] = {
+    {"book_file", [] { return std::unique_ptr<FuzzTarget>(new BookFileTarget(false)); }, 150},
+    {"book_file_scrambled", [] { return std::unique_ptr<FuzzTarget>(new BookFileTarget(true)); }, 150},
+    {"book_text", [] { return std::unique_ptr<FuzzTarget>(new BookTextTarget); }, 400},
+    {"lrc", [] { return std::unique_ptr<FuzzTarget>(new LyricTarget); }, 400},
+    {"id3v1", [] { return std::unique_ptr<FuzzTarget>(new Id3v1Target); }, 400},
+    {"dictionary", [] { return std::unique_ptr<FuzzTarget>(new DictionaryTarget); }, 400},
+    {"image", [] { return std::unique_ptr<FuzzTarget>(new ImageTarget); }, 400},
+};
+
+void PrintTo(const TargetCase& target, std::ostream* pOut) { *pOut << target.pszName; }
+
+std::wstring Environment(const wchar_t* pszName) {
+  wchar_t szValue[1024] = {};
+  const DWORD n = GetEnvironmentVariableW(pszName, szValue, 1024);
+  return n > 0 && n < 1024 ? std::wstring(szValue) : std::wstring();
+}
+
+class FuzzShortRun : public testing::TestWithParam<TargetCase> {};
+
+TEST_P(FuzzShortRun, FixedSeedFindsNothing) {
+  std::unique_ptr<FuzzTarget> target = GetParam().make();
+  FuzzRunOptions options;
+  options.nIterations = GetParam().nShortRun;
+  options.nSeed = 38;
+  options.failureDir = Environment(L"PAGORA_FUZZ_FAILURES");
+  const FuzzRunReport report = RunFuzzTarget(*target, options);
+  printf("%s\n", report.Describe(target->Name()).c_str());
+  EXPECT_EQ(0u, report.nFailures);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzShortRun, testing::ValuesIn(kTargets),
+                         [](const testing::TestParamInfo<TargetCase>& info) {
+                           return std::string(info.param.pszName);
+                         });
+
+// tools/fuzz.sh TARGET [ITERATIONS] [SEED]: the target's long run; failing inputs go to the folder
+// the script gives.
+TEST(FuzzLongRun, TargetFromEnvironment) {
+  const std::wstring target = Environment(L"PAGORA_FUZZ_TARGET");
+  if (target.empty()) GTEST_SKIP() << "no PAGORA_FUZZ_TARGET";
+  const std::string name(target.begin(), target.end());
+  for (const TargetCase& item : kTargets) {
+    if (name != item.pszName) continue;
+    std::unique_ptr<FuzzTarget> pTarget = item.make();
+    FuzzRunOptions options;
+    const std::wstring iterations = Environment(L"PAGORA_FUZZ_ITERATIONS");
+    const std::wstring seed = Environment(L"PAGORA_FUZZ_SEED");
+    if (!iterations.empty()) options.nIterations = _wcstoui64(iterations.c_str(), nullptr, 10);
+    if (!seed.empty()) options.nSeed = _wcstoui64(seed.c_str(), nullptr, 10);
+    options.failureDir = Environment(L"PAGORA_FUZZ_FAILURES");
+    const FuzzRunReport report = RunFuzzTarget(*pTarget, options);
+    printf("%s\n", report.Describe(name).c_str());
+    EXPECT_EQ(0u, report.nFailures);
+    return;
+  }
+  FAIL() << "no target " << name;
+}
+
+}  // namespace
