@@ -57,6 +57,15 @@ std::vector<std::string> BookTextTokens() {
           "2147483647",   "-2147483648",   "4294967295",   "99999999999", "-1", "[00:00.00]"};
 }
 
+void DropItemsWithoutCharacter(BookDocument& doc) {
+  for (BookSection& section : doc.sections)
+    for (BookPage& page : section.arrPages)
+      for (std::vector<CharItem>& box : page.arrBoxText)
+        box.erase(std::remove_if(box.begin(), box.end(),
+                                 [](const CharItem& item) { return item.nKind != 0; }),
+                  box.end());
+}
+
 void DescribeBookFile(FuzzSeed& seed) {
   if (seed.bytes.size() < sizeof(BookFileHeader)) return;
   BookFileHeader header;
@@ -157,7 +166,9 @@ void BookFileTarget::SaveAndReread(const BookDocument& doc) {
                           : WriteBookFile(doc, path.c_str()));
   BookDocument again;
   ASSERT_EQ(1, ReadBookFile(again, path.c_str()));
-  ExpectSameBook(doc, again, kScale);
+  BookDocument expected = doc;
+  DropItemsWithoutCharacter(expected);
+  ExpectSameBook(expected, again, kScale);
   DeleteFileW(path.c_str());
 }
 

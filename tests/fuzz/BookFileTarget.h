@@ -35,5 +35,9 @@ class BookFileTarget : public FuzzTarget {
 // the dimensions in each picture's headers.
 void DescribeBookFile(FuzzSeed& seed);
 
+// The book as saving it and reading it back gives it: items of a kind other than a character keep
+// only their run header in the book text and do not come back when it is read.
+void DropItemsWithoutCharacter(BookDocument& doc);
+
 // Texts of the book text worth putting into any input that holds one.
 std::vector<std::string> BookTextTokens();

@@ -45,6 +45,7 @@ void BookTextTarget::Run(const std::vector<BYTE>& input) {
   EXPECT_FALSE(doc.arrFonts.empty());
   EXPECT_FALSE(doc.arrColors.empty());
   if (++nRun_ % 8 != 0) return;
+  DropItemsWithoutCharacter(doc);
   const CString strWritten = WriteBookText(doc);
   BookDocument again;
   ClearBook(again);

@@ -1,6 +1,6 @@
 // The book-text parser over the texts of sample books of every type, as the book file stores
 // them. Every eighth text read is written again: parsing what was written and writing it once more
-// must give the same text.
+// must give the same text (items that are no characters left out: they do not come back).
 #pragma once
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/TestBookHost.h"

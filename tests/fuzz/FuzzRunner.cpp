@@ -159,7 +159,7 @@ std::string FuzzRunReport::Describe(const std::string& strTarget) const {
            dSeconds > 0 ? nInputs / dSeconds : 0.0, static_cast<unsigned long long>(nFailures),
            dSlowestSeconds, static_cast<unsigned long long>(nSlowestIteration),
            nPeakCommit / 1048576.0, nHeapGrowth,
-           nInputs ? static_cast<double>(nHeapGrowth) / (nInputs - nInputs / 4) : 0.0,
+           nInputs > 1 ? static_cast<double>(nHeapGrowth) / (nInputs - 1 - nInputs / 4) : 0.0,
            strCounts.empty() ? "" : "; ", strCounts.c_str());
   return szLine;
 }
@@ -207,7 +207,12 @@ FuzzRunReport RunFuzzTarget(FuzzTarget& target, const FuzzRunOptions& options) {
       if (nPeak > options.nMemoryBound) break;  // every later input would fail the same way
     }
     ++report.nInputs;
-    if (i + 1 == options.nIterations / 4) nHeapAtQuarter = HeapBusyBytes();
+    if (i == options.nIterations / 4) nHeapAtQuarter = HeapBusyBytes();
+    if ((i + 1) % 10000 == 0) {
+      fprintf(stderr, "fuzz: %s: %llu inputs, %llu failing\n", target.Name().c_str(),
+              static_cast<unsigned long long>(i + 1), static_cast<unsigned long long>(report.nFailures));
+      fflush(stderr);
+    }
   }
   g_current.pBytes = nullptr;
   QueryPerformanceCounter(&now);

@@ -25,7 +25,7 @@ struct FuzzRunReport {
   double dSlowestSeconds = 0;
   uint64_t nSlowestIteration = 0;
   SIZE_T nPeakCommit = 0;
-  // Busy bytes of the process's heaps after the last input minus after the first quarter.
+  // Busy bytes of the process's heaps after the last input minus after the first quarter of them.
   long long nHeapGrowth = 0;
   std::string strCounts;
 

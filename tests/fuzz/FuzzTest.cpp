@@ -60,6 +60,25 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzShortRun, testing::ValuesIn(kTargets),
                            return std::string(info.param.pszName);
                          });
 
+// Reading keeps nothing of what it read: after a warm-up, the same inputs read again and again
+// (books accepted and refused, among them a scrambled one) leave the process's heaps as they were.
+TEST(FuzzHeap, ReadingTheSameInputsAgainKeepsNothing) {
+  BookFileTarget target(true);
+  const std::vector<FuzzSeed> seeds = target.MakeSeeds();
+  std::vector<std::vector<BYTE>> inputs;
+  for (uint64_t i = 0; i < 16; ++i) inputs.push_back(MakeFuzzInput(seeds, 38, i));
+  for (const FuzzSeed& seed : seeds) inputs.push_back(seed.bytes);
+  for (int nRound = 0; nRound < 3; ++nRound)
+    for (const std::vector<BYTE>& input : inputs) target.Run(input);
+  const long long nBefore = HeapBusyBytes();
+  const int kRounds = 10;
+  for (int nRound = 0; nRound < kRounds; ++nRound)
+    for (const std::vector<BYTE>& input : inputs) target.Run(input);
+  const long long nGrowth = HeapBusyBytes() - nBefore;
+  printf("heap growth over %d reads: %lld bytes\n", static_cast<int>(kRounds * inputs.size()), nGrowth);
+  EXPECT_LT(nGrowth, 2048) << "bytes kept after " << kRounds * inputs.size() << " reads";
+}
+
 // tools/fuzz.sh TARGET [ITERATIONS] [SEED]: the target's long run; failing inputs go to the folder
 // the script gives.
 TEST(FuzzLongRun, TargetFromEnvironment) {
