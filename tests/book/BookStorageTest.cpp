@@ -476,6 +476,39 @@ TEST_F(BookStorageTest, OpeningWhatIsNotABookChangesNothing) {
   EXPECT_EQ(0, host.nRefreshCount);
 }
 
+// A book whose pictures would take more memory than the program can hold (twelve photos of 12
+// megapixels; ten still open) is refused whole, and the status text says why.
+TEST_F(BookStorageTest, OpeningABookTooLargeToHoldSaysSo) {
+  ImagePixels pixels;
+  ASSERT_TRUE(AllocatePixels(pixels, 4000, 3000));
+  std::vector<BYTE> jpeg;
+  ASSERT_TRUE(EncodeJpeg(pixels, 50, jpeg));
+  pixels = ImagePixels();
+  CRasterImage photo;
+  ASSERT_TRUE(photo.Decode(jpeg.data(), jpeg.size(), ImageFormatJpeg));
+  BookDocument large;
+  NewBook(large, BookType::Album);
+  BookPage& page = large.sections[SectionId::Content].arrPages[0];
+  page.arrImage.assign(12, photo);
+  page.arrImageRect.assign(12, RECT{0, 0, 100, 100});
+  photo.Destroy();
+  const std::wstring path = OutDir() + L"photos.efx";
+  ASSERT_TRUE(WriteScrambledBookFile(large, path.c_str()));
+  large = BookDocument();
+
+  BookDocument doc;
+  BuildSampleBook(doc, BookType::Normal, MediaKindsOfType(BookType::Normal), SourceDir());
+  doc.strPath = L"current.efx";
+  const BookDocument before = doc;
+  EXPECT_EQ(0, LoadBook(doc, path.c_str()));
+  EXPECT_EQ(CString(L"\u4E66\u7C4D\u56FE\u7247\u8FC7\u5927\uFF0C\u65E0\u6CD5\u6253\u5F00"),
+            host.arrStatus.back());
+  EXPECT_EQ(CString(L"current.efx"), doc.strPath);
+  ExpectSameBook(before, doc, 1.0f);
+  EXPECT_EQ(0, doc.bBusy);
+  EXPECT_EQ(0, host.nRefreshCount);
+}
+
 // ---- Publish
 
 TEST_F(BookStorageTest, PublishingPutsTheSavedBookIntoTheReaderOfTheType) {
