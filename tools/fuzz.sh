@@ -5,10 +5,12 @@
 # Runs the fuzz_test program of the build folder in $PAGORA_FUZZ_BUILD (default build/x86_64) in
 # a Wine prefix of the target's own, on a private display, and prints the inputs, the rate and what
 # failed. Every failing input is saved, named after target, seed and iteration, in
-# $PAGORA_FUZZ_FAILURES (default fuzz-failures/ in the current folder).
+# $PAGORA_FUZZ_FAILURES (default fuzz-failures/ in the current folder). PAGORA_FUZZ_FIRST=N starts at
+# iteration N (with ITERATIONS 1: the one input of a saved failure), PAGORA_FUZZ_TIME_BOUND_MS
+# sets the time an input may take (default 20000).
 set -u
 if [ $# -lt 1 ]; then
-  sed -n '2,8p' "$0"
+  sed -n '2,11p' "$0"
   exit 2
 fi
 TOOLS_DIR="$(cd "$(dirname "$0")" && pwd)"

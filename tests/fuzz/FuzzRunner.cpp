@@ -179,7 +179,9 @@ FuzzRunReport RunFuzzTarget(FuzzTarget& target, const FuzzRunOptions& options) {
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&start);
   long long nHeapAtQuarter = 0;
-  for (uint64_t i = 0; i < options.nIterations; ++i) {
+  const uint64_t nEnd = options.nFirst + options.nIterations;
+  const uint64_t nQuarter = options.nFirst + options.nIterations / 4;
+  for (uint64_t i = options.nFirst; i < nEnd; ++i) {
     const std::vector<BYTE> input = MakeFuzzInput(seeds, options.nSeed, i);
     g_current.pBytes = &input;
     g_current.nIteration = i;
@@ -207,10 +209,11 @@ FuzzRunReport RunFuzzTarget(FuzzTarget& target, const FuzzRunOptions& options) {
       if (nPeak > options.nMemoryBound) break;  // every later input would fail the same way
     }
     ++report.nInputs;
-    if (i == options.nIterations / 4) nHeapAtQuarter = HeapBusyBytes();
-    if ((i + 1) % 10000 == 0) {
+    if (i == nQuarter) nHeapAtQuarter = HeapBusyBytes();
+    if ((i + 1 - options.nFirst) % 10000 == 0) {
       fprintf(stderr, "fuzz: %s: %llu inputs, %llu failing\n", target.Name().c_str(),
-              static_cast<unsigned long long>(i + 1), static_cast<unsigned long long>(report.nFailures));
+              static_cast<unsigned long long>(report.nInputs),
+              static_cast<unsigned long long>(report.nFailures));
       fflush(stderr);
     }
   }

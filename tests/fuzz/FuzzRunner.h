@@ -11,6 +11,7 @@
 #include <string>
 
 struct FuzzRunOptions {
+  uint64_t nFirst = 0;  // the first iteration (a saved input is made again from its own)
   uint64_t nIterations = 1000;
   uint64_t nSeed = 1;
   std::wstring failureDir;       // with a trailing backslash; "" saves nothing

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -60,6 +61,32 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzShortRun, testing::ValuesIn(kTargets),
                            return std::string(info.param.pszName);
                          });
 
+// Inputs that runs found faulty, kept in fixtures/<target>/: each runs through its target within
+// the time bound of the test command's runs, with the target's checks.
+TEST(FuzzFixtures, FoundInputsPassTheirTarget) {
+  int nRun = 0;
+  for (const TargetCase& item : kTargets) {
+    const std::wstring folder =
+        std::wstring(FUZZ_FIXTURES_DIR) + L"\\" + std::wstring(item.pszName, item.pszName + strlen(item.pszName)) + L"\\";
+    WIN32_FIND_DATAW found;
+    HANDLE hFind = FindFirstFileW((folder + L"*.bin").c_str(), &found);
+    if (hFind == INVALID_HANDLE_VALUE) continue;
+    std::unique_ptr<FuzzTarget> target = item.make();
+    target->MakeSeeds();
+    do {
+      SCOPED_TRACE(testing::Message() << item.pszName << " " << found.cFileName);
+      const std::vector<BYTE> input = ScratchFolder::ReadBytes(folder + found.cFileName);
+      ASSERT_FALSE(input.empty());
+      const DWORD dwStart = GetTickCount();
+      target->Run(input);
+      EXPECT_LT(GetTickCount() - dwStart, 2000u);
+      ++nRun;
+    } while (FindNextFileW(hFind, &found));
+    FindClose(hFind);
+  }
+  EXPECT_GT(nRun, 0) << "no fixtures found in " << FUZZ_FIXTURES_DIR;
+}
+
 // Reading keeps nothing of what it read: after a warm-up, the same inputs read again and again
 // (books accepted and refused, among them a scrambled one) leave the process's heaps as they were.
 TEST(FuzzHeap, ReadingTheSameInputsAgainKeepsNothing) {
@@ -91,8 +118,12 @@ TEST(FuzzLongRun, TargetFromEnvironment) {
     FuzzRunOptions options;
     const std::wstring iterations = Environment(L"PAGORA_FUZZ_ITERATIONS");
     const std::wstring seed = Environment(L"PAGORA_FUZZ_SEED");
+    const std::wstring first = Environment(L"PAGORA_FUZZ_FIRST");
+    const std::wstring timeBound = Environment(L"PAGORA_FUZZ_TIME_BOUND_MS");
     if (!iterations.empty()) options.nIterations = _wcstoui64(iterations.c_str(), nullptr, 10);
     if (!seed.empty()) options.nSeed = _wcstoui64(seed.c_str(), nullptr, 10);
+    if (!first.empty()) options.nFirst = _wcstoui64(first.c_str(), nullptr, 10);
+    if (!timeBound.empty()) options.dwTimeBoundMs = wcstoul(timeBound.c_str(), nullptr, 10);
     options.failureDir = Environment(L"PAGORA_FUZZ_FAILURES");
     const FuzzRunReport report = RunFuzzTarget(*pTarget, options);
     printf("%s\n", report.Describe(name).c_str());
