@@ -378,6 +378,15 @@ TEST_F(BookFileTest, ElementRectanglesBeyondAnIntSaturate) {
   EXPECT_EQ(INT_MIN, page.arrImageRect[0].bottom);
   EXPECT_EQ(1500, page.arrFlashRect[0].top);
   EXPECT_EQ(-1500, page.arrFlashRect[0].bottom);
+
+  // Saved and read again, the saturated values stay at the ends of the range.
+  const std::wstring again = folder.File(L"again.efx");
+  ASSERT_TRUE(WriteBookFile(doc, again.c_str()));
+  BookDocument reread;
+  ASSERT_EQ(1, ReadBookFile(reread, again.c_str()));
+  ExpectSameBook(doc, reread, 1.5f);
+  EXPECT_EQ(INT_MAX, reread.sections[SectionId::Content].arrPages[0].arrImageRect[0].left);
+  EXPECT_EQ(INT_MIN, reread.sections[SectionId::Content].arrPages[0].arrImageRect[0].right);
 }
 
 // At scale 1.5 a picture-less element at (30, 45, 201, 99) is stored as 20, 134, 30, 66.

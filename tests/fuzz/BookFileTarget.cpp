@@ -141,7 +141,7 @@ void BookFileTarget::Run(const std::vector<BYTE>& input) {
   BookDocument doc = reference_;
   const int nRead = ReadBookFile(doc, BookPath().c_str());
   if (nRead == 1) {
-    if (++nAccepted_ % 8 == 0) SaveAndReread(doc);
+    if (TimeForCostlyCheck(++nAccepted_)) SaveAndReread(doc);
   } else {
     ++(nRead == kBookPicturesTooLarge ? nTooLarge_ : nRefused_);
     EXPECT_TRUE(nRead == 0 || nRead == kBookPicturesTooLarge) << nRead;

@@ -44,7 +44,7 @@ void BookTextTarget::Run(const std::vector<BYTE>& input) {
   ParseBookText(doc, BookTextFromBytes(reinterpret_cast<const char*>(input.data()), input.size()));
   EXPECT_FALSE(doc.arrFonts.empty());
   EXPECT_FALSE(doc.arrColors.empty());
-  if (++nRun_ % 8 != 0) return;
+  if (!TimeForCostlyCheck(++nRun_)) return;
   DropItemsWithoutCharacter(doc);
   const CString strWritten = WriteBookText(doc);
   BookDocument again;

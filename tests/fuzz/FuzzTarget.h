@@ -16,4 +16,12 @@ class FuzzTarget {
   virtual void Run(const std::vector<BYTE>& input) = 0;
   // What the target counted (inputs accepted, refused, saved again), for the run's report.
   virtual std::string Counts() const { return std::string(); }
+  // The costly checks (saving again, encoding again) on every input instead of every eighth.
+  void CheckEveryInput() { nCheckEvery_ = 1; }
+
+ protected:
+  bool TimeForCostlyCheck(size_t nCount) const { return nCount % nCheckEvery_ == 0; }
+
+ private:
+  size_t nCheckEvery_ = 8;
 };

@@ -73,6 +73,7 @@ TEST(FuzzFixtures, FoundInputsPassTheirTarget) {
     if (hFind == INVALID_HANDLE_VALUE) continue;
     std::unique_ptr<FuzzTarget> target = item.make();
     target->MakeSeeds();
+    target->CheckEveryInput();
     do {
       SCOPED_TRACE(testing::Message() << item.pszName << " " << found.cFileName);
       const std::vector<BYTE> input = ScratchFolder::ReadBytes(folder + found.cFileName);

@@ -70,7 +70,7 @@ void ImageTarget::Run(const std::vector<BYTE>& input) {
     EXPECT_EQ(nWidth, image.GetWidth());
     EXPECT_EQ(nHeight, image.GetHeight());
   }
-  if (nDecoded_ % 8 != 0) return;
+  if (!TimeForCostlyCheck(nDecoded_)) return;
   const int nStored = image.GetType() == ImageFormatGif ? ImageFormatGif : ImageFormatJpeg;
   const auto pStored = image.EncodedBytes(nStored);
   if (!pStored) return;  // a picture beyond what the stored format holds
