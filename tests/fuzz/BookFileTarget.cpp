@@ -57,13 +57,18 @@ std::vector<std::string> BookTextTokens() {
           "2147483647",   "-2147483648",   "4294967295",   "99999999999", "-1", "[00:00.00]"};
 }
 
-void DropItemsWithoutCharacter(BookDocument& doc) {
-  for (BookSection& section : doc.sections)
+void AsSavingGivesBack(BookDocument& doc) {
+  for (BookSection& section : doc.sections) {
+    // The background's flags are written as 0 or 1, whatever number they were read from.
+    section.bUseColor = section.bUseColor ? 1 : 0;
+    section.bHasImage = section.bHasImage ? 1 : 0;
+    section.bShowLines = section.bShowLines ? 1 : 0;
     for (BookPage& page : section.arrPages)
       for (std::vector<CharItem>& box : page.arrBoxText)
         box.erase(std::remove_if(box.begin(), box.end(),
                                  [](const CharItem& item) { return item.nKind != 0; }),
                   box.end());
+  }
 }
 
 void DescribeBookFile(FuzzSeed& seed) {
@@ -167,7 +172,7 @@ void BookFileTarget::SaveAndReread(const BookDocument& doc) {
   BookDocument again;
   ASSERT_EQ(1, ReadBookFile(again, path.c_str()));
   BookDocument expected = doc;
-  DropItemsWithoutCharacter(expected);
+  AsSavingGivesBack(expected);
   ExpectSameBook(expected, again, kScale);
   DeleteFileW(path.c_str());
 }

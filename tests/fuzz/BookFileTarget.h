@@ -36,8 +36,9 @@ class BookFileTarget : public FuzzTarget {
 void DescribeBookFile(FuzzSeed& seed);
 
 // The book as saving it and reading it back gives it: items of a kind other than a character keep
-// only their run header in the book text and do not come back when it is read.
-void DropItemsWithoutCharacter(BookDocument& doc);
+// only their run header in the book text and do not come back when it is read, and the section
+// backgrounds' flags are written as 0 or 1.
+void AsSavingGivesBack(BookDocument& doc);
 
 // Texts of the book text worth putting into any input that holds one.
 std::vector<std::string> BookTextTokens();

@@ -45,7 +45,7 @@ void BookTextTarget::Run(const std::vector<BYTE>& input) {
   EXPECT_FALSE(doc.arrFonts.empty());
   EXPECT_FALSE(doc.arrColors.empty());
   if (!TimeForCostlyCheck(++nRun_)) return;
-  DropItemsWithoutCharacter(doc);
+  AsSavingGivesBack(doc);
   const CString strWritten = WriteBookText(doc);
   BookDocument again;
   ClearBook(again);
