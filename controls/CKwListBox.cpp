@@ -931,10 +931,11 @@ void CKwListBox::OnLButtonDown(UINT nFlags, CPoint point) {
 
 void CKwListBox::OnLButtonUp(UINT, CPoint) { Notify(LBN_SELCHANGE); }
 
+// The native box underneath is not given the double click: with LBS_NOTIFY it would tell the
+// parent a second time (and for any point, item or not).
 void CKwListBox::OnLButtonDblClk(UINT, CPoint point) {
   int index = -1;
   if (HitTest(point, index) == 1) Notify(LBN_DBLCLK);
-  Default();
 }
 
 void CKwListBox::HideTip() {

@@ -284,7 +284,7 @@ TEST_F(ListBoxTest, MessagesAnswerPerStyle) {
     EXPECT_EQ(0x12345678, Send(id, LB_GETITEMDATA, 1));
     EXPECT_EQ(0, Send(id, LB_GETITEMDATA, 9));
     EXPECT_EQ(LB_ERR, Send(id, LB_SETITEMDATA, 9, 1));
-    EXPECT_EQ(6, Send(id, LB_GETTEXTLEN, 1));
+    EXPECT_EQ(6, Send(id, LB_GETTEXTLEN, c.sorted ? 2 : 1));  // banana
     EXPECT_EQ(LB_ERR, Send(id, LB_GETTEXT, 9, reinterpret_cast<LPARAM>(L"")));
     // Nothing comes from the file system.
     EXPECT_EQ(0, Send(id, LB_DIR, DDL_READWRITE, reinterpret_cast<LPARAM>(L"*.*")));
@@ -391,7 +391,7 @@ TEST_F(ListBoxTest, TakeOverDecodesTheStyleAndRestylesTheFrame) {
   EXPECT_TRUE(single->m_bAutoDelete);
   ASSERT_TRUE(single->m_pTip->GetSafeHwnd());
   EXPECT_FALSE(single->m_pTip->IsWindowVisible());
-  EXPECT_EQ(single->GetSafeHwnd(), ::GetWindow(single->m_pTip->GetSafeHwnd(), GW_OWNER));
+  EXPECT_EQ(single, single->m_pTip->m_pOwner);
   wchar_t name[32] = {};
   GetClassNameW(single->m_pTip->GetSafeHwnd(), name, 32);
   EXPECT_STREQ(L"KwListBoxTip", name);
@@ -402,6 +402,9 @@ TEST_F(ListBoxTest, ABoxAMemberAlreadyWrapsIsBroughtUpToDate) {
   ListBoxDialog second;
   ASSERT_TRUE(second.Create(IDD_LISTBOXES, nullptr));
   CKwListBox member;
+  // The system's list box drops the bar bits it does not need yet; the template asked for them.
+  const HWND item = ::GetDlgItem(second.GetSafeHwnd(), IDC_LB_TABS);
+  SetWindowLongW(item, GWL_STYLE, GetWindowLongW(item, GWL_STYLE) | WS_HSCROLL | WS_VSCROLL);
   ASSERT_TRUE(member.SubclassDlgItem(IDC_LB_TABS, &second));
   EXPECT_FALSE(member.m_bVertBar);
   CKwListBox* pass = new CKwListBox;
@@ -548,7 +551,9 @@ TEST_F(ListBoxTest, ShiftClickTogglesLikeControlClickAndDraggingOnlyAdds) {
   // A double click on an item.
   const POINT at = ItemCentre(IDC_LB_SINGLE, 0);
   Send(IDC_LB_SINGLE, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-  EXPECT_GE(dialog.Count(IDC_LB_SINGLE, LBN_DBLCLK), 1);
+  EXPECT_EQ(1, dialog.Count(IDC_LB_SINGLE, LBN_DBLCLK));   // once, though the box has LBS_NOTIFY
+  Send(IDC_LB_SINGLE, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x, 200));
+  EXPECT_EQ(1, dialog.Count(IDC_LB_SINGLE, LBN_DBLCLK));   // below the items: none
 }
 
 TEST_F(ListBoxTest, EveryKeyCollapsesAMultipleSelectionAndNotifies) {
