@@ -14,6 +14,7 @@
 #include "controls/KwMessages.h"
 #include "tests/controls/ControlTestSupport.h"
 #include "tests/controls/ListBoxTestIds.h"
+#include "tests/controls/Screenshot.h"
 #include "tests/controls/TestCanvas.h"
 #include "tests/controls/TestDictionary.h"
 
@@ -665,6 +666,10 @@ TEST_F(ListBoxTest, TipShowsACutOffItemOverTheItem) {
   EXPECT_EQ(item.top - 1, shown.top);
   EXPECT_EQ(item.top + box->m_nItemHeight + 1, shown.bottom);
   EXPECT_GT(shown.right, item.right);
+  PumpPending();
+  CRect around = shown;
+  around.InflateRect(30, 20);
+  EXPECT_TRUE(SaveScreenArea(around, LISTBOX_TIP_SHOT_PATH) && SaveSampleScreenshot(around, L"list-box-tip.bmp"));
   // A second Show while visible is ignored.
   const RECT elsewhere = {5, 5, 300, 30};
   tip->Show(L"another", FALSE, elsewhere);
