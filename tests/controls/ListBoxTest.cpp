@@ -27,9 +27,8 @@ struct Notification {
   UINT code;
 };
 
-// The dialog of native list boxes, keeping the notifications its boxes send and painting its
-// background as a skinned dialog does.
-class ListBoxDialog : public CDialog {
+// The dialog of native list boxes, keeping the notifications its boxes send.
+class ListBoxDialog : public FaceBackgroundDialog {
  public:
   std::vector<Notification> notifications;
   int Count(UINT id, UINT code) const {
@@ -43,18 +42,7 @@ class ListBoxDialog : public CDialog {
     notifications.push_back({LOWORD(wParam), HIWORD(wParam)});
     return TRUE;
   }
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC) {
-    CRect client;
-    GetClientRect(&client);
-    pDC->FillSolidRect(&client, GetDefaultFace()->crColor[IDS_COLOR_DLG]);
-    return TRUE;
-  }
-  DECLARE_MESSAGE_MAP()
 };
-
-BEGIN_MESSAGE_MAP(ListBoxDialog, CDialog)
-  ON_WM_ERASEBKGND()
-END_MESSAGE_MAP()
 
 constexpr UINT kAllBoxes[] = {IDC_LB_SINGLE, IDC_LB_EXTENDED, IDC_LB_SORTED, IDC_LB_COLUMNS,
                               IDC_LB_TABS,   IDC_LB_MULTIPLE, IDC_LB_ZERO,   IDC_LB_NARROW};
@@ -121,6 +109,14 @@ class ListBoxTest : public ::testing::Test {
     const POINT at = ItemCentre(id, index);
     Send(id, WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(at.x, at.y));
     Send(id, WM_LBUTTONUP, keys, MAKELPARAM(at.x, at.y));
+  }
+  // The narrow box, one row and a part of one high, with the texts and the focus.
+  CKwListBox* NarrowBoxWith(std::initializer_list<const wchar_t*> texts) {
+    Add(IDC_LB_NARROW, texts);
+    CKwListBox* box = Box(IDC_LB_NARROW);
+    box->SetFocus();
+    PumpPending();
+    return box;
   }
   std::vector<int> Selected(UINT id) {
     std::vector<int> items(64);
@@ -644,10 +640,7 @@ TEST_F(ListBoxTest, TypeAheadInAMultipleSelectionBoxSetsTheFlags) {
 
 TEST_F(ListBoxTest, TipShowsACutOffItemOverTheItem) {
   const UINT id = IDC_LB_NARROW;
-  CKwListBox* box = Box(id);
-  Add(id, {L"short", L"a text much wider than the narrow box"});
-  box->SetFocus();
-  PumpPending();
+  CKwListBox* box = NarrowBoxWith({L"short", L"a text much wider than the narrow box"});
   CKwListBoxTip* tip = box->m_pTip;
   // The short one fits: no tip.
   const POINT first = ItemCentre(id, 0);
@@ -688,10 +681,7 @@ TEST_F(ListBoxTest, TipShowsACutOffItemOverTheItem) {
 
 TEST_F(ListBoxTest, AKeyHidesTheTipAndReachesTheBox) {
   const UINT id = IDC_LB_NARROW;
-  CKwListBox* box = Box(id);
-  Add(id, {L"a text much wider than the narrow box", L"second"});
-  box->SetFocus();
-  PumpPending();
+  CKwListBox* box = NarrowBoxWith({L"a text much wider than the narrow box", L"second"});
   const POINT at = ItemCentre(id, 0);
   Send(id, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
   ASSERT_TRUE(box->m_pTip->IsWindowVisible());
@@ -704,9 +694,7 @@ TEST_F(ListBoxTest, AKeyHidesTheTipAndReachesTheBox) {
 }
 
 TEST_F(ListBoxTest, TipNearTheScreenBottomEndsSixPixelsAbove) {
-  CKwListBox* box = Box(IDC_LB_NARROW);
-  box->SetFocus();
-  PumpPending();
+  CKwListBox* box = NarrowBoxWith({});
   const int bottom = GetSystemMetrics(SM_CYMAXIMIZED);
   const RECT item = {100, bottom - 10, 160, bottom + 6};
   box->m_pTip->Show(L"near the bottom of the screen", TRUE, item);
