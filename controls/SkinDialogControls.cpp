@@ -10,6 +10,7 @@
 #include "controls/KwMessages.h"
 #ifndef PAGORA_READER_BUILD
 #include "controls/CKwIPAddressCtrl.h"
+#include "controls/CKwListBox.h"
 #include "controls/CKwProgressCtrl.h"
 #include "controls/CKwSpinButtonCtrl.h"
 #endif
@@ -85,6 +86,7 @@ class SkinPass {
   BOOL TakeScrollBar(UINT id);
 #ifndef PAGORA_READER_BUILD
   BOOL TakeProgress(UINT id);
+  BOOL TakeListBox(UINT id);
   BOOL TakeIPAddress(UINT id);
   BOOL TakeSpin(UINT id);
 #endif
@@ -100,6 +102,7 @@ class SkinPass {
   std::unique_ptr<CKwScrollBar> m_scrollBar;
 #ifndef PAGORA_READER_BUILD
   std::unique_ptr<CKwProgressCtrl> m_progress;
+  std::unique_ptr<CKwListBox> m_listBox;
   std::unique_ptr<CKwIPAddressCtrl> m_ipAddress;
   std::unique_ptr<CKwSpinButtonCtrl> m_spin;
 #endif
@@ -133,6 +136,7 @@ void SkinPass::Take(SkinKind kind, HWND child) {
     case SkinKind::ScrollBar: Settle(m_scrollBar, TakeScrollBar(id)); break;
 #ifndef PAGORA_READER_BUILD
     case SkinKind::Progress: Settle(m_progress, TakeProgress(id)); break;
+    case SkinKind::ListBox: Settle(m_listBox, TakeListBox(id)); break;
     case SkinKind::IPAddress: Settle(m_ipAddress, TakeIPAddress(id)); break;
     case SkinKind::Spin: Settle(m_spin, TakeSpin(id)); break;
 #endif
@@ -191,6 +195,14 @@ BOOL SkinPass::TakeProgress(UINT id) {
   if (!progress->SkinDlgItem(id, m_dialog)) return FALSE;
   if (!progress->AttachCurrentFace()) return FALSE;
   progress->SetFace(m_face, TRUE);
+  return TRUE;
+}
+
+BOOL SkinPass::TakeListBox(UINT id) {
+  CKwListBox* list = Pending(m_listBox);
+  if (!list->SkinDlgItem(id, m_dialog)) return FALSE;
+  list->SetFace(m_face, TRUE);
+  StoreValue(list);
   return TRUE;
 }
 

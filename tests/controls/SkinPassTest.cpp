@@ -16,6 +16,7 @@
 #include "controls/CKwDialog.h"
 #include "controls/CKwEdit.h"
 #include "controls/CKwIPAddressCtrl.h"
+#include "controls/CKwListBox.h"
 #include "controls/CKwProgressCtrl.h"
 #include "controls/CKwScrollBar.h"
 #include "controls/CKwSliderCtrl.h"
@@ -168,6 +169,7 @@ std::vector<Taken> TakenControls() {
   taken.push_back({IDC_CG_VSCROLL, RUNTIME_CLASS(CKwScrollBar)});
   taken.push_back({IDC_CG_SPIN, RUNTIME_CLASS(CKwSpinButtonCtrl)});
   taken.push_back({IDC_CG_IP, RUNTIME_CLASS(CKwIPAddressCtrl)});
+  taken.push_back({IDC_CG_LIST, RUNTIME_CLASS(CKwListBox)});
   return taken;
 }
 
@@ -275,7 +277,8 @@ TEST_F(SkinPassTest, TheDialogsValueIsKeptByTheControlsThatKeepOne) {
   gallery.value = 0x1234;
   ASSERT_TRUE(Open(gallery));
   ExpectValueHandedToEveryChild(gallery, 0x1234);
-  for (UINT id : {IDC_CG_PUSH, IDOK, IDC_CG_CHECK, IDC_CG_IMAGE, IDC_CG_LEFT, IDC_CG_GROUP, IDC_CG_SUNKEN})
+  for (UINT id : {IDC_CG_PUSH, IDOK, IDC_CG_CHECK, IDC_CG_IMAGE, IDC_CG_LEFT, IDC_CG_GROUP, IDC_CG_SUNKEN,
+                  IDC_CG_LIST})
     EXPECT_EQ(0x1234, ::SendMessageW(Item(gallery, id), WM_KWSKIN_GETVALUE, 0, 0)) << id;
   // The window of a library class name got the value and nothing else: nobody runs it.
   EXPECT_EQ(0, ::SendMessageW(Item(gallery, IDC_CG_KWBUTTON), WM_KWSKIN_GETVALUE, 0, 0));
