@@ -51,12 +51,8 @@ void RegisterGalleryWindowClass() {
 
 void FillGallery(CWnd* dialog) {
   const HWND hwnd = dialog->GetSafeHwnd();
-  for (int id : {IDC_CG_LIST, IDC_CG_DROPDOWN, IDC_CG_DROPLIST}) {
-    const UINT add = id == IDC_CG_LIST ? LB_ADDSTRING : CB_ADDSTRING;
-    for (const wchar_t* item : kItems)
-      ::SendDlgItemMessageW(hwnd, id, add, 0, reinterpret_cast<LPARAM>(item));
-  }
-  ::SendDlgItemMessageW(hwnd, IDC_CG_LIST, LB_SETCURSEL, 1, 0);
+  for (int id : {IDC_CG_DROPDOWN, IDC_CG_DROPLIST})
+    for (const wchar_t* item : kItems) ::SendDlgItemMessageW(hwnd, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
   ::SendDlgItemMessageW(hwnd, IDC_CG_DROPLIST, CB_SETCURSEL, 0, 0);
   ::SetDlgItemTextW(hwnd, IDC_CG_DROPDOWN, L"可编辑");
   ::SetDlgItemTextW(hwnd, IDC_CG_EDIT, L"单行文本 Single line");
@@ -71,6 +67,10 @@ void FillGallery(CWnd* dialog) {
 
 void ShowGalleryValues(CWnd* dialog) {
   const HWND hwnd = dialog->GetSafeHwnd();
+  // The skinned list box keeps items of its own: they are given to whichever runs the box.
+  for (const wchar_t* item : kItems)
+    ::SendDlgItemMessageW(hwnd, IDC_CG_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  ::SendDlgItemMessageW(hwnd, IDC_CG_LIST, LB_SETCURSEL, 1, 0);
   const HWND slider = ::GetDlgItem(hwnd, IDC_CG_SLIDER);
   if (auto* skinned = dynamic_cast<CKwSliderCtrl*>(CWnd::FromHandlePermanent(slider))) {
     skinned->SetRange(0, 100);

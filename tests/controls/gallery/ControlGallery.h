@@ -25,9 +25,9 @@ struct GalleryRecord {
 // object runs. Registered once per process.
 void RegisterGalleryWindowClass();
 
-// Items, texts and the icon, given before a pass: the combo boxes copy the items they find.
+// Combo items, texts and the icon, given before a pass: the combo boxes copy the items they find.
 void FillGallery(CWnd* dialog);
-// Ranges and positions, given after a pass through whichever object runs each control.
+// List items, ranges and positions, given after a pass through whichever object runs each control.
 void ShowGalleryValues(CWnd* dialog);
 // The child panel in the gallery's right-hand column.
 BOOL PlaceGalleryPanel(CWnd* dialog, NS_KwWinCtrl::CKwChildDialog& panel);
