@@ -14,6 +14,7 @@ public:
   HWND WaitForWindow(const wchar_t* caption, DWORD timeoutMs = 20000) const;
   // Waits for the process to end; false on timeout.
   bool WaitForExit(DWORD timeoutMs, DWORD* exitCode);
+  DWORD ProcessId() const { return pi_.dwProcessId; }
 
 private:
   std::wstring path_;
