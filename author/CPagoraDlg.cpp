@@ -72,6 +72,7 @@ BEGIN_MESSAGE_MAP(CPagoraDlg, CKwDialog)
   ON_COMMAND(ID_HELPFILE_OLD, &CPagoraDlg::OnHelpFile)
   ON_COMMAND(ID_MENU_HELP, &CPagoraDlg::OnHelpFile)
   ON_COMMAND(ID_MENU_EXIT, &CPagoraDlg::OnExit)
+  ON_COMMAND(IDM_ABOUTBOX, &CPagoraDlg::OnAbout)
 END_MESSAGE_MAP()
 
 CPagoraDlg::CPagoraDlg() : CKwDialog(IDD_PAGORA_DIALOG) {
@@ -127,8 +128,9 @@ int CPagoraDlg::OnCreate(LPCREATESTRUCTW lpCreateStruct) {
 
 BOOL CPagoraDlg::OnInitDialog() {
   CKwDialog::OnInitDialog();
+  // The skinned system menu (its popup) offers the About box; its items arrive as commands.
   CString strAbout;
-  HMENU hSystemMenu = GetSystemMenu();
+  const HMENU hSystemMenu = GetSystemMenu() ? ::GetSubMenu(GetSystemMenu(), 0) : nullptr;
   if (hSystemMenu && strAbout.LoadString(IDS_ABOUTBOX) && !strAbout.IsEmpty()) {
     ::AppendMenuW(hSystemMenu, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(hSystemMenu, MF_STRING, IDM_ABOUTBOX, strAbout);
@@ -156,11 +158,15 @@ void CPagoraDlg::RefreshViews() { m_dlgArea.ShowPage(SectionId::Cover, 0); }
 
 void CPagoraDlg::OnSysCommand(UINT nID, LPARAM lParam) {
   if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
-    CAboutDlg dlg;
-    dlg.DoModal();
+    OnAbout();
     return;
   }
   CKwDialog::OnSysCommand(nID, lParam);
+}
+
+void CPagoraDlg::OnAbout() {
+  CAboutDlg dlg;
+  dlg.DoModal();
 }
 
 void CPagoraDlg::OnPaint() {

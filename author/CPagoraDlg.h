@@ -62,6 +62,7 @@ class CPagoraDlg : public NS_KwWinCtrl::CKwDialog {
   afx_msg void OnHomePage();
   afx_msg void OnHelpFile();
   afx_msg void OnExit();
+  afx_msg void OnAbout();
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -80,7 +80,7 @@ TEST(PagoraMainWindow, LaysOutItsChildrenAndKeepsOpenOnEnterAndEsc) {
   pagora.Post(WM_CLOSE);  // an untouched book closes without asking
   DWORD code = 1234;
   ASSERT_TRUE(pagora.Program().WaitForExit(15000, &code));
-  EXPECT_EQ(0u, code);
+  EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
 TEST(PagoraDocument, SavesReopensPublishesAndAsksBeforeClosing) {
@@ -127,7 +127,7 @@ TEST(PagoraDocument, SavesReopensPublishesAndAsksBeforeClosing) {
   ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
   DWORD code = 1234;
   ASSERT_TRUE(pagora.Program().WaitForExit(15000, &code));
-  EXPECT_EQ(0u, code);
+  EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ class PagoraDriver {
     return true;
   }
 
-  // The main window as the screen shows it, saved as "e2e-<name>.bmp" in the samples folder
+  // The main window as the screen shows it, saved as "e2e-<name>.png" in the samples folder
   // when one is set.
   bool Screenshot(const wchar_t* name) const;
 

@@ -51,7 +51,7 @@ class ProgramCopy {
     }
     PostMessageW(main, WM_CLOSE, 0, 0);
     DWORD code = 1234;
-    return program.WaitForExit(15000, &code) && code == 0;
+    return program.WaitForExit(15000, &code) && EndedCleanly(code);
   }
 
  private:

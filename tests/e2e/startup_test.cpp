@@ -66,7 +66,7 @@ TEST_P(ProgramStartup, ShowsItsWindowAndExitsWhenClosed) {
   PostMessageW(main, WM_CLOSE, 0, 0);
   DWORD code = 1234;
   ASSERT_TRUE(program.WaitForExit(15000, &code));
-  EXPECT_EQ(0u, code);
+  EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramStartup,
