@@ -102,6 +102,38 @@ TEST_F(BookPainter, CatalogTitleAtTheTopOfTheLeftTextRectangle) {
   EXPECT_EQ(0, preface.DarkPixels(title));
 }
 
+// A spread that does not start at x = 0 (the Flash collection's 60..900): its halves meet at the
+// spine, so an image with a colour frames a coloured area on each side of the spine.
+TEST_F(BookPainter, SpreadHalvesMeetAtTheSpineWhereverTheSpreadStarts) {
+  NewBook(doc, BookType::FlashCollection);
+  const int xMid = (doc.rcLeftPage.left + doc.rcRightPage.right) / 2;
+  ASSERT_NE(doc.rcRightPage.right / 2, xMid);
+  ASSERT_GT(doc.nMarginLeft, 12);
+  HDC screen = ::GetDC(nullptr);
+  HDC dc = ::CreateCompatibleDC(screen);
+  HBITMAP red = ::CreateCompatibleBitmap(screen, 20, 20);
+  HGDIOBJ old = ::SelectObject(dc, red);
+  const RECT all = {0, 0, 20, 20};
+  ::SetBkColor(dc, RGB(255, 0, 0));
+  ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &all, nullptr, 0, nullptr);
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+  ::ReleaseDC(nullptr, screen);
+  BookSection& preface = doc.sections[SectionId::Preface];
+  ASSERT_TRUE(preface.imgBack.CreateFromHBITMAP(red));
+  ::DeleteObject(red);
+  preface.bHasImage = 1;
+  preface.bStretch = 1;
+  preface.bUseColor = 1;
+  preface.crColor = RGB(0, 0, 255);
+  PaintedPage page(doc, SectionId::Preface, 0);
+  const int y = (doc.rcLeftPage.top + doc.rcLeftPage.bottom) / 2;
+  EXPECT_EQ(RGB(255, 0, 0), page.At(xMid - 12, y));
+  EXPECT_EQ(RGB(255, 0, 0), page.At(xMid + 12, y));
+  EXPECT_EQ(RGB(0, 0, 255), page.At(xMid - doc.nMarginLeft - 3, y));
+  EXPECT_EQ(RGB(0, 0, 255), page.At(xMid + doc.nMarginLeft + 3, y));
+}
+
 TEST(PageStackLines, GrowByOneForEachDoubling) {
   const int cases[][2] = {{0, 3}, {3, 3}, {4, 4}, {7, 4}, {8, 5}, {16, 6}, {40, 7}, {64, 8}, {1000, 8}};
   for (const auto& c : cases) EXPECT_EQ(c[1], PageStackLines(c[0])) << c[0];

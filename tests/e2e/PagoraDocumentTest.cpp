@@ -130,4 +130,66 @@ TEST(PagoraDocument, SavesReopensPublishesAndAsksBeforeClosing) {
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
+// A save whose file dialog is cancelled leaves the book as marked as it was: an untouched new book
+// still closes without asking, a changed one still asks; and a Yes whose save did not start keeps
+// the window open like Cancel.
+TEST(PagoraDocument, ACancelledSaveChangesNothing) {
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+  pagora.Post(kCaptionSave);
+  ASSERT_TRUE(pagora.CancelFileDialog(L"保存Pagora书籍文件"));
+  ASSERT_TRUE(pagora.Settle());
+  EXPECT_EQ(L"[Untitled] - Pagora v1.7", pagora.Title());
+
+  // Publishing marks the book (its command flushes the shown page), even when cancelled.
+  pagora.Post(kCaptionPublish);
+  ASSERT_TRUE(pagora.CancelFileDialog(L"保存Pagora电子书籍文件"));
+  pagora.Post(kCaptionSave);
+  ASSERT_TRUE(pagora.CancelFileDialog(L"保存Pagora书籍文件"));
+
+  pagora.Post(WM_CLOSE);
+  ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDYES));
+  ASSERT_TRUE(pagora.CancelFileDialog(L"保存Pagora书籍文件"));
+  ASSERT_TRUE(pagora.Settle());
+  EXPECT_TRUE(::IsWindowVisible(pagora.Main()));
+  pagora.Post(WM_CLOSE);
+  ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
+  DWORD code = 1234;
+  ASSERT_TRUE(pagora.Program().WaitForExit(15000, &code));
+}
+
+TEST(PagoraDocument, AnUntouchedBookClosesWithoutAskingAfterACancelledSave) {
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+  pagora.Post(kCaptionSave);
+  ASSERT_TRUE(pagora.CancelFileDialog(L"保存Pagora书籍文件"));
+  pagora.Post(WM_CLOSE);
+  DWORD code = 1234;
+  ASSERT_TRUE(pagora.Program().WaitForExit(15000, &code));
+  EXPECT_TRUE(EndedCleanly(code)) << code;
+}
+
+// Yes saves the changed book into its file and closes only when the save has finished.
+TEST(PagoraDocument, YesSavesBeforeClosing) {
+  TestBookHost host;
+  ScratchFolder folder;
+  const std::wstring book = folder.File(L"y.efx");
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+  pagora.Post(kCaptionSave);
+  ASSERT_TRUE(pagora.AnswerFileDialog(L"保存Pagora书籍文件", book));
+  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return ScratchFolder::Exists(book); }));
+  ASSERT_TRUE(pagora.WaitForStatusEmpty());
+  ASSERT_TRUE(::DeleteFileW(book.c_str()));
+  pagora.Post(kCaptionPublish);
+  ASSERT_TRUE(pagora.CancelFileDialog(L"保存Pagora电子书籍文件"));
+  pagora.Post(WM_CLOSE);
+  ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDYES));
+  DWORD code = 1234;
+  ASSERT_TRUE(pagora.Program().WaitForExit(15000, &code));
+  EXPECT_TRUE(EndedCleanly(code)) << code;
+  BookDocument saved;
+  EXPECT_EQ(1, ReadBookFile(saved, book.c_str()));
+}
+
 }  // namespace

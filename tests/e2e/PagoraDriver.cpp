@@ -142,6 +142,14 @@ bool PagoraDriver::AnswerFileDialog(const wchar_t* title, const std::wstring& pa
   return WaitUntil([&] { return !::IsWindow(dialog); }, 15000);
 }
 
+bool PagoraDriver::CancelFileDialog(const wchar_t* title) const {
+  HWND dialog = WaitForDialog(title);
+  if (!dialog) return false;
+  ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
+  return WaitUntil([&] { return !::IsWindow(dialog); }, 15000);
+}
+
 bool PagoraDriver::AnswerMessageBox(const wchar_t* text, int button, DWORD timeoutMs) const {
   HWND box = nullptr;
   WaitUntil(

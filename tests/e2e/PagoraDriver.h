@@ -33,6 +33,8 @@ class PagoraDriver {
   HWND WaitForDialog(const wchar_t* title, DWORD timeoutMs = 15000) const;
   // Puts the path in the file dialog with this title and presses its OK button.
   bool AnswerFileDialog(const wchar_t* title, const std::wstring& path) const;
+  // Ends the file dialog with this title with its Cancel button.
+  bool CancelFileDialog(const wchar_t* title) const;
   // Finds the message box showing `text` and ends it with the button (IDYES, IDNO, IDCANCEL).
   bool AnswerMessageBox(const wchar_t* text, int button, DWORD timeoutMs = 15000) const;
   // Waits until the status text (static 1042 of the navigation bar) is empty.
