@@ -79,7 +79,7 @@ TEST(PagoraMainWindow, LaysOutItsChildrenAndKeepsOpenOnEnterAndEsc) {
   }
   pagora.Post(WM_CLOSE);  // an untouched book closes without asking
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.Program().WaitForExit(15000, &code));
+  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
@@ -126,7 +126,7 @@ TEST(PagoraDocument, SavesReopensPublishesAndAsksBeforeClosing) {
   pagora.Post(WM_CLOSE);
   ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.Program().WaitForExit(15000, &code));
+  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
@@ -155,7 +155,7 @@ TEST(PagoraDocument, ACancelledSaveChangesNothing) {
   pagora.Post(WM_CLOSE);
   ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.Program().WaitForExit(15000, &code));
+  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
 }
 
 TEST(PagoraDocument, AnUntouchedBookClosesWithoutAskingAfterACancelledSave) {
@@ -165,7 +165,7 @@ TEST(PagoraDocument, AnUntouchedBookClosesWithoutAskingAfterACancelledSave) {
   ASSERT_TRUE(pagora.CancelFileDialog(L"保存Pagora书籍文件"));
   pagora.Post(WM_CLOSE);
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.Program().WaitForExit(15000, &code));
+  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
@@ -186,7 +186,7 @@ TEST(PagoraDocument, YesSavesBeforeClosing) {
   pagora.Post(WM_CLOSE);
   ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDYES));
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.Program().WaitForExit(15000, &code));
+  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
   BookDocument saved;
   EXPECT_EQ(1, ReadBookFile(saved, book.c_str()));

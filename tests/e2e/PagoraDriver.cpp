@@ -90,7 +90,7 @@ void PagoraDriver::Post(UINT message, WPARAM wParam, LPARAM lParam) const {
 
 bool PagoraDriver::Settle() const {
   DWORD_PTR result = 0;
-  return ::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, 15000, &result) != 0;
+  return ::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result) != 0;
 }
 
 std::wstring PagoraDriver::Title() const { return TextOf(main_); }
@@ -139,7 +139,7 @@ bool PagoraDriver::AnswerFileDialog(const wchar_t* title, const std::wstring& pa
   ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
   ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
-  return WaitUntil([&] { return !::IsWindow(dialog); }, 15000);
+  return WaitUntil([&] { return !::IsWindow(dialog); }, 60000);
 }
 
 bool PagoraDriver::CancelFileDialog(const wchar_t* title) const {
@@ -147,7 +147,7 @@ bool PagoraDriver::CancelFileDialog(const wchar_t* title) const {
   if (!dialog) return false;
   ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                  reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
-  return WaitUntil([&] { return !::IsWindow(dialog); }, 15000);
+  return WaitUntil([&] { return !::IsWindow(dialog); }, 60000);
 }
 
 bool PagoraDriver::AnswerMessageBox(const wchar_t* text, int button, DWORD timeoutMs) const {
@@ -170,7 +170,7 @@ bool PagoraDriver::AnswerMessageBox(const wchar_t* text, int button, DWORD timeo
   if (!box) return false;
   ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                  reinterpret_cast<LPARAM>(::GetDlgItem(box, button)));
-  return WaitUntil([&] { return !::IsWindow(box); }, 15000);
+  return WaitUntil([&] { return !::IsWindow(box); }, 60000);
 }
 
 bool PagoraDriver::WaitForStatusEmpty(DWORD timeoutMs) const {

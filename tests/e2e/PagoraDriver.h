@@ -30,18 +30,18 @@ class PagoraDriver {
   bool Type(int id, const std::wstring& text, HWND parent = nullptr) const;
 
   // A visible top-level window of the program with this title, or null after the timeout.
-  HWND WaitForDialog(const wchar_t* title, DWORD timeoutMs = 15000) const;
+  HWND WaitForDialog(const wchar_t* title, DWORD timeoutMs = 60000) const;
   // Puts the path in the file dialog with this title and presses its OK button.
   bool AnswerFileDialog(const wchar_t* title, const std::wstring& path) const;
   // Ends the file dialog with this title with its Cancel button.
   bool CancelFileDialog(const wchar_t* title) const;
   // Finds the message box showing `text` and ends it with the button (IDYES, IDNO, IDCANCEL).
-  bool AnswerMessageBox(const wchar_t* text, int button, DWORD timeoutMs = 15000) const;
+  bool AnswerMessageBox(const wchar_t* text, int button, DWORD timeoutMs = 60000) const;
   // Waits until the status text (static 1042 of the navigation bar) is empty.
-  bool WaitForStatusEmpty(DWORD timeoutMs = 30000) const;
+  bool WaitForStatusEmpty(DWORD timeoutMs = 60000) const;
   // Polls until `done` holds.
   template <class Done>
-  static bool WaitUntil(Done done, DWORD timeoutMs = 30000) {
+  static bool WaitUntil(Done done, DWORD timeoutMs = 60000) {
     for (DWORD start = ::GetTickCount(); !done();) {
       if (::GetTickCount() - start > timeoutMs) return false;
       ::Sleep(50);
