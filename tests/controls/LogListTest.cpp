@@ -826,4 +826,59 @@ TEST_F(LogListWindow, RowsDraggedByTheMouseLandBeforeTheRowUnderThePointer) {
   EXPECT_EQ(Order(), (std::vector<int>{1, 6, 0, 4, 5, 2, 3, 7, 8, 9}));
 }
 
+// ---------------------------------------------------------------------------------------------
+// Screenshots, for a person to look at
+
+TEST_F(LogListWindow, ScreenshotsOfAReportAndTheIconView) {
+  Make(0, 0);
+  list.m_nRowHeaderWidth = 40;
+  list.m_strRowHeaderHeading = L"#";
+  list.InsertColumn(0, L"Title", 150, 0);
+  list.InsertColumn(1, L"On", 40, 1);
+  list.InsertColumn(2, L"Length", 90, 2);
+  list.GetColumn(1)->nEditor = kEditorCheck;
+  list.GetColumn(0)->nEditor = kEditorEdit;
+  const wchar_t* titles[] = {L"Spring rain", L"Morning light", L"Harbour", L"Old town", L"Evening"};
+  for (int i = 0; i < 5; ++i) {
+    list.InsertItem(i, titles[i], 0, FALSE);
+    list.SetCheck(i, 1, i % 2 == 0);
+    list.SetItemText(i, 2, (std::to_wstring(2 + i) + L":0" + std::to_wstring(i)).c_str(), 2);
+  }
+  Repaint();
+  const RECT header = list.GetColumn(0)->rcHeader;
+  Click({(header.left + header.right) / 2, 8});   // sorted by title, with the arrow
+  Click(CellPoint(1, 0));
+  Click(CellPoint(1, 0));                          // the edit opens over the cell
+  ASSERT_TRUE(list.GetEditInfo().bEditing);
+  PumpPending();
+  EXPECT_TRUE(SaveWindowScreenshot(hwnd(), LOGLIST_REPORT_PATH, L"loglist-report.bmp"));
+  list.EndReportEdit(TRUE);
+
+  list.m_nViewMode = kViewIcon;
+  list.m_imlLarge.Create(48, 48, ILC_COLOR24, 0, 4);
+  HDC screen = GetDC(nullptr);
+  const COLORREF colours[] = {RGB(230, 120, 60), RGB(60, 160, 90), RGB(70, 110, 210)};
+  for (COLORREF colour : colours) {
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 48, 48);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all = {0, 0, 48, 48};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    HBRUSH brush = CreateSolidBrush(colour);
+    SelectObject(dc, brush);
+    Ellipse(dc, 4, 4, 44, 44);
+    SelectObject(dc, old);
+    DeleteObject(brush);
+    DeleteDC(dc);
+    ImageList_Add(list.m_imlLarge.GetSafeHandle(), bitmap, nullptr);
+    DeleteObject(bitmap);
+  }
+  ReleaseDC(nullptr, screen);
+  for (int i = 0; i < 5; ++i) list.GetItem(i)->nLargeImage = i % 3;
+  list.ClearSelection();
+  list.SelectItem(2);
+  Repaint();
+  EXPECT_TRUE(SaveWindowScreenshot(hwnd(), LOGLIST_ICON_PATH, L"loglist-icons.bmp"));
+}
+
 }  // namespace
