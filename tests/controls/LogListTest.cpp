@@ -95,7 +95,10 @@ TEST(LogListRules, ReportBarsAppearWhenTheContentDoesNotFit) {
   s.nContentWidth = 299;
   ReportBars(s, v, h);
   EXPECT_TRUE(h);
-  s.nContentHeight = 180;  // fits under the header, not above the horizontal bar
+  s.nContentHeight = 180;  // exactly fills the rows' part of the client
+  ReportBars(s, v, h);
+  EXPECT_FALSE(v);
+  s.nContentHeight = 181;
   ReportBars(s, v, h);
   EXPECT_TRUE(v);
   s.nContentWidth = 298;   // the vertical bar alone brings the horizontal one back
@@ -243,7 +246,8 @@ TEST_F(LogListModel, SortingFollowsTheCompareFunctionAlone) {
   list.InsertItem(0, L"zz", 0, FALSE);
   list.GetColumn(0)->pfnCompare = &ByLength;
   list.SortItems(0, TRUE);
-  EXPECT_EQ(Column(list, 0), (std::vector<std::wstring>{L"a", L"zz", L"BB", L"ccc", L"dddd"}));
+  // By length only (equal lengths land as the exchange leaves them), not by text.
+  EXPECT_EQ(Column(list, 0), (std::vector<std::wstring>{L"a", L"BB", L"zz", L"ccc", L"dddd"}));
 }
 
 int g_deleted = 0;
@@ -468,7 +472,6 @@ TEST_F(LogListWindow, AnEmptyReportPaintsBackgroundHeaderBandAndFrame) {
   }
 }
 
-BYTE* g_thumbnail = nullptr;
 BOOL CALLBACK WideRedThumbnail(_tagKwListCtrlItem* row, CLogListCtrl*) {
   row->nThumbWidth = 150;
   row->nThumbHeight = 60;
