@@ -829,6 +829,66 @@ TEST_F(LogListWindow, RowsDraggedByTheMouseLandBeforeTheRowUnderThePointer) {
   EXPECT_EQ(Order(), (std::vector<int>{1, 6, 0, 4, 5, 2, 3, 7, 8, 9}));
 }
 
+TEST_F(LogListWindow, TheDragCursorLivesFromTheFirstMoveToTheRelease) {
+  Make(6, 2);
+  list.m_bDragCursor = TRUE;
+  Click(CellPoint(1, 0));
+  Send(WM_LBUTTONDOWN, CellPoint(1, 0), MK_LBUTTON);
+  EXPECT_EQ(list.GetDragCursor(), nullptr);
+  // The row drag tracks the press point along; it still lies on the selected row.
+  Send(WM_MOUSEMOVE, CellPoint(1, 1), MK_LBUTTON);
+  HCURSOR cursor = list.GetDragCursor();
+  ASSERT_NE(cursor, nullptr);
+  ICONINFO info = {};
+  ASSERT_TRUE(GetIconInfo(cursor, &info));
+  BITMAP bitmap = {};
+  GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof(bitmap), &bitmap);
+  const RECT row = list.GetItem(1)->rcRow;
+  EXPECT_EQ(bitmap.bmWidth, 80 * 2 + 32);                               // every column + 32
+  EXPECT_EQ(bitmap.bmHeight, (row.bottom - row.top + 4 + 32) * (info.hbmColor ? 1 : 2));
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  MSG up = {hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(CellPoint(4, 0).x, CellPoint(4, 0).y)};
+  list.PreTranslateMessage(&up);
+  EXPECT_EQ(list.GetDragCursor(), nullptr);
+  // A press on a row that is not selected builds nothing.
+  list.m_bItemDrag = FALSE;
+  list.ClearSelection();
+  SetKeys(true, false);
+  list.SelectItem(0);
+  Send(WM_LBUTTONDOWN, CellPoint(3, 0), MK_LBUTTON | MK_CONTROL);
+  Send(WM_MOUSEMOVE, CellPoint(4, 0), MK_LBUTTON | MK_CONTROL);
+  EXPECT_EQ(list.GetDragCursor(), nullptr);
+  Send(WM_LBUTTONUP, CellPoint(4, 0), MK_CONTROL);
+}
+
+TEST_F(LogListWindow, IconViewArrowsMoveByOneItemAndPagesByWholeCells) {
+  Make(40, 1);
+  list.m_nViewMode = kViewIcon;
+  Repaint();
+  Key(VK_RIGHT);
+  EXPECT_EQ(list.GetCaret(), 0);
+  Key(VK_RIGHT);
+  Key(VK_DOWN);
+  EXPECT_EQ(SelectedRows(list), std::vector<int>{2});
+  owner.records.clear();
+  EXPECT_TRUE(Key(VK_F2));   // an icon view takes every key
+  EXPECT_EQ(owner.Of(WM_LOGLIST_KEYDOWN).size(), 1u);
+  Key(VK_HOME);
+  Key(VK_NEXT);
+  SCROLLINFO info = {sizeof(info), SIF_PAGE};
+  list.GetVerticalBar()->SendMessage(SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(list.GetCaret(), static_cast<int>(info.nPage) / 72 + 1);
+  // The list view moves with Up and Down only; Left and Right go to the owner.
+  list.m_nViewMode = kViewList;
+  Repaint();
+  Key(VK_HOME);
+  Key(VK_RIGHT);
+  EXPECT_EQ(list.GetCaret(), 0);
+  Key(VK_DOWN);
+  EXPECT_EQ(list.GetCaret(), 1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Screenshots, for a person to look at
 
