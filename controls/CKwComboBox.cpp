@@ -313,6 +313,8 @@ LRESULT CKwComboBox::OnSetCurSel(WPARAM wParam, LPARAM) {
   m_pDropDown->SetSel(index);
   if (index == -1) {
     m_strField.Empty();
+    // An editable combo shows its field in the edit: that is emptied too.
+    if (m_pEdit->GetSafeHwnd()) m_pEdit->SetWindowText(L"");
     InvalidateField();
     m_nCurSel = -1;
     return -1;
@@ -1011,8 +1013,10 @@ BOOL CKwComboBox::PreTranslateMessage(MSG* pMsg) {
     case WM_KEYDOWN:
       return OnKeyDownMessage(pMsg);
     case WM_KEYUP:
+      // Typing that changed the text leaves no item selected; the keys that choose an item
+      // (arrows, and Enter in the open list or popup) change it by selecting.
       if ((GetStyle() & 3) != CBS_DROPDOWNLIST && pMsg->wParam != VK_UP &&
-          pMsg->wParam != VK_DOWN && !m_strPrevious.IsEmpty()) {
+          pMsg->wParam != VK_DOWN && pMsg->wParam != VK_RETURN && !m_strPrevious.IsEmpty()) {
         if (m_strField != m_strPrevious) m_nCurSel = -1;
         m_strPrevious.Empty();
       }
