@@ -94,6 +94,8 @@ CKwComboBox::CKwComboBox()
 }
 
 CKwComboBox::~CKwComboBox() {
+  // A combo deleted before its window goes takes its parts' windows down first.
+  if (m_hWnd) DestroyWindow();
   delete m_pDropDown;
   delete m_pEdit;
   delete m_pTipWnd;
@@ -372,11 +374,15 @@ void CKwComboBox::SetText(CString text) {
 
 void CKwComboBox::SetEditTextQuietly(const CString& text) {
   CRunTimeListBox* popup = CRunTimeListBox::GetRunTimeListBox();
-  const BOOL wasBusy = popup ? popup->m_bBusy : FALSE;
-  if (popup) popup->m_bBusy = TRUE;
+  if (!popup) {
+    m_pEdit->SetWindowText(text);
+    return;
+  }
+  // The popup may already be busy on its own behalf (a clicked entry): it stays so.
+  const BOOL wasBusy = popup->m_bBusy;
+  popup->m_bBusy = TRUE;
   m_pEdit->SetWindowText(text);
-  // The write may have ended the popup's window (and object) in between.
-  if (popup && popup == CRunTimeListBox::GetRunTimeListBox()) popup->m_bBusy = wasBusy;
+  popup->m_bBusy = wasBusy;
 }
 
 void CKwComboBox::SelectMatchingText(CString text) {
