@@ -598,3 +598,31 @@ TEST_F(ComboBoxTest, ADialogWithAnOpenListAndThePopupLooksRight) {
   dialog.DestroyWindow();
   PumpPending();
 }
+
+TEST_F(ComboBoxTest, HoverShowsACutOffTextInTheTipUntilTheTimerSeesThePointerLeave) {
+  Make({L"a text far wider than the combo can show in its field"}, TRUE, CRect(20, 20, 120, 120));
+  combo_->SetCurSel(0, FALSE);
+  ASSERT_TRUE(MoveCursorTo(combo_->GetSafeHwnd(), 10, 5));
+  combo_->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(10, 5));
+  EXPECT_EQ(0, combo_->GetHoverPart());
+  CKwTipWnd* tip = combo_->GetTipWnd();
+  ASSERT_TRUE(tip->IsWindowVisible());
+  EXPECT_EQ(ScreenPoint(combo_->GetSafeHwnd(), 0, 0).x, WindowRect(tip).left);
+  EXPECT_EQ(ScreenPoint(combo_->GetSafeHwnd(), 0, 0).y, WindowRect(tip).top);
+
+  // The hover timer is id 1; while the pointer stays it changes nothing.
+  combo_->SendMessage(WM_TIMER, CKwComboBox::kHoverTimerId, 0);
+  EXPECT_EQ(0, combo_->GetHoverPart());
+  ASSERT_TRUE(MoveCursorTo(host_->hwnd(), 400, 280));
+  combo_->SendMessage(WM_TIMER, CKwComboBox::kHoverTimerId, 0);
+  EXPECT_EQ(-1, combo_->GetHoverPart());
+  EXPECT_FALSE(tip->IsWindowVisible());
+  EXPECT_FALSE(KillTimer(combo_->GetSafeHwnd(), CKwComboBox::kHoverTimerId));  // already gone
+
+  // Alt+Down opens the list as a press on the field does.
+  host_->records.clear();
+  Deliver(combo_->GetSafeHwnd(), WM_SYSKEYDOWN, VK_DOWN, 0x20000001);
+  EXPECT_TRUE(combo_->IsDropped());
+  EXPECT_EQ((std::vector<UINT>{CBN_SETFOCUS, CBN_DROPDOWN}), Codes());
+  ReleaseCapture();
+}
