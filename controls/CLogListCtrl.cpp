@@ -10,6 +10,9 @@
 #include "controls/KwFaceUse.h"
 #include "controls/KwMessages.h"
 #include "platform/framework/AfxModule.h"
+#ifndef PAGORA_READER_BUILD
+#include "controls/CKwComboBox.h"
+#endif
 
 namespace NS_KwWinCtrl {
 
@@ -126,6 +129,9 @@ CLogListCtrl::~CLogListCtrl() {
   delete m_pVBar;
   delete m_pHBar;
   delete m_pEdit;
+#ifndef PAGORA_READER_BUILD
+  delete m_pCombo;
+#endif
   delete m_pOwnerEditor;
   m_imlLarge.DeleteImageList();
   m_imlHeader.DeleteImageList();
@@ -156,7 +162,11 @@ BOOL CLogListCtrl::Create(CWnd* pParent, UINT nID, const RECT& rect) {
 
 void CLogListCtrl::OnDestroy() {
   CWnd::OnDestroy();
-  CWnd* children[] = {m_pVBar, m_pHBar, m_pEdit};
+  CWnd* children[] = {m_pVBar, m_pHBar, m_pEdit,
+#ifndef PAGORA_READER_BUILD
+                      m_pCombo,
+#endif
+  };
   for (CWnd* child : children) {
     if (child && child->GetSafeHwnd()) child->DestroyWindow();
   }
@@ -183,6 +193,16 @@ CKwSysCtrlFace* CLogListCtrl::SetFace(CKwSysCtrlFace* face, BOOL bRedraw) {
     if (m_pEdit->GetSafeHwnd()) m_pEdit->RedrawWindow(nullptr, nullptr, redraw);
     m_pEdit->UpdateFont();
   }
+#ifndef PAGORA_READER_BUILD
+  if (m_pCombo) {
+    m_pCombo->SetFace(m_pFace, FALSE);
+    if (m_pCombo->GetSafeHwnd()) {
+      m_pCombo->Invalidate();
+      m_pCombo->UpdateWindow();
+    }
+    m_pCombo->OnFaceChanged(TRUE);
+  }
+#endif
   if (bRedraw && m_hWnd) RedrawWindow(nullptr, nullptr, redraw);
   return previous;
 }
@@ -292,6 +312,13 @@ BOOL CLogListCtrl::DeleteAllItems() {
   EndEditBeforeRemoving(-1);
   for (INT_PTR i = 0; i < m_arrItems.GetSize(); ++i) FreeRow(m_arrItems[i], TRUE);
   m_arrItems.RemoveAll();
+#ifndef PAGORA_READER_BUILD
+  if (m_pCombo) {
+    if (m_pCombo->GetSafeHwnd()) m_pCombo->DestroyWindow();
+    delete m_pCombo;
+    m_pCombo = nullptr;
+  }
+#endif
   RecalcLayout();
   if (m_hWnd) Invalidate();
   return TRUE;
@@ -2161,12 +2188,37 @@ BOOL CLogListCtrl::EditReportCell(int column, int row) {
     case kEditorAccept:
     case kEditorAccept2:
       return TRUE;
+#ifndef PAGORA_READER_BUILD
+    case kEditorCombo:
+    case kEditorDropList:
+      return OpenCombo(record, rect, cell->strText);
+#endif
     case kEditorOwner:
       return OpenOwnerEditor(rect);
     default:
       return FALSE;
   }
 }
+
+#ifndef PAGORA_READER_BUILD
+BOOL CLogListCtrl::OpenCombo(_tagKwListCtrlColumn* column, const RECT& rect, const CString& text) {
+  if (!m_pCombo) {
+    m_pCombo = new CKwComboBox;
+    m_pCombo->CreateBox(CRect(0, 0, 0, 100), this);
+    if (m_pCombo->GetSafeHwnd()) m_pCombo->ShowWindow(SW_HIDE);
+  }
+  if (!AskToEdit()) return FALSE;
+  m_pCombo->SetDropList(column->nEditor == kEditorDropList);
+  m_pCombo->MoveWindow(&rect, TRUE);
+  m_pCombo->ResetContent();
+  for (INT_PTR i = 0; i < column->arrChoices.GetSize(); ++i) m_pCombo->AddString(column->arrChoices[i]);
+  m_pCombo->SelectMatchingText(text);
+  m_pCombo->ShowWindow(SW_SHOW);
+  m_pCombo->SetFocus();
+  m_editInfo.bEditing = TRUE;
+  return TRUE;
+}
+#endif
 
 BOOL CLogListCtrl::EditGridLabel(int row) {
   _tagKwListCtrlColumn* record = GetColumn(m_nLabelColumn);
@@ -2222,6 +2274,15 @@ void CLogListCtrl::EndReportEdit(BOOL bCommit) {
   if (!cell || !column) return;
   switch (column->nEditor) {
     case kEditorEdit: CloseEditor(m_pEdit, bCommit, &cell->strText); break;
+#ifndef PAGORA_READER_BUILD
+    case kEditorCombo:
+    case kEditorDropList:
+      if (m_pCombo && m_pCombo->GetSafeHwnd()) {
+        if (bCommit) m_pCombo->GetText(cell->strText);
+        CloseEditor(m_pCombo, bCommit, nullptr);
+      }
+      break;
+#endif
     case kEditorOwner: CloseEditor(m_pOwnerEditor, bCommit, nullptr); break;
     default: break;
   }

@@ -11,6 +11,9 @@
 
 namespace NS_KwWinCtrl {
 
+#ifndef PAGORA_READER_BUILD
+class CKwComboBox;
+#endif
 class CKwEdit;
 class CKwScrollBar;
 class CLogListCtrl;
@@ -81,6 +84,10 @@ class CLogListCtrl : public CWnd {
   RECT CalcEditRect(const CString& text, const RECT& in);
   const _tagLogListEditInfo& GetEditInfo() const { return m_editInfo; }
   CKwEdit* GetEditEditor() const { return m_pEdit; }
+#ifndef PAGORA_READER_BUILD
+  // The reader's library carries no combo box: there a combo column opens no editor.
+  CKwComboBox* GetComboEditor() const { return m_pCombo; }
+#endif
 
   // Drag and drop
   void MoveSelectedItems(int target);
@@ -237,6 +244,9 @@ class CLogListCtrl : public CWnd {
   void EnsureEditEditor(DWORD style);
   void OpenEdit(const RECT& rect, const CString& text);
   BOOL OpenOwnerEditor(const RECT& rect);
+#ifndef PAGORA_READER_BUILD
+  BOOL OpenCombo(_tagKwListCtrlColumn* column, const RECT& rect, const CString& text);
+#endif
   void CloseEditor(CWnd* editor, BOOL bCommit, CString* target);
   void EndEditBeforeRemoving(int row);
 
@@ -312,6 +322,9 @@ class CLogListCtrl : public CWnd {
   _tagLogListHitInfo m_hit;
   CRect m_rcItemArea;
   CKwEdit* m_pEdit = nullptr;
+#ifndef PAGORA_READER_BUILD
+  CKwComboBox* m_pCombo = nullptr;
+#endif
   _tagLogListEditInfo m_editInfo;
   BOOL m_bButtonDown = FALSE;
   int m_nDialogValue = 0;

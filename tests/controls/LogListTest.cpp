@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/CKwComboBox.h"
 #include "controls/CKwEdit.h"
 #include "controls/CKwScrollBar.h"
 #include "controls/CLogListCtrl.h"
@@ -774,6 +775,35 @@ TEST_F(LogListEditing, RemovingRowsEndsTheOpenEditFirst) {
   EXPECT_TRUE(list.DeleteAllItems());
   EXPECT_EQ(EditNotices(), std::vector<WPARAM>{2});
   EXPECT_FALSE(list.GetEditInfo().bEditing);
+}
+
+TEST_F(LogListEditing, AComboCellOffersTheChoicesAndTakesThePickAtTheCommit) {
+  MakeEditable();
+  _tagKwListCtrlColumn* column = list.GetColumn(1);
+  column->nEditor = kEditorDropList;
+  for (const wchar_t* choice : {L"alpha", L"beta", L"gamma"}) column->arrChoices.Add(choice);
+  list.SetItemText(2, 1, L"beta", 0);
+  Repaint();
+  owner.records.clear();
+  ASSERT_TRUE(list.EditItem(2, 1));
+  CKwComboBox* combo = list.GetComboEditor();
+  ASSERT_TRUE(combo && IsWindowVisible(combo->GetSafeHwnd()));
+  ASSERT_EQ(combo->GetCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    CString item;
+    combo->GetLBText(i, item);
+    EXPECT_EQ(item, column->arrChoices[i]);
+  }
+  EXPECT_EQ(combo->GetDropDown()->m_nSel, 1);   // the cell text is the highlighted row
+  combo->SetCurSel(2, FALSE);
+  EXPECT_EQ(list.GetItemText(2, 1), L"beta");
+  Click(CellPoint(4, 0));   // the next press on the control commits
+  EXPECT_EQ(list.GetItemText(2, 1), L"gamma");
+  EXPECT_EQ(EditNotices(), (std::vector<WPARAM>{1, 3}));
+  EXPECT_FALSE(IsWindowVisible(combo->GetSafeHwnd()));
+  // Clearing the rows takes the combo editor; the next combo edit makes it again.
+  list.DeleteAllItems();
+  EXPECT_EQ(list.GetComboEditor(), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
