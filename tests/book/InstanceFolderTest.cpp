@@ -53,7 +53,8 @@ TEST(InstanceFolderTest, AClaimedNumberIsNeverGivenTwice) {
   const int nSecond = ClaimInstanceNumber(nFirst);
   EXPECT_GT(nSecond, nFirst);
   EXPECT_GT(ClaimInstanceNumber(nFirst), nSecond);
-  EXPECT_EQ(ClaimInstanceNumber(nSecond + 1), nSecond + 1);
+  // A number nobody holds is taken as asked.
+  EXPECT_EQ(ClaimInstanceNumber(nFirst + 500), nFirst + 500);
 }
 
 TEST(InstanceFolderTest, AnotherInstanceStartedBesideTheFirstGetsItsOwnNumber) {
