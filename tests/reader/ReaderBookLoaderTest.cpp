@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,43 @@ TEST_F(ReaderBookLoaderTest, RefusedBooksLeaveTheDefaultBookAndWriteNothingElsew
     // The working copies made before the file gave out are gone again.
     EXPECT_EQ(folder.ListFiles(), before);
     EXPECT_FALSE(ScratchFolder::Exists(static_cast<LPCWSTR>(ReaderTempBookPath())));
+  }
+}
+
+TEST_F(ReaderBookLoaderTest, HostileNamesAndStrayPagesStayHarmless) {
+  theApp.fScale = 1.0f;
+  BookDocument source;
+  NewBook(source, BookType::Album);
+  source.arrMusic.push_back(Audio(SourceDir(), L"..\\..\\evil.mp3", 1));
+  source.arrMusic.push_back(Audio(SourceDir(), L"C:\\evil.mp3", 2));
+  Bytes bytes = BookBytes(source, false);
+  // The album's one image element (the last entry) names a page the book does not have.
+  BookFileHeader header;
+  memcpy(&header, bytes.data(), sizeof(header));
+  const size_t last = header.dwDirOffset + (header.dwEntryCount - 1) * sizeof(MediaEntry);
+  MediaEntry entry;
+  memcpy(&entry, &bytes[last], sizeof(entry));
+  ASSERT_EQ(entry.wKind, MediaKind::PageImage);
+  entry.dwPage = 7;
+  memcpy(&bytes[last], &entry, sizeof(entry));
+
+  const std::wstring program = ProgramWithBook(bytes);
+  const std::vector<std::wstring> before = folder.ListFiles();
+  ReaderBookDocument doc = DefaultBook();
+  EXPECT_EQ(Extract(program, doc), 1);
+  ASSERT_EQ(doc.arrMusic.size(), 2u);
+  EXPECT_EQ(doc.arrMusic[0].strName, CString(L"..\\..\\evil.mp3"));
+  for (const AudioItem& music : doc.arrMusic) {
+    const CString strFolder = music.strWorkPath.Left(music.strWorkPath.ReverseFind(L'\\') + 1);
+    EXPECT_EQ(strFolder, CString(TempDir().c_str()));
+  }
+  EXPECT_FALSE(ScratchFolder::Exists(L"C:\\evil.mp3"));
+  EXPECT_FALSE(ScratchFolder::Exists(folder.File(L"evil.mp3")));
+  // The stray record is dropped; the page keeps no element it did not have in the file.
+  EXPECT_TRUE(doc.sections[SectionId::Content].arrPages[0].arrImage.empty());
+  for (const std::wstring& name : folder.ListFiles()) {
+    const bool bKnown = std::find(before.begin(), before.end(), name) != before.end();
+    EXPECT_TRUE(bKnown || name.rfind(L"temp\\", 0) == 0) << "written outside the temporary folder";
   }
 }
 
