@@ -17,22 +17,17 @@ class ReaderSettingsTest : public testing::Test {
     RegCloseKey(hKey);
   }
 
-  static int ReadAll(int (&values)[4]) {
-    values[0] = ReadReaderSetting(L"iAutoFlip", 0);
-    values[1] = ReadReaderSetting(L"iAutoFlipTime", 15);
-    values[2] = ReadReaderSetting(L"iShowLine", 0);
-    values[3] = ReadReaderSetting(L"iShowLineWordNum", 3);
-    return 4;
+  // The four settings as the program reads them at start.
+  static void ExpectSettings(int nAutoFlip, int nAutoFlipTime, int nShowLine, int nWordNum) {
+    EXPECT_EQ(ReadReaderSetting(L"iAutoFlip", 0), nAutoFlip);
+    EXPECT_EQ(ReadReaderSetting(L"iAutoFlipTime", 15), nAutoFlipTime);
+    EXPECT_EQ(ReadReaderSetting(L"iShowLine", 0), nShowLine);
+    EXPECT_EQ(ReadReaderSetting(L"iShowLineWordNum", 3), nWordNum);
   }
 };
 
 TEST_F(ReaderSettingsTest, WithoutTheKeyEverySettingIsItsDefault) {
-  int values[4];
-  ReadAll(values);
-  EXPECT_EQ(values[0], 0);
-  EXPECT_EQ(values[1], 15);
-  EXPECT_EQ(values[2], 0);
-  EXPECT_EQ(values[3], 3);
+  ExpectSettings(0, 15, 0, 3);
 }
 
 TEST_F(ReaderSettingsTest, WritesReadBackAsDwordValues) {
@@ -42,13 +37,8 @@ TEST_F(ReaderSettingsTest, WritesReadBackAsDwordValues) {
   } writes[] = {{L"iAutoFlip", 1}, {L"iAutoFlipTime", 16}, {L"iShowLine", 1},
                 {L"iShowLineWordNum", 20}};
   for (const auto& w : writes) EXPECT_EQ(WriteReaderSetting(w.pszName, w.nValue), 1);
-  int values[4];
-  ReadAll(values);
   // 16 is no interval the dialog offers, but lies inside its range: it is kept.
-  EXPECT_EQ(values[0], 1);
-  EXPECT_EQ(values[1], 16);
-  EXPECT_EQ(values[2], 1);
-  EXPECT_EQ(values[3], 20);
+  ExpectSettings(1, 16, 1, 20);
   HKEY hKey = nullptr;
   ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, ReaderSettingsKey(), 0, KEY_READ, &hKey),
             ERROR_SUCCESS);
@@ -73,12 +63,7 @@ TEST_F(ReaderSettingsTest, ValuesOfAnotherTypeSizeOrRangeReadAsTheDefault) {
   Store(L"iShowLineWordNum", REG_QWORD, &qwValue, sizeof(qwValue));
   Store(L"iAutoFlip", REG_BINARY, &dwBinary, sizeof(dwBinary));
   Store(L"iShowLine", REG_DWORD, &dwTwo, sizeof(dwTwo));
-  int values[4];
-  ReadAll(values);
-  EXPECT_EQ(values[0], 0);
-  EXPECT_EQ(values[1], 15);
-  EXPECT_EQ(values[2], 0);
-  EXPECT_EQ(values[3], 3);
+  ExpectSettings(0, 15, 0, 3);
 
   const struct {
     const wchar_t* pszName;
