@@ -26,3 +26,8 @@ int OffsetByUnits(int nBase, float fUnits, float fScale)
 {
     return TruncateScaled(static_cast<float>(nBase) + fUnits * fScale);
 }
+
+float ScreenScale(int nScreenHeight)
+{
+    return static_cast<float>(nScreenHeight / 768.0);
+}

@@ -18,3 +18,7 @@ int PixelsToUnits(int nPixels, float fScale);
 // trunc(base + units x scale): a position of the default layout, that many units from a base
 // in pixels.
 int OffsetByUnits(int nBase, float fUnits, float fScale);
+
+// The screen scale of a screen that many pixels high: height / 768, stored as a float; both
+// programs derive their canvas size and line pitch from it with UnitsToPixels.
+float ScreenScale(int nScreenHeight);
