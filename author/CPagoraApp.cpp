@@ -13,9 +13,9 @@ using std::min;
 #include <gdiplus.h>
 
 #include "author/CPagoraDlg.h"
-#include "author/ScreenGeometry.h"
+#include "book/InstanceFolder.h"
 #include "book/NewBook.h"
-#include "book/ProgramInstance.h"
+#include "book/ScaledUnits.h"
 #include "controls/CKwSysCtrlFace.h"
 #include "controls/WindowScrollInfo.h"
 #include "platform/framework/COleControlHost.h"
@@ -108,9 +108,9 @@ void CPagoraApp::RefreshViews() {
   if (pMainDlg) pMainDlg->RefreshViews();
 }
 
-void CPagoraApp::BuildCharItems(BookDocument& document, std::vector<CharItem>& items,
+void CPagoraApp::BuildCharItems(std::vector<FontItem>& arrFonts, std::vector<CharItem>& items,
                                 const CString& strText, int nSize, int bCentered, int nWeight) {
-  MeasureCharItems(document, items, strText, nSize, bCentered, nWeight);
+  MeasureCharItems(arrFonts, items, strText, nSize, bCentered, nWeight);
 }
 
 CPagoraApp& GetPagoraApp() { return *static_cast<CPagoraApp*>(AfxGetApp()); }

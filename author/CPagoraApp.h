@@ -30,8 +30,8 @@ class CPagoraApp : public CWinApp, public BookHost {
   int TakeFlashTempNo() override { return nFlashTempNo++; }
   void SetStatusText(const CString& strText) override;
   void RefreshViews() override;
-  void BuildCharItems(BookDocument& doc, std::vector<CharItem>& items, const CString& strText,
-                      int nSize, int bCentered, int nWeight) override;
+  void BuildCharItems(std::vector<FontItem>& arrFonts, std::vector<CharItem>& items,
+                      const CString& strText, int nSize, int bCentered, int nWeight) override;
 
   CString strExeDir;          // program folder, with a trailing backslash
   CString strBkImagesDir;     // strExeDir + "BkImages\"

@@ -5,7 +5,7 @@
 #include "author/CAboutDlg.h"
 #include "author/CPagoraApp.h"
 #include "book/BookStorage.h"
-#include "book/ProgramInstance.h"
+#include "book/InstanceFolder.h"
 #include "controls/CKwNewMenu.h"
 #include "controls/KwMessages.h"
 #include "resources/author/resource.h"
@@ -122,7 +122,7 @@ int CPagoraDlg::OnCreate(LPCREATESTRUCTW lpCreateStruct) {
   m_scrollPanel.Create(rcEmpty, this, &m_dlgArea, &m_dlgAreaShow, app.nCanvasWidth,
                        app.nCanvasHeight);
   m_scrollPanel.ShowWindow(SW_SHOW);
-  ::SetPropW(m_hWnd, kInstanceWindowProperty, reinterpret_cast<HANDLE>(1));
+  ::SetPropW(m_hWnd, kInstanceMarkName, reinterpret_cast<HANDLE>(1));
   return 0;
 }
 
@@ -205,7 +205,7 @@ void CPagoraDlg::OnSize(UINT nType, int cx, int cy) {
 
 void CPagoraDlg::OnDestroy() {
   CKwDialog::OnDestroy();
-  ::RemovePropW(m_hWnd, kInstanceWindowProperty);
+  ::RemovePropW(m_hWnd, kInstanceMarkName);
 }
 
 void CPagoraDlg::OnClose() {

@@ -49,3 +49,6 @@
 #define ID_MENU_OPEN        32800
 #define ID_MENU_SAVE        32801
 #define ID_MENU_SAVEAS      32802
+
+// The list control's cursor, loaded by every list with the shared cursors.
+#define IDC_LISTCURSOR      579

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "author/CPagoraDlg.h"
-#include "author/ScreenGeometry.h"
+#include "book/ScaledUnits.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-// Instance numbers and the emptying of the temporary folder.
+// Instance numbers as separate programs see them, and the emptying of the temporary folder.
 #include <gtest/gtest.h>
 
-#include "book/ProgramInstance.h"
+#include "book/InstanceFolder.h"
 #include "tests/book/ScratchFolder.h"
 
 namespace {
@@ -39,9 +39,9 @@ TEST(CountRunningInstances, NumbersAreNeverShared) {
   HWND hWnd = ::CreateWindowExW(0, L"STATIC", L"main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                 nullptr, nullptr);
   ASSERT_NE(nullptr, hWnd);
-  ::SetPropW(hWnd, kInstanceWindowProperty, reinterpret_cast<HANDLE>(1));
+  ::SetPropW(hWnd, kInstanceMarkName, reinterpret_cast<HANDLE>(1));
   EXPECT_EQ(2, CountRunningInstances());
-  ::RemovePropW(hWnd, kInstanceWindowProperty);
+  ::RemovePropW(hWnd, kInstanceMarkName);
   ::DestroyWindow(hWnd);
 }
 
