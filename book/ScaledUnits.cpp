@@ -31,3 +31,13 @@ float ScreenScale(int nScreenHeight)
 {
     return static_cast<float>(nScreenHeight / 768.0);
 }
+
+ScreenGeometry ComputeScreenGeometry(int nScreenHeight)
+{
+    ScreenGeometry geometry;
+    geometry.fScale = ScreenScale(nScreenHeight);
+    geometry.nCanvasWidth = UnitsToPixels(960, geometry.fScale);
+    geometry.nCanvasHeight = UnitsToPixels(640, geometry.fScale);
+    geometry.nLinePitch = UnitsToPixels(25, geometry.fScale);
+    return geometry;
+}

@@ -14,23 +14,13 @@
 #include <gdiplus.h>
 #include <shlobj.h>
 
-ReaderScreen MeasureReaderScreen(int nScreenHeight)
-{
-    ReaderScreen screen;
-    screen.fScale = ScreenScale(nScreenHeight);
-    screen.nCanvasWidth = UnitsToPixels(960, screen.fScale);
-    screen.nCanvasHeight = UnitsToPixels(640, screen.fScale);
-    screen.nLinePitch = UnitsToPixels(25, screen.fScale);
-    return screen;
-}
-
 BEGIN_MESSAGE_MAP(CPagoraReaderApp, CWinApp)
     ON_COMMAND(ID_HELP, &CPagoraReaderApp::OnHelp)
 END_MESSAGE_MAP()
 
 CPagoraReaderApp::CPagoraReaderApp()
 {
-    const ReaderScreen screen = MeasureReaderScreen(GetSystemMetrics(SM_CYSCREEN));
+    const ScreenGeometry screen = ComputeScreenGeometry(GetSystemMetrics(SM_CYSCREEN));
     fScale = screen.fScale;
     nCanvasWidth = screen.nCanvasWidth;
     nCanvasHeight = screen.nCanvasHeight;

@@ -8,17 +8,6 @@
 
 #include <atomic>
 
-// What the screen's height gives the reader: the scale and, from it, the page area's size and the
-// line pitch (each truncated separately).
-struct ReaderScreen
-{
-    float fScale;
-    int nCanvasWidth;
-    int nCanvasHeight;
-    int nLinePitch;
-};
-ReaderScreen MeasureReaderScreen(int nScreenHeight);
-
 class CPagoraReaderApp : public CWinApp, public BookHost
 {
 public:

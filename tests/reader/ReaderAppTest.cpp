@@ -1,5 +1,6 @@
 // The application object of these tests is the reader's own, as in the program.
 #include "reader/CPagoraReaderApp.h"
+#include "book/ScaledUnits.h"
 #include "tests/book/ScratchFolder.h"
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ TEST(ReaderAppTest, ScreenHeightGivesScalePageAreaAndPitch) {
   };
   for (const ScreenCase& c : cases) {
     SCOPED_TRACE(c.nHeight);
-    const ReaderScreen screen = MeasureReaderScreen(c.nHeight);
+    const ScreenGeometry screen = ComputeScreenGeometry(c.nHeight);
     EXPECT_EQ(screen.fScale, c.fScale);
     EXPECT_EQ(screen.nCanvasWidth, c.nWidth);
     EXPECT_EQ(screen.nCanvasHeight, c.nCanvasHeight);
