@@ -70,4 +70,6 @@ BOOL WriteScrambledBookFile(const BookDocument& doc, LPCWSTR path);
 // Fills the document from the book file at the path, plain or scrambled (a scrambled file is
 // restored in memory; the file is only read). 1 = read; 0 = not a book file, not readable or
 // malformed, and then the document is exactly as it was.
-int ReadBookFile(BookDocument& doc, LPCWSTR path);
+// Both programs read with it; each decodes the pictures its own way (BookPictures, ReaderBook.h).
+template <class P>
+int ReadBookFile(BasicBookDocument<P>& doc, LPCWSTR path);
