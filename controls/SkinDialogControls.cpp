@@ -9,6 +9,7 @@
 #include "controls/CKwStatic.h"
 #include "controls/KwMessages.h"
 #ifndef PAGORA_READER_BUILD
+#include "controls/CKwComboBox.h"
 #include "controls/CKwIPAddressCtrl.h"
 #include "controls/CKwListBox.h"
 #include "controls/CKwProgressCtrl.h"
@@ -87,6 +88,7 @@ class SkinPass {
 #ifndef PAGORA_READER_BUILD
   BOOL TakeProgress(UINT id);
   BOOL TakeListBox(UINT id);
+  BOOL TakeComboBox(UINT id);
   BOOL TakeIPAddress(UINT id);
   BOOL TakeSpin(UINT id);
 #endif
@@ -103,6 +105,7 @@ class SkinPass {
 #ifndef PAGORA_READER_BUILD
   std::unique_ptr<CKwProgressCtrl> m_progress;
   std::unique_ptr<CKwListBox> m_listBox;
+  std::unique_ptr<CKwComboBox> m_comboBox;
   std::unique_ptr<CKwIPAddressCtrl> m_ipAddress;
   std::unique_ptr<CKwSpinButtonCtrl> m_spin;
 #endif
@@ -137,6 +140,7 @@ void SkinPass::Take(SkinKind kind, HWND child) {
 #ifndef PAGORA_READER_BUILD
     case SkinKind::Progress: Settle(m_progress, TakeProgress(id)); break;
     case SkinKind::ListBox: Settle(m_listBox, TakeListBox(id)); break;
+    case SkinKind::ComboBox: Settle(m_comboBox, TakeComboBox(id)); break;
     case SkinKind::IPAddress: Settle(m_ipAddress, TakeIPAddress(id)); break;
     case SkinKind::Spin: Settle(m_spin, TakeSpin(id)); break;
 #endif
@@ -203,6 +207,15 @@ BOOL SkinPass::TakeListBox(UINT id) {
   if (!list->SkinDlgItem(id, m_dialog)) return FALSE;
   list->SetFace(m_face, TRUE);
   StoreValue(list);
+  return TRUE;
+}
+
+// The combo hands the value on to its drop-down list.
+BOOL SkinPass::TakeComboBox(UINT id) {
+  CKwComboBox* combo = Pending(m_comboBox);
+  if (!CKwComboBox::SkinDlgItem(m_dialog, id, combo)) return FALSE;
+  combo->SetFace(m_face, TRUE);
+  StoreValue(combo);
   return TRUE;
 }
 

@@ -16,6 +16,7 @@
 #include "controls/CKwDialog.h"
 #include "controls/CKwEdit.h"
 #include "controls/CKwIPAddressCtrl.h"
+#include "controls/CKwComboBox.h"
 #include "controls/CKwListBox.h"
 #include "controls/CKwProgressCtrl.h"
 #include "controls/CKwScrollBar.h"
@@ -170,6 +171,8 @@ std::vector<Taken> TakenControls() {
   taken.push_back({IDC_CG_SPIN, RUNTIME_CLASS(CKwSpinButtonCtrl)});
   taken.push_back({IDC_CG_IP, RUNTIME_CLASS(CKwIPAddressCtrl)});
   taken.push_back({IDC_CG_LIST, RUNTIME_CLASS(CKwListBox)});
+  // The class of a taken combo still reads "ComboBox": the object is what tells.
+  for (UINT id : {IDC_CG_DROPDOWN, IDC_CG_DROPLIST}) taken.push_back({id, RUNTIME_CLASS(CKwComboBox)});
   return taken;
 }
 
@@ -278,7 +281,7 @@ TEST_F(SkinPassTest, TheDialogsValueIsKeptByTheControlsThatKeepOne) {
   ASSERT_TRUE(Open(gallery));
   ExpectValueHandedToEveryChild(gallery, 0x1234);
   for (UINT id : {IDC_CG_PUSH, IDOK, IDC_CG_CHECK, IDC_CG_IMAGE, IDC_CG_LEFT, IDC_CG_GROUP, IDC_CG_SUNKEN,
-                  IDC_CG_LIST})
+                  IDC_CG_LIST, IDC_CG_DROPDOWN, IDC_CG_DROPLIST})
     EXPECT_EQ(0x1234, ::SendMessageW(Item(gallery, id), WM_KWSKIN_GETVALUE, 0, 0)) << id;
   // The window of a library class name got the value and nothing else: nobody runs it.
   EXPECT_EQ(0, ::SendMessageW(Item(gallery, IDC_CG_KWBUTTON), WM_KWSKIN_GETVALUE, 0, 0));
@@ -344,6 +347,19 @@ TEST_F(SkinPassTest, SkinnedControlsReportToTheDialog) {
             (std::vector<LRESULT>{::SendMessageW(Item(gallery, IDC_CG_RADIO1), BM_GETCHECK, 0, 0),
                                   ::SendMessageW(Item(gallery, IDC_CG_RADIO2), BM_GETCHECK, 0, 0),
                                   ::SendMessageW(Item(gallery, IDC_CG_RADIO3), BM_GETCHECK, 0, 0)}));
+
+  // A choice from the open drop list (the list's message for a clicked row) reaches the dialog.
+  const HWND dropList = Item(gallery, IDC_CG_DROPLIST);
+  Click(dropList);
+  ::SendMessageW(dropList, WM_KWCOMBO_SELENDOK, 2, 0);
+  PumpPending();
+  bool selectionChanged = false;
+  for (const GalleryRecord& r : gallery.Of(WM_COMMAND))
+    selectionChanged |= r.id == IDC_CG_DROPLIST && r.code == CBN_SELCHANGE;
+  EXPECT_TRUE(selectionChanged);
+  auto* combo = dynamic_cast<CKwComboBox*>(Owner(gallery, IDC_CG_DROPLIST));
+  ASSERT_NE(nullptr, combo);
+  EXPECT_EQ(2, combo->GetSelection());
 
   // A drag on the slider posts to the dialog.
   const HWND slider = Item(gallery, IDC_CG_SLIDER);
