@@ -48,6 +48,8 @@ int CopyTextToBuffer(const CString& text, WPARAM size, LPWSTR buffer) {
   return copied;
 }
 
+IMPLEMENT_DYNAMIC(CKwComboBox, CWnd)
+
 BEGIN_MESSAGE_MAP(CKwComboBox, CWnd)
   ON_WM_CREATE()
   ON_WM_DESTROY()

@@ -33,6 +33,8 @@ int HighlightStep(int highlighted, int count, BOOL down);
 int CopyTextToBuffer(const CString& text, WPARAM size, LPWSTR buffer);
 
 class CKwComboBox : public CWnd {
+  DECLARE_DYNAMIC(CKwComboBox)
+
  public:
   static constexpr UINT kEditId = 20032;
   static constexpr UINT_PTR kHoverTimerId = 1;
