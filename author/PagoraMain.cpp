@@ -1,18 +1,9 @@
+#include "author/CPagoraApp.h"
 #include "controls/CKwLibraryStartup.h"
-#include "controls/CKwSysCtrlFace.h"
-#include "controls/StringDictionary.h"
-#include "platform/framework/AppShell.h"
-#include "resources/author/resource.h"
 
 // The objects that live from before wWinMain to the end of the process, in their start-up order:
-// the application object (it joins here, first, with the application class), then the control
-// library's start-up objects (the UI string dictionary and Winsock).
+// the application object, then the control library's start-up objects (the UI string dictionary,
+// Winsock and the library-loading hooks). The default face name of fonts is a constant, so it is
+// there before either. The framework's entry point runs the application.
+CPagoraApp theApp;
 NS_KwWinCtrl::CKwLibraryStartup g_libraryStartup;
-
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-  // Every skinned object reads the current face: build it before the first window.
-  NS_KwWinCtrl::InitSkinFaces();
-  RunMainDialog(instance, IDD_PAGORA_DIALOG, IDR_MAINFRAME, L"Pagora 翻页电子书制作",
-                &NS_KwWinCtrl::TranslateText);
-  return 0;
-}

@@ -3,23 +3,6 @@
 #include "book/ScaledUnits.h"
 #include <cwchar>
 
-int ClearBook(BookDocument& doc)
-{
-    doc.strVersion = L"1.7";
-    doc.strAuthor.Empty();
-    doc.strDept.Empty();
-    doc.strEMail.Empty();
-    doc.strPwd.Empty();
-    doc.arrFonts.clear();
-    doc.arrColors.clear();
-    doc.arrMusic.clear();
-    for (BookSection& section : doc.sections)
-        section.arrPages.clear();
-    doc.strTargetPath.Empty();
-    doc.strTempPath.Empty();
-    return 1;
-}
-
 namespace
 {
 bool SameFontKey(const FontItem& a, const FontItem& b)
@@ -30,32 +13,32 @@ bool SameFontKey(const FontItem& a, const FontItem& b)
 }
 }
 
-int FindOrAddFont(BookDocument& doc, FontItem item)
+int FindOrAddFont(std::vector<FontItem>& arrFonts, FontItem item)
 {
-    for (size_t i = 0; i < doc.arrFonts.size(); ++i)
-        if (SameFontKey(doc.arrFonts[i], item))
+    for (size_t i = 0; i < arrFonts.size(); ++i)
+        if (SameFontKey(arrFonts[i], item))
             return static_cast<int>(i);
     item.nHeight = UnitsToPixels(item.nSize, GetBookHost().GetScale());
     // LOGFONT rebuilt at the scaled height: measuring and drawing both create the font from it.
     FontItem entry;
-    doc.arrFonts.push_back(CopyFontItem(item, entry));
-    return static_cast<int>(doc.arrFonts.size() - 1);
+    arrFonts.push_back(CopyFontItem(item, entry));
+    return static_cast<int>(arrFonts.size() - 1);
 }
 
-int FindOrAddSizedFont(BookDocument& doc, int nSize, int nWeight)
+int FindOrAddSizedFont(std::vector<FontItem>& arrFonts, int nSize, int nWeight)
 {
     FontItem font;
     InitFontItem(font);
     font.nSize = nSize;
     font.nWeight = nWeight;
-    return FindOrAddFont(doc, font);
+    return FindOrAddFont(arrFonts, font);
 }
 
-int FindOrAddColor(BookDocument& doc, COLORREF color)
+int FindOrAddColor(std::vector<COLORREF>& arrColors, COLORREF color)
 {
-    for (size_t i = 0; i < doc.arrColors.size(); ++i)
-        if (doc.arrColors[i] == color)
+    for (size_t i = 0; i < arrColors.size(); ++i)
+        if (arrColors[i] == color)
             return static_cast<int>(i);
-    doc.arrColors.push_back(color);
-    return static_cast<int>(doc.arrColors.size() - 1);
+    arrColors.push_back(color);
+    return static_cast<int>(arrColors.size() - 1);
 }

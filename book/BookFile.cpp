@@ -7,6 +7,7 @@
 #include "book/CKwStdioFile.h"
 #include "book/MediaFiles.h"
 #include "book/NewBook.h"
+#include "book/ReaderBook.h"
 #include "book/ScaledUnits.h"
 #include "book/Scrambler.h"
 
@@ -240,31 +241,23 @@ CString EntryName(const MediaEntry& entry) {
   return CString(entry.szName, static_cast<int>(nLength));
 }
 
-int EntryImageFormat(const MediaEntry& entry) {
-  return entry.wIsGif ? ImageFormatGif : ImageFormatJpeg;
-}
-
-// An image block is kept by the picture it decodes to (stored again as it is while unchanged).
-CRasterImage DecodeImage(const MediaEntry& entry, std::vector<BYTE>&& data) {
-  CRasterImage image;
-  if (!data.empty()) image.Decode(std::move(data), EntryImageFormat(entry));
-  return image;
-}
-
 // An image entry read, waiting to be decoded once every picture of the book is known to fit.
 struct PendingImage {
   MediaEntry entry;
   std::vector<BYTE> data;
 };
 
-// The pixels a picture of the block would take, from its headers; 0 for a block that does not
-// decode (it gives an empty picture).
+// The pixels a picture of the block would take, from its headers; 0 for a block that reads as
+// neither. The flag's format is tried first, then the other: the reader decodes by content.
 ULONGLONG DeclaredPixels(const PendingImage& image) {
-  long long nWidth = 0, nHeight = 0;
-  if (!ReadImageSize(image.data.data(), image.data.size(), EntryImageFormat(image.entry), nWidth,
-                     nHeight))
-    return 0;
-  return static_cast<ULONGLONG>(nWidth) * static_cast<ULONGLONG>(nHeight);
+  const int nFlagged = image.entry.wIsGif ? ImageFormatGif : ImageFormatJpeg;
+  const int nOther = image.entry.wIsGif ? ImageFormatJpeg : ImageFormatGif;
+  for (int nFormat : {nFlagged, nOther}) {
+    long long nWidth = 0, nHeight = 0;
+    if (ReadImageSize(image.data.data(), image.data.size(), nFormat, nWidth, nHeight))
+      return static_cast<ULONGLONG>(nWidth) * static_cast<ULONGLONG>(nHeight);
+  }
+  return 0;
 }
 
 AudioItem MakeAudioItem(const MediaEntry& entry, const WorkingCopyFiller& fill,
@@ -284,15 +277,17 @@ FlashItem MakeFlashItem(const MediaEntry& entry, const WorkingCopyFiller& fill,
 }
 
 // The content page an entry names, or nullptr when there is no such page.
-BookPage* EntryPage(BookDocument& doc, const MediaEntry& entry) {
-  std::vector<BookPage>& pages = doc.sections[SectionId::Content].arrPages;
+template <class P>
+BasicBookPage<P>* EntryPage(BasicBookDocument<P>& doc, const MediaEntry& entry) {
+  std::vector<BasicBookPage<P>>& pages = doc.sections[SectionId::Content].arrPages;
   if (entry.wSection != SectionId::Content || entry.dwPage >= pages.size()) return nullptr;
   return &pages[entry.dwPage];
 }
 
 // Whether the entry lands anywhere in the document; the blocks of those that do not are passed
 // over unread.
-bool EntryApplies(BookDocument& doc, const MediaEntry& entry) {
+template <class P>
+bool EntryApplies(BasicBookDocument<P>& doc, const MediaEntry& entry) {
   switch (entry.wKind) {
     case MediaKind::SectionBackground: return entry.wSection < SectionId::Count;
     case MediaKind::BackgroundMusic: return true;
@@ -309,28 +304,32 @@ bool IsImageKind(const MediaEntry& entry) {
 
 // Applies an image entry with its block (empty when the entry has none), which the picture keeps.
 // An entry without data is a picture-less image element or a section without background picture.
-void ApplyImageEntry(BookDocument& doc, PendingImage& image, float fScale) {
+template <class P>
+void ApplyImageEntry(BasicBookDocument<P>& doc, PendingImage& image, float fScale) {
   const MediaEntry& entry = image.entry;
+  const bool bGif = entry.wIsGif != 0;
   if (entry.wKind == MediaKind::SectionBackground) {
-    doc.sections[entry.wSection].imgBack = DecodeImage(entry, std::move(image.data));
+    P::Decode(doc.sections[entry.wSection].imgBack, std::move(image.data), bGif);
     return;
   }
-  BookPage* pPage = EntryPage(doc, entry);
+  BasicBookPage<P>* pPage = EntryPage(doc, entry);
   pPage->arrImageRect.push_back(EntryRect(entry, fScale));
-  pPage->arrImage.push_back(DecodeImage(entry, std::move(image.data)));
+  pPage->arrImage.push_back(P::NewPageImage());
+  P::Decode(P::Picture(pPage->arrImage.back()), std::move(image.data), bGif);
 }
 
 // Applies an audio or Flash entry; `fill` copies its block into the working copy. Entries
 // without data come back as they were written: a Flash element without movie, an audio entry
 // with its name and no working copy.
-void ApplyMediaEntry(BookDocument& doc, const MediaEntry& entry, const WorkingCopyFiller& fill,
-                     float fScale, WorkingCopies& copies) {
+template <class P>
+void ApplyMediaEntry(BasicBookDocument<P>& doc, const MediaEntry& entry,
+                     const WorkingCopyFiller& fill, float fScale, WorkingCopies& copies) {
   switch (entry.wKind) {
     case MediaKind::BackgroundMusic:
       doc.arrMusic.push_back(MakeAudioItem(entry, fill, copies));
       break;
     case MediaKind::PageFlash: {
-      BookPage* pPage = EntryPage(doc, entry);
+      BasicBookPage<P>* pPage = EntryPage(doc, entry);
       pPage->arrFlashRect.push_back(EntryRect(entry, fScale));
       pPage->arrFlash.push_back(MakeFlashItem(entry, fill, copies));
       break;
@@ -350,8 +349,10 @@ constexpr ULONGLONG kBookPixelBudget = 128ull * 1024 * 1024;
 // counted. An audio or Flash block goes from the file straight into its working copy, piece by
 // piece; when that copy cannot be written the rest of the block is passed over. false when the
 // file could not be read.
-bool ReadEntry(BookDocument& doc, BookDataSource& source, const MediaEntry& entry, float fScale,
-               WorkingCopies& copies, std::vector<PendingImage>& images, ULONGLONG& nPixels) {
+template <class P>
+bool ReadEntry(BasicBookDocument<P>& doc, BookDataSource& source, const MediaEntry& entry,
+               float fScale, WorkingCopies& copies, std::vector<PendingImage>& images,
+               ULONGLONG& nPixels) {
   if (IsImageKind(entry)) {
     images.push_back(PendingImage{entry, std::vector<BYTE>(entry.dwSize)});
     if (!source.Read(images.back().data.data(), entry.dwSize)) return false;
@@ -369,7 +370,8 @@ bool ReadEntry(BookDocument& doc, BookDataSource& source, const MediaEntry& entr
 // Reads the container into a fresh document: the pictures are decoded last, once all of them
 // are known to fit the budget. Refused as soon as anything the file declares does not fit in
 // what remains of it, or its pictures would not fit the budget.
-ReadOutcome ReadContainer(BookDocument& doc, BookDataSource& source, float fScale,
+template <class P>
+ReadOutcome ReadContainer(BasicBookDocument<P>& doc, BookDataSource& source, float fScale,
                           WorkingCopies& copies) {
   BookFileHeader header;
   if (!source.Read(&header, sizeof(header)) || header.wMagic != kBookFileMagic)
@@ -409,9 +411,10 @@ ReadOutcome ReadContainer(BookDocument& doc, BookDataSource& source, float fScal
 // Every section gets a page to show, whatever the file held: the content section a blank page
 // of the type, the others an empty page, as a new book's catalog has (content elements there
 // would be saved into the user's book).
-void GiveEverySectionAPage(BookDocument& doc) {
+template <class P>
+void GiveEverySectionAPage(BasicBookDocument<P>& doc) {
   for (int id = 0; id < SectionId::Count; ++id) {
-    BookSection& section = doc.sections[id];
+    BasicBookSection<P>& section = doc.sections[id];
     if (!section.arrPages.empty()) continue;
     if (id == SectionId::Content)
       AppendPage(doc, section, doc.nBookType);
@@ -422,7 +425,8 @@ void GiveEverySectionAPage(BookDocument& doc) {
 
 // Page size and margins of the book open before, as reading a book in place keeps them: a type
 // without a geometry of its own lays its pages out with them.
-void TakeLayout(const BookDocument& from, BookDocument& to) {
+template <class P>
+void TakeLayout(const BasicBookDocument<P>& from, BasicBookDocument<P>& to) {
   to.bSinglePage = from.bSinglePage;
   to.nPageWidth = from.nPageWidth;
   to.nPageHeight = from.nPageHeight;
@@ -442,13 +446,14 @@ BOOL WriteScrambledBookFile(const BookDocument& doc, LPCWSTR path) {
   return WriteContainer(doc, path, true);
 }
 
-int ReadBookFile(BookDocument& doc, LPCWSTR path) {
+template <class P>
+int ReadBookFile(BasicBookDocument<P>& doc, LPCWSTR path) {
   BookDataSource source;
   if (!source.Open(path)) return 0;
   // The file is read into a document of its own, which replaces this one only when the whole
   // file has been read: a refused file changes nothing, and nothing of the previous book (its
   // background pictures above all) survives into the new one.
-  BookDocument fresh;
+  BasicBookDocument<P> fresh;
   TakeLayout(doc, fresh);
   WorkingCopies copies;
   ReadOutcome outcome = ReadOutcome::Refused;
@@ -469,3 +474,7 @@ int ReadBookFile(BookDocument& doc, LPCWSTR path) {
   doc = std::move(fresh);
   return 1;
 }
+
+// Both programs' books are read by the reader above.
+template int ReadBookFile(BookDocument&, LPCWSTR);
+template int ReadBookFile(ReaderBookDocument&, LPCWSTR);

@@ -75,4 +75,6 @@ constexpr int kBookPicturesTooLarge = -1;
 // restored in memory; the file is only read). 1 = read; 0 = not a book file, not readable or
 // malformed; kBookPicturesTooLarge = refused before any picture was decoded. A refused file
 // leaves the document exactly as it was and no working copy behind.
-int ReadBookFile(BookDocument& doc, LPCWSTR path);
+// Both programs read with it; each decodes the pictures its own way (BookPictures, ReaderBook.h).
+template <class P>
+int ReadBookFile(BasicBookDocument<P>& doc, LPCWSTR path);

@@ -18,15 +18,16 @@ BookHost& GetBookHost()
     return *g_pHost;
 }
 
-void MeasureCharItems(BookDocument& doc, std::vector<CharItem>& items, const CString& strText,
-                      int nSize, int bCentered, int nWeight)
+void MeasureCharItems(std::vector<FontItem>& arrFonts, std::vector<CharItem>& items,
+                      const CString& strText, int nSize, int bCentered, int nWeight,
+                      LineEndWidth lineEnds)
 {
-    const int nFont = FindOrAddSizedFont(doc, nSize, nWeight);
+    const int nFont = FindOrAddSizedFont(arrFonts, nSize, nWeight);
 
     // The table entry's LOGFONT carries the scaled height, so the boxes are measured in the font
     // the text is drawn with.
     HDC hdc = CreateCompatibleDC(nullptr);
-    HFONT hFont = CreateFontIndirectW(&doc.arrFonts[nFont].lf);
+    HFONT hFont = CreateFontIndirectW(&arrFonts[nFont].lf);
     HGDIOBJ hOld = SelectObject(hdc, hFont);
     const int nLen = strText.GetLength();
     for (int i = 0; i < nLen; ++i)
@@ -36,7 +37,7 @@ void MeasureCharItems(BookDocument& doc, std::vector<CharItem>& items, const CSt
         SIZE size = {0, 0};
         GetTextExtentPoint32W(hdc, &item.ch, 1, &size);
         // Fonts give control characters arbitrary widths; line ends get a fixed one instead.
-        if (item.ch == L'\r' || item.ch == L'\n')
+        if (lineEnds == LineEndWidth::Fixed && (item.ch == L'\r' || item.ch == L'\n'))
             size.cx = 12;
         item.nFont = nFont;
         item.bCentered = bCentered;

@@ -4,9 +4,8 @@
 #pragma once
 #include "platform/framework/Framework.h"
 #include "book/CharItem.h"
+#include "book/FontItem.h"
 #include <vector>
-
-struct BookDocument;
 
 class BookHost
 {
@@ -36,10 +35,11 @@ public:
     virtual void RefreshViews() = 0;
 
     // Appends one CharItem per character of the text in the font of that size and weight
-    // (registered in doc's font table), with measured boxes. Programs measure differently
-    // (MeasureCharItems gives the authoring program's way).
-    virtual void BuildCharItems(BookDocument& doc, std::vector<CharItem>& items,
-                                const CString& strText, int nSize, int bCentered, int nWeight) = 0;
+    // (registered in the font table of the document being built), with measured boxes. Programs
+    // measure differently (MeasureCharItems gives both programs' ways).
+    virtual void BuildCharItems(std::vector<FontItem>& arrFonts, std::vector<CharItem>& items,
+                                const CString& strText, int nSize, int bCentered,
+                                int nWeight) = 0;
 };
 
 // The program installs its host once, before the first book operation; tests install theirs per
@@ -49,7 +49,13 @@ void SetBookHost(BookHost* pHost);
 // throws CInvalidArgException rather than dereferencing nothing.
 BookHost& GetBookHost();
 
-// The authoring program's BuildCharItems: registers the font in doc's table and measures each
-// character in it on a memory DC (no window needed); carriage return and line feed are 12 wide.
-void MeasureCharItems(BookDocument& doc, std::vector<CharItem>& items, const CString& strText,
-                      int nSize, int bCentered, int nWeight);
+// How line ends are measured: the authoring program gives them a fixed width, the reader keeps
+// what the font says.
+enum class LineEndWidth { Fixed, Measured };
+
+// BuildCharItems of both programs: registers the font in the table and measures each character
+// in it on a memory DC (no window needed); with LineEndWidth::Fixed carriage return and line
+// feed are 12 wide.
+void MeasureCharItems(std::vector<FontItem>& arrFonts, std::vector<CharItem>& items,
+                      const CString& strText, int nSize, int bCentered, int nWeight,
+                      LineEndWidth lineEnds = LineEndWidth::Fixed);

@@ -1,10 +1,9 @@
 // One page of a section: text boxes, image and Flash elements, page audio and one extra text.
 // Element i of each group is spread over parallel vectors (box i: arrBoxStyle[i], arrBoxRect[i],
-// arrBoxText[i]), which always have the same length. A copied page can be changed without
-// touching the original; its pictures share their pixels until one side changes them.
+// arrBoxText[i]), which always have the same length. The page is written once for both
+// programs; `Pictures` says how each program holds its pictures (BookPictures.h, ReaderBook.h).
 #pragma once
 #include "platform/framework/Framework.h"
-#include "platform/imagekit/CRasterImage.h"
 #include "book/AudioItem.h"
 #include "book/CharItem.h"
 #include "book/FlashItem.h"
@@ -17,18 +16,30 @@ struct TextBoxStyle
     enum : int { SingleLine = 0, MultiLine = 1, MultiLineNoFrame = 2 };
 };
 
-struct BookPage
+template <class Pictures>
+struct BasicBookPage
 {
     std::vector<int> arrBoxStyle;                  // TextBoxStyle of each text box
     std::vector<RECT> arrBoxRect;                  // rectangle of each text box
     std::vector<std::vector<CharItem>> arrBoxText; // characters of each text box
     std::vector<RECT> arrImageRect;                // rectangle of each image element
-    std::vector<CRasterImage> arrImage;            // an empty image is an element without picture
+    // One picture per image element; an empty one is an element without picture.
+    std::vector<typename Pictures::PageImage> arrImage;
     std::vector<RECT> arrFlashRect;                // rectangle of each Flash element
     std::vector<FlashItem> arrFlash;               // movie of each Flash element
     std::vector<AudioItem> arrAudio;               // page audio
     CString strExtraInfo; // catalog text (catalog page 0), song list (content page 0), else ""
 
     // Empties the eight element vectors; the extra text stays.
-    void Clear();
+    void Clear()
+    {
+        arrBoxStyle.clear();
+        arrBoxRect.clear();
+        arrBoxText.clear();
+        arrImageRect.clear();
+        arrImage.clear();
+        arrFlashRect.clear();
+        arrFlash.clear();
+        arrAudio.clear();
+    }
 };

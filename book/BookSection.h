@@ -1,16 +1,16 @@
 // One of the five sections of a book: its background and its pages.
 #pragma once
-#include "platform/imagekit/CRasterImage.h"
 #include "book/BookPage.h"
 #include <vector>
 
-struct BookSection
+template <class Pictures>
+struct BasicBookSection
 {
     int bUseColor = 1;                      // the background colour is painted
     COLORREF crColor = RGB(234, 246, 255);  // background colour
     int bHasImage = 0;                      // a background image is set
-    CRasterImage imgBack;                   // background image
+    typename Pictures::SectionImage imgBack; // background image
     int bStretch = 0;                       // 1 = stretch the image over the page, 0 = tile it
     int bShowLines = 1;                     // draw ruled reading lines
-    std::vector<BookPage> arrPages;         // declared last: destroyed before the image
+    std::vector<BasicBookPage<Pictures>> arrPages; // declared last: destroyed before the image
 };

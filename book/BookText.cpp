@@ -1,4 +1,5 @@
 #include "book/BookText.h"
+#include "book/ReaderBook.h"
 #include "book/BookHost.h"
 #include "book/ScaledUnits.h"
 #include "book/StringHelpers.h"
@@ -15,13 +16,13 @@ const wchar_t kTitle[] = L"<Title>Brinwick Book v1.7</Title>";
 struct HeadField
 {
     const wchar_t* pszName;
-    CString BookDocument::*pField;
+    CString BookHead::*pField;
 };
 
 const HeadField kHeadFields[] = {
-    {L"KwHeadVersion", &BookDocument::strVersion}, {L"KwHeadAuthor", &BookDocument::strAuthor},
-    {L"KwHeadDept", &BookDocument::strDept},       {L"KwHeadEMail", &BookDocument::strEMail},
-    {L"KwHeadPwd", &BookDocument::strPwd},
+    {L"KwHeadVersion", &BookHead::strVersion}, {L"KwHeadAuthor", &BookHead::strAuthor},
+    {L"KwHeadDept", &BookHead::strDept},       {L"KwHeadEMail", &BookHead::strEMail},
+    {L"KwHeadPwd", &BookHead::strPwd},
 };
 
 const wchar_t* const kSectionNames[SectionId::Count] = {L"CoverData", L"PrefaceData",
@@ -148,7 +149,8 @@ void AppendCharacter(CString& strOut, wchar_t ch)
 }
 
 // The tables and sections follow the head (from nFrom on), each after the one before.
-void ParseTablesAndSections(BookDocument& doc, const CString& strText, int nFrom)
+template <class P>
+void ParseTablesAndSections(BasicBookDocument<P>& doc, const CString& strText, int nFrom)
 {
     CString strBlock;
     if (!FindBetween(strText, L"<FT>", L"</FT>", strBlock, nFrom))
@@ -162,7 +164,8 @@ void ParseTablesAndSections(BookDocument& doc, const CString& strText, int nFrom
 
 // A page's text boxes from its "<TR>" and "<TD>" lists and its extra text; false when a list or
 // the extra text is missing or the lists disagree in length, and the page is then left out.
-bool ParsePage(const CString& strPageText, BookPage& page)
+template <class P>
+bool ParsePage(const CString& strPageText, BasicBookPage<P>& page)
 {
     CString strRects, strTexts;
     int nFrom = 0;
@@ -315,7 +318,8 @@ CString FormatRunHeader(const CharItem& item)
 
 // ------------------------------------------------------------------------------------ parser
 
-void ParseBookText(BookDocument& doc, const CString& strText)
+template <class P>
+void ParseBookText(BasicBookDocument<P>& doc, const CString& strText)
 {
     // Each head field follows the one before; the tables follow the last one found.
     int nFrom = 0;
@@ -333,7 +337,8 @@ void ParseBookText(BookDocument& doc, const CString& strText)
         doc.arrColors.push_back(RGB(0, 0, 0));
 }
 
-void ParseFontTable(BookDocument& doc, const CString& strBlock)
+template <class P>
+void ParseFontTable(BasicBookDocument<P>& doc, const CString& strBlock)
 {
     const float fScale = GetBookHost().GetScale();
     CStringArray arrEntries;
@@ -347,7 +352,8 @@ void ParseFontTable(BookDocument& doc, const CString& strBlock)
     }
 }
 
-void ParseColorTable(BookDocument& doc, const CString& strBlock)
+template <class P>
+void ParseColorTable(BasicBookDocument<P>& doc, const CString& strBlock)
 {
     CStringArray arrEntries;
     SplitString(L";", strBlock, arrEntries);
@@ -383,7 +389,8 @@ void ParseColorItem(COLORREF& color, const CString& strEntry)
     color = RGB(red, green, blue);
 }
 
-void ParseSections(BookDocument& doc, const CString& strText)
+template <class P>
+void ParseSections(BasicBookDocument<P>& doc, const CString& strText)
 {
     int nFrom = 0;
     for (int i = 0; i < SectionId::Count; ++i)
@@ -396,7 +403,8 @@ void ParseSections(BookDocument& doc, const CString& strText)
     }
 }
 
-void ReadSection(BookSection& section, const CString& strBlock)
+template <class P>
+void ReadSection(BasicBookSection<P>& section, const CString& strBlock)
 {
     CString strEntry;
     FindBetween(strBlock, L"<PageBkImage>", kBackgroundEnd, strEntry);
@@ -409,13 +417,14 @@ void ReadSection(BookSection& section, const CString& strBlock)
     ExtractBetween(arrPages, L"<PageNum>", L"</PageNum>", strBlock.Mid(nPagesAt));
     for (INT_PTR i = 0; i < arrPages.GetSize(); ++i)
     {
-        BookPage page;
+        BasicBookPage<P> page;
         if (ParsePage(arrPages[i], page))
             section.arrPages.push_back(page);
     }
 }
 
-void ParsePageBackground(BookSection& section, const CString& strEntry)
+template <class P>
+void ParsePageBackground(BasicBookSection<P>& section, const CString& strEntry)
 {
     CString strRest = strEntry;
     section.bUseColor = ReadInt(CutValue(strRest));
@@ -499,7 +508,8 @@ void ParseRunHeader(const CString& strHeader, CharItem& tmpl)
 
 // ------------------------------------------------------------------------ use of stored indices
 
-FontItem FontOfIndex(const BookDocument& doc, int nFont)
+template <class P>
+FontItem FontOfIndex(const BasicBookDocument<P>& doc, int nFont)
 {
     if (doc.arrFonts.empty())
         return DefaultTableFont();
@@ -508,7 +518,8 @@ FontItem FontOfIndex(const BookDocument& doc, int nFont)
     return doc.arrFonts[bInRange ? nFont : 0];
 }
 
-COLORREF ColorOfIndex(const BookDocument& doc, int nColor)
+template <class P>
+COLORREF ColorOfIndex(const BasicBookDocument<P>& doc, int nColor)
 {
     if (doc.arrColors.empty())
         return RGB(0, 0, 0);
@@ -550,3 +561,16 @@ CString BookTextFromBytes(const char* pBytes, size_t nCount)
     strText.ReleaseBuffer(nChars);
     return strText;
 }
+
+// Both programs' books are read by the parser above.
+#define INSTANTIATE_BOOK_TEXT_PARSER(P)                                                            \
+    template void ParseBookText(BasicBookDocument<P>&, const CString&);                            \
+    template void ParseFontTable(BasicBookDocument<P>&, const CString&);                           \
+    template void ParseColorTable(BasicBookDocument<P>&, const CString&);                          \
+    template void ParseSections(BasicBookDocument<P>&, const CString&);                            \
+    template void ReadSection(BasicBookSection<P>&, const CString&);                               \
+    template void ParsePageBackground(BasicBookSection<P>&, const CString&);                       \
+    template FontItem FontOfIndex(const BasicBookDocument<P>&, int);                               \
+    template COLORREF ColorOfIndex(const BasicBookDocument<P>&, int);
+INSTANTIATE_BOOK_TEXT_PARSER(BookPictures)
+INSTANTIATE_BOOK_TEXT_PARSER(ReaderPictures)

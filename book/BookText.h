@@ -45,21 +45,28 @@ CString WriteCharRuns(const std::vector<CharItem>& items);
 CString FormatRunHeader(const CharItem& item);
 
 // ---- Parser. It appends to the document and removes nothing: give it one emptied by ClearBook.
+// It reads both programs' documents.
 
 // Reads head strings, fonts, colours and sections as far as the text holds them together. The
 // book it leaves has at least one font and one colour, so index 0 always exists.
-void ParseBookText(BookDocument& doc, const CString& strText);
+template <class P>
+void ParseBookText(BasicBookDocument<P>& doc, const CString& strText);
 
 // Append every ";"-ended entry of a table block, in stored order, never merged.
-void ParseFontTable(BookDocument& doc, const CString& strBlock);
-void ParseColorTable(BookDocument& doc, const CString& strBlock);
+template <class P>
+void ParseFontTable(BasicBookDocument<P>& doc, const CString& strBlock);
+template <class P>
+void ParseColorTable(BasicBookDocument<P>& doc, const CString& strBlock);
 void ParseFontItem(FontItem& item, const CString& strEntry, float fScale);
 void ParseColorItem(COLORREF& color, const CString& strEntry);
 
 // The five section elements after the colour table; the first one missing ends the reading.
-void ParseSections(BookDocument& doc, const CString& strText);
-void ReadSection(BookSection& section, const CString& strBlock);
-void ParsePageBackground(BookSection& section, const CString& strEntry);
+template <class P>
+void ParseSections(BasicBookDocument<P>& doc, const CString& strText);
+template <class P>
+void ReadSection(BasicBookSection<P>& section, const CString& strBlock);
+template <class P>
+void ParsePageBackground(BasicBookSection<P>& section, const CString& strEntry);
 
 // One box rectangle "left,right,top,bottom,style" in book-file units, scaled to pixels by the
 // host's scale. Any other number of values gives (0,0,0,0) and style 0.
@@ -75,8 +82,10 @@ void ParseRunHeader(const CString& strHeader, CharItem& tmpl);
 // What a character's stored index names: the table entry when the index is in range, otherwise
 // entry 0 (every parsed or new book has a colour 0, every parsed book a font 0), and only for an
 // empty table the default font record or black.
-FontItem FontOfIndex(const BookDocument& doc, int nFont);
-COLORREF ColorOfIndex(const BookDocument& doc, int nColor);
+template <class P>
+FontItem FontOfIndex(const BasicBookDocument<P>& doc, int nFont);
+template <class P>
+COLORREF ColorOfIndex(const BasicBookDocument<P>& doc, int nColor);
 
 // ---- Bytes of the book file
 

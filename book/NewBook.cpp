@@ -1,4 +1,5 @@
 #include "book/NewBook.h"
+#include "book/ReaderBook.h"
 #include "book/BookHost.h"
 #include "book/ScaledUnits.h"
 #include <utility>
@@ -37,13 +38,14 @@ bool IsKnownType(int nBookType)
 
 // Appends the measured characters of one text; centred text is placed around the middle of a box
 // of that width, and the characters are set side by side from there.
-void AppendMeasuredText(BookDocument& doc, std::vector<CharItem>& items, const CString& strText,
-                        int nSize, int bCentered, int nWeight, int nBoxWidth)
+void AppendMeasuredText(std::vector<FontItem>& arrFonts, std::vector<CharItem>& items,
+                        const CString& strText, int nSize, int bCentered, int nWeight,
+                        int nBoxWidth)
 {
     if (strText.IsEmpty())
         return;
     const size_t first = items.size();
-    GetBookHost().BuildCharItems(doc, items, strText, nSize, bCentered, nWeight);
+    GetBookHost().BuildCharItems(arrFonts, items, strText, nSize, bCentered, nWeight);
     int nWidth = 0;
     for (size_t i = first; i < items.size(); ++i)
         nWidth += items[i].rcBox.right - items[i].rcBox.left;
@@ -58,7 +60,8 @@ void AppendMeasuredText(BookDocument& doc, std::vector<CharItem>& items, const C
     }
 }
 
-void AddCoverPage(BookDocument& doc, BookSection& section, float s)
+template <class P>
+void AddCoverPage(BasicBookDocument<P>& doc, BasicBookSection<P>& section, float s)
 {
     const RECT& rt = doc.rcRightText;
     struct TitleBox
@@ -74,7 +77,7 @@ void AddCoverPage(BookDocument& doc, BookSection& section, float s)
         {23, rt.top, 115, 27},
         {21, rt.bottom, -60, 27},
     };
-    BookPage page;
+    BasicBookPage<P> page;
     for (const TitleBox& box : boxes)
     {
         RECT rc;
@@ -87,11 +90,12 @@ void AddCoverPage(BookDocument& doc, BookSection& section, float s)
     section.arrPages.push_back(std::move(page));
 }
 
-void AddPrefacePage(BookDocument& doc, BookSection& section)
+template <class P>
+void AddPrefacePage(BasicBookDocument<P>& doc, BasicBookSection<P>& section)
 {
     // The preface boxes carry style 3, a value of their own that the book file keeps.
     const int nPrefaceStyle = 3;
-    BookPage page;
+    BasicBookPage<P> page;
     AddTextBox(doc, page, L"\u5E8F\u8A00\n", 18, 1, FW_BOLD, L"\n", 16, 0, FW_NORMAL,
                nPrefaceStyle, doc.rcLeftText);
     AddTextBox(doc, page, L"\u5185\u5BB9\u63D0\u8981\n", 18, 1, FW_BOLD, L"\n", 16, 0, FW_NORMAL,
@@ -99,7 +103,8 @@ void AddPrefacePage(BookDocument& doc, BookSection& section)
     section.arrPages.push_back(std::move(page));
 }
 
-void AddBackCoverPage(BookDocument& doc, BookSection& section, float s)
+template <class P>
+void AddBackCoverPage(BasicBookDocument<P>& doc, BasicBookSection<P>& section, float s)
 {
     const RECT& lt = doc.rcLeftText;
     RECT rc;
@@ -107,19 +112,21 @@ void AddBackCoverPage(BookDocument& doc, BookSection& section, float s)
     rc.right = OffsetByUnits(lt.right, -5, s);
     rc.top = OffsetByUnits(lt.bottom, -60, s);
     rc.bottom = OffsetByUnits(rc.top, 27, s);
-    BookPage page;
+    BasicBookPage<P> page;
     AddBlankTextBox(doc, page, 1, 25, 0, FW_NORMAL, TextBoxStyle::SingleLine, rc);
     section.arrPages.push_back(std::move(page));
 }
 
-void AddImageElement(BookPage& page, const RECT& rc)
+template <class P>
+void AddImageElement(BasicBookPage<P>& page, const RECT& rc)
 {
     page.arrImageRect.push_back(rc);
-    page.arrImage.emplace_back();
+    page.arrImage.push_back(P::NewPageImage());
 }
 }
 
-int NewBook(BookDocument& doc, int nBookType)
+template <class P>
+int NewBook(BasicBookDocument<P>& doc, int nBookType)
 {
     ClearBook(doc);
     doc.strPath.Empty();
@@ -132,7 +139,8 @@ int NewBook(BookDocument& doc, int nBookType)
     return 1;
 }
 
-void SetBookGeometry(BookDocument& doc, int nBookType)
+template <class P>
+void SetBookGeometry(BasicBookDocument<P>& doc, int nBookType)
 {
     const BookHost& host = GetBookHost();
     const float s = host.GetScale();
@@ -165,7 +173,9 @@ void SetBookGeometry(BookDocument& doc, int nBookType)
     doc.rcRightPage = RECT{cx, dy, cx + hw, dy + h};
 }
 
-void SectionDefaults(BookDocument& doc, BookSection& section, int nBookType, int nSectionId)
+template <class P>
+void SectionDefaults(BasicBookDocument<P>& doc, BasicBookSection<P>& section, int nBookType,
+                     int nSectionId)
 {
     const float s = GetBookHost().GetScale();
     section.bUseColor = 1;
@@ -199,7 +209,8 @@ void SectionDefaults(BookDocument& doc, BookSection& section, int nBookType, int
     }
 }
 
-void MakeBlankPage(BookDocument& doc, BookPage& page, int nBookType)
+template <class P>
+void MakeBlankPage(BasicBookDocument<P>& doc, BasicBookPage<P>& page, int nBookType)
 {
     const float s = GetBookHost().GetScale();
     const RECT lt = doc.rcLeftText;
@@ -248,24 +259,28 @@ void MakeBlankPage(BookDocument& doc, BookPage& page, int nBookType)
     }
 }
 
-void AppendPage(BookDocument& doc, BookSection& section, int nBookType)
+template <class P>
+void AppendPage(BasicBookDocument<P>& doc, BasicBookSection<P>& section, int nBookType)
 {
-    BookPage page;
+    BasicBookPage<P> page;
     MakeBlankPage(doc, page, nBookType);
     section.arrPages.push_back(std::move(page));
 }
 
-void InsertPageAfter(BookDocument& doc, BookSection& section, int nIndex, int nBookType)
+template <class P>
+void InsertPageAfter(BasicBookDocument<P>& doc, BasicBookSection<P>& section, int nIndex,
+                     int nBookType)
 {
     if (nIndex < 0 || static_cast<size_t>(nIndex) >= section.arrPages.size())
         return;
-    BookPage page;
+    BasicBookPage<P> page;
     MakeBlankPage(doc, page, nBookType);
     section.arrPages.insert(section.arrPages.begin() + nIndex + 1, std::move(page));
 }
 
-void AddBlankTextBox(BookDocument& doc, BookPage& page, int bCentered, int nSize, int bIndent,
-                     int nWeight, int nStyle, const RECT& rc)
+template <class P>
+void AddBlankTextBox(BasicBookDocument<P>& doc, BasicBookPage<P>& page, int bCentered, int nSize,
+                     int bIndent, int nWeight, int nStyle, const RECT& rc)
 {
     page.arrBoxStyle.push_back(nStyle);
     page.arrBoxRect.push_back(rc);
@@ -298,15 +313,31 @@ void AddBlankTextBox(BookDocument& doc, BookPage& page, int bCentered, int nSize
     page.arrBoxText.push_back(std::move(text));
 }
 
-void AddTextBox(BookDocument& doc, BookPage& page, const CString& strText1, int nSize1,
-                int bCentered1, int nWeight1, const CString& strText2, int nSize2,
+template <class P>
+void AddTextBox(BasicBookDocument<P>& doc, BasicBookPage<P>& page, const CString& strText1,
+                int nSize1, int bCentered1, int nWeight1, const CString& strText2, int nSize2,
                 int bCentered2, int nWeight2, int nStyle, const RECT& rc)
 {
     page.arrBoxStyle.push_back(nStyle);
     page.arrBoxRect.push_back(rc);
     const int nBoxWidth = rc.right - rc.left;
     std::vector<CharItem> text;
-    AppendMeasuredText(doc, text, strText1, nSize1, bCentered1, nWeight1, nBoxWidth);
-    AppendMeasuredText(doc, text, strText2, nSize2, bCentered2, nWeight2, nBoxWidth);
+    AppendMeasuredText(doc.arrFonts, text, strText1, nSize1, bCentered1, nWeight1, nBoxWidth);
+    AppendMeasuredText(doc.arrFonts, text, strText2, nSize2, bCentered2, nWeight2, nBoxWidth);
     page.arrBoxText.push_back(std::move(text));
 }
+
+// Both programs' books are made by the code above.
+#define INSTANTIATE_NEW_BOOK(P)                                                                    \
+    template int NewBook(BasicBookDocument<P>&, int);                                              \
+    template void SetBookGeometry(BasicBookDocument<P>&, int);                                     \
+    template void SectionDefaults(BasicBookDocument<P>&, BasicBookSection<P>&, int, int);          \
+    template void MakeBlankPage(BasicBookDocument<P>&, BasicBookPage<P>&, int);                    \
+    template void AppendPage(BasicBookDocument<P>&, BasicBookSection<P>&, int);                    \
+    template void InsertPageAfter(BasicBookDocument<P>&, BasicBookSection<P>&, int, int);          \
+    template void AddBlankTextBox(BasicBookDocument<P>&, BasicBookPage<P>&, int, int, int, int,    \
+                                  int, const RECT&);                                               \
+    template void AddTextBox(BasicBookDocument<P>&, BasicBookPage<P>&, const CString&, int, int,   \
+                             int, const CString&, int, int, int, int, const RECT&);
+INSTANTIATE_NEW_BOOK(BookPictures)
+INSTANTIATE_NEW_BOOK(ReaderPictures)

@@ -26,3 +26,18 @@ int OffsetByUnits(int nBase, float fUnits, float fScale)
 {
     return TruncateScaled(static_cast<float>(nBase) + fUnits * fScale);
 }
+
+float ScreenScale(int nScreenHeight)
+{
+    return static_cast<float>(nScreenHeight / 768.0);
+}
+
+ScreenGeometry ComputeScreenGeometry(int nScreenHeight)
+{
+    ScreenGeometry geometry;
+    geometry.fScale = ScreenScale(nScreenHeight);
+    geometry.nCanvasWidth = UnitsToPixels(960, geometry.fScale);
+    geometry.nCanvasHeight = UnitsToPixels(640, geometry.fScale);
+    geometry.nLinePitch = UnitsToPixels(25, geometry.fScale);
+    return geometry;
+}

@@ -18,3 +18,18 @@ int PixelsToUnits(int nPixels, float fScale);
 // trunc(base + units x scale): a position of the default layout, that many units from a base
 // in pixels.
 int OffsetByUnits(int nBase, float fUnits, float fScale);
+
+// The screen scale of a screen that many pixels high: height / 768, stored as a float; both
+// programs derive their canvas size and line pitch from it with UnitsToPixels.
+float ScreenScale(int nScreenHeight);
+
+// What both programs derive from the screen: the scale and, from that stored float, the canvas
+// size and the line pitch, each truncated on its own.
+struct ScreenGeometry {
+  float fScale;
+  int nCanvasWidth;   // truncate(960 x scale)
+  int nCanvasHeight;  // truncate(640 x scale)
+  int nLinePitch;     // truncate(25 x scale): text lines, reading lines, catalog lines
+};
+
+ScreenGeometry ComputeScreenGeometry(int nScreenHeight);

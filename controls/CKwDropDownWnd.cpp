@@ -66,6 +66,18 @@ int CenteredTopRow(int highlighted, int count, int top, int visible) {
   return std::min(std::max(highlighted - visible / 2, 0), count - visible);
 }
 
+int TopRowShowing(int index, int top, int visible) {
+  if (index < top) return index;
+  if (index >= top + visible) return index - visible + 1;
+  return top;
+}
+
+void PassMouseMessage(CWnd* from, CWnd* to, UINT message, UINT flags, CPoint point) {
+  from->ClientToScreen(&point);
+  to->ScreenToClient(&point);
+  to->SendMessage(message, flags, MAKELPARAM(point.x, point.y));
+}
+
 BEGIN_MESSAGE_MAP(CKwDropDownWnd, CWnd)
   ON_WM_CREATE()
   ON_WM_DESTROY()
@@ -191,13 +203,9 @@ void CKwDropDownWnd::EnsureVisible() {
 
 void CKwDropDownWnd::ScrollIntoView(int index) {
   if (m_nVisibleRows >= m_arrItems.GetSize()) return;
-  if (index < m_nTopRow) {
-    m_nTopRow = index;
-  } else if (index >= m_nTopRow + m_nVisibleRows) {
-    m_nTopRow = index - m_nVisibleRows + 1;
-  } else {
-    return;
-  }
+  const int top = TopRowShowing(index, m_nTopRow, m_nVisibleRows);
+  if (top == m_nTopRow) return;
+  m_nTopRow = top;
   SetBarPos(FALSE);
 }
 
@@ -424,12 +432,6 @@ void CKwDropDownWnd::CloseToCombo() {
   if (m_pOwnerCombo) m_pOwnerCombo->SetCapture();
 }
 
-void CKwDropDownWnd::PassToScrollBar(UINT message, UINT nFlags, CPoint point) {
-  ClientToScreen(&point);
-  m_pScrollBar->ScreenToClient(&point);
-  m_pScrollBar->SendMessage(message, nFlags, MAKELPARAM(point.x, point.y));
-}
-
 void CKwDropDownWnd::OnLButtonDown(UINT nFlags, CPoint point) {
   HideTip();
   int index = -1;
@@ -441,7 +443,7 @@ void CKwDropDownWnd::OnLButtonDown(UINT nFlags, CPoint point) {
     case 2:
       ::ReleaseCapture();
       m_pScrollBar->SetCapture();
-      PassToScrollBar(WM_LBUTTONDOWN, nFlags, point);
+      PassMouseMessage(this, m_pScrollBar, WM_LBUTTONDOWN, nFlags, point);
       break;
     default:
       break;
@@ -473,7 +475,7 @@ void CKwDropDownWnd::OnMouseMove(UINT nFlags, CPoint point) {
     ShowItemTip(index);
     m_ptLastMouse = point;
   } else if (hit == 2) {
-    PassToScrollBar(WM_MOUSEMOVE, nFlags, point);
+    PassMouseMessage(this, m_pScrollBar, WM_MOUSEMOVE, nFlags, point);
   }
 }
 

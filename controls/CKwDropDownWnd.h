@@ -23,6 +23,14 @@ int DropDownScrollTop(UINT code, int count, int top, int visible, int trackPos);
 // items fit or the row is visible).
 int CenteredTopRow(int highlighted, int count, int top, int visible);
 
+// The top row after scrolling index into view by the least amount: index itself when it lies
+// above top, the row that puts index last when it lies at or below top + visible.
+int TopRowShowing(int index, int top, int visible);
+
+// A mouse message at a client point of `from`, sent on to `to` with the point in its client
+// coordinates (a list hands the presses on its scroll-bar strip to its bar).
+void PassMouseMessage(CWnd* from, CWnd* to, UINT message, UINT flags, CPoint point);
+
 class CKwDropDownWnd : public CWnd {
  public:
   // The list's scroll bar's control id.
@@ -108,7 +116,6 @@ class CKwDropDownWnd : public CWnd {
   // Releases the capture and hides the list, handing the capture to the combo.
   void CloseToCombo();
   void SetBarPos(BOOL bRedraw);
-  void PassToScrollBar(UINT message, UINT nFlags, CPoint point);
 
   DECLARE_MESSAGE_MAP()
 };

@@ -18,18 +18,22 @@ CMapStringToString& PinyinMap() {
 
 bool g_pinyinLoaded = false;
 
+CString MapCase(const CString& text, DWORD flag) {
+  CString mapped = text;
+  if (mapped.GetLength() > 0) {
+    LPWSTR buffer = mapped.GetBuffer();
+    LCMapStringW(LOCALE_USER_DEFAULT, flag, buffer, mapped.GetLength(), buffer,
+                 mapped.GetLength());
+    mapped.ReleaseBuffer(mapped.GetLength());
+  }
+  return mapped;
+}
+
 }  // namespace
 
-CString UpperCaseText(const CString& text) {
-  CString upper = text;
-  if (upper.GetLength() > 0) {
-    LPWSTR buffer = upper.GetBuffer();
-    LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_UPPERCASE, buffer, upper.GetLength(), buffer,
-                 upper.GetLength());
-    upper.ReleaseBuffer(upper.GetLength());
-  }
-  return upper;
-}
+CString UpperCaseText(const CString& text) { return MapCase(text, LCMAP_UPPERCASE); }
+
+CString LowerCaseText(const CString& text) { return MapCase(text, LCMAP_LOWERCASE); }
 
 CString TypeAheadStep(const CString& text, DWORD last, DWORD now, WCHAR ch) {
   if (static_cast<LONG>(now - last) > kTypeAheadPauseMs) return CString(ch, 1);

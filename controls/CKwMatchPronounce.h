@@ -11,6 +11,8 @@ namespace NS_KwWinCtrl {
 
 // The text upper-cased as the system's locale does it (LCMAP_UPPERCASE).
 CString UpperCaseText(const CString& text);
+// The text lower-cased the same way (LCMAP_LOWERCASE).
+CString LowerCaseText(const CString& text);
 
 // The type-ahead text after the key ch at time now, the previous key having come at last: a key
 // more than 400 ms after the previous one starts a new search (Backspace included); otherwise

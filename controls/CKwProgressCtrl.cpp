@@ -45,6 +45,8 @@ BOOL ProgressBarRect(const RECT& inner, int lower, int upper, int pos, BOOL reve
   return TRUE;
 }
 
+IMPLEMENT_DYNAMIC(CKwProgressCtrl, CWnd)
+
 BEGIN_MESSAGE_MAP(CKwProgressCtrl, CWnd)
   ON_WM_PAINT()
   ON_WM_DESTROY()

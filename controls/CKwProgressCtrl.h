@@ -15,6 +15,8 @@ BOOL ProgressBarRect(const RECT& inner, int lower, int upper, int pos, BOOL reve
                      BOOL& atEnd);
 
 class CKwProgressCtrl : public CWnd {
+  DECLARE_DYNAMIC(CKwProgressCtrl)
+
  public:
   CKwProgressCtrl();
   ~CKwProgressCtrl() override;

@@ -46,6 +46,8 @@ void Line(CDC* dc, int x1, int y1, int x2, int y2) {
 
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CKwScrollBar, CScrollBar)
+
 BEGIN_MESSAGE_MAP(CKwScrollBar, CScrollBar)
   ON_WM_PAINT()
   ON_WM_LBUTTONDOWN()

@@ -14,6 +14,8 @@
 namespace NS_KwWinCtrl {
 
 class CKwScrollBar : public CScrollBar {
+  DECLARE_DYNAMIC(CKwScrollBar)
+
  public:
   CKwScrollBar();
   ~CKwScrollBar() override;

@@ -61,6 +61,8 @@ BOOL SliderClickIsNear(int pos, int current, int minimum, int maximum) {
   return 50 * distance < range;
 }
 
+IMPLEMENT_DYNAMIC(CKwSliderCtrl, CWnd)
+
 BEGIN_MESSAGE_MAP(CKwSliderCtrl, CWnd)
   ON_WM_PAINT()
   ON_WM_LBUTTONDOWN()

@@ -22,6 +22,8 @@ int SliderPixelFromPos(int minimum, int maximum, BOOL reversed, int start, int e
 BOOL SliderClickIsNear(int pos, int current, int minimum, int maximum);
 
 class CKwSliderCtrl : public CWnd {
+  DECLARE_DYNAMIC(CKwSliderCtrl)
+
  public:
   CKwSliderCtrl();
   ~CKwSliderCtrl() override;

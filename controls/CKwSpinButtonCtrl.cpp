@@ -32,6 +32,8 @@ int SpinStepValue(int value, int delta, int lower, int upper) {
   return static_cast<int>(next);
 }
 
+IMPLEMENT_DYNAMIC(CKwSpinButtonCtrl, CSpinButtonCtrl)
+
 BEGIN_MESSAGE_MAP(CKwSpinButtonCtrl, CSpinButtonCtrl)
   ON_WM_PAINT()
   ON_WM_LBUTTONDOWN()

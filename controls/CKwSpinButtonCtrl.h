@@ -11,6 +11,8 @@ namespace NS_KwWinCtrl {
 int SpinStepValue(int value, int delta, int lower, int upper);
 
 class CKwSpinButtonCtrl : public CSpinButtonCtrl {
+  DECLARE_DYNAMIC(CKwSpinButtonCtrl)
+
  public:
   CKwSpinButtonCtrl();
   ~CKwSpinButtonCtrl() override;

@@ -40,4 +40,26 @@ constexpr UINT WM_KWCOMBO_SELENDCANCEL = 0x809;
 // 0 and 4 hide the popup, 3 takes its highlighted entry.
 constexpr UINT WM_KWCOMBO_AUTOCOMPLETE = 0x859;
 
+// Sent by the list control (CLogListCtrl) to its owner; lParam is the control unless said
+// otherwise. ITEMDOWN, ITEMDBLCLK, HEADERDOWN, HEADERCLICK and RBUTTONDOWN carry the hit record
+// (_tagLogListHitInfo*) in wParam; SELCHANGED the control's id; COLUMNMOVED the old column in the
+// low word and the insertion index in the high word; KEYDOWN the virtual key (a non-zero reply
+// consumes it); EDITCELL 1 before an editor opens (a reply of -1 refuses it), 2 cancelled,
+// 3 committed, with the edit record (_tagLogListEditInfo*) in lParam; DROPQUERY and ITEMSDROPPED
+// the drop index with the selected rows (CArray<int, int>*) in lParam (a non-zero reply to
+// DROPQUERY means the owner handled the drop); DRAGOUTSIDE 0 when the pointer left or came back,
+// 1 when the rows were dropped outside.
+constexpr UINT WM_LOGLIST_ITEMDOWN = 0x827;
+constexpr UINT WM_LOGLIST_ITEMDBLCLK = 0x828;
+constexpr UINT WM_LOGLIST_SELCHANGED = 0x829;
+constexpr UINT WM_LOGLIST_COLUMNMOVED = 0x82A;
+constexpr UINT WM_LOGLIST_KEYDOWN = 0x82B;
+constexpr UINT WM_LOGLIST_HEADERDOWN = 0x82C;
+constexpr UINT WM_LOGLIST_HEADERCLICK = 0x82D;
+constexpr UINT WM_LOGLIST_EDITCELL = 0x82E;
+constexpr UINT WM_LOGLIST_DROPQUERY = 0x82F;
+constexpr UINT WM_LOGLIST_ITEMSDROPPED = 0x830;
+constexpr UINT WM_LOGLIST_DRAGOUTSIDE = 0x831;
+constexpr UINT WM_LOGLIST_RBUTTONDOWN = 0x832;
+
 }  // namespace NS_KwWinCtrl

@@ -62,7 +62,8 @@ void ExpectSameChar(const CharItem& expected, const CharItem& actual) {
   EXPECT_EQ(expected.nReserved2, actual.nReserved2);
 }
 
-void ExpectSamePage(const BookPage& expected, const BookPage& actual, float fScale) {
+template <class P>
+void ExpectSamePage(const BookPage& expected, const BasicBookPage<P>& actual, float fScale) {
   EXPECT_EQ(expected.arrBoxStyle, actual.arrBoxStyle);
   ExpectSameList(expected.arrBoxRect, actual.arrBoxRect,
                  [&](const RECT& a, const RECT& b) { ExpectSameRect(a, b, fScale); }, "box");
@@ -73,7 +74,11 @@ void ExpectSamePage(const BookPage& expected, const BookPage& actual, float fSca
                  "box text");
   ExpectSameList(expected.arrImageRect, actual.arrImageRect,
                  [&](const RECT& a, const RECT& b) { ExpectSameRect(a, b, fScale); }, "image");
-  ExpectSameList(expected.arrImage, actual.arrImage, ExpectSamePicture, "image");
+  ASSERT_EQ(expected.arrImage.size(), actual.arrImage.size());
+  for (size_t i = 0; i < expected.arrImage.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "image " << i);
+    ExpectSamePicture(expected.arrImage[i], actual.arrImage[i]);
+  }
   ExpectSameList(expected.arrFlashRect, actual.arrFlashRect,
                  [&](const RECT& a, const RECT& b) { ExpectSameRect(a, b, fScale); }, "flash");
   ExpectSameList(expected.arrFlash, actual.arrFlash, ExpectSameFlash, "flash");
@@ -98,22 +103,26 @@ RECT ThroughFileUnits(const RECT& rc, float fScale) {
               ThroughFileUnits(rc.right, fScale), ThroughFileUnits(rc.bottom, fScale)};
 }
 
-void ExpectSamePicture(const CRasterImage& expected, const CRasterImage& actual) {
-  ASSERT_EQ(expected.IsValid(), actual.IsValid());
-  if (!expected.IsValid()) return;
-  ASSERT_EQ(expected.GetWidth(), actual.GetWidth());
-  ASSERT_EQ(expected.GetHeight(), actual.GetHeight());
-  // A picture that went through the file is GIF or JPEG; one that did not keeps its format.
-  const bool bGif = expected.GetType() == ImageFormatGif;
-  if (actual.GetType() != expected.GetType()) {
-    EXPECT_EQ(bGif ? ImageFormatGif : ImageFormatJpeg, actual.GetType());
-  }
-  const bool bExact = bGif;
+namespace {
+
+// The colour of a reader picture's pixel, read from its rows (24 or 32 bits, top to bottom).
+COLORREF ReaderPixel(const CKwXImage& image, int x, int y) {
+  const BYTE* pRow = static_cast<const BYTE*>(const_cast<CKwXImage&>(image).GetBits()) +
+                     static_cast<ptrdiff_t>(y) * image.GetPitch();
+  const BYTE* p = pRow + x * (image.GetBPP() / 8);
+  return RGB(p[2], p[1], p[0]);
+}
+
+template <class Pixel>
+void ExpectSamePixels(const CRasterImage& expected, int nWidth, int nHeight, Pixel actualPixel,
+                      bool bExact) {
+  ASSERT_EQ(expected.GetWidth(), nWidth);
+  ASSERT_EQ(expected.GetHeight(), nHeight);
   int nWorst = 0;
   long long nSum = 0;
   for (int y = 0; y < expected.GetHeight(); ++y)
     for (int x = 0; x < expected.GetWidth(); ++x) {
-      const COLORREF a = expected.GetPixelColor(x, y), b = actual.GetPixelColor(x, y);
+      const COLORREF a = expected.GetPixelColor(x, y), b = actualPixel(x, y);
       for (int shift = 0; shift < 24; shift += 8) {
         const int nDiff = std::abs(static_cast<int>((a >> shift) & 0xFF) -
                                    static_cast<int>((b >> shift) & 0xFF));
@@ -130,7 +139,37 @@ void ExpectSamePicture(const CRasterImage& expected, const CRasterImage& actual)
   }
 }
 
-void ExpectSameBook(const BookDocument& expected, const BookDocument& actual, float fScale) {
+}  // namespace
+
+void ExpectSamePicture(const CRasterImage& expected, const CRasterImage& actual) {
+  ASSERT_EQ(expected.IsValid(), actual.IsValid());
+  if (!expected.IsValid()) return;
+  // A picture that went through the file is GIF or JPEG; one that did not keeps its format.
+  const bool bGif = expected.GetType() == ImageFormatGif;
+  if (actual.GetType() != expected.GetType()) {
+    EXPECT_EQ(bGif ? ImageFormatGif : ImageFormatJpeg, actual.GetType());
+  }
+  ExpectSamePixels(expected, actual.GetWidth(), actual.GetHeight(),
+                   [&](int x, int y) { return actual.GetPixelColor(x, y); }, bGif);
+}
+
+void ExpectSamePicture(const CRasterImage& expected, const CKwXImage& actual) {
+  ASSERT_EQ(expected.IsValid(), !actual.IsNull());
+  if (!expected.IsValid()) return;
+  // A GIF's pixels come back exactly, whatever decoder reads them; a JPEG within its loss.
+  ExpectSamePixels(expected, actual.GetWidth(), actual.GetHeight(),
+                   [&](int x, int y) { return ReaderPixel(actual, x, y); },
+                   expected.GetType() == ImageFormatGif);
+}
+
+void ExpectSamePicture(const CRasterImage& expected, const std::shared_ptr<CKwXImage>& actual) {
+  ASSERT_TRUE(actual);
+  ExpectSamePicture(expected, *actual);
+}
+
+template <class P>
+void ExpectSameBook(const BookDocument& expected, const BasicBookDocument<P>& actual,
+                    float fScale) {
   EXPECT_EQ(expected.nBookType, actual.nBookType);
   EXPECT_EQ(expected.strVersion, actual.strVersion);
   EXPECT_EQ(expected.strAuthor, actual.strAuthor);
@@ -143,7 +182,7 @@ void ExpectSameBook(const BookDocument& expected, const BookDocument& actual, fl
   for (int s = 0; s < SectionId::Count; ++s) {
     SCOPED_TRACE(testing::Message() << "section " << s);
     const BookSection& a = expected.sections[s];
-    const BookSection& b = actual.sections[s];
+    const BasicBookSection<P>& b = actual.sections[s];
     EXPECT_EQ(a.bUseColor, b.bUseColor);
     EXPECT_EQ(a.crColor, b.crColor);
     EXPECT_EQ(a.bHasImage, b.bHasImage);
@@ -153,9 +192,14 @@ void ExpectSameBook(const BookDocument& expected, const BookDocument& actual, fl
     if (a.bHasImage)
       ExpectSamePicture(a.imgBack, b.imgBack);
     else
-      EXPECT_FALSE(b.imgBack.IsValid());
-    ExpectSameList(a.arrPages, b.arrPages,
-                   [&](const BookPage& x, const BookPage& y) { ExpectSamePage(x, y, fScale); },
-                   "page");
+      ExpectSamePicture(CRasterImage(), b.imgBack);
+    ASSERT_EQ(a.arrPages.size(), b.arrPages.size());
+    for (size_t i = 0; i < a.arrPages.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "page " << i);
+      ExpectSamePage(a.arrPages[i], b.arrPages[i], fScale);
+    }
   }
 }
+
+template void ExpectSameBook(const BookDocument&, const BookDocument&, float);
+template void ExpectSameBook(const BookDocument&, const ReaderBookDocument&, float);

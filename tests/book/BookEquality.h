@@ -5,11 +5,17 @@
 // not stored and not compared.
 #pragma once
 #include "book/BookDocument.h"
+#include "book/ReaderBook.h"
 
-void ExpectSameBook(const BookDocument& expected, const BookDocument& actual, float fScale);
+// The book read by either program (BookDocument, ReaderBookDocument).
+template <class P>
+void ExpectSameBook(const BookDocument& expected, const BasicBookDocument<P>& actual,
+                    float fScale);
 
 // The rectangle as a write and a read at that scale give it back.
 RECT ThroughFileUnits(const RECT& rc, float fScale);
 
 // Pictures: both empty, or of one size with pixels within the tolerance of the stored format.
 void ExpectSamePicture(const CRasterImage& expected, const CRasterImage& actual);
+void ExpectSamePicture(const CRasterImage& expected, const CKwXImage& actual);
+void ExpectSamePicture(const CRasterImage& expected, const std::shared_ptr<CKwXImage>& actual);

@@ -968,7 +968,7 @@ TEST_F(TypedTags, SurviveTenSavesUnchanged) {
     page.arrBoxRect.push_back(RECT{10, 20, 300, 80});
     page.arrBoxStyle.push_back(TextBoxStyle::MultiLine);
     page.arrBoxText.emplace_back();
-    host.BuildCharItems(doc, page.arrBoxText.back(), strTyped, 16, 0, FW_NORMAL);
+    host.BuildCharItems(doc.arrFonts, page.arrBoxText.back(), strTyped, 16, 0, FW_NORMAL);
   }
   doc.sections[SectionId::Catlog].arrPages[0].strExtraInfo = strTyped + L"\n";
   // The songs of the music box, their texts typed, listed in the first page's extra text.

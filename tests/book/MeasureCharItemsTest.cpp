@@ -12,7 +12,7 @@ TEST(MeasureCharItemsTest, OneItemPerCharacterWithFixedLineEnds)
     TestBookHost host(1.0f);
     BookDocument doc;
     std::vector<CharItem> items(1); // appended to, not replaced
-    MeasureCharItems(doc, items, L"Wi\r\n", 16, 1, 700);
+    MeasureCharItems(doc.arrFonts, items, L"Wi\r\n", 16, 1, 700);
     ASSERT_EQ(items.size(), 5u);
     ASSERT_EQ(doc.arrFonts.size(), 1u);
     const wchar_t chars[] = L"Wi\r\n";
@@ -38,14 +38,43 @@ TEST(MeasureCharItemsTest, OneItemPerCharacterWithFixedLineEnds)
     EXPECT_EQ(items[4].rcBox.right, 12);
 }
 
+// The reader keeps what the font gives line ends; everything else is measured alike.
+TEST(MeasureCharItemsTest, MeasuredLineEndsKeepTheFontsWidth)
+{
+    TestBookHost host(1.0f);
+    BookDocument doc;
+    std::vector<CharItem> fixed, measured;
+    MeasureCharItems(doc.arrFonts, fixed, L"Wi\r\n", 16, 0, 400);
+    MeasureCharItems(doc.arrFonts, measured, L"Wi\r\n", 16, 0, 400, LineEndWidth::Measured);
+    ASSERT_EQ(measured.size(), 4u);
+    EXPECT_EQ(doc.arrFonts.size(), 1u);
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HFONT hFont = CreateFontIndirectW(&doc.arrFonts[0].lf);
+    HGDIOBJ hOld = SelectObject(hdc, hFont);
+    for (size_t i = 0; i < measured.size(); ++i)
+    {
+        SIZE size = {0, 0};
+        GetTextExtentPoint32W(hdc, &measured[i].ch, 1, &size);
+        EXPECT_EQ(measured[i].rcBox.right, size.cx) << i;
+        EXPECT_EQ(measured[i].rcBox.bottom, size.cy) << i;
+        if (i < 2)
+        {
+            EXPECT_EQ(measured[i].rcBox.right, fixed[i].rcBox.right) << i;
+        }
+    }
+    SelectObject(hdc, hOld);
+    DeleteObject(hFont);
+    DeleteDC(hdc);
+}
+
 TEST(MeasureCharItemsTest, ReusesTheFontOfTheTable)
 {
     TestBookHost host(1.0f);
     BookDocument doc;
     std::vector<CharItem> items;
-    MeasureCharItems(doc, items, L"a", 20, 0, 400);
-    MeasureCharItems(doc, items, L"b", 16, 0, 400);
-    MeasureCharItems(doc, items, L"c", 20, 0, 400);
+    MeasureCharItems(doc.arrFonts, items, L"a", 20, 0, 400);
+    MeasureCharItems(doc.arrFonts, items, L"b", 16, 0, 400);
+    MeasureCharItems(doc.arrFonts, items, L"c", 20, 0, 400);
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(doc.arrFonts.size(), 2u);
     EXPECT_EQ(items[0].nFont, 0);
@@ -72,7 +101,7 @@ TEST_P(MeasuredHeightTest, BoxesAreAsHighAsTheScaledFont)
     TestBookHost host(c.fScale);
     BookDocument doc;
     std::vector<CharItem> items;
-    MeasureCharItems(doc, items, L"H\u5B8B", c.nSize, 0, 400);
+    MeasureCharItems(doc.arrFonts, items, L"H\u5B8B", c.nSize, 0, 400);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(doc.arrFonts[0].nHeight, c.nHeight);
     EXPECT_EQ(doc.arrFonts[0].lf.lfHeight, c.nHeight);

@@ -33,10 +33,10 @@ public:
     void SetStatusText(const CString& strText) override { arrStatus.push_back(strText); }
     void RefreshViews() override { ++nRefreshCount; }
 
-    void BuildCharItems(BookDocument& doc, std::vector<CharItem>& items, const CString& strText,
-                        int nSize, int bCentered, int nWeight) override
+    void BuildCharItems(std::vector<FontItem>& arrFonts, std::vector<CharItem>& items,
+                        const CString& strText, int nSize, int bCentered, int nWeight) override
     {
-        const int nFont = FindOrAddSizedFont(doc, nSize, nWeight);
+        const int nFont = FindOrAddSizedFont(arrFonts, nSize, nWeight);
         for (int i = 0; i < strText.GetLength(); ++i)
         {
             CharItem item;

@@ -616,8 +616,9 @@ TEST_F(DialogFixture, EnterClicksAFocusedButtonAndInAnEditGoesToTheDialog) {
 
 TEST_F(DialogFixture, StaticsAreColouredOnTheDialogColourAndEditsKeepTheirs) {
   auto dialog = Open(kResizableTemplate, FALSE);
+  // An edit made after the skin pass stays a framework edit: the dialog alone colours it.
   CEdit readOnly;
-  ASSERT_TRUE(readOnly.SubclassDlgItem(1003, dialog.get()));
+  ASSERT_TRUE(readOnly.Create(WS_CHILD | ES_READONLY, CRect(0, 0, 40, 12), dialog.get(), 1006));
   HDC dc = ::CreateCompatibleDC(nullptr);
   auto colour = [&](int id, COLORREF* text, COLORREF* brushColour) {
     ::SetTextColor(dc, RGB(1, 2, 3));
@@ -637,10 +638,9 @@ TEST_F(DialogFixture, StaticsAreColouredOnTheDialogColourAndEditsKeepTheirs) {
   colour(1005, &text, &brush);
   EXPECT_EQ(0xFFFFFFu, text);
   // The read-only edit gets what the system gives any control.
-  colour(1003, &text, &brush);
+  colour(1006, &text, &brush);
   EXPECT_EQ(::GetSysColor(COLOR_WINDOWTEXT), text);
   EXPECT_EQ(::GetSysColor(COLOR_3DFACE), brush);
   EXPECT_NE(kDialogColour, brush);
-  readOnly.UnsubclassWindow();
   ::DeleteDC(dc);
 }

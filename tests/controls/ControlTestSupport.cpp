@@ -1,6 +1,7 @@
 #include "tests/controls/ControlTestSupport.h"
 
 #include "controls/CKwLibraryStartup.h"
+#include "controls/CKwSysCtrlFace.h"
 #include "controls/KwMessages.h"
 #include "tests/controls/Screenshot.h"
 #include "platform/framework/Framework.h"
@@ -160,4 +161,15 @@ std::wstring TextOf(HWND hWnd) {
   wchar_t text[512] = {};
   GetWindowTextW(hWnd, text, 512);
   return text;
+}
+
+BEGIN_MESSAGE_MAP(FaceBackgroundDialog, CDialog)
+  ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+BOOL FaceBackgroundDialog::OnEraseBkgnd(CDC* pDC) {
+  CRect client;
+  GetClientRect(&client);
+  pDC->FillSolidRect(&client, NS_KwWinCtrl::GetDefaultFace()->crColor[NS_KwWinCtrl::IDS_COLOR_DLG]);
+  return TRUE;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/framework/FrameworkWindows.h"
+
 // One message a RecordingHost received.
 struct HostRecord {
   UINT message;
@@ -68,3 +70,10 @@ POINT ScreenPoint(HWND hWnd, int x, int y);
 std::wstring TextOf(HWND hWnd);
 // Puts the cursor on a client point of the window and waits until the system reports it there.
 bool MoveCursorTo(HWND hWnd, int x, int y);
+
+// A dialog whose background is the current face's dialog colour, as a skinned dialog paints it.
+class FaceBackgroundDialog : public CDialog {
+ protected:
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  DECLARE_MESSAGE_MAP()
+};

@@ -18,22 +18,6 @@ using namespace NS_KwWinCtrl;
 
 namespace {
 
-// The dialog's own background in the face's dialog colour, as a skinned dialog paints it.
-class GalleryDialog : public CDialog {
- protected:
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC) {
-    CRect client;
-    GetClientRect(&client);
-    pDC->FillSolidRect(&client, GetDefaultFace()->crColor[IDS_COLOR_DLG]);
-    return TRUE;
-  }
-  DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(GalleryDialog, CDialog)
-  ON_WM_ERASEBKGND()
-END_MESSAGE_MAP()
-
 // The steps of the skin pass for one item of each kind.
 void SkinStatic(CWnd* dialog, UINT id, BOOL groupBox, CKwSysCtrlFace* face) {
   CKwStatic* s = new CKwStatic;
@@ -101,7 +85,7 @@ TEST(SkinnedGallery, EveryNativeControlTakenOverInOneDialog) {
   INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES | ICC_INTERNET_CLASSES};
   InitCommonControlsEx(&icc);
   CKwSysCtrlFace* face = GetDefaultFace();
-  GalleryDialog dialog;
+  FaceBackgroundDialog dialog;
   ASSERT_TRUE(dialog.Create(IDD_SKINNED_GALLERY, nullptr));
   dialog.SetDlgItemText(IDC_G_EDIT, L"示例文本 Sample");
   dialog.SetDlgItemText(IDC_G_READONLY, L"只读文本 read-only");

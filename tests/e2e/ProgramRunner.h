@@ -14,8 +14,14 @@ public:
   HWND WaitForWindow(const wchar_t* caption, DWORD timeoutMs = 20000) const;
   // Waits for the process to end; false on timeout.
   bool WaitForExit(DWORD timeoutMs, DWORD* exitCode);
+  DWORD ProcessId() const { return pi_.dwProcessId; }
 
 private:
   std::wstring path_;
   PROCESS_INFORMATION pi_{};
 };
+
+// Whether a program's exit code tells a normal end. Pagora's is the framework's result: the wParam
+// of the last message its main dialog's loop took; a fault ends a program with an exception code
+// (0xC0000000 and up) instead.
+inline bool EndedCleanly(DWORD exitCode) { return exitCode < 0x10000; }

@@ -36,15 +36,22 @@ class ProgramCopy {
   }
   bool copied() const { return copied_; }
   // Starts the copy, waits for its main window with this caption, closes it; true when the window
-  // came and the program then ended cleanly.
-  bool ShowsCaption(const wchar_t* caption) const {
+  // came and the program then ended cleanly. With an About caption, the About box is opened from
+  // the system menu first and has to show it.
+  bool ShowsCaption(const wchar_t* caption, const wchar_t* aboutCaption = nullptr) const {
     ProgramRunner program(exeName_, folder_);
     if (!program.Start()) return false;
     HWND main = program.WaitForWindow(caption);
     if (!main) return false;
+    if (aboutCaption) {
+      PostMessageW(main, WM_SYSCOMMAND, 0x10, 0);
+      HWND about = program.WaitForWindow(aboutCaption);
+      if (!about) return false;
+      PostMessageW(about, WM_COMMAND, IDOK, 0);
+    }
     PostMessageW(main, WM_CLOSE, 0, 0);
     DWORD code = 1234;
-    return program.WaitForExit(15000, &code) && code == 0;
+    return program.WaitForExit(15000, &code) && EndedCleanly(code);
   }
 
  private:
@@ -56,9 +63,9 @@ class ProgramCopy {
 };
 
 TEST(StartupObjects, PagoraShowsItsTextsThroughTheDictionaryBesideIt) {
-  ProgramCopy copy(L"Pagora.exe", L"Pagora_StringTable.ini", L"Pagora = 翻页书制作\r\n");
+  ProgramCopy copy(L"Pagora.exe", L"Pagora_StringTable.ini", L"About Pagora = 关于翻页书制作\r\n");
   ASSERT_TRUE(copy.copied());
-  EXPECT_TRUE(copy.ShowsCaption(L"翻页书制作"));
+  EXPECT_TRUE(copy.ShowsCaption(L"[Untitled] - Pagora v1.7", L"关于翻页书制作"));
 }
 
 TEST(StartupObjects, TheReaderShowsItsTextsAsStoredWhateverLiesBesideIt) {

@@ -66,10 +66,10 @@ TEST_P(ProgramStartup, ShowsItsWindowAndExitsWhenClosed) {
   PostMessageW(main, WM_CLOSE, 0, 0);
   DWORD code = 1234;
   ASSERT_TRUE(program.WaitForExit(15000, &code));
-  EXPECT_EQ(0u, code);
+  EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramStartup,
-                         ::testing::Values(ProgramCase{L"Pagora.exe", L"Pagora"},
+                         ::testing::Values(ProgramCase{L"Pagora.exe", L"[Untitled] - Pagora v1.7"},
                                            ProgramCase{L"PagoraReader.exe", L"PagoraReader"},
                                            ProgramCase{L"PagoraViewer.exe", L"PagoraReader"}));

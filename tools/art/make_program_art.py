@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the programs' icons and the page-flip sound. The outputs are committed; run this again
+"""Draws the programs' icons, the authoring program's list cursor and the page-flip sound. The outputs are committed; run this again
 only to change them:  python3 tools/art/make_program_art.py"""
 import math, os, random, struct, wave
 
@@ -52,6 +52,36 @@ def write_icon(path, cover):
         f.write(out)
 
 
+def list_cursor_pixels():
+    """The list control's cursor (resource 579): an arrow over a small three-line list."""
+    size = 32
+    px = [[(0, 0, 0, 0)] * size for _ in range(size)]
+    for y in range(17):                                  # arrow, hot spot at (0, 0)
+        for x in range(y // 2 + 1 if y < 12 else 0):
+            edge = x == 0 or x == y // 2 or y == 11
+            px[y][x] = (0, 0, 0, 255) if edge else (255, 255, 255, 255)
+    for y in range(12, 17):                              # its stem
+        for x in (3, 4, 5):
+            px[y][x] = (0, 0, 0, 255) if x in (3, 5) or y == 16 else (255, 255, 255, 255)
+    for y in range(14, 31):                              # the list: a framed sheet
+        for x in range(12, 31):
+            edge = y in (14, 30) or x in (12, 30)
+            px[y][x] = (40, 70, 120, 255) if edge else (255, 255, 255, 255)
+    for row in (18, 22, 26):                             # with three lines
+        for x in range(15, 28):
+            px[row][x] = (46, 110, 190, 255)
+            px[row + 1][x] = (46, 110, 190, 255)
+    return px
+
+
+def write_cursor(path, hot_x, hot_y):
+    data = ico_image(list_cursor_pixels())
+    out = struct.pack('<HHH', 0, 2, 1)
+    out += struct.pack('<BBBBHHII', 32, 32, 0, 0, hot_x, hot_y, len(data), 6 + 16)
+    with open(path, 'wb') as f:
+        f.write(out + data)
+
+
 def write_flip_sound(path):
     """A short rustle: band-limited noise with a quick attack and a slower fade."""
     rate, seconds = 22050, 0.28
@@ -76,5 +106,6 @@ def write_flip_sound(path):
 if __name__ == '__main__':
     write_icon(os.path.join(ROOT, 'resources/author/Pagora.ico'), (46, 110, 190))
     write_icon(os.path.join(ROOT, 'resources/reader/PagoraReader.ico'), (200, 120, 40))
+    write_cursor(os.path.join(ROOT, 'resources/author/ListCursor.cur'), 0, 0)
     for prog in ('author', 'reader'):
         write_flip_sound(os.path.join(ROOT, 'resources', prog, 'flip.wav'))

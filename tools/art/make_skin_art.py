@@ -519,6 +519,26 @@ def menu_and_status():
            ).save('IDB_BITMAP_WINDOW_STATUSBAR')
 
 
+# The hand of the list control's drag cursor: a pointing hand whose fingertip sits near the
+# bitmap's top-left corner (the pointer's hot spot), on the key colour RGB(0, 128, 128) that the
+# cursor builder treats as empty. Hard edges: a blend with the key would show as a fringe.
+
+HAND_KEY = (0, 128, 128)
+
+
+def drag_hand():
+    c = Canvas(20, 24, HAND_KEY)
+    shape = [box(2, 0, 7, 13), rounded_rect(2, 8, 18, 23, 3), box(0, 11, 4, 17)]
+    inner = [box(3, 1, 6, 13), rounded_rect(3, 9, 17, 22, 2), box(1, 12, 4, 16)]
+    for part in shape:
+        c.paint(part, OUTLINE, ss=1)
+    for part in inner:
+        c.paint(part, WHITE, ss=1)
+    for x in (8, 11, 14):                       # the folded fingers' creases
+        c.paint(box(x, 9, x + 1, 13), OUTLINE, ss=1)
+    c.save('IDB_CURHAND')
+
+
 # The resource script fragments. Both programs carry the face's bitmaps; the reader alone also
 # carries the patterned scroll-bar track.
 
@@ -551,6 +571,7 @@ def main():
     combo_arrows()
     toolbar_strip()
     menu_and_status()
+    drag_hand()
     scroll_track()
     shared = sorted(n for n in WRITTEN if n != 'IDB_SCROLLBAR_BACK')
     write_fragment('Skin.rc', SHARED_NAMES_HEADER, shared)

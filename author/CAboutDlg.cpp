@@ -1,0 +1,5 @@
+#include "author/CAboutDlg.h"
+
+#include "resources/author/resource.h"
+
+CAboutDlg::CAboutDlg() : CKwDialog(IDD_ABOUTBOX) {}

@@ -1,0 +1,294 @@
+#include "author/CPagoraDlg.h"
+
+#include <shellapi.h>
+
+#include "author/CAboutDlg.h"
+#include "author/CPagoraApp.h"
+#include "book/BookStorage.h"
+#include "book/InstanceFolder.h"
+#include "controls/CKwNewMenu.h"
+#include "controls/KwMessages.h"
+#include "resources/author/resource.h"
+
+using NS_KwWinCtrl::CKwDialog;
+
+const wchar_t kPagoraHomePage[] = L"http://www.pagora.example/";
+
+namespace {
+
+constexpr UINT kCaptionOpen = 0x915;
+constexpr UINT kCaptionSave = 0x916;
+constexpr UINT kCaptionSaveAs = 0x917;
+constexpr UINT kCaptionPublish = 0x918;
+constexpr UINT kCaptionHome = 0x91C;
+constexpr UINT kCaptionHelp = 0x91D;
+constexpr int kTabStripWidth = 232;
+constexpr int kBarHeight = 23;
+
+CString HomePageTip() { return CString(L"博客(") + kPagoraHomePage + L")"; }
+
+void OpenHelpFile() {
+  ::ShellExecuteW(nullptr, L"open", GetPagoraApp().strExeDir + L"Pagora.chm", nullptr, nullptr,
+                  SW_SHOWNORMAL);
+}
+
+void OpenHomePage() {
+  ::ShellExecuteW(nullptr, L"open", L"iexplore", kPagoraHomePage, nullptr, SW_SHOWNORMAL);
+}
+
+}  // namespace
+
+CString BookWindowTitle(const CString& strPath) {
+  if (strPath.IsEmpty()) return L"[Untitled] - Pagora v1.7";
+  return L"[" + strPath.Mid(strPath.ReverseFind(L'\\') + 1) + L"] - Pagora v1.7";
+}
+
+BEGIN_MESSAGE_MAP(CPagoraDlg, CKwDialog)
+  ON_WM_SYSCOMMAND()
+  ON_WM_PAINT()
+  ON_WM_QUERYDRAGICON()
+  ON_WM_GETMINMAXINFO()
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_WM_DESTROY()
+  ON_WM_CLOSE()
+  ON_MESSAGE(kCaptionOpen, &CPagoraDlg::OnCaptionOpen)
+  ON_MESSAGE(kCaptionSave, &CPagoraDlg::OnCaptionSave)
+  ON_MESSAGE(kCaptionSaveAs, &CPagoraDlg::OnCaptionSaveAs)
+  ON_MESSAGE(kCaptionPublish, &CPagoraDlg::OnCaptionPublish)
+  ON_MESSAGE(kCaptionHome, &CPagoraDlg::OnCaptionHome)
+  ON_MESSAGE(kCaptionHelp, &CPagoraDlg::OnCaptionHelp)
+  ON_MESSAGE(NS_KwWinCtrl::WM_KWDLG_CAPTIONICON, &CPagoraDlg::OnCaptionIcon)
+  ON_COMMAND(ID_FILE_OPEN_OLD, &CPagoraDlg::OnFileOpen)
+  ON_COMMAND(ID_MENU_OPEN, &CPagoraDlg::OnFileOpen)
+  ON_COMMAND(ID_FILE_SAVE_OLD, &CPagoraDlg::OnFileSave)
+  ON_COMMAND(ID_MENU_SAVE, &CPagoraDlg::OnFileSave)
+  ON_COMMAND(ID_FILE_SAVEAS_OLD, &CPagoraDlg::OnFileSaveAs)
+  ON_COMMAND(ID_MENU_SAVEAS, &CPagoraDlg::OnFileSaveAs)
+  ON_COMMAND(ID_FILE_PUBLISH_OLD, &CPagoraDlg::OnFilePublish)
+  ON_COMMAND(ID_MENU_PUBLISH, &CPagoraDlg::OnFilePublish)
+  ON_COMMAND(ID_HOMEPAGE_OLD, &CPagoraDlg::OnHomePage)
+  ON_COMMAND(ID_MENU_HOMEPAGE, &CPagoraDlg::OnHomePage)
+  ON_COMMAND(ID_HELPFILE_OLD, &CPagoraDlg::OnHelpFile)
+  ON_COMMAND(ID_MENU_HELP, &CPagoraDlg::OnHelpFile)
+  ON_COMMAND(ID_MENU_EXIT, &CPagoraDlg::OnExit)
+  ON_COMMAND(IDM_ABOUTBOX, &CPagoraDlg::OnAbout)
+END_MESSAGE_MAP()
+
+CPagoraDlg::CPagoraDlg() : CKwDialog(IDD_PAGORA_DIALOG) {
+  m_hIcon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME));
+  bFaceCaption = TRUE;
+  AddCaptionItem(0x8003, L"新建", L"icon_new");
+  AddCaptionItem(kCaptionOpen, L"打开...", L"icon_open");
+  AddCaptionItem(kCaptionSave, L"保存", L"icon_save");
+  AddCaptionItem(kCaptionSaveAs, L"另存为...", L"icon_saveas");
+  AddCaptionItem(kCaptionPublish, L"另存为e书...", L"icon_savease");
+  AddCaptionItem(0x91B, L"文档制作者信息...", L"icon_author");
+  AddCaptionItem(kCaptionHome, HomePageTip(), L"icon_home");
+  AddCaptionItem(kCaptionHelp, L"帮助", L"icon_help");
+}
+
+CPagoraDlg::~CPagoraDlg() {
+  for (int i = 0; i < m_arrToolBar.GetSize(); ++i)
+    for (HBITMAP hBitmap : m_arrToolBar[i].hBitmap)
+      if (hBitmap) ::DeleteObject(hBitmap);
+}
+
+void CPagoraDlg::AddCaptionItem(UINT nMessage, const CString& strTip, LPCWSTR pszBitmap) {
+  const int i = static_cast<int>(m_arrToolBar.GetSize());
+  NS_KwWinCtrl::SKwCaptionToolBar item;
+  item.nMessage = nMessage;
+  item.rect = {33 + 23 * i, 3, 55 + 23 * i, 25};
+  item.strTip = strTip;
+  HBITMAP hStates[4];  // up, hover, pressed, disabled
+  LoadButtonBitmaps(pszBitmap, hStates);
+  item.hBitmap[0] = hStates[0];
+  item.hBitmap[1] = hStates[2];
+  item.hBitmap[2] = hStates[1];
+  item.hBitmap[3] = hStates[3];
+  m_arrToolBar.Add(item);
+}
+
+int CPagoraDlg::OnCreate(LPCREATESTRUCTW lpCreateStruct) {
+  if (CKwDialog::OnCreate(lpCreateStruct) == -1) return -1;
+  m_dlgIndex.Create(IDD_PAGORA_INDEX, this);
+  m_dlgIndex.SetWindowPos(nullptr, 1, 0, kTabStripWidth, kBarHeight, SWP_NOZORDER);
+  m_dlgIndex.ShowWindow(SW_SHOW);
+  m_dlgToolBar.Create(IDD_PAGORA_TOOLBAR, this);
+  m_dlgToolBar.SetWindowPos(nullptr, kTabStripWidth + 2, 0, 236, kBarHeight, SWP_NOZORDER);
+  m_dlgToolBar.ShowWindow(SW_SHOW);
+  CPagoraApp& app = GetPagoraApp();
+  const RECT rcEmpty = {0, 0, 0, 0};
+  m_scrollPanel.Create(rcEmpty, this, &m_dlgArea, &m_dlgAreaShow, app.nCanvasWidth,
+                       app.nCanvasHeight);
+  m_scrollPanel.ShowWindow(SW_SHOW);
+  ::SetPropW(m_hWnd, kInstanceMarkName, reinterpret_cast<HANDLE>(1));
+  return 0;
+}
+
+BOOL CPagoraDlg::OnInitDialog() {
+  CKwDialog::OnInitDialog();
+  // The skinned system menu (its popup) offers the About box; its items arrive as commands.
+  CString strAbout;
+  const HMENU hSystemMenu = GetSystemMenu() ? ::GetSubMenu(GetSystemMenu(), 0) : nullptr;
+  if (hSystemMenu && strAbout.LoadString(IDS_ABOUTBOX) && !strAbout.IsEmpty()) {
+    ::AppendMenuW(hSystemMenu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(hSystemMenu, MF_STRING, IDM_ABOUTBOX, strAbout);
+  }
+  SetDialogIcon(m_hIcon);
+  ::SetMenu(m_hWnd, nullptr);
+  ShowWindow(SW_SHOWMAXIMIZED);
+  UpdateTitle();
+  m_dlgArea.ShowPage(SectionId::Cover, 0);
+  GetPagoraApp().doc.bModified = 0;
+  return TRUE;
+}
+
+BOOL CPagoraDlg::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE))
+    return TRUE;
+  return CKwDialog::PreTranslateMessage(pMsg);
+}
+
+void CPagoraDlg::UpdateTitle() { SetWindowText(BookWindowTitle(GetPagoraApp().doc.strPath)); }
+
+void CPagoraDlg::SetStatusText(const CString& strText) { m_scrollPanel.navBar.SetStatusText(strText); }
+
+void CPagoraDlg::RefreshViews() { m_dlgArea.ShowPage(SectionId::Cover, 0); }
+
+void CPagoraDlg::OnSysCommand(UINT nID, LPARAM lParam) {
+  if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+    OnAbout();
+    return;
+  }
+  CKwDialog::OnSysCommand(nID, lParam);
+}
+
+void CPagoraDlg::OnAbout() {
+  CAboutDlg dlg;
+  dlg.DoModal();
+}
+
+void CPagoraDlg::OnPaint() {
+  if (!IsIconic()) {
+    CKwDialog::OnPaint();
+    return;
+  }
+  CPaintDC dc(this);
+  SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+  CRect rc;
+  GetClientRect(&rc);
+  const int x = (rc.Width() - ::GetSystemMetrics(SM_CXICON) + 1) / 2;
+  const int y = (rc.Height() - ::GetSystemMetrics(SM_CYICON) + 1) / 2;
+  ::DrawIcon(dc, x, y, m_hIcon);
+}
+
+HCURSOR CPagoraDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
+
+void CPagoraDlg::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
+  CKwDialog::OnGetMinMaxInfo(lpMMI);
+  lpMMI->ptMinTrackSize.x = 800;
+  lpMMI->ptMinTrackSize.y = 600;
+}
+
+void CPagoraDlg::OnSize(UINT nType, int cx, int cy) {
+  CKwDialog::OnSize(nType, cx, cy);
+  if (!::IsWindow(m_dlgIndex.m_hWnd)) return;
+  CRect rcClient, rcTabs;
+  GetClientRect(&rcClient);
+  m_dlgIndex.GetClientRect(&rcTabs);
+  const int nTabs = rcTabs.Width();
+  m_dlgToolBar.MoveWindow(nTabs + 2, 0, rcClient.Width() - nTabs - 3, kBarHeight, TRUE);
+  m_dlgToolBar.Invalidate(TRUE);
+  m_scrollPanel.MoveWindow(0, kBarHeight, rcClient.Width(), rcClient.Height() - kBarHeight, TRUE);
+}
+
+void CPagoraDlg::OnDestroy() {
+  CKwDialog::OnDestroy();
+  ::RemovePropW(m_hWnd, kInstanceMarkName);
+}
+
+void CPagoraDlg::OnClose() {
+  // The book is closed only when its changes are saved or given up, and no save is cut off.
+  if (!m_dlgArea.QuerySaveChanges()) return;
+  CKwDialog::OnClose();
+}
+
+LRESULT CPagoraDlg::OnCaptionOpen(WPARAM, LPARAM) {
+  m_dlgArea.OpenDocument();
+  UpdateTitle();
+  return 0;
+}
+
+LRESULT CPagoraDlg::OnCaptionSave(WPARAM, LPARAM) {
+  m_dlgArea.SaveDocument();
+  UpdateTitle();
+  return 0;
+}
+
+LRESULT CPagoraDlg::OnCaptionSaveAs(WPARAM, LPARAM) {
+  m_dlgArea.SaveDocumentAs();
+  UpdateTitle();
+  return 0;
+}
+
+LRESULT CPagoraDlg::OnCaptionPublish(WPARAM, LPARAM) {
+  m_dlgArea.PublishDocument();
+  return 0;
+}
+
+LRESULT CPagoraDlg::OnCaptionHome(WPARAM, LPARAM) {
+  OpenHomePage();
+  return 0;
+}
+
+LRESULT CPagoraDlg::OnCaptionHelp(WPARAM, LPARAM) {
+  OpenHelpFile();
+  return 0;
+}
+
+void CPagoraDlg::OnFileOpen() { m_dlgArea.OpenDocument(); }
+void CPagoraDlg::OnFileSave() { m_dlgArea.SaveDocument(); }
+void CPagoraDlg::OnFileSaveAs() { m_dlgArea.SaveDocumentAs(); }
+void CPagoraDlg::OnFilePublish() { m_dlgArea.PublishDocument(); }
+void CPagoraDlg::OnHomePage() { OpenHomePage(); }
+void CPagoraDlg::OnHelpFile() { OpenHelpFile(); }
+void CPagoraDlg::OnExit() { SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+LRESULT CPagoraDlg::OnCaptionIcon(WPARAM, LPARAM) {
+  static const UINT kIcons[] = {174, 180, 176, 179, 177, 183, 172, 171, 170};
+  const HMENU hMenu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_PAGORA_MENU));
+  if (!hMenu) return 0;
+  NS_KwWinCtrl::CKwNewMenu ownerDrawn;
+  ownerDrawn.LoadOwnerDrawMenu(hMenu, TRUE);
+  const HMENU hPopup = ::GetSubMenu(hMenu, 0);
+  HICON hIcons[9];
+  for (int i = 0; i < 9; ++i)
+    hIcons[i] = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(kIcons[i]));
+  // Icons go, in order, to the items the owner-drawn menu knows.
+  int nNextIcon = 0;
+  for (int i = 0; i < ::GetMenuItemCount(hPopup) && nNextIcon < 9; ++i) {
+    MENUITEMINFOW info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_TYPE;
+    ::GetMenuItemInfoW(hPopup, static_cast<UINT>(i), TRUE, &info);
+    if (info.fType & MFT_SEPARATOR) continue;
+    NS_KwWinCtrl::CNewMenuItem* pItem = ownerDrawn.FindMenuItem(info.wID);
+    if (!pItem) continue;
+    delete pItem->pImageList;
+    pItem->pImageList = new CImageList;
+    pItem->pImageList->Create(16, 16, 0xFF, 0, 10);
+    ::ImageList_ReplaceIcon(pItem->pImageList->GetSafeHandle(), -1, hIcons[nNextIcon++]);
+  }
+  if (NS_KwWinCtrl::CKwNewMenu* pPopup = NS_KwWinCtrl::NewMenuFromHandle(hPopup)) {
+    NS_KwWinCtrl::CKwNewMenu::InitPopupMenu(pPopup, this);
+    CRect rcWindow;
+    GetWindowRect(&rcWindow);
+    pPopup->TrackPopupMenu(0, rcWindow.left + GetIconRect().left,
+                           rcWindow.top + GetIconRect().bottom, this);
+  }
+  ownerDrawn.DetachOwnerDrawMenu();
+  ::DestroyMenu(hMenu);
+  for (HICON hIcon : hIcons) ::DestroyIcon(hIcon);
+  return 0;
+}

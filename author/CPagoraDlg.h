@@ -1,0 +1,70 @@
+// The main window of the authoring program: a skinned dialog run modally, maximised, for the whole
+// run. It creates and lays out the section tabs, the editing toolbar and the scroll panel (which
+// holds the page canvas, the page-turn window and the navigation bar), offers the document
+// commands on its caption tool bar and caption-icon menu (the canvas does the work), keeps the
+// title, asks before closing a modified book and carries the window property instances count.
+#pragma once
+#include "author/CKwScrollPanel.h"
+#include "author/CKwToolBarDlg.h"
+#include "author/CPagoraAreaDlg.h"
+#include "author/CPagoraAreaShowDlg.h"
+#include "author/CPagoraIndexDlg.h"
+#include "controls/CKwDialog.h"
+
+// The window title for a book path: "[<file name>] - Pagora v1.7", "[Untitled] - ..." without one.
+CString BookWindowTitle(const CString& strPath);
+
+// The home page that the caption tool bar's and the menu's home command open.
+extern const wchar_t kPagoraHomePage[];
+
+class CPagoraDlg : public NS_KwWinCtrl::CKwDialog {
+ public:
+  CPagoraDlg();
+  ~CPagoraDlg() override;
+
+  BOOL OnInitDialog() override;
+  // Enter and Esc would end the modal main window: they are swallowed.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+  void UpdateTitle();
+  // The navigation bar's status text (the book workers call it through the application).
+  void SetStatusText(const CString& strText);
+  // After a book was loaded: the cover is shown.
+  void RefreshViews();
+
+  HICON m_hIcon;
+  CPagoraIndexDlg m_dlgIndex;
+  CKwToolBarDlg m_dlgToolBar;
+  CKwScrollPanel m_scrollPanel;
+  CPagoraAreaDlg m_dlgArea;
+  CPagoraAreaShowDlg m_dlgAreaShow;
+
+ protected:
+  afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+  afx_msg void OnPaint();
+  afx_msg HCURSOR OnQueryDragIcon();
+  afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+  afx_msg int OnCreate(LPCREATESTRUCTW lpCreateStruct);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnDestroy();
+  afx_msg void OnClose();
+  afx_msg LRESULT OnCaptionOpen(WPARAM, LPARAM);
+  afx_msg LRESULT OnCaptionSave(WPARAM, LPARAM);
+  afx_msg LRESULT OnCaptionSaveAs(WPARAM, LPARAM);
+  afx_msg LRESULT OnCaptionPublish(WPARAM, LPARAM);
+  afx_msg LRESULT OnCaptionHome(WPARAM, LPARAM);
+  afx_msg LRESULT OnCaptionHelp(WPARAM, LPARAM);
+  afx_msg LRESULT OnCaptionIcon(WPARAM, LPARAM);
+  afx_msg void OnFileOpen();
+  afx_msg void OnFileSave();
+  afx_msg void OnFileSaveAs();
+  afx_msg void OnFilePublish();
+  afx_msg void OnHomePage();
+  afx_msg void OnHelpFile();
+  afx_msg void OnExit();
+  afx_msg void OnAbout();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void AddCaptionItem(UINT nMessage, const CString& strTip, LPCWSTR pszBitmap);
+};

@@ -1,0 +1,25 @@
+// Where the scroll panel puts its bars and windows for a client size, and how its scroll
+// positions move; plain rules so they can be checked without windows.
+#pragma once
+#include <windows.h>
+
+constexpr int kNavBarHeight = 46;
+
+struct ScrollPanelLayout {
+  bool bVertBar;
+  RECT rcVertBar;   // x, y, width, height as MoveWindow takes them
+  int nVertPage;
+  bool bHorzBar;
+  RECT rcHorzBar;
+  int nHorzPage;
+  int xCanvas;      // canvas, page-turn window and navigation bar
+  RECT rcClip;      // the window region of canvas and page-turn window
+};
+
+// rcClient is the panel's client rectangle (cx, cy its size).
+ScrollPanelLayout ComputeScrollPanelLayout(const RECT& rcClient, int nCanvasWidth,
+                                           int nCanvasHeight, int cxVScroll, int cyHScroll);
+
+// The scroll position after a scroll code: lines move 10 pixels, pages nPageStep, the thumb
+// goes to nTrackPos; moves back stop at 0, moves forward at nUpperBound; other codes keep it.
+int ScrollPanelPosition(int nCode, int nPos, int nTrackPos, int nPageStep, int nUpperBound);

@@ -1,0 +1,32 @@
+// The reader's book: the same document, sections and pages as the authoring program's, holding
+// the reader's pictures. Section backgrounds are pictures of their sections; the pictures of
+// image elements belong to the document's pages and are shared, never copied, by copies of a
+// page (the page renderer copies pages), so a copy costs nothing and every element has one.
+#pragma once
+#include "platform/atlimage/CKwXImage.h"
+#include "book/BookDocument.h"
+#include <memory>
+#include <vector>
+
+struct ReaderPictures
+{
+    using SectionImage = CKwXImage;
+    using PageImage = std::shared_ptr<CKwXImage>;
+
+    // A new, empty picture: an element never points to nothing.
+    static PageImage NewPageImage() { return std::make_shared<CKwXImage>(); }
+    static CKwXImage& Picture(PageImage& image) { return *image; }
+
+    // Pictures are decoded by their content, whatever the block's GIF flag says. Data that do
+    // not decode leave the picture empty.
+    static void Decode(CKwXImage& image, std::vector<BYTE>&& data, bool /*bGif*/)
+    {
+        image.Destroy();
+        CKwXImage::LoadImageFromMemory(image, data.data(), data.size());
+        data = std::vector<BYTE>();
+    }
+};
+
+using ReaderBookPage = BasicBookPage<ReaderPictures>;
+using ReaderBookSection = BasicBookSection<ReaderPictures>;
+using ReaderBookDocument = BasicBookDocument<ReaderPictures>;

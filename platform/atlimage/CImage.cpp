@@ -1,0 +1,278 @@
+#include "platform/atlimage/CImage.h"
+
+#include <cstring>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include <gdiplus.h>
+#include <wincodec.h>
+
+extern "C" HRESULT WINAPI WICCreateImagingFactory_Proxy(UINT uSDKVersion,
+                                                        IWICImagingFactory** ppFactory);
+
+namespace {
+
+// GDI+ runs while any image that decoded exists.
+class GdiplusUse {
+ public:
+  static void Add() {
+    std::lock_guard<std::mutex> lock(Mutex());
+    if (Count()++ == 0) {
+      Gdiplus::GdiplusStartupInput input;
+      Gdiplus::GdiplusStartup(&Token(), &input, nullptr);
+    }
+  }
+  static void Release() {
+    std::lock_guard<std::mutex> lock(Mutex());
+    if (--Count() == 0) Gdiplus::GdiplusShutdown(Token());
+  }
+
+ private:
+  static std::mutex& Mutex() {
+    static std::mutex mutex;
+    return mutex;
+  }
+  static int& Count() {
+    static int nCount = 0;
+    return nCount;
+  }
+  static ULONG_PTR& Token() {
+    static ULONG_PTR token = 0;
+    return token;
+  }
+};
+
+template <class T>
+void ReleaseCom(T*& p) {
+  if (p) p->Release();
+  p = nullptr;
+}
+
+// The size the stream's first frame declares, read from its header alone; false when the data
+// are no picture the system's codecs know. The stream is put back at its start.
+bool DeclaredSize(IStream* pStream, UINT& nWidth, UINT& nHeight) {
+  IWICImagingFactory* pFactory = nullptr;
+  IWICBitmapDecoder* pDecoder = nullptr;
+  IWICBitmapFrameDecode* pFrame = nullptr;
+  bool bKnown = SUCCEEDED(WICCreateImagingFactory_Proxy(WINCODEC_SDK_VERSION, &pFactory)) &&
+                SUCCEEDED(pFactory->CreateDecoderFromStream(
+                    pStream, nullptr, WICDecodeMetadataCacheOnDemand, &pDecoder)) &&
+                SUCCEEDED(pDecoder->GetFrame(0, &pFrame)) &&
+                SUCCEEDED(pFrame->GetSize(&nWidth, &nHeight));
+  ReleaseCom(pFrame);
+  ReleaseCom(pDecoder);
+  ReleaseCom(pFactory);
+  LARGE_INTEGER start = {};
+  return SUCCEEDED(pStream->Seek(start, STREAM_SEEK_SET, nullptr)) && bKnown;
+}
+
+// Whether the picture has transparent parts: an alpha channel, or a palette entry that is
+// transparent (a GIF's transparency index).
+bool CarriesTransparency(Gdiplus::GpBitmap* pBitmap, Gdiplus::PixelFormat format) {
+  using namespace Gdiplus;
+  if (format & PixelFormatAlpha) return true;
+  if (!(format & PixelFormatIndexed)) return false;
+  INT nSize = 0;
+  if (DllExports::GdipGetImagePaletteSize(pBitmap, &nSize) != Ok ||
+      nSize < static_cast<INT>(sizeof(ColorPalette)))
+    return false;
+  std::vector<BYTE> buffer(static_cast<size_t>(nSize));
+  ColorPalette* pPalette = reinterpret_cast<ColorPalette*>(buffer.data());
+  return DllExports::GdipGetImagePalette(pBitmap, pPalette, nSize) == Ok &&
+         (pPalette->Flags & PaletteFlagsHasAlpha) != 0;
+}
+
+bool SizeAllowed(UINT nWidth, UINT nHeight) {
+  return nWidth > 0 && nHeight > 0 && nWidth <= CImage::kMaxSide &&
+         nHeight <= CImage::kMaxSide &&
+         static_cast<long long>(nWidth) * nHeight <= CImage::kMaxPixels;
+}
+
+}  // namespace
+
+CImage::CImage() = default;
+
+CImage::CImage(CImage&& other) noexcept { *this = std::move(other); }
+
+CImage& CImage::operator=(CImage&& other) noexcept {
+  if (this == &other) return *this;
+  Destroy();
+  while (other.m_nDCUses > 0) other.ReleaseDC();
+  m_hBitmap = other.m_hBitmap;
+  m_pBits = other.m_pBits;
+  m_nWidth = other.m_nWidth;
+  m_nHeight = other.m_nHeight;
+  m_nBPP = other.m_nBPP;
+  m_nPitch = other.m_nPitch;
+  m_bAlpha = other.m_bAlpha;
+  m_crTransparent = other.m_crTransparent;
+  other.m_hBitmap = nullptr;
+  other.Destroy();
+  // Each object keeps its own use of GDI+: the moved-from one still releases its own.
+  if (other.m_bUsesGdiplus && !m_bUsesGdiplus) {
+    GdiplusUse::Add();
+    m_bUsesGdiplus = true;
+  }
+  return *this;
+}
+
+CImage::~CImage() {
+  Destroy();
+  if (m_bUsesGdiplus) GdiplusUse::Release();
+}
+
+bool CImage::MakeSection(int nWidth, int nHeight, int nBPP) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = nWidth;
+  info.bmiHeader.biHeight = -nHeight;  // rows top to bottom
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = static_cast<WORD>(nBPP);
+  info.bmiHeader.biCompression = BI_RGB;
+  void* pBits = nullptr;
+  HBITMAP hBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+  if (!hBitmap) return false;
+  m_hBitmap = hBitmap;
+  m_pBits = pBits;
+  m_nWidth = nWidth;
+  m_nHeight = nHeight;
+  m_nBPP = nBPP;
+  m_nPitch = ((nWidth * nBPP + 31) / 32) * 4;
+  return true;
+}
+
+BOOL CImage::Create(int nWidth, int nHeight, int nBPP, DWORD dwFlags) {
+  Destroy();
+  if ((nBPP != 24 && nBPP != 32) || !SizeAllowed(nWidth, nHeight)) return FALSE;
+  if (!MakeSection(nWidth, nHeight, nBPP)) return FALSE;
+  m_bAlpha = nBPP == 32 && (dwFlags & createAlphaChannel);
+  return TRUE;
+}
+
+void CImage::Destroy() {
+  while (m_nDCUses > 0) ReleaseDC();
+  if (m_hBitmap) DeleteObject(m_hBitmap);
+  m_hBitmap = nullptr;
+  m_pBits = nullptr;
+  m_nWidth = m_nHeight = m_nBPP = m_nPitch = 0;
+  m_bAlpha = false;
+}
+
+HRESULT CImage::Load(IStream* pStream) {
+  Destroy();
+  if (!pStream) return E_FAIL;
+  if (!m_bUsesGdiplus) {
+    GdiplusUse::Add();
+    m_bUsesGdiplus = true;
+  }
+  UINT nWidth = 0, nHeight = 0;
+  if (!DeclaredSize(pStream, nWidth, nHeight) || !SizeAllowed(nWidth, nHeight)) return E_FAIL;
+  if (!DecodeWithGdiplus(pStream)) {
+    Destroy();
+    return E_FAIL;
+  }
+  return S_OK;
+}
+
+bool CImage::DecodeWithGdiplus(IStream* pStream) {
+  using namespace Gdiplus;
+  GpBitmap* pBitmap = nullptr;
+  if (DllExports::GdipCreateBitmapFromStream(pStream, &pBitmap) != Ok || !pBitmap) return false;
+  UINT nWidth = 0, nHeight = 0;
+  PixelFormat format = 0;
+  bool bDecoded = DllExports::GdipGetImageWidth(pBitmap, &nWidth) == Ok &&
+                  DllExports::GdipGetImageHeight(pBitmap, &nHeight) == Ok &&
+                  DllExports::GdipGetImagePixelFormat(pBitmap, &format) == Ok &&
+                  SizeAllowed(nWidth, nHeight);
+  if (bDecoded) {
+    // Transparency is kept premultiplied, as blending wants it.
+    const bool bAlpha = CarriesTransparency(pBitmap, format);
+    bDecoded = MakeSection(static_cast<int>(nWidth), static_cast<int>(nHeight), bAlpha ? 32 : 24);
+    if (bDecoded) {
+      m_bAlpha = bAlpha;
+      Rect whole(0, 0, static_cast<INT>(nWidth), static_cast<INT>(nHeight));
+      BitmapData data = {};
+      const PixelFormat wanted = bAlpha ? PixelFormat32bppPARGB : PixelFormat24bppRGB;
+      bDecoded = DllExports::GdipBitmapLockBits(pBitmap, &whole, ImageLockModeRead, wanted,
+                                                &data) == Ok;
+      if (bDecoded) {
+        const size_t nRowBytes = static_cast<size_t>(nWidth) * (bAlpha ? 4 : 3);
+        for (UINT y = 0; y < nHeight; ++y)
+          memcpy(static_cast<BYTE*>(m_pBits) + static_cast<size_t>(y) * m_nPitch,
+                 static_cast<const BYTE*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride,
+                 nRowBytes);
+        DllExports::GdipBitmapUnlockBits(pBitmap, &data);
+      }
+      GdiFlush();
+    }
+  }
+  DllExports::GdipDisposeImage(pBitmap);
+  return bDecoded;
+}
+
+COLORREF CImage::SetTransparentColor(COLORREF color) {
+  const COLORREF previous = m_crTransparent;
+  m_crTransparent = color;
+  return previous;
+}
+
+HDC CImage::GetDC() const {
+  if (!m_hBitmap) return nullptr;
+  if (m_nDCUses == 0) {
+    m_hDC = CreateCompatibleDC(nullptr);
+    if (!m_hDC) return nullptr;
+    m_hOldBitmap = SelectObject(m_hDC, m_hBitmap);
+  }
+  ++m_nDCUses;
+  return m_hDC;
+}
+
+void CImage::ReleaseDC() const {
+  if (m_nDCUses == 0) return;
+  if (--m_nDCUses == 0) {
+    SelectObject(m_hDC, m_hOldBitmap);
+    DeleteDC(m_hDC);
+    m_hDC = nullptr;
+    m_hOldBitmap = nullptr;
+  }
+}
+
+BOOL CImage::Draw(HDC hDestDC, const RECT& rectDest) const {
+  return Draw(hDestDC, rectDest.left, rectDest.top, rectDest.right - rectDest.left,
+              rectDest.bottom - rectDest.top, 0, 0, m_nWidth, m_nHeight);
+}
+
+BOOL CImage::Draw(HDC hDestDC, int xDest, int yDest, int nDestWidth, int nDestHeight, int xSrc,
+                  int ySrc, int nSrcWidth, int nSrcHeight) const {
+  HDC hSrcDC = GetDC();
+  if (!hSrcDC) return FALSE;
+  BOOL bDrawn;
+  if (m_bAlpha) {
+    BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    bDrawn = AlphaBlend(hDestDC, xDest, yDest, nDestWidth, nDestHeight, hSrcDC, xSrc, ySrc,
+                        nSrcWidth, nSrcHeight, blend);
+  } else if (m_crTransparent != CLR_INVALID) {
+    bDrawn = TransparentBlt(hDestDC, xDest, yDest, nDestWidth, nDestHeight, hSrcDC, xSrc, ySrc,
+                            nSrcWidth, nSrcHeight, m_crTransparent);
+  } else {
+    const int nOldMode = SetStretchBltMode(hDestDC, COLORONCOLOR);
+    bDrawn = ::StretchBlt(hDestDC, xDest, yDest, nDestWidth, nDestHeight, hSrcDC, xSrc, ySrc,
+                          nSrcWidth, nSrcHeight, SRCCOPY);
+    SetStretchBltMode(hDestDC, nOldMode);
+  }
+  ReleaseDC();
+  return bDrawn;
+}
+
+BOOL CImage::StretchBlt(HDC hDestDC, const RECT& rectDest, DWORD dwROP) const {
+  HDC hSrcDC = GetDC();
+  if (!hSrcDC) return FALSE;
+  const int nOldMode = SetStretchBltMode(hDestDC, COLORONCOLOR);
+  const BOOL bDrawn = ::StretchBlt(hDestDC, rectDest.left, rectDest.top,
+                                   rectDest.right - rectDest.left, rectDest.bottom - rectDest.top,
+                                   hSrcDC, 0, 0, m_nWidth, m_nHeight, dwROP);
+  SetStretchBltMode(hDestDC, nOldMode);
+  ReleaseDC();
+  return bDrawn;
+}

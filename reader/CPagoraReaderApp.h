@@ -1,0 +1,60 @@
+// The reader's application object: the one book, the program and temporary folders, the screen
+// scale with the page size and line pitch derived from it, the working-copy counters and the four
+// settings. It is also the book model's host in the reader.
+#pragma once
+#include "platform/framework/FrameworkWindows.h"
+#include "book/BookHost.h"
+#include "book/ReaderBook.h"
+
+#include <atomic>
+
+class CPagoraReaderApp : public CWinApp, public BookHost
+{
+public:
+    CPagoraReaderApp();
+    ~CPagoraReaderApp() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    // The folders of InitInstance's steps: the program's folder and "\Pagora\Temp<n>\" in the
+    // common application data folder, created.
+    void SetUpFolders(int nInstance);
+
+    // BookHost
+    float GetScale() const override { return fScale; }
+    int GetCanvasWidth() const override { return nCanvasWidth; }
+    int GetCanvasHeight() const override { return nCanvasHeight; }
+    CString GetExeDir() const override { return strExeDir; }
+    CString GetTempDir() const override { return strTempDir; }
+    // The loader thread and the background-music dialog both take numbers: atomically.
+    int TakeAudioTempNo() override { return nAudioTempNo++; }
+    int TakeFlashTempNo() override { return nFlashTempNo++; }
+    // The navigation bar and the views that show these come with the main window.
+    void SetStatusText(const CString&) override {}
+    void RefreshViews() override {}
+    // Line ends keep the width the font gives them.
+    void BuildCharItems(std::vector<FontItem>& arrFonts, std::vector<CharItem>& items,
+                        const CString& strText, int nSize, int bCentered, int nWeight) override;
+
+    CString strExeDir;
+    CString strTempDir;
+    float fScale;
+    int nCanvasWidth;
+    int nCanvasHeight;
+    int nLinePitch;
+    std::atomic<int> nFlashTempNo{0};
+    std::atomic<int> nAudioTempNo{0};
+    ReaderBookDocument doc;
+    int iAutoFlip = 0;
+    int iAutoFlipTime = 0;
+    int iShowLine = 0;
+    int iShowLineWordNum = 0;
+
+protected:
+    void OnHelp();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    ULONG_PTR m_gdiplusToken = 0;
+};

@@ -1,0 +1,64 @@
+#include "reader/ReaderBookLoader.h"
+
+#include "book/BookFile.h"
+#include "book/NewBook.h"
+#include "book/TempBookFileLock.h"
+#include "platform/framework/AfxCallGuarded.h"
+
+#include <shlobj.h>
+
+namespace {
+
+// The bytes of the module's book resource; false when it has none or it cannot be loaded.
+bool FindBookResource(HMODULE hModule, const void*& pBytes, DWORD& dwSize) {
+  HRSRC hInfo = FindResourceW(hModule, MAKEINTRESOURCEW(IDR_BOOKDATA), MAKEINTRESOURCEW(10));
+  if (!hInfo) return false;
+  dwSize = SizeofResource(hModule, hInfo);
+  HGLOBAL hData = dwSize ? LoadResource(hModule, hInfo) : nullptr;
+  pBytes = hData ? LockResource(hData) : nullptr;
+  return pBytes != nullptr;
+}
+
+// Creates (or empties) the file and writes the bytes; true when all of them were written.
+bool WriteWholeFile(const CString& strPath, const void* pBytes, DWORD dwSize) {
+  HANDLE hFile = CreateFileW(strPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE) return false;
+  DWORD dwWritten = 0;
+  const BOOL bWritten = WriteFile(hFile, pBytes, dwSize, &dwWritten, nullptr);
+  CloseHandle(hFile);
+  return bWritten && dwWritten == dwSize;
+}
+
+}  // namespace
+
+int NewBook(ReaderBookDocument& doc) { return NewBook(doc, BookType::Normal); }
+
+int LoadBook(ReaderBookDocument& doc, const CString& strPath) {
+  ReadBookFile(doc, strPath);
+  return 1;
+}
+
+CString ReaderTempBookPath() {
+  wchar_t szFolder[MAX_PATH + 1] = {};
+  SHGetSpecialFolderPathW(nullptr, szFolder, CSIDL_COMMON_DOCUMENTS, FALSE);
+  return CString(szFolder) + L"\\PagoraTemp.efx";
+}
+
+int ExtractBookResource(HMODULE hModule, ReaderBookDocument& doc, const CString& strAppName) {
+  return AfxCallGuarded(
+      [&]() -> int {
+        const void* pBytes = nullptr;
+        DWORD dwSize = 0;
+        if (!FindBookResource(hModule, pBytes, dwSize)) return 0;
+        // The file's name is shared by every running reader and by publishing.
+        TempBookFileLock lock;
+        const CString strPath = ReaderTempBookPath();
+        const int nWritten = WriteWholeFile(strPath, pBytes, dwSize) ? 1 : 0;
+        LoadBook(doc, strPath);
+        doc.strPath = strAppName;
+        DeleteFileW(strPath);
+        return nWritten;
+      },
+      [] { return 0; });
+}

@@ -1,0 +1,195 @@
+// The authoring program from outside: its main window, then a book saved, opened again, published
+// and closed, each through the caption tool bar and the program's own dialogs.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "book/BookFile.h"
+#include "tests/SamplesDir.h"
+#include "tests/book/ScratchFolder.h"
+#include "tests/book/TestBookHost.h"
+#include "tests/e2e/PagoraDriver.h"
+
+namespace {
+
+constexpr UINT kCaptionOpen = 0x915;
+constexpr UINT kCaptionSave = 0x916;
+constexpr UINT kCaptionPublish = 0x918;
+constexpr wchar_t kSavePrompt[] = L"是否保存对文档的修改?";
+
+RECT ClientRectOf(HWND child, HWND parent) {
+  RECT rc;
+  ::GetWindowRect(child, &rc);
+  ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rc), 2);
+  return rc;
+}
+
+// The main window's direct children, in z-order.
+std::vector<HWND> Children(HWND parent) {
+  std::vector<HWND> children;
+  for (HWND w = ::GetWindow(parent, GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT))
+    children.push_back(w);
+  return children;
+}
+
+bool HasChildAt(HWND parent, int left, int top, int width, int height) {
+  for (HWND child : Children(parent)) {
+    const RECT rc = ClientRectOf(child, parent);
+    if (rc.left == left && rc.top == top && (width < 0 || rc.right - rc.left == width) &&
+        (height < 0 || rc.bottom - rc.top == height))
+      return true;
+  }
+  return false;
+}
+
+std::vector<BYTE> BookResource(const std::wstring& program) {
+  std::vector<BYTE> bytes;
+  HMODULE module = ::LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!module) return bytes;
+  if (HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(129), MAKEINTRESOURCEW(10))) {
+    const BYTE* data = static_cast<const BYTE*>(::LockResource(::LoadResource(module, found)));
+    bytes.assign(data, data + ::SizeofResource(module, found));
+  }
+  ::FreeLibrary(module);
+  return bytes;
+}
+
+void KeepSample(const std::wstring& path, const wchar_t* name) {
+  const std::wstring folder = SamplesDir();
+  if (!folder.empty()) ::CopyFileW(path.c_str(), (folder + name).c_str(), FALSE);
+}
+
+TEST(PagoraMainWindow, LaysOutItsChildrenAndKeepsOpenOnEnterAndEsc) {
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+  HWND main = pagora.Main();
+  EXPECT_EQ(L"[Untitled] - Pagora v1.7", pagora.Title());
+  EXPECT_TRUE(::IsZoomed(main));
+  EXPECT_TRUE(HasChildAt(main, 1, 0, 232, 23));   // section tabs
+  EXPECT_TRUE(HasChildAt(main, 234, 0, -1, 23));  // editing toolbar
+  RECT client;
+  ::GetClientRect(main, &client);
+  EXPECT_TRUE(HasChildAt(main, 0, 23, client.right, client.bottom - 23));  // scroll panel
+  EXPECT_TRUE(pagora.Screenshot(L"main-window"));
+
+  for (WPARAM key : {VK_RETURN, VK_ESCAPE}) {
+    pagora.Post(WM_KEYDOWN, key, 1);
+    ASSERT_TRUE(pagora.Settle());
+    EXPECT_TRUE(::IsWindowVisible(main)) << key;
+  }
+  pagora.Post(WM_CLOSE);  // an untouched book closes without asking
+  DWORD code = 1234;
+  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
+  EXPECT_TRUE(EndedCleanly(code)) << code;
+}
+
+TEST(PagoraDocument, SavesReopensPublishesAndAsksBeforeClosing) {
+  TestBookHost host;
+  ScratchFolder folder;
+  const std::wstring book = folder.File(L"x.efx");
+  const std::wstring program = folder.File(L"x.exe");
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+
+  pagora.Post(kCaptionSave);
+  ASSERT_TRUE(pagora.AnswerFileDialog(L"保存Pagora书籍文件", book));
+  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return ScratchFolder::Exists(book); }));
+  ASSERT_TRUE(pagora.WaitForStatusEmpty());
+  ASSERT_TRUE(pagora.Settle());
+  EXPECT_EQ(L"[x.efx] - Pagora v1.7", pagora.Title());
+  BookDocument saved;
+  ASSERT_EQ(1, ReadBookFile(saved, book.c_str()));
+  EXPECT_EQ(BookType::Normal, saved.nBookType);
+  EXPECT_EQ(1u, saved.sections[SectionId::Content].arrPages.size());
+  KeepSample(book, L"e2e-saved.efx");
+
+  // A saved book opens without asking first.
+  pagora.Post(kCaptionOpen);
+  ASSERT_TRUE(pagora.AnswerFileDialog(L"打开Pagora书籍文件", book));
+  ASSERT_TRUE(pagora.WaitForStatusEmpty());
+  ASSERT_TRUE(pagora.Settle());
+  EXPECT_EQ(L"[x.efx] - Pagora v1.7", pagora.Title());
+
+  pagora.Post(kCaptionPublish);
+  ASSERT_TRUE(pagora.AnswerFileDialog(L"保存Pagora电子书籍文件", program));
+  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return ScratchFolder::Exists(program); }));
+  ASSERT_TRUE(pagora.WaitForStatusEmpty());
+  EXPECT_EQ(ScratchFolder::ReadBytes(book), BookResource(program));
+  KeepSample(program, L"e2e-published.exe");
+  EXPECT_TRUE(pagora.Screenshot(L"after-publish"));
+
+  // Publishing leaves the book marked: closing asks. Cancel keeps the window, No closes it.
+  pagora.Post(WM_CLOSE);
+  ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDCANCEL));
+  ASSERT_TRUE(pagora.Settle());
+  EXPECT_TRUE(::IsWindowVisible(pagora.Main()));
+  pagora.Post(WM_CLOSE);
+  ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
+  DWORD code = 1234;
+  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
+  EXPECT_TRUE(EndedCleanly(code)) << code;
+}
+
+// A save whose file dialog is cancelled leaves the book as marked as it was: an untouched new book
+// still closes without asking, a changed one still asks; and a Yes whose save did not start keeps
+// the window open like Cancel.
+TEST(PagoraDocument, ACancelledSaveChangesNothing) {
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+  pagora.Post(kCaptionSave);
+  ASSERT_TRUE(pagora.CancelFileDialog(L"保存Pagora书籍文件"));
+  ASSERT_TRUE(pagora.Settle());
+  EXPECT_EQ(L"[Untitled] - Pagora v1.7", pagora.Title());
+
+  // Publishing marks the book (its command flushes the shown page), even when cancelled.
+  pagora.Post(kCaptionPublish);
+  ASSERT_TRUE(pagora.CancelFileDialog(L"保存Pagora电子书籍文件"));
+  pagora.Post(kCaptionSave);
+  ASSERT_TRUE(pagora.CancelFileDialog(L"保存Pagora书籍文件"));
+
+  pagora.Post(WM_CLOSE);
+  ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDYES));
+  ASSERT_TRUE(pagora.CancelFileDialog(L"保存Pagora书籍文件"));
+  ASSERT_TRUE(pagora.Settle());
+  EXPECT_TRUE(::IsWindowVisible(pagora.Main()));
+  pagora.Post(WM_CLOSE);
+  ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
+  DWORD code = 1234;
+  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
+}
+
+TEST(PagoraDocument, AnUntouchedBookClosesWithoutAskingAfterACancelledSave) {
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+  pagora.Post(kCaptionSave);
+  ASSERT_TRUE(pagora.CancelFileDialog(L"保存Pagora书籍文件"));
+  pagora.Post(WM_CLOSE);
+  DWORD code = 1234;
+  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
+  EXPECT_TRUE(EndedCleanly(code)) << code;
+}
+
+// Yes saves the changed book into its file and closes only when the save has finished.
+TEST(PagoraDocument, YesSavesBeforeClosing) {
+  TestBookHost host;
+  ScratchFolder folder;
+  const std::wstring book = folder.File(L"y.efx");
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+  pagora.Post(kCaptionSave);
+  ASSERT_TRUE(pagora.AnswerFileDialog(L"保存Pagora书籍文件", book));
+  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return ScratchFolder::Exists(book); }));
+  ASSERT_TRUE(pagora.WaitForStatusEmpty());
+  ASSERT_TRUE(::DeleteFileW(book.c_str()));
+  pagora.Post(kCaptionPublish);
+  ASSERT_TRUE(pagora.CancelFileDialog(L"保存Pagora电子书籍文件"));
+  pagora.Post(WM_CLOSE);
+  ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDYES));
+  DWORD code = 1234;
+  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
+  EXPECT_TRUE(EndedCleanly(code)) << code;
+  BookDocument saved;
+  EXPECT_EQ(1, ReadBookFile(saved, book.c_str()));
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+#include "tests/e2e/PagoraDriver.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <vector>
+
+#include "tests/SamplesDir.h"
+
+namespace {
+
+constexpr int kStatusId = 1042;
+
+struct TopSearch {
+  DWORD pid;
+  const wchar_t* title;     // null: any title
+  const wchar_t* property;  // null: any window
+  HWND found;
+};
+
+BOOL CALLBACK MatchTopWindow(HWND wnd, LPARAM lp) {
+  auto* s = reinterpret_cast<TopSearch*>(lp);
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(wnd, &pid);
+  if (pid != s->pid || !::IsWindowVisible(wnd)) return TRUE;
+  if (s->property && !::GetPropW(wnd, s->property)) return TRUE;
+  if (s->title) {
+    wchar_t text[256] = L"";
+    ::GetWindowTextW(wnd, text, 256);
+    if (lstrcmpW(text, s->title) != 0) return TRUE;
+  }
+  s->found = wnd;
+  return FALSE;
+}
+
+struct ChildSearch {
+  int id;
+  HWND found;
+};
+
+BOOL CALLBACK MatchChild(HWND wnd, LPARAM lp) {
+  auto* s = reinterpret_cast<ChildSearch*>(lp);
+  if (::GetDlgCtrlID(wnd) != s->id) return TRUE;
+  s->found = wnd;
+  return FALSE;
+}
+
+struct TextSearch {
+  const wchar_t* text;
+  bool found;
+};
+
+BOOL CALLBACK MatchText(HWND wnd, LPARAM lp) {
+  auto* s = reinterpret_cast<TextSearch*>(lp);
+  wchar_t text[512] = L"";
+  ::GetWindowTextW(wnd, text, 512);
+  if (lstrcmpW(text, s->text) != 0) return TRUE;
+  s->found = true;
+  return FALSE;
+}
+
+BOOL CALLBACK CollectWindow(HWND wnd, LPARAM lp) {
+  reinterpret_cast<std::vector<HWND>*>(lp)->push_back(wnd);
+  return TRUE;
+}
+
+std::wstring TextOf(HWND wnd) {
+  wchar_t text[512] = L"";
+  ::GetWindowTextW(wnd, text, 512);
+  return text;
+}
+
+}  // namespace
+
+PagoraDriver::PagoraDriver() : program_(L"Pagora.exe") {}
+
+bool PagoraDriver::Start() {
+  if (!program_.Start()) return false;
+  WaitUntil([&] {
+    TopSearch s{program_.ProcessId(), nullptr, L"Pagora", nullptr};
+    ::EnumWindows(MatchTopWindow, reinterpret_cast<LPARAM>(&s));
+    main_ = s.found;
+    return main_ != nullptr;
+  });
+  return main_ && Settle();
+}
+
+void PagoraDriver::Post(UINT message, WPARAM wParam, LPARAM lParam) const {
+  ::PostMessageW(main_, message, wParam, lParam);
+}
+
+bool PagoraDriver::Settle() const {
+  DWORD_PTR result = 0;
+  return ::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result) != 0;
+}
+
+std::wstring PagoraDriver::Title() const { return TextOf(main_); }
+
+HWND PagoraDriver::Child(int id, HWND parent) const {
+  ChildSearch s{id, nullptr};
+  ::EnumChildWindows(parent ? parent : main_, MatchChild, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+bool PagoraDriver::Click(int id, HWND parent) const {
+  HWND button = Child(id, parent);
+  if (!button) return false;
+  ::PostMessageW(button, BM_CLICK, 0, 0);
+  return true;
+}
+
+bool PagoraDriver::Type(int id, const std::wstring& text, HWND parent) const {
+  HWND target = Child(id, parent);
+  if (!target) return false;
+  for (wchar_t ch : text) ::PostMessageW(target, WM_CHAR, ch, 1);
+  return true;
+}
+
+HWND PagoraDriver::WaitForDialog(const wchar_t* title, DWORD timeoutMs) const {
+  HWND found = nullptr;
+  WaitUntil(
+      [&] {
+        TopSearch s{program_.ProcessId(), title, nullptr, nullptr};
+        ::EnumWindows(MatchTopWindow, reinterpret_cast<LPARAM>(&s));
+        found = s.found;
+        return found != nullptr;
+      },
+      timeoutMs);
+  return found;
+}
+
+bool PagoraDriver::AnswerFileDialog(const wchar_t* title, const std::wstring& path) const {
+  HWND dialog = WaitForDialog(title);
+  if (!dialog) return false;
+  // The name field: the explorer-style dialog's combo box (its edit takes the text), else the
+  // old-style edit.
+  HWND name = ::GetDlgItem(dialog, 0x47C);
+  if (!name) name = ::GetDlgItem(dialog, 0x480);
+  if (!name) return false;
+  ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+  ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+  return WaitUntil([&] { return !::IsWindow(dialog); }, 60000);
+}
+
+bool PagoraDriver::CancelFileDialog(const wchar_t* title) const {
+  HWND dialog = WaitForDialog(title);
+  if (!dialog) return false;
+  ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
+  return WaitUntil([&] { return !::IsWindow(dialog); }, 60000);
+}
+
+bool PagoraDriver::AnswerMessageBox(const wchar_t* text, int button, DWORD timeoutMs) const {
+  HWND box = nullptr;
+  WaitUntil(
+      [&] {
+        std::vector<HWND> candidates;
+        ::EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&candidates));
+        for (HWND wnd : candidates) {
+          DWORD pid = 0;
+          ::GetWindowThreadProcessId(wnd, &pid);
+          if (pid != program_.ProcessId() || !::IsWindowVisible(wnd)) continue;
+          TextSearch s{text, false};
+          ::EnumChildWindows(wnd, MatchText, reinterpret_cast<LPARAM>(&s));
+          if (s.found) box = wnd;
+        }
+        return box != nullptr;
+      },
+      timeoutMs);
+  if (!box) return false;
+  ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(box, button)));
+  return WaitUntil([&] { return !::IsWindow(box); }, 60000);
+}
+
+bool PagoraDriver::WaitForStatusEmpty(DWORD timeoutMs) const {
+  HWND status = Child(kStatusId);
+  return status && WaitUntil([&] { return TextOf(status).empty(); }, timeoutMs);
+}
+
+bool PagoraDriver::Screenshot(const wchar_t* name) const {
+  wchar_t samples[MAX_PATH] = L"";
+  if (!::GetEnvironmentVariableW(L"PAGORA_SAMPLES_DIR", samples, MAX_PATH)) return true;
+  const std::wstring file = SamplesDir() + L"e2e-" + name + L".png";
+  ::RedrawWindow(main_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  if (!Settle()) return false;
+  RECT rc;
+  ::GetWindowRect(main_, &rc);
+  rc.left = std::max(0L, rc.left);
+  rc.top = std::max(0L, rc.top);
+  // Another process's windows cannot be read through this process's screen DC under Wine: the
+  // display's own screenshot program reads the X display every program draws on. It runs as a
+  // Unix process, which gives no handle to wait on, so its file is watched instead; the program's
+  // last paint reaches the display a little later, so a shot of an empty display is taken again.
+  wchar_t command[2 * MAX_PATH];
+  swprintf(command, 2 * MAX_PATH, L"/usr/bin/import -window root -crop %ldx%ld+%ld+%ld %ls/e2e-%ls.png",
+           rc.right - rc.left, rc.bottom - rc.top, rc.left, rc.top, samples, name);
+  constexpr LONGLONG kEmptyDisplayBytes = 2048;  // a shot of one or two flat colours
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    ::DeleteFileW(file.c_str());
+    STARTUPINFOW si = {sizeof si};
+    PROCESS_INFORMATION pi = {};
+    if (!::CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+      return false;
+    LONGLONG size = -1;
+    WaitUntil(
+        [&] {
+          WIN32_FILE_ATTRIBUTE_DATA data;
+          if (!::GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data)) return false;
+          const LONGLONG now = (LONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+          const bool settled = now > 0 && now == size;
+          size = now;
+          return settled;
+        },
+        10000);
+    if (size > kEmptyDisplayBytes) return true;
+  }
+  return false;
+}

@@ -1,0 +1,203 @@
+#include "platform/atlimage/CKwXImage.h"
+#include "tests/platform/imagekit/MemoryCanvas.h"
+#include "tests/platform/imagekit/TestPictures.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <psapi.h>
+#include <zlib.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr COLORREF kSentinel = RGB(1, 2, 3);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+
+// A colour that names its pixel, so a tile drawn from the wrong place shows.
+COLORREF Marker(int x, int y) { return RGB(x & 0xFF, (y * 5) & 0xFF, 77); }
+
+// A blank 24-bit picture whose every pixel holds its Marker.
+void FillMarked(CKwXImage& image, int nWidth, int nHeight) {
+  ASSERT_TRUE(image.Create(nWidth, nHeight, 24));
+  BYTE* pBits = static_cast<BYTE*>(image.GetBits());
+  for (int y = 0; y < nHeight; ++y) {
+    for (int x = 0; x < nWidth; ++x) {
+      BYTE* p = pBits + y * image.GetPitch() + x * 3;
+      const COLORREF c = Marker(x, y);
+      p[0] = GetBValue(c);
+      p[1] = GetGValue(c);
+      p[2] = GetRValue(c);
+    }
+  }
+}
+
+bool Near(COLORREF a, COLORREF b, int nTolerance) {
+  return std::abs(GetRValue(a) - GetRValue(b)) <= nTolerance &&
+         std::abs(GetGValue(a) - GetGValue(b)) <= nTolerance &&
+         std::abs(GetBValue(a) - GetBValue(b)) <= nTolerance;
+}
+
+int Load(CKwXImage& image, const Bytes& bytes) {
+  return CKwXImage::LoadImageFromMemory(image, bytes.data(), bytes.size());
+}
+
+struct TileCase {
+  const char* pszName;
+  RECT rect;
+};
+
+TEST(CKwXImageTest, TilesCoverTheRectangleAndNothingBeyond) {
+  CKwXImage tile;
+  FillMarked(tile, 100, 40);
+  const TileCase cases[] = {
+      {"nine tiles, the last column and row cut", {0, 0, 250, 100}},
+      {"exactly four tiles wide", {0, 0, 400, 40}},
+      {"away from the origin", {30, 10, 170, 95}},
+  };
+  for (const TileCase& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    MemoryCanvas canvas(450, 130, kSentinel);
+    CKwXImage::DrawTiled(tile, canvas.Dc(), c.rect);
+    int nWrong = 0;
+    for (int y = 0; y < 130; ++y) {
+      for (int x = 0; x < 450; ++x) {
+        const bool bInside = x >= c.rect.left && x < c.rect.right && y >= c.rect.top &&
+                             y < c.rect.bottom;
+        const COLORREF expected =
+            bInside ? Marker((x - c.rect.left) % 100, (y - c.rect.top) % 40) : kSentinel;
+        if (canvas.Pixel(x, y) != expected && nWrong++ < 3)
+          ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
+      }
+    }
+    EXPECT_EQ(nWrong, 0);
+  }
+}
+
+TEST(CKwXImageTest, AnEmptyPictureTilesNothing) {
+  CKwXImage empty;
+  MemoryCanvas canvas(50, 50, kSentinel);
+  CKwXImage::DrawTiled(empty, canvas.Dc(), RECT{0, 0, 50, 50});
+  EXPECT_EQ(canvas.Pixel(0, 0), kSentinel);
+  EXPECT_EQ(canvas.Pixel(49, 49), kSentinel);
+}
+
+TEST(CKwXImageTest, CopiedRectangleLandsAtTheDestinationOrigin) {
+  CKwXImage source, dest;
+  FillMarked(source, 200, 100);
+  ASSERT_TRUE(dest.Create(150, 80, 24));
+  {
+    HDC hdc = dest.GetDC();
+    RECT all = {0, 0, 150, 80};
+    HBRUSH hBrush = CreateSolidBrush(kSentinel);
+    FillRect(hdc, &all, hBrush);
+    DeleteObject(hBrush);
+    dest.ReleaseDC();
+  }
+  CKwXImage::CopyImageRect(source, dest, 10, 20, 110, 70);
+  MemoryCanvas canvas(150, 80, kGreen);
+  ASSERT_TRUE(dest.Draw(canvas.Dc(), RECT{0, 0, 150, 80}));
+  int nWrong = 0;
+  for (int y = 0; y < 80; ++y) {
+    for (int x = 0; x < 150; ++x) {
+      const COLORREF expected = x < 100 && y < 50 ? Marker(x + 10, y + 20) : kSentinel;
+      if (canvas.Pixel(x, y) != expected && nWrong++ < 3)
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
+    }
+  }
+  EXPECT_EQ(nWrong, 0);
+}
+
+TEST(CKwXImageTest, PngWithTransparencyBlendsAndJpegCoversWhatLiesBelow) {
+  CKwXImage png, jpeg;
+  EXPECT_EQ(Load(png, MakePng(PNG_COLOR_TYPE_RGB_ALPHA, 8, false)), 1);
+  ASSERT_FALSE(png.IsNull());
+  EXPECT_TRUE(png.HasAlphaChannel());
+  EXPECT_EQ(png.GetWidth(), kPatternWidth);
+  EXPECT_EQ(png.GetHeight(), kPatternHeight);
+
+  BYTE* pJpeg = nullptr;
+  size_t nJpeg = 0;
+  ASSERT_TRUE(PatternImage().Encode(pJpeg, nJpeg, ImageFormatJpeg));
+  const Bytes jpegBytes(pJpeg, pJpeg + nJpeg);
+  delete[] pJpeg;
+  EXPECT_EQ(Load(jpeg, jpegBytes), 1);
+  ASSERT_FALSE(jpeg.IsNull());
+  EXPECT_FALSE(jpeg.HasAlphaChannel());
+
+  MemoryCanvas canvas(2 * kPatternWidth, kPatternHeight, kGreen);
+  png.Draw(canvas.Dc(), RECT{0, 0, kPatternWidth, kPatternHeight});
+  jpeg.Draw(canvas.Dc(), RECT{kPatternWidth, 0, 2 * kPatternWidth, kPatternHeight});
+  for (int x = 0; x < kPatternWidth; ++x) {
+    SCOPED_TRACE(x);
+    // Row 0 is half transparent: half the pattern, half the green below.
+    const COLORREF c = PatternColour(x, 0);
+    const COLORREF half = RGB(GetRValue(c) / 2, (GetGValue(c) + 255) / 2, GetBValue(c) / 2);
+    EXPECT_TRUE(Near(canvas.Pixel(x, 0), half, 3));
+    EXPECT_TRUE(Near(canvas.Pixel(x, 1), PatternColour(x, 1), 1));
+    // JPEG is lossy, but no green shows through.
+    EXPECT_TRUE(Near(canvas.Pixel(kPatternWidth + x, 0), PatternColour(x, 0), 40));
+  }
+}
+
+TEST(CKwXImageTest, ATransparentColourIsLeftOutWhenDrawing) {
+  CKwXImage image;
+  FillMarked(image, 4, 1);
+  image.SetTransparentColor(Marker(1, 0));
+  MemoryCanvas canvas(4, 1, kGreen);
+  image.Draw(canvas.Dc(), RECT{0, 0, 4, 1});
+  EXPECT_EQ(canvas.Pixel(0, 0), Marker(0, 0));
+  EXPECT_EQ(canvas.Pixel(1, 0), kGreen);
+  EXPECT_EQ(canvas.Pixel(2, 0), Marker(2, 0));
+}
+
+// The PNG's header declares another size (its CRC made right again, so the size is what is read).
+Bytes PngDeclaring(unsigned nWidth, unsigned nHeight) {
+  Bytes b = MakePng(PNG_COLOR_TYPE_RGB, 8, false);
+  auto set32 = [&b](size_t at, unsigned v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<BYTE>(v >> (24 - 8 * i));
+  };
+  set32(16, nWidth);
+  set32(20, nHeight);
+  set32(29, static_cast<unsigned>(crc32(0, &b[12], 17)));
+  return b;
+}
+
+size_t PeakWorkingSet() {
+  PROCESS_MEMORY_COUNTERS pmc = {};
+  pmc.cb = sizeof pmc;
+  GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);
+  return pmc.PeakWorkingSetSize;
+}
+
+TEST(CKwXImageTest, WhatDoesNotDecodeLeavesTheImageEmpty) {
+  const Bytes junk = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
+  const Bytes truncated = [] {
+    Bytes b = MakePng(PNG_COLOR_TYPE_RGB, 8, false);
+    b.resize(b.size() / 2);
+    return b;
+  }();
+  const size_t nBaseline = PeakWorkingSet();
+  for (const Bytes& bytes : {junk, truncated, PngDeclaring(40000, 40000), Bytes()}) {
+    CKwXImage image;
+    EXPECT_EQ(Load(image, bytes), 1);
+    EXPECT_TRUE(image.IsNull());
+    EXPECT_EQ(image.GetWidth(), 0);
+  }
+  EXPECT_LT(PeakWorkingSet() - nBaseline, 64u * 1024 * 1024);
+}
+
+TEST(CKwXImageTest, LentDeviceContextIsSharedUntilTheLastRelease) {
+  CKwXImage image;
+  FillMarked(image, 3, 3);
+  HDC hFirst = image.GetDC();
+  HDC hSecond = image.GetDC();
+  EXPECT_EQ(hFirst, hSecond);
+  image.ReleaseDC();
+  EXPECT_EQ(GetPixel(hFirst, 2, 1), Marker(2, 1));
+  image.ReleaseDC();
+  CKwXImage empty;
+  EXPECT_EQ(empty.GetDC(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,333 @@
+// The reader's book as a published e-book carries it: sample books stored as RT_RCDATA 129 in a
+// copy of this test program, taken out by ExtractBookResource.
+#include "reader/CPagoraReaderApp.h"
+#include "reader/ReaderBookLoader.h"
+
+#include "book/BookFile.h"
+#include "book/BookStorage.h"
+#include "book/MediaFiles.h"
+#include "book/NewBook.h"
+#include "book/TempBookFileLock.h"
+#include "tests/book/BookEquality.h"
+#include "tests/book/SampleBooks.h"
+#include "tests/book/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+extern CPagoraReaderApp theApp;
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+class ReaderBookLoaderTest : public testing::Test {
+ protected:
+  ReaderBookLoaderTest() : m_fOldScale(theApp.fScale), m_strOldTemp(theApp.strTempDir) {
+    CreateDirectoryW(TempDir().c_str(), nullptr);
+    CreateDirectoryW(folder.File(L"source\\").c_str(), nullptr);
+    theApp.strTempDir = TempDir().c_str();
+    theApp.nAudioTempNo = 0;
+    theApp.nFlashTempNo = 0;
+    DeleteFileW(ReaderTempBookPath());
+  }
+  ~ReaderBookLoaderTest() override {
+    theApp.fScale = m_fOldScale;
+    theApp.strTempDir = m_strOldTemp;
+  }
+
+  std::wstring TempDir() const { return folder.File(L"temp\\"); }
+  std::wstring SourceDir() const { return folder.File(L"source\\"); }
+
+  // A copy of this program holding the bytes as its book resource.
+  std::wstring ProgramWithBook(const Bytes& book) {
+    const std::wstring data = folder.File(L"book.efx");
+    ScratchFolder::WriteBytes(data, book);
+    wchar_t szSelf[MAX_PATH];
+    GetModuleFileNameW(nullptr, szSelf, MAX_PATH);
+    const std::wstring program = folder.File(L"Story.exe");
+    EXPECT_TRUE(CopyFileW(szSelf, program.c_str(), FALSE));
+    EXPECT_EQ(PutBookResource(static_cast<DWORD>(book.size()), program.c_str(), IDR_BOOKDATA,
+                              data.c_str()),
+              0);
+    DeleteFileW(data.c_str());
+    return program;
+  }
+
+  // The plain or scrambled book file of the document.
+  Bytes BookBytes(const BookDocument& doc, bool bScrambled) {
+    const std::wstring path = folder.File(L"written.efx");
+    EXPECT_TRUE(bScrambled ? WriteScrambledBookFile(doc, path.c_str())
+                           : WriteBookFile(doc, path.c_str()));
+    Bytes bytes = ScratchFolder::ReadBytes(path);
+    DeleteFileW(path.c_str());
+    return bytes;
+  }
+
+  static int Extract(const std::wstring& program, ReaderBookDocument& doc) {
+    HMODULE hModule = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    EXPECT_NE(hModule, nullptr);
+    const int nResult = ExtractBookResource(hModule, doc, L"Story");
+    FreeLibrary(hModule);
+    return nResult;
+  }
+
+  // What a reader shows before and without a book.
+  static ReaderBookDocument DefaultBook() {
+    ReaderBookDocument doc;
+    NewBook(doc);
+    return doc;
+  }
+
+  static void ExpectDefaultBook(const ReaderBookDocument& doc) {
+    EXPECT_EQ(doc.nBookType, BookType::Normal);
+    EXPECT_EQ(doc.sections[SectionId::Cover].arrPages.size(), 1u);
+    EXPECT_EQ(doc.sections[SectionId::Content].arrPages.size(), 1u);
+    EXPECT_FALSE(doc.arrFonts.empty());
+    EXPECT_TRUE(doc.arrMusic.empty());
+  }
+
+  ScratchFolder folder;
+
+ private:
+  float m_fOldScale;
+  CString m_strOldTemp;
+};
+
+// Flips the GIF flag of every directory entry of a plain book file.
+void SwapGifFlags(Bytes& book) {
+  BookFileHeader header;
+  memcpy(&header, book.data(), sizeof(header));
+  for (uint32_t i = 0; i < header.dwEntryCount; ++i) {
+    const size_t at = header.dwDirOffset + i * sizeof(MediaEntry) + offsetof(MediaEntry, wIsGif);
+    book[at] ^= 1;
+  }
+}
+
+TEST_F(ReaderBookLoaderTest, SampleBooksLoadEqualToTheirSource) {
+  theApp.fScale = 1.0f;
+  for (int nType = BookType::Normal; nType <= BookType::MusicBox; ++nType) {
+    for (bool bSwapped : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "type " << nType << (bSwapped ? " swapped" : ""));
+      BookDocument source;
+      BuildSampleBook(source, nType, MediaKindsOfType(nType), SourceDir());
+      // The swapped book is stored plain: the reader takes both.
+      Bytes bytes = BookBytes(source, !bSwapped);
+      if (bSwapped) SwapGifFlags(bytes);
+      const std::wstring program = ProgramWithBook(bytes);
+      ReaderBookDocument doc = DefaultBook();
+      EXPECT_EQ(Extract(program, doc), 1);
+      ExpectSameBook(source, doc, theApp.fScale);
+      EXPECT_EQ(doc.strPath, CString(L"Story"));
+      EXPECT_FALSE(ScratchFolder::Exists(static_cast<LPCWSTR>(ReaderTempBookPath())));
+      if (!SamplesDir().empty() && !bSwapped) {
+        CopyFileW(program.c_str(),
+                  (SamplesDir() + L"reader-book-type" + std::to_wstring(nType) + L".exe").c_str(),
+                  FALSE);
+      }
+    }
+  }
+}
+
+TEST_F(ReaderBookLoaderTest, PageImageRectanglesAreScaledAndTruncated) {
+  theApp.fScale = 1.0f;
+  BookDocument source;
+  NewBook(source, BookType::Album);
+  source.sections[SectionId::Content].arrPages[0].arrImageRect[0] = RECT{100, 50, 300, 250};
+  const std::wstring program = ProgramWithBook(BookBytes(source, true));
+  theApp.fScale = 1.40625f;
+  ReaderBookDocument doc = DefaultBook();
+  Extract(program, doc);
+  const ReaderBookPage& page = doc.sections[SectionId::Content].arrPages[0];
+  ASSERT_EQ(page.arrImageRect.size(), 1u);
+  const RECT& rc = page.arrImageRect[0];
+  EXPECT_EQ(rc.left, 140);
+  EXPECT_EQ(rc.top, 70);
+  EXPECT_EQ(rc.right, 421);
+  EXPECT_EQ(rc.bottom, 351);
+  // The element had no picture: it points to an empty one all the same.
+  ASSERT_TRUE(page.arrImage[0]);
+  EXPECT_TRUE(page.arrImage[0]->IsNull());
+}
+
+// An audio or Flash entry with its working copy made from the source bytes.
+AudioItem Audio(const std::wstring& sourceDir, const std::wstring& name, int nSeed) {
+  const std::wstring path = sourceDir + L"src" + std::to_wstring(nSeed) + L".bin";
+  ScratchFolder::WriteBytes(path, PatternBytes(100, nSeed));
+  AudioItem audio;
+  audio.strName = name.c_str();
+  audio.nSize = 100;
+  audio.strWorkPath = path.c_str();
+  return audio;
+}
+
+TEST_F(ReaderBookLoaderTest, WorkingCopiesAreNamedByTheCountersInDirectoryOrder) {
+  theApp.fScale = 1.0f;
+  BookDocument source;
+  NewBook(source, BookType::FlashCollection);
+  BookSection& content = source.sections[SectionId::Content];
+  while (content.arrPages.size() < 4) AppendPage(source, content, BookType::FlashCollection);
+  source.arrMusic.push_back(Audio(SourceDir(), L"a.mp3", 1));
+  source.arrMusic.push_back(Audio(SourceDir(), L"a.mp3", 2));
+  source.arrMusic.push_back(Audio(SourceDir(), L"50%d.mp3", 3));
+  for (int nPage : {1, 3}) {
+    FlashItem& flash = content.arrPages[nPage].arrFlash[0];
+    const AudioItem bytes = Audio(SourceDir(), L"m.swf", 10 + nPage);
+    flash.nSize = bytes.nSize;
+    flash.strWorkPath = bytes.strWorkPath;
+  }
+  const std::wstring program = ProgramWithBook(BookBytes(source, true));
+  ReaderBookDocument doc = DefaultBook();
+  ASSERT_EQ(Extract(program, doc), 1);
+
+  ASSERT_EQ(doc.arrMusic.size(), 3u);
+  const wchar_t* names[] = {L"KwAudioTemp0.a.mp3", L"KwAudioTemp1.a.mp3",
+                            L"KwAudioTemp2.50%d.mp3"};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(doc.arrMusic[i].strWorkPath, CString((TempDir() + names[i]).c_str()));
+    EXPECT_EQ(ScratchFolder::ReadBytes(static_cast<LPCWSTR>(doc.arrMusic[i].strWorkPath)),
+              PatternBytes(100, static_cast<int>(i) + 1));
+  }
+  EXPECT_EQ(doc.arrMusic[2].strName, CString(L"50%d.mp3"));
+  const auto& pages = doc.sections[SectionId::Content].arrPages;
+  EXPECT_EQ(pages[1].arrFlash[0].strWorkPath, CString((TempDir() + L"KwFlashTemp0.swf").c_str()));
+  EXPECT_EQ(pages[3].arrFlash[0].strWorkPath, CString((TempDir() + L"KwFlashTemp1.swf").c_str()));
+  EXPECT_TRUE(pages[0].arrFlash[0].strWorkPath.IsEmpty());
+
+  // A file the user adds continues the audio numbers, with "_" before its name.
+  const std::wstring added = SourceDir() + L"b.mp3";
+  ScratchFolder::WriteBytes(added, PatternBytes(10, 9));
+  AudioItem user;
+  AddAudioFile(user, added.c_str());
+  EXPECT_EQ(user.strWorkPath, CString((TempDir() + L"KwAudioTemp3_b.mp3").c_str()));
+  EXPECT_EQ(user.strName, CString(L"b.mp3"));
+
+  // Loaded while the counter stands at 4.
+  BookDocument song;
+  NewBook(song, BookType::Normal);
+  song.arrMusic.push_back(Audio(SourceDir(), L"song.mp3", 7));
+  theApp.nAudioTempNo = 4;
+  ReaderBookDocument second = DefaultBook();
+  Extract(ProgramWithBook(BookBytes(song, true)), second);
+  ASSERT_EQ(second.arrMusic.size(), 1u);
+  EXPECT_EQ(second.arrMusic[0].strWorkPath,
+            CString((TempDir() + L"KwAudioTemp4.song.mp3").c_str()));
+  EXPECT_EQ(theApp.nAudioTempNo.load(), 5);
+}
+
+TEST_F(ReaderBookLoaderTest, RefusedBooksLeaveTheDefaultBookAndWriteNothingElsewhere) {
+  theApp.fScale = 1.0f;
+  BookDocument source;
+  BuildSampleBook(source, BookType::MusicBox, MediaKindsOfType(BookType::MusicBox), SourceDir());
+  const Bytes plain = BookBytes(source, false);
+  Bytes wrongMagic = plain;
+  wrongMagic[0] = 'X';
+  Bytes hugeCount = plain;
+  BookFileHeader header;
+  memcpy(&header, hugeCount.data(), sizeof(header));
+  header.dwEntryCount = 0x7FFFFFFF;
+  memcpy(hugeCount.data(), &header, sizeof(header));
+  const struct {
+    const char* pszName;
+    Bytes bytes;
+  } cases[] = {
+      {"truncated", Bytes(plain.begin(), plain.begin() + plain.size() / 2)},
+      {"wrong magic", wrongMagic},
+      {"entry count beyond the file", hugeCount},
+      {"header only", Bytes(plain.begin(), plain.begin() + 48)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    const std::wstring program = ProgramWithBook(c.bytes);
+    const std::vector<std::wstring> before = folder.ListFiles();
+    ReaderBookDocument doc = DefaultBook();
+    EXPECT_EQ(Extract(program, doc), 1);
+    ExpectDefaultBook(doc);
+    // The working copies made before the file gave out are gone again.
+    EXPECT_EQ(folder.ListFiles(), before);
+    EXPECT_FALSE(ScratchFolder::Exists(static_cast<LPCWSTR>(ReaderTempBookPath())));
+  }
+}
+
+TEST_F(ReaderBookLoaderTest, HostileNamesAndStrayPagesStayHarmless) {
+  theApp.fScale = 1.0f;
+  BookDocument source;
+  NewBook(source, BookType::Album);
+  source.arrMusic.push_back(Audio(SourceDir(), L"..\\..\\evil.mp3", 1));
+  source.arrMusic.push_back(Audio(SourceDir(), L"C:\\evil.mp3", 2));
+  Bytes bytes = BookBytes(source, false);
+  // The album's one image element (the last entry) names a page the book does not have.
+  BookFileHeader header;
+  memcpy(&header, bytes.data(), sizeof(header));
+  const size_t last = header.dwDirOffset + (header.dwEntryCount - 1) * sizeof(MediaEntry);
+  MediaEntry entry;
+  memcpy(&entry, &bytes[last], sizeof(entry));
+  ASSERT_EQ(entry.wKind, MediaKind::PageImage);
+  entry.dwPage = 7;
+  memcpy(&bytes[last], &entry, sizeof(entry));
+
+  const std::wstring program = ProgramWithBook(bytes);
+  const std::vector<std::wstring> before = folder.ListFiles();
+  ReaderBookDocument doc = DefaultBook();
+  EXPECT_EQ(Extract(program, doc), 1);
+  ASSERT_EQ(doc.arrMusic.size(), 2u);
+  EXPECT_EQ(doc.arrMusic[0].strName, CString(L"..\\..\\evil.mp3"));
+  for (const AudioItem& music : doc.arrMusic) {
+    const CString strFolder = music.strWorkPath.Left(music.strWorkPath.ReverseFind(L'\\') + 1);
+    EXPECT_EQ(strFolder, CString(TempDir().c_str()));
+  }
+  EXPECT_FALSE(ScratchFolder::Exists(L"C:\\evil.mp3"));
+  EXPECT_FALSE(ScratchFolder::Exists(folder.File(L"evil.mp3")));
+  // The stray record is dropped; the page keeps no element it did not have in the file.
+  EXPECT_TRUE(doc.sections[SectionId::Content].arrPages[0].arrImage.empty());
+  for (const std::wstring& name : folder.ListFiles()) {
+    const bool bKnown = std::find(before.begin(), before.end(), name) != before.end();
+    EXPECT_TRUE(bKnown || name.rfind(L"temp\\", 0) == 0) << "written outside the temporary folder";
+  }
+}
+
+TEST_F(ReaderBookLoaderTest, WithoutAResourceNothingIsWrittenAndTheDefaultBookStays) {
+  ReaderBookDocument doc = DefaultBook();
+  // The test program itself carries no book.
+  EXPECT_EQ(ExtractBookResource(GetModuleHandleW(nullptr), doc, L"Story"), 0);
+  ExpectDefaultBook(doc);
+  EXPECT_TRUE(doc.strPath.IsEmpty());
+  EXPECT_FALSE(ScratchFolder::Exists(static_cast<LPCWSTR>(ReaderTempBookPath())));
+}
+
+struct ExtractJob {
+  HMODULE hModule;
+  ReaderBookDocument doc;
+};
+
+DWORD WINAPI ExtractOnThread(LPVOID pParam) {
+  ExtractJob& job = *static_cast<ExtractJob*>(pParam);
+  return static_cast<DWORD>(ExtractBookResource(job.hModule, job.doc, L"Story"));
+}
+
+TEST_F(ReaderBookLoaderTest, TheLoaderWaitsWhileTheTemporaryFileIsLocked) {
+  theApp.fScale = 1.0f;
+  BookDocument source;
+  NewBook(source, BookType::Normal);
+  source.strAuthor = L"waited";
+  const std::wstring program = ProgramWithBook(BookBytes(source, true));
+  HMODULE hModule = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ExtractJob job{hModule, DefaultBook()};
+  HANDLE hThread;
+  {
+    TempBookFileLock lock;
+    hThread = CreateThread(nullptr, 0, &ExtractOnThread, &job, 0, nullptr);
+    ASSERT_NE(hThread, nullptr);
+    EXPECT_EQ(WaitForSingleObject(hThread, 300), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_FALSE(ScratchFolder::Exists(static_cast<LPCWSTR>(ReaderTempBookPath())));
+  }
+  EXPECT_EQ(WaitForSingleObject(hThread, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
+  CloseHandle(hThread);
+  FreeLibrary(hModule);
+  EXPECT_EQ(job.doc.strAuthor, CString(L"waited"));
+}
+
+}  // namespace
