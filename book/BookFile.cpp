@@ -208,6 +208,8 @@ BOOL WriteContainer(const BookDocument& doc, LPCWSTR path, bool bScrambled) {
 
 // ---- Reading
 
+enum class ReadOutcome { Read, Refused, TooLarge };
+
 // What reading one file creates on disk, removed again when the file is refused.
 class WorkingCopies {
  public:
@@ -237,6 +239,25 @@ CString EntryName(const MediaEntry& entry) {
   size_t nLength = 0;
   while (nLength < kNameChars && entry.szName[nLength]) ++nLength;
   return CString(entry.szName, static_cast<int>(nLength));
+}
+
+// An image entry read, waiting to be decoded once every picture of the book is known to fit.
+struct PendingImage {
+  MediaEntry entry;
+  std::vector<BYTE> data;
+};
+
+// The pixels a picture of the block would take, from its headers; 0 for a block that reads as
+// neither. The flag's format is tried first, then the other: the reader decodes by content.
+ULONGLONG DeclaredPixels(const PendingImage& image) {
+  const int nFlagged = image.entry.wIsGif ? ImageFormatGif : ImageFormatJpeg;
+  const int nOther = image.entry.wIsGif ? ImageFormatJpeg : ImageFormatGif;
+  for (int nFormat : {nFlagged, nOther}) {
+    long long nWidth = 0, nHeight = 0;
+    if (ReadImageSize(image.data.data(), image.data.size(), nFormat, nWidth, nHeight))
+      return static_cast<ULONGLONG>(nWidth) * static_cast<ULONGLONG>(nHeight);
+  }
+  return 0;
 }
 
 AudioItem MakeAudioItem(const MediaEntry& entry, const WorkingCopyFiller& fill,
@@ -284,17 +305,17 @@ bool IsImageKind(const MediaEntry& entry) {
 // Applies an image entry with its block (empty when the entry has none), which the picture keeps.
 // An entry without data is a picture-less image element or a section without background picture.
 template <class P>
-void ApplyImageEntry(BasicBookDocument<P>& doc, const MediaEntry& entry,
-                     std::vector<BYTE>&& data, float fScale) {
+void ApplyImageEntry(BasicBookDocument<P>& doc, PendingImage& image, float fScale) {
+  const MediaEntry& entry = image.entry;
   const bool bGif = entry.wIsGif != 0;
   if (entry.wKind == MediaKind::SectionBackground) {
-    P::Decode(doc.sections[entry.wSection].imgBack, std::move(data), bGif);
+    P::Decode(doc.sections[entry.wSection].imgBack, std::move(image.data), bGif);
     return;
   }
   BasicBookPage<P>* pPage = EntryPage(doc, entry);
   pPage->arrImageRect.push_back(EntryRect(entry, fScale));
   pPage->arrImage.push_back(P::NewPageImage());
-  P::Decode(P::Picture(pPage->arrImage.back()), std::move(data), bGif);
+  P::Decode(P::Picture(pPage->arrImage.back()), std::move(image.data), bGif);
 }
 
 // Applies an audio or Flash entry; `fill` copies its block into the working copy. Entries
@@ -319,16 +340,23 @@ void ApplyMediaEntry(BasicBookDocument<P>& doc, const MediaEntry& entry,
   }
 }
 
-// Reads one applicable entry's block. An audio or Flash block goes from the file straight into
-// its working copy, piece by piece; when that copy cannot be written the rest of the block is
-// passed over. false when the file could not be read.
+// What reading the pictures of one book may cost: every picture it decodes, the section
+// backgrounds that a later entry replaces included. Ten photos of 12 megapixels fit; a 32-bit
+// process that holds this much has room left for little else.
+constexpr ULONGLONG kBookPixelBudget = 128ull * 1024 * 1024;
+
+// Reads one applicable entry's block. An image block is kept for decoding, its declared pixels
+// counted. An audio or Flash block goes from the file straight into its working copy, piece by
+// piece; when that copy cannot be written the rest of the block is passed over. false when the
+// file could not be read.
 template <class P>
 bool ReadEntry(BasicBookDocument<P>& doc, BookDataSource& source, const MediaEntry& entry,
-               float fScale, WorkingCopies& copies) {
+               float fScale, WorkingCopies& copies, std::vector<PendingImage>& images,
+               ULONGLONG& nPixels) {
   if (IsImageKind(entry)) {
-    std::vector<BYTE> data(entry.dwSize);
-    if (!source.Read(data.data(), data.size())) return false;
-    ApplyImageEntry(doc, entry, std::move(data), fScale);
+    images.push_back(PendingImage{entry, std::vector<BYTE>(entry.dwSize)});
+    if (!source.Read(images.back().data.data(), entry.dwSize)) return false;
+    nPixels += DeclaredPixels(images.back());
     return true;
   }
   const ULONGLONG nEnd = source.Position() + entry.dwSize;
@@ -339,36 +367,45 @@ bool ReadEntry(BasicBookDocument<P>& doc, BookDataSource& source, const MediaEnt
   return bRead && source.Skip(nEnd - source.Position());
 }
 
-// Reads the container into a fresh document. false as soon as anything the file declares does
-// not fit in what remains of it.
+// Reads the container into a fresh document: the pictures are decoded last, once all of them
+// are known to fit the budget. Refused as soon as anything the file declares does not fit in
+// what remains of it, or its pictures would not fit the budget.
 template <class P>
-bool ReadContainer(BasicBookDocument<P>& doc, BookDataSource& source, float fScale,
-                   WorkingCopies& copies) {
+ReadOutcome ReadContainer(BasicBookDocument<P>& doc, BookDataSource& source, float fScale,
+                          WorkingCopies& copies) {
   BookFileHeader header;
-  if (!source.Read(&header, sizeof(header)) || header.wMagic != kBookFileMagic) return false;
+  if (!source.Read(&header, sizeof(header)) || header.wMagic != kBookFileMagic)
+    return ReadOutcome::Refused;
   // Another type is read too: its geometry keeps the previous page size and margins, and every
   // type-dependent choice takes its default.
   doc.nBookType = header.wBookType;
   SetBookGeometry(doc, doc.nBookType);
 
-  if (header.dwTextSize > source.Remaining()) return false;
+  if (header.dwTextSize > source.Remaining()) return ReadOutcome::Refused;
   std::vector<char> text(header.dwTextSize);
-  if (!source.Read(text.data(), text.size())) return false;
+  if (!source.Read(text.data(), text.size())) return ReadOutcome::Refused;
   ParseBookText(doc, BookTextFromBytes(text.data(), text.size()));
   text = std::vector<char>();
 
   if (static_cast<ULONGLONG>(header.dwEntryCount) * sizeof(MediaEntry) > source.Remaining())
-    return false;
+    return ReadOutcome::Refused;
   std::vector<MediaEntry> directory(header.dwEntryCount);
-  if (!source.Read(directory.data(), directory.size() * sizeof(MediaEntry))) return false;
+  if (!source.Read(directory.data(), directory.size() * sizeof(MediaEntry)))
+    return ReadOutcome::Refused;
 
+  std::vector<PendingImage> images;
+  ULONGLONG nPixels = 0;
   for (const MediaEntry& entry : directory) {
-    if (entry.dwSize > source.Remaining() || entry.dwSize > 0x7FFFFFFFu) return false;
-    const bool bRead = EntryApplies(doc, entry) ? ReadEntry(doc, source, entry, fScale, copies)
-                                                : source.Skip(entry.dwSize);
-    if (!bRead) return false;
+    if (entry.dwSize > source.Remaining() || entry.dwSize > 0x7FFFFFFFu)
+      return ReadOutcome::Refused;
+    const bool bRead = EntryApplies(doc, entry)
+                           ? ReadEntry(doc, source, entry, fScale, copies, images, nPixels)
+                           : source.Skip(entry.dwSize);
+    if (!bRead) return ReadOutcome::Refused;
+    if (nPixels > kBookPixelBudget) return ReadOutcome::TooLarge;
   }
-  return true;
+  for (PendingImage& image : images) ApplyImageEntry(doc, image, fScale);
+  return ReadOutcome::Read;
 }
 
 // Every section gets a page to show, whatever the file held: the content section a blank page
@@ -419,16 +456,16 @@ int ReadBookFile(BasicBookDocument<P>& doc, LPCWSTR path) {
   BasicBookDocument<P> fresh;
   TakeLayout(doc, fresh);
   WorkingCopies copies;
-  bool bRead = false;
+  ReadOutcome outcome = ReadOutcome::Refused;
   try {
-    bRead = ReadContainer(fresh, source, GetBookHost().GetScale(), copies);
+    outcome = ReadContainer(fresh, source, GetBookHost().GetScale(), copies);
   } catch (CException* e) {
     e->Delete();
   } catch (const std::bad_alloc&) {
   }
-  if (!bRead) {
+  if (outcome != ReadOutcome::Read) {
     copies.RemoveAll();
-    return 0;
+    return outcome == ReadOutcome::TooLarge ? kBookPicturesTooLarge : 0;
   }
   GiveEverySectionAPage(fresh);
   fresh.strPath = path;

@@ -67,9 +67,14 @@ BOOL WriteBookFile(const BookDocument& doc, LPCWSTR path);
 // one pass. Saving and publishing write their files this way.
 BOOL WriteScrambledBookFile(const BookDocument& doc, LPCWSTR path);
 
+// What ReadBookFile returns for a book whose pictures, decoded, would take more memory than the
+// program can hold.
+constexpr int kBookPicturesTooLarge = -1;
+
 // Fills the document from the book file at the path, plain or scrambled (a scrambled file is
 // restored in memory; the file is only read). 1 = read; 0 = not a book file, not readable or
-// malformed, and then the document is exactly as it was.
+// malformed; kBookPicturesTooLarge = refused before any picture was decoded. A refused file
+// leaves the document exactly as it was and no working copy behind.
 // Both programs read with it; each decodes the pictures its own way (BookPictures, ReaderBook.h).
 template <class P>
 int ReadBookFile(BasicBookDocument<P>& doc, LPCWSTR path);

@@ -20,6 +20,7 @@ UINT SaveBookThread(LPVOID pParam);
 // Opens the book file at the path after any running save has finished: reads it without writing
 // it (a scrambled file is restored in memory), then refreshes the host's views. 1 = opened;
 // 0 = busy (a publish runs) or not a readable book file, and then the document is as it was.
+// A book refused because its pictures would not fit in memory leaves a status text saying so.
 int LoadBook(BookDocument& doc, const CString& strPath);
 
 // Asks for the target program, copies the reader program of the book's type next to it and

@@ -3,6 +3,7 @@
 #include "book/BookHost.h"
 #include "book/ScaledUnits.h"
 #include "book/StringHelpers.h"
+#include "book/TagEscape.h"
 #include <climits>
 #include <cstdlib>
 #include <cwchar>
@@ -34,6 +35,24 @@ const int kRunHeaderValues = 12;
 
 const wchar_t kBackgroundEnd[] = L"</PageBkImage>";
 
+// Every element of the book text; typed text never carries one of them unescaped.
+const wchar_t* const kBookTags[] = {
+    L"Title",       L"KwHead",      L"KwHeadVersion", L"KwHeadAuthor", L"KwHeadDept",
+    L"KwHeadEMail", L"KwHeadPwd",   L"TextData",      L"FT",           L"CLT",
+    L"CoverData",   L"PrefaceData", L"CatlogData",    L"ContentData",  L"BottomData",
+    L"PageBkImage", L"PageNum",     L"TR",            L"TD",           L"ExtraInfo",
+    nullptr};
+
+CString EscapeTyped(const CString& strText)
+{
+    return EscapeTagStarts(strText, kBookTags);
+}
+
+CString UnescapeTyped(const CString& strText)
+{
+    return UnescapeTagStarts(strText, kBookTags);
+}
+
 CString StartTag(const CString& strName)
 {
     return L"<" + strName + L">";
@@ -51,18 +70,29 @@ void AppendElement(CString& strOut, const CString& strName, const CString& strVa
     strOut += EndTag(strName);
 }
 
-// The text between the first start tag and the first end tag, each searched from the start of
-// the text; an end tag before the start tag gives an empty text. False when either is missing.
+// The text between the first start tag at or after nFrom and the first end tag after it; nFrom
+// then moves past the end tag, where the format puts the next element. False when either is
+// missing, and nFrom stays.
+bool FindBetween(const CString& strText, const CString& strStart, const CString& strEnd,
+                 CString& strInner, int& nFrom)
+{
+    const int s = strText.Find(strStart, nFrom);
+    if (s < 0)
+        return false;
+    const int first = s + strStart.GetLength();
+    const int e = strText.Find(strEnd, first);
+    if (e < 0)
+        return false;
+    strInner = strText.Mid(first, e - first);
+    nFrom = e + strEnd.GetLength();
+    return true;
+}
+
 bool FindBetween(const CString& strText, const CString& strStart, const CString& strEnd,
                  CString& strInner)
 {
-    const int s = strText.Find(strStart);
-    const int e = strText.Find(strEnd);
-    if (s < 0 || e < 0)
-        return false;
-    const int first = s + strStart.GetLength();
-    strInner = e > first ? strText.Mid(first, e - first) : CString();
-    return true;
+    int nFrom = 0;
+    return FindBetween(strText, strStart, strEnd, strInner, nFrom);
 }
 
 // Cuts the next ","-ended value off the front of strRest. Without a "," left the value is empty
@@ -118,18 +148,18 @@ void AppendCharacter(CString& strOut, wchar_t ch)
         strOut += ch;
 }
 
+// The tables and sections follow the head (from nFrom on), each after the one before.
 template <class P>
-void ParseTablesAndSections(BasicBookDocument<P>& doc, const CString& strText)
+void ParseTablesAndSections(BasicBookDocument<P>& doc, const CString& strText, int nFrom)
 {
     CString strBlock;
-    if (!FindBetween(strText, L"<FT>", L"</FT>", strBlock))
+    if (!FindBetween(strText, L"<FT>", L"</FT>", strBlock, nFrom))
         return;
     ParseFontTable(doc, strBlock);
-    if (!FindBetween(strText, L"<CLT>", L"</CLT>", strBlock))
+    if (!FindBetween(strText, L"<CLT>", L"</CLT>", strBlock, nFrom))
         return;
     ParseColorTable(doc, strBlock);
-    const CString strColorEnd = L"</CLT>";
-    ParseSections(doc, strText.Mid(strText.Find(strColorEnd) + strColorEnd.GetLength()));
+    ParseSections(doc, strText.Mid(nFrom));
 }
 
 // A page's text boxes from its "<TR>" and "<TD>" lists and its extra text; false when a list or
@@ -138,10 +168,12 @@ template <class P>
 bool ParsePage(const CString& strPageText, BasicBookPage<P>& page)
 {
     CString strRects, strTexts;
-    if (!FindBetween(strPageText, L"<TR>", L"</TR>", strRects))
+    int nFrom = 0;
+    if (!FindBetween(strPageText, L"<TR>", L"</TR>", strRects, nFrom))
         return false;
-    if (!FindBetween(strPageText, L"<TD>", L"</TD>", strTexts))
+    if (!FindBetween(strPageText, L"<TD>", L"</TD>", strTexts, nFrom))
         return false;
+    strTexts = UnescapeTyped(strTexts);
     CStringArray arrRects, arrTexts;
     SplitString(L";", strRects, arrRects);
     SplitString(L"*", strTexts, arrTexts);
@@ -155,7 +187,10 @@ bool ParsePage(const CString& strPageText, BasicBookPage<P>& page)
         page.arrBoxText.emplace_back();
         ParseCharRuns(page.arrBoxText.back(), arrTexts[j]);
     }
-    return FindBetween(strPageText, L"<ExtraInfo>", L"</ExtraInfo>", page.strExtraInfo);
+    if (!FindBetween(strPageText, L"<ExtraInfo>", L"</ExtraInfo>", page.strExtraInfo, nFrom))
+        return false;
+    page.strExtraInfo = UnescapeTyped(page.strExtraInfo);
+    return true;
 }
 
 }  // namespace
@@ -167,7 +202,7 @@ CString WriteBookText(const BookDocument& doc)
     CString strOut = kTitle;
     strOut += L"<KwHead>";
     for (const HeadField& field : kHeadFields)
-        AppendElement(strOut, field.pszName, doc.*field.pField);
+        AppendElement(strOut, field.pszName, EscapeTyped(doc.*field.pField));
     strOut += L"</KwHead>";
     strOut += L"<TextData>";
     WriteFontTable(strOut, doc);
@@ -251,11 +286,11 @@ void WritePage(const BookPage& page, CString& strOut)
     for (size_t j = 0; j < page.arrBoxRect.size(); ++j)
     {
         if (j < page.arrBoxText.size())
-            strOut += WriteCharRuns(page.arrBoxText[j]);
+            strOut += EscapeTyped(WriteCharRuns(page.arrBoxText[j]));
         strOut += L"*";
     }
     strOut += L"</TD>";
-    AppendElement(strOut, L"ExtraInfo", page.strExtraInfo);
+    AppendElement(strOut, L"ExtraInfo", EscapeTyped(page.strExtraInfo));
 }
 
 CString WriteCharRuns(const std::vector<CharItem>& items)
@@ -286,13 +321,15 @@ CString FormatRunHeader(const CharItem& item)
 template <class P>
 void ParseBookText(BasicBookDocument<P>& doc, const CString& strText)
 {
+    // Each head field follows the one before; the tables follow the last one found.
+    int nFrom = 0;
     for (const HeadField& field : kHeadFields)
     {
         CString strValue;
-        if (FindBetween(strText, StartTag(field.pszName), EndTag(field.pszName), strValue))
-            doc.*field.pField = strValue;
+        if (FindBetween(strText, StartTag(field.pszName), EndTag(field.pszName), strValue, nFrom))
+            doc.*field.pField = UnescapeTyped(strValue);
     }
-    ParseTablesAndSections(doc, strText);
+    ParseTablesAndSections(doc, strText, nFrom);
     // Index 0 of both tables is what an out-of-range index falls back on.
     if (doc.arrFonts.empty())
         doc.arrFonts.push_back(DefaultTableFont());
@@ -355,10 +392,12 @@ void ParseColorItem(COLORREF& color, const CString& strEntry)
 template <class P>
 void ParseSections(BasicBookDocument<P>& doc, const CString& strText)
 {
+    int nFrom = 0;
     for (int i = 0; i < SectionId::Count; ++i)
     {
         CString strBlock;
-        if (!FindBetween(strText, StartTag(kSectionNames[i]), EndTag(kSectionNames[i]), strBlock))
+        if (!FindBetween(strText, StartTag(kSectionNames[i]), EndTag(kSectionNames[i]), strBlock,
+                         nFrom))
             return;
         ReadSection(doc.sections[i], strBlock);
     }

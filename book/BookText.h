@@ -2,6 +2,10 @@
 // font and colour tables, and per section its background and its pages with their text boxes).
 // The book file stores it as bytes of BookTextCodePage; images, Flash and audio travel beside it.
 //
+// Text the user typed (head strings, box texts, extra texts) is written with every "<" that would
+// start one of the format's tags escaped (TagEscape.h), and each element is searched after the
+// one the format puts before it, so no typed text changes what the parser reads.
+//
 // The parser never fails as a whole: a missing tag ends the part of the text it guards, a number
 // that does not read is 0, a malformed page is left out. Font and colour indices of the character
 // runs are kept exactly as stored, in range or not, so that a book survives being written again;

@@ -1,4 +1,5 @@
 #include "book/SongText.h"
+#include "book/TagEscape.h"
 
 namespace
 {
@@ -21,9 +22,14 @@ const SongField kFields[] = {
 const LPCWSTR kLyricsOpen = L"<strLyrics>";
 const LPCWSTR kLyricsClose = L"</strLyrics>";
 
+// The song's elements and those of the song list around the songs.
+const wchar_t* const kSongTags[] = {L"AudioName", L"strTitle",  L"strArtist", L"strYear",
+                                    L"strAlbum",  L"strComment", L"strLyrics", L"AudioNum",
+                                    L"PageAudio", nullptr};
+
 CString Tagged(LPCWSTR pszOpen, const CString& strValue, LPCWSTR pszClose)
 {
-    return pszOpen + strValue + pszClose;
+    return pszOpen + EscapeTagStarts(strValue, kSongTags) + pszClose;
 }
 
 // The text between the first open tag and the first close tag anywhere in the text.
@@ -34,7 +40,7 @@ bool FindValue(const CString& strText, LPCWSTR pszOpen, LPCWSTR pszClose, CStrin
     if (nOpen == -1 || nClose == -1)
         return false;
     const int nStart = nOpen + static_cast<int>(wcslen(pszOpen));
-    strValue = strText.Mid(nStart, nClose - nStart);
+    strValue = UnescapeTagStarts(strText.Mid(nStart, nClose - nStart), kSongTags);
     return true;
 }
 } // namespace

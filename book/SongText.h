@@ -3,7 +3,9 @@
 #pragma once
 #include "book/AudioItem.h"
 
-// Appends "<AudioName>name</AudioName><strTitle>...</strTitle>...<strLyrics>lyrics</strLyrics>".
+// Appends "<AudioName>name</AudioName><strTitle>...</strTitle>...<strLyrics>lyrics</strLyrics>";
+// a "<" of a value that would start one of these tags or those of the song list ("PageAudio",
+// "AudioNum") is escaped (TagEscape.h).
 void WriteAudioItemText(const AudioItem& item, CString& strText);
 
 // Fills name, tag texts and lyrics from such a text, pair by pair; the first pair that is missing

@@ -92,20 +92,29 @@ std::vector<int> FrameRowOrder(int nHeight, bool bInterlaced)
     return rows;
 }
 
-bool DecodeFirstFrame(GifFileType* gif, size_t nSize, ImagePixels& out)
+// The first frame's descriptor read, the size of the picture it gives: the logical screen grown
+// to hold the frame. false for a frame or screen that the bytes cannot describe.
+bool FrameCanvasSize(const GifFileType* gif, size_t nSize, long long& nCanvasW, long long& nCanvasH)
 {
-    int nTrans;
-    if (!SeekFirstImage(gif, nTrans))
-        return false;
     const GifImageDesc& desc = gif->Image;
     if (desc.Left < 0 || desc.Top < 0 || !IsSaneImageSize(desc.Width, desc.Height) ||
         !DataCanHold(nSize, static_cast<long long>(desc.Width) * desc.Height))
         return false;
-    long long nCanvasW = std::max<long long>(gif->SWidth, static_cast<long long>(desc.Left) + desc.Width);
-    long long nCanvasH = std::max<long long>(gif->SHeight, static_cast<long long>(desc.Top) + desc.Height);
-    const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+    nCanvasW = std::max<long long>(gif->SWidth, static_cast<long long>(desc.Left) + desc.Width);
+    nCanvasH = std::max<long long>(gif->SHeight, static_cast<long long>(desc.Top) + desc.Height);
     // A small frame on a vast screen would cost the screen's memory for a few bytes of file.
-    if (!DataCanHold(nSize, nCanvasW * nCanvasH) || !AllocatePixels(out, nCanvasW, nCanvasH))
+    return DataCanHold(nSize, nCanvasW * nCanvasH);
+}
+
+bool DecodeFirstFrame(GifFileType* gif, size_t nSize, ImagePixels& out)
+{
+    int nTrans;
+    long long nCanvasW = 0, nCanvasH = 0;
+    if (!SeekFirstImage(gif, nTrans) || !FrameCanvasSize(gif, nSize, nCanvasW, nCanvasH))
+        return false;
+    const GifImageDesc& desc = gif->Image;
+    const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+    if (!AllocatePixels(out, nCanvasW, nCanvasH))
         return false;
 
     // Where the frame leaves the screen uncovered, the screen shows its background: transparent
@@ -299,6 +308,20 @@ bool WriteGif(GifFileType* gif, const ImagePixels& img, GifPlan& plan)
 }
 
 } // namespace
+
+bool ReadGifSize(const BYTE* pData, size_t nSize, long long& nWidth, long long& nHeight)
+{
+    GifSource src = {pData, nSize, 0};
+    int nError = 0;
+    GifFileType* gif = DGifOpen(&src, ReadFromMemory, &nError);
+    if (!gif)
+        return false;
+    int nTrans;
+    const bool ok = SeekFirstImage(gif, nTrans) && FrameCanvasSize(gif, nSize, nWidth, nHeight) &&
+                    IsSaneImageSize(nWidth, nHeight);
+    DGifCloseFile(gif, &nError);
+    return ok;
+}
 
 bool DecodeGif(const BYTE* pData, size_t nSize, ImagePixels& out)
 {

@@ -60,6 +60,17 @@ int DetectImageFormat(const BYTE* pData, size_t nSize)
     return ImageFormatUnknown;
 }
 
+bool ReadImageSize(const BYTE* pData, size_t nSize, int nFormat, long long& nWidth, long long& nHeight)
+{
+    if (!pData || nSize == 0)
+        return false;
+    switch (nFormat) {
+    case ImageFormatGif: return ReadGifSize(pData, nSize, nWidth, nHeight);
+    case ImageFormatJpeg: return ReadJpegSize(pData, nSize, nWidth, nHeight);
+    default: return false;
+    }
+}
+
 bool DecodeImage(const BYTE* pData, size_t nSize, int nFormat, ImagePixels& out)
 {
     out = ImagePixels();

@@ -34,6 +34,13 @@ int DetectImageFormat(const BYTE* pData, size_t nSize);
 // Decodes with the decoder of nFormat; false for a format without one.
 bool DecodeImage(const BYTE* pData, size_t nSize, int nFormat, ImagePixels& out);
 
+// The size of the picture that decoding the data as ImageFormatGif or ImageFormatJpeg would
+// give, read from the headers alone (nothing is decoded or allocated for the pixels); false when
+// the headers do not read, for a size beyond the limits, and for every other format.
+bool ReadImageSize(const BYTE* pData, size_t nSize, int nFormat, long long& nWidth, long long& nHeight);
+bool ReadGifSize(const BYTE* pData, size_t nSize, long long& nWidth, long long& nHeight);
+bool ReadJpegSize(const BYTE* pData, size_t nSize, long long& nWidth, long long& nHeight);
+
 bool DecodeBmp(const BYTE* pData, size_t nSize, ImagePixels& out);
 bool DecodeIco(const BYTE* pData, size_t nSize, ImagePixels& out);
 bool DecodeGif(const BYTE* pData, size_t nSize, ImagePixels& out);

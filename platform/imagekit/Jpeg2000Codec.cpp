@@ -1,5 +1,6 @@
 // JPEG 2000 through OpenJPEG: JP2 files and bare code streams, components scaled to 8 bits.
 
+#include "platform/imagekit/ByteReader.h"
 #include "platform/imagekit/ImageCodecs.h"
 
 #include <openjpeg.h>
@@ -61,6 +62,32 @@ opj_stream_t* OpenStream(OpjSource& src)
     opj_stream_set_skip_function(stream, SkipInMemory);
     opj_stream_set_seek_function(stream, SeekInMemory);
     return stream;
+}
+
+// The code stream's size marker, read before the library sees the stream: the picture within the
+// limits, and no more tiles than the bytes can hold (each tile needs a tile-part header of 14
+// bytes). A few hundred bytes declaring tens of thousands of tiles kept the library busy for
+// seconds before it refused them.
+bool SizeMarkerFits(const BYTE* pData, size_t nSize)
+{
+    static const BYTE kSizeMarker[] = {0xFF, 0x4F, 0xFF, 0x51};
+    const BYTE* pEnd = pData + nSize;
+    const BYTE* pAt = std::search(pData, pEnd, kSizeMarker, kSizeMarker + sizeof kSizeMarker);
+    if (pAt == pEnd)
+        return false;
+    ByteReader r(pAt + sizeof kSizeMarker, static_cast<size_t>(pEnd - pAt) - sizeof kSizeMarker);
+    WORD nLength, nCaps;
+    DWORD nX1, nY1, nX0, nY0, nTileW, nTileH, nTileX0, nTileY0;
+    if (!r.ReadU16BE(nLength) || !r.ReadU16BE(nCaps) || !r.ReadU32BE(nX1) || !r.ReadU32BE(nY1) ||
+        !r.ReadU32BE(nX0) || !r.ReadU32BE(nY0) || !r.ReadU32BE(nTileW) || !r.ReadU32BE(nTileH) ||
+        !r.ReadU32BE(nTileX0) || !r.ReadU32BE(nTileY0))
+        return false;
+    if (nX1 <= nX0 || nY1 <= nY0 || !IsSaneImageSize(nX1 - nX0, nY1 - nY0) || nTileW == 0 ||
+        nTileH == 0 || nTileX0 > nX0 || nTileY0 > nY0)
+        return false;
+    const unsigned long long nTiles = (static_cast<unsigned long long>(nX1 - nTileX0) + nTileW - 1) /
+                                      nTileW * ((static_cast<unsigned long long>(nY1 - nTileY0) + nTileH - 1) / nTileH);
+    return nTiles * 14 <= nSize;
 }
 
 // A partial code stream must fail rather than decode as a blurred picture.
@@ -172,6 +199,8 @@ bool DecodeStream(opj_codec_t* codec, opj_stream_t* stream, ImagePixels& out)
 bool DecodeJpeg2000(const BYTE* pData, size_t nSize, ImagePixels& out)
 {
     out = ImagePixels();
+    if (!SizeMarkerFits(pData, nSize))
+        return false;
     OpjSource src = {pData, nSize, 0};
     opj_stream_t* stream = OpenStream(src);
     opj_codec_t* codec = stream ? OpenCodec(pData, nSize) : nullptr;

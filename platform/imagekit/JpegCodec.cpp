@@ -70,6 +70,24 @@ void CmykToBgra(ImagePixels& img, bool bInverted)
     }
 }
 
+// Reads the header into the created codec; false for a size beyond the limits or one the bytes
+// cannot describe.
+bool ReadHeader(jpeg_decompress_struct& cinfo, const BYTE* pData, size_t nSize)
+{
+    jpeg_mem_src(&cinfo, pData, static_cast<unsigned long>(nSize));
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
+        return false;
+    return IsSaneImageSize(cinfo.image_width, cinfo.image_height) && DataCanHold(nSize, cinfo);
+}
+
+bool RunReadSize(jpeg_decompress_struct& cinfo, JpegErrorTrap& trap, const BYTE* pData, size_t nSize)
+{
+    if (setjmp(trap.jump))
+        return false;
+    jpeg_create_decompress(&cinfo);
+    return ReadHeader(cinfo, pData, nSize);
+}
+
 bool RunDecode(jpeg_decompress_struct& cinfo, JpegErrorTrap& trap, const BYTE* pData, size_t nSize,
                ImagePixels& out)
 {
@@ -77,10 +95,7 @@ bool RunDecode(jpeg_decompress_struct& cinfo, JpegErrorTrap& trap, const BYTE* p
         return false;
     jpeg_create_decompress(&cinfo);
     cinfo.mem->max_memory_to_use = kMaxCodecMemory;
-    jpeg_mem_src(&cinfo, pData, static_cast<unsigned long>(nSize));
-    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
-        return false;
-    if (!IsSaneImageSize(cinfo.image_width, cinfo.image_height) || !DataCanHold(nSize, cinfo))
+    if (!ReadHeader(cinfo, pData, nSize))
         return false;
     bool bCmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = bCmyk ? JCS_CMYK : JCS_EXT_BGRA;
@@ -132,6 +147,24 @@ bool RunEncode(jpeg_compress_struct& cinfo, JpegErrorTrap& trap, const ImagePixe
 }
 
 } // namespace
+
+bool ReadJpegSize(const BYTE* pData, size_t nSize, long long& nWidth, long long& nHeight)
+{
+    if (!pData || nSize == 0 || nSize > ULONG_MAX)
+        return false;
+    jpeg_decompress_struct cinfo;
+    memset(&cinfo, 0, sizeof cinfo);
+    JpegErrorTrap trap;
+    InstallErrorTrap(trap);
+    cinfo.err = &trap.mgr;
+    const bool ok = RunReadSize(cinfo, trap, pData, nSize);
+    if (ok) {
+        nWidth = cinfo.image_width;
+        nHeight = cinfo.image_height;
+    }
+    jpeg_destroy_decompress(&cinfo);
+    return ok;
+}
 
 bool DecodeJpeg(const BYTE* pData, size_t nSize, ImagePixels& out)
 {

@@ -7,12 +7,17 @@
 #include "book/BookText.h"
 #include "book/NewBook.h"
 #include "book/Scrambler.h"
+#include "book/SongText.h"
 #include "tests/book/BookEquality.h"
 #include "tests/book/RectPrinting.h"
 #include "tests/book/SampleBooks.h"
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/TestBookHost.h"
 
+#include <psapi.h>
+
+#include <algorithm>
+#include <climits>
 #include <functional>
 
 namespace {
@@ -348,6 +353,40 @@ TEST_F(BookFileTest, LongNamesKeepTheirFirst99Characters) {
   ASSERT_EQ(1u, read.arrMusic.size());
   EXPECT_EQ(CString(L'n', 99), read.arrMusic[0].strName);
   EXPECT_EQ(0u, read.arrMusic[0].nSize);
+}
+
+// Element rectangles beyond what pixels of an int hold saturate, as the box rectangles of the book
+// text do, instead of wrapping round through an out-of-range conversion.
+TEST_F(BookFileTest, ElementRectanglesBeyondAnIntSaturate) {
+  BookDocument album;
+  NewBook(album, BookType::Album);
+  const std::string text = Cp936(static_cast<LPCWSTR>(WriteBookText(album)));
+  const std::vector<EntrySpec> entries = {
+      {1, 3, 0, 0x7FFFFFFF, INT32_MIN, 0x7FFFFFF0, -0x7FFFFFF0, 0, 0, L"", {}},
+      {4, 3, 0, 0x7FFFFFFF, INT32_MIN, 1000, -1000, 0, 0, L"", {}}};
+  ScratchFolder::WriteBytes(BookPath(), BuildFile(BookType::Album, text, entries));
+  BookDocument doc;
+  ASSERT_EQ(1, ReadBookFile(doc, BookPath().c_str()));
+  const BookPage& page = doc.sections[SectionId::Content].arrPages[0];
+  ASSERT_EQ(1u, page.arrImageRect.size());
+  ASSERT_EQ(1u, page.arrFlashRect.size());
+  for (const RECT& rc : {page.arrImageRect[0], page.arrFlashRect[0]}) {
+    EXPECT_EQ(INT_MAX, rc.left);
+    EXPECT_EQ(INT_MIN, rc.right);
+  }
+  EXPECT_EQ(INT_MAX, page.arrImageRect[0].top);
+  EXPECT_EQ(INT_MIN, page.arrImageRect[0].bottom);
+  EXPECT_EQ(1500, page.arrFlashRect[0].top);
+  EXPECT_EQ(-1500, page.arrFlashRect[0].bottom);
+
+  // Saved and read again, the saturated values stay at the ends of the range.
+  const std::wstring again = folder.File(L"again.efx");
+  ASSERT_TRUE(WriteBookFile(doc, again.c_str()));
+  BookDocument reread;
+  ASSERT_EQ(1, ReadBookFile(reread, again.c_str()));
+  ExpectSameBook(doc, reread, 1.5f);
+  EXPECT_EQ(INT_MAX, reread.sections[SectionId::Content].arrPages[0].arrImageRect[0].left);
+  EXPECT_EQ(INT_MIN, reread.sections[SectionId::Content].arrPages[0].arrImageRect[0].right);
 }
 
 // At scale 1.5 a picture-less element at (30, 45, 201, 99) is stored as 20, 134, 30, 66.
@@ -765,6 +804,214 @@ TEST_F(MalformedBookFile, AreRefusedOrReadWithoutHarm) {
       for (const std::wstring& escape : escapes) EXPECT_FALSE(ScratchFolder::Exists(escape));
     }
   }
+}
+
+// ---- Pictures beyond what a 32-bit program can hold
+
+namespace {
+
+// The red pixel's GIF on a screen of the size, its frame moved down to nTop, padded after its
+// end to nSize bytes: small files whose decoded pictures are large.
+std::vector<BYTE> GifDeclaring(uint16_t nWidth, uint16_t nHeight, uint16_t nTop, size_t nSize) {
+  std::vector<BYTE> gif = kRedPixelGif;
+  gif[6] = static_cast<BYTE>(nWidth);
+  gif[7] = static_cast<BYTE>(nWidth >> 8);
+  gif[8] = static_cast<BYTE>(nHeight);
+  gif[9] = static_cast<BYTE>(nHeight >> 8);
+  gif[22] = static_cast<BYTE>(nTop);
+  gif[23] = static_cast<BYTE>(nTop >> 8);
+  gif.resize(nSize, 0);
+  return gif;
+}
+
+// A small JPEG whose frame header declares the size (its data ends long before such a picture).
+std::vector<BYTE> JpegDeclaring(uint16_t nWidth, uint16_t nHeight) {
+  std::vector<BYTE> jpeg = JpegBytes(64, 48);
+  for (size_t i = 2; i + 8 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+      jpeg[i + 5] = static_cast<BYTE>(nHeight >> 8);
+      jpeg[i + 6] = static_cast<BYTE>(nHeight);
+      jpeg[i + 7] = static_cast<BYTE>(nWidth >> 8);
+      jpeg[i + 8] = static_cast<BYTE>(nWidth);
+      break;
+    }
+  jpeg.resize(std::max<size_t>(jpeg.size(), 1100), 0);  // 1 KB or more, as such a file has
+  return jpeg;
+}
+
+std::string AlbumText() {
+  BookDocument album;
+  NewBook(album, BookType::Album);
+  return Cp936(static_cast<LPCWSTR>(WriteBookText(album)));
+}
+
+std::vector<EntrySpec> Copies(size_t nCount, uint16_t nKind, uint16_t nSection, uint16_t bGif,
+                              const std::vector<BYTE>& data) {
+  return std::vector<EntrySpec>(nCount,
+                                EntrySpec{nKind, nSection, 0, 0, 10, 0, 10, bGif, 0, L"", data});
+}
+
+SIZE_T PeakCommit() {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return counters.PeakPagefileUsage;
+}
+
+}  // namespace
+
+// Books of many small pictures that each decode to millions of pixels: refused whole, before any
+// picture is decoded, with the document as it was and no working copy left.
+TEST_F(BookFileTest, BooksWhosePicturesWouldNotFitInMemoryAreRefusedAtOnce) {
+  struct Case {
+    const char* name;
+    std::vector<EntrySpec> entries;
+  };
+  const Case cases[] = {
+      {"50 page images of a 409-byte GIF on a 2100 x 2100 screen",
+       Copies(50, MediaKind::PageImage, SectionId::Content, 1, GifDeclaring(2100, 2100, 0, 409))},
+      {"25 page images of a 1 KB JPEG declaring 2880 x 2880",
+       Copies(25, MediaKind::PageImage, SectionId::Content, 0, JpegDeclaring(2880, 2880))},
+      {"694 backgrounds of a GIF whose frame sits at top 16384",
+       Copies(694, MediaKind::SectionBackground, SectionId::Cover, 1,
+              GifDeclaring(256, 1, 16384, 409))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<EntrySpec> entries = c.entries;
+    entries.push_back(EntrySpec{2, 0, 0, 0, 0, 0, 0, 0, 0, L"music.mp3", PatternBytes(50, 1)});
+    ScratchFolder::WriteBytes(BookPath(), BuildFile(BookType::Album, AlbumText(), entries));
+    BookDocument doc;
+    BuildSampleBook(doc, BookType::Normal, MediaKindsOfType(BookType::Normal), SourceDir());
+    doc.strPath = L"before.efx";
+    const BookDocument before = doc;
+    const std::vector<std::wstring> filesBefore = folder.ListFiles();
+    const SIZE_T nPeakBefore = PeakCommit();
+    const DWORD dwStart = GetTickCount();
+    EXPECT_EQ(kBookPicturesTooLarge, ReadBookFile(doc, BookPath().c_str()));
+    EXPECT_LT(GetTickCount() - dwStart, 1000u);
+    EXPECT_LT(PeakCommit(), nPeakBefore + 64 * 1024 * 1024);
+    EXPECT_EQ(CString(L"before.efx"), doc.strPath);
+    ExpectSameBook(before, doc, 1.0f);  // never through a file: rectangles as they were
+    EXPECT_EQ(filesBefore, folder.ListFiles());
+  }
+}
+
+// What the budget is for: a book of ten photos of 12 megapixels opens.
+TEST_F(BookFileTest, BookOfTenLargePhotosOpens) {
+  ImagePixels pixels;
+  ASSERT_TRUE(AllocatePixels(pixels, 4000, 3000));
+  for (int y = 0; y < 3000; ++y)
+    for (int x = 0; x < 4000; ++x)
+      PixelAt(pixels, x, y) = RGBQUAD{static_cast<BYTE>(x), static_cast<BYTE>(y), 90, 255};
+  std::vector<BYTE> photo;
+  ASSERT_TRUE(EncodeJpeg(pixels, 75, photo));
+  pixels = ImagePixels();
+  ScratchFolder::WriteBytes(
+      BookPath(), BuildFile(BookType::Album, AlbumText(),
+                            Copies(10, MediaKind::PageImage, SectionId::Content, 0, photo)));
+  BookDocument doc;
+  ASSERT_EQ(1, ReadBookFile(doc, BookPath().c_str()));
+  const BookPage& page = doc.sections[SectionId::Content].arrPages[0];
+  ASSERT_EQ(10u, page.arrImage.size());
+  for (const CRasterImage& image : page.arrImage) {
+    EXPECT_EQ(4000, image.GetWidth());
+    EXPECT_EQ(3000, image.GetHeight());
+  }
+}
+
+// ---- Text the user typed
+
+namespace {
+
+class TypedTags : public BookFileTest {
+ protected:
+  TypedTags() : BookFileTest(1.0f) {}
+};
+
+// Every tag of the book text and of the song texts, opening and closing, and the escape form
+// typed as it is.
+CString EveryTag() {
+  const wchar_t* const names[] = {
+      L"Title",     L"KwHead",     L"KwHeadVersion", L"KwHeadAuthor", L"KwHeadDept", L"KwHeadEMail",
+      L"KwHeadPwd", L"TextData",   L"FT",            L"CLT",          L"CoverData",  L"PrefaceData",
+      L"CatlogData", L"ContentData", L"BottomData",  L"PageBkImage",  L"PageNum",    L"TR",
+      L"TD",        L"ExtraInfo",  L"PageAudio",     L"AudioNum",     L"AudioName",  L"strTitle",
+      L"strArtist", L"strYear",    L"strAlbum",      L"strComment",   L"strLyrics"};
+  CString strText = L"a<";
+  for (const wchar_t* pszName : names) {
+    strText += L"<";
+    strText += pszName;
+    strText += L"></";
+    strText += pszName;
+    strText += L"><&";
+    strText += pszName;
+    strText += L"><&&/";
+    strText += pszName;
+    strText += L">";
+  }
+  return strText + L"<&z>";
+}
+
+}  // namespace
+
+TEST_F(TypedTags, SurviveTenSavesUnchanged) {
+  const CString strTyped = EveryTag();
+  BookDocument doc;
+  BuildSampleBook(doc, BookType::MusicBox, MediaKindsOfType(BookType::MusicBox), SourceDir());
+  for (CString BookDocument::*pField : {&BookDocument::strVersion, &BookDocument::strAuthor,
+                                        &BookDocument::strDept, &BookDocument::strEMail,
+                                        &BookDocument::strPwd})
+    doc.*pField = strTyped;
+  for (int s = 0; s < SectionId::Count; ++s) {
+    BookPage& page = doc.sections[s].arrPages[0];
+    page.arrBoxRect.push_back(RECT{10, 20, 300, 80});
+    page.arrBoxStyle.push_back(TextBoxStyle::MultiLine);
+    page.arrBoxText.emplace_back();
+    host.BuildCharItems(doc.arrFonts, page.arrBoxText.back(), strTyped, 16, 0, FW_NORMAL);
+  }
+  doc.sections[SectionId::Catlog].arrPages[0].strExtraInfo = strTyped + L"\n";
+  // The songs of the music box, their texts typed, listed in the first page's extra text.
+  BookPage& songs = doc.sections[SectionId::Content].arrPages[0];
+  CString strList = L"<PageAudio>";
+  for (AudioItem& song : songs.arrAudio) {
+    song.strTitle = song.strArtist = song.strAlbum = song.strComment = song.strYear = strTyped;
+    song.lyric.arrLines[0].strText = strTyped;
+    strList += L"<AudioNum>";
+    WriteAudioItemText(song, strList);
+    strList += L"</AudioNum>";
+  }
+  songs.strExtraInfo = strList + L"</PageAudio>";
+
+  BookDocument current = doc;
+  for (int nSave = 1; nSave <= 10; ++nSave) {
+    SCOPED_TRACE(testing::Message() << "save " << nSave);
+    ASSERT_TRUE(WriteBookFile(current, BookPath().c_str()));
+    BookDocument reread;
+    ASSERT_EQ(1, ReadBookFile(reread, BookPath().c_str()));
+    ExpectSameBook(doc, reread, 1.0f);
+    EXPECT_EQ(strTyped, reread.strDept);
+    const std::vector<AudioItem> readSongs =
+        SongsOfPage(reread.sections[SectionId::Content].arrPages[0]);
+    ASSERT_EQ(songs.arrAudio.size(), readSongs.size());
+    for (const AudioItem& song : readSongs) {
+      EXPECT_EQ(strTyped, song.strTitle);
+      EXPECT_EQ(strTyped, song.strComment);
+      ASSERT_FALSE(song.lyric.arrLines.empty());
+      EXPECT_EQ(strTyped, song.lyric.arrLines[0].strText);
+    }
+    current = std::move(reread);
+  }
+}
+
+// A book written before typed tags were escaped reads as it did: text without tags is stored as
+// it always was, byte for byte.
+TEST_F(TypedTags, TextWithoutTagsIsStoredAsBefore) {
+  BookDocument doc;
+  NewBook(doc, BookType::Normal);
+  doc.strAuthor = L"a < b > c, <b>bold</b> <&> & <TDx> </ FT>";
+  const CString strText = WriteBookText(doc);
+  EXPECT_NE(-1, strText.Find(L"<KwHeadAuthor>a < b > c, <b>bold</b> <&> & <TDx> </ FT></KwHeadAuthor>"));
 }
 
 // ---- Samples for outside checks

@@ -10,6 +10,7 @@
 #include "book/Scrambler.h"
 #include "book/TempBookFileLock.h"
 #include "tests/book/BookEquality.h"
+#include "tests/book/ImportSwap.h"
 #include "tests/book/SampleBooks.h"
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/TestBookHost.h"
@@ -296,21 +297,15 @@ namespace {
 
 // While it exists, this program's calls of ResumeThread (the one that starts a save worker among
 // them) return only once the resumed thread has ended: the scheduler letting a new thread run
-// first, made certain. It swaps the function's entry in the program's import table.
+// first, made certain.
 class WorkerRunsFirst {
  public:
-  WorkerRunsFirst() : m_ppSlot(FindImportSlot(reinterpret_cast<void*>(&::ResumeThread))) {
-    if (!m_ppSlot) return;
-    s_pfnResume = reinterpret_cast<ResumeFn>(*m_ppSlot);
-    Patch(reinterpret_cast<void*>(&ResumeAndWait));
+  WorkerRunsFirst()
+      : m_swap(reinterpret_cast<void*>(&::ResumeThread), reinterpret_cast<void*>(&ResumeAndWait)) {
+    s_pfnResume = reinterpret_cast<ResumeFn>(m_swap.Imported());
   }
-  ~WorkerRunsFirst() {
-    if (m_ppSlot) Patch(reinterpret_cast<void*>(s_pfnResume));
-  }
-  WorkerRunsFirst(const WorkerRunsFirst&) = delete;
-  WorkerRunsFirst& operator=(const WorkerRunsFirst&) = delete;
 
-  bool Installed() const { return m_ppSlot != nullptr; }
+  bool Installed() const { return m_swap.Installed(); }
 
  private:
   using ResumeFn = DWORD(WINAPI*)(HANDLE);
@@ -327,33 +322,13 @@ class WorkerRunsFirst {
     return dwPrevious;
   }
 
-  // The entry of the program's import tables that holds the function's address.
-  static void** FindImportSlot(void* pfn) {
-    BYTE* pBase = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
-    const IMAGE_NT_HEADERS* pNt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
-        pBase + reinterpret_cast<const IMAGE_DOS_HEADER*>(pBase)->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports =
-        pNt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (const IMAGE_IMPORT_DESCRIPTOR* pDesc =
-             reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(pBase + imports.VirtualAddress);
-         imports.VirtualAddress && pDesc->FirstThunk; ++pDesc)
-      for (void** ppSlot = reinterpret_cast<void**>(pBase + pDesc->FirstThunk); *ppSlot; ++ppSlot)
-        if (*ppSlot == pfn) return ppSlot;
-    return nullptr;
-  }
-
-  void Patch(void* pfn) {
-    DWORD dwOld = 0;
-    VirtualProtect(m_ppSlot, sizeof(void*), PAGE_READWRITE, &dwOld);
-    *m_ppSlot = pfn;
-    VirtualProtect(m_ppSlot, sizeof(void*), dwOld, &dwOld);
-  }
-
   static ResumeFn s_pfnResume;
-  void** m_ppSlot;
+  ImportSwap m_swap;
 };
 
 WorkerRunsFirst::ResumeFn WorkerRunsFirst::s_pfnResume = nullptr;
+
+
 
 }  // namespace
 
@@ -376,6 +351,115 @@ TEST_F(BookStorageTest, SaveThatFailsAtOnceKeepsTheUnsavedMark) {
   EXPECT_EQ(CString(L""), host.arrStatus.back());
 }
 
+namespace {
+
+// While it exists, the writes, flushes, length changes and moves this program makes are counted,
+// and the one numbered nFailAt (from 1) fails as a full disk would; 0 fails none.
+class FailingSaveStep {
+ public:
+  explicit FailingSaveStep(int nFailAt)
+      : m_write(reinterpret_cast<void*>(&::WriteFile), reinterpret_cast<void*>(&Write)),
+        m_flush(reinterpret_cast<void*>(&::FlushFileBuffers), reinterpret_cast<void*>(&Flush)),
+        m_setEnd(reinterpret_cast<void*>(&::SetEndOfFile), reinterpret_cast<void*>(&SetEnd)),
+        m_move(reinterpret_cast<void*>(&::MoveFileExW), reinterpret_cast<void*>(&Move)) {
+    s_pfnWrite = reinterpret_cast<WriteFn>(m_write.Imported());
+    s_pfnFlush = reinterpret_cast<HandleFn>(m_flush.Imported());
+    s_pfnSetEnd = reinterpret_cast<HandleFn>(m_setEnd.Imported());
+    s_pfnMove = reinterpret_cast<MoveFn>(m_move.Imported());
+    s_nSteps = 0;
+    s_nFailAt = nFailAt;
+  }
+
+  bool Installed() const {
+    return m_write.Installed() && m_flush.Installed() && m_move.Installed();
+  }
+  static int Steps() { return s_nSteps; }
+
+ private:
+  using WriteFn = BOOL(WINAPI*)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
+  using HandleFn = BOOL(WINAPI*)(HANDLE);
+  using MoveFn = BOOL(WINAPI*)(LPCWSTR, LPCWSTR, DWORD);
+
+  static bool StepFails() {
+    if (__atomic_add_fetch(&s_nSteps, 1, __ATOMIC_SEQ_CST) != s_nFailAt) return false;
+    SetLastError(ERROR_DISK_FULL);
+    return true;
+  }
+  static BOOL WINAPI Write(HANDLE h, LPCVOID p, DWORD n, LPDWORD pn, LPOVERLAPPED po) {
+    return StepFails() ? FALSE : s_pfnWrite(h, p, n, pn, po);
+  }
+  static BOOL WINAPI Flush(HANDLE h) { return StepFails() ? FALSE : s_pfnFlush(h); }
+  static BOOL WINAPI SetEnd(HANDLE h) { return StepFails() ? FALSE : s_pfnSetEnd(h); }
+  static BOOL WINAPI Move(LPCWSTR from, LPCWSTR to, DWORD flags) {
+    return StepFails() ? FALSE : s_pfnMove(from, to, flags);
+  }
+
+  static WriteFn s_pfnWrite;
+  static HandleFn s_pfnFlush;
+  static HandleFn s_pfnSetEnd;
+  static MoveFn s_pfnMove;
+  static int s_nSteps;
+  static int s_nFailAt;
+  ImportSwap m_write;
+  ImportSwap m_flush;
+  ImportSwap m_setEnd;
+  ImportSwap m_move;
+};
+
+FailingSaveStep::WriteFn FailingSaveStep::s_pfnWrite = nullptr;
+FailingSaveStep::HandleFn FailingSaveStep::s_pfnFlush = nullptr;
+FailingSaveStep::HandleFn FailingSaveStep::s_pfnSetEnd = nullptr;
+FailingSaveStep::MoveFn FailingSaveStep::s_pfnMove = nullptr;
+int FailingSaveStep::s_nSteps = 0;
+int FailingSaveStep::s_nFailAt = 0;
+
+}  // namespace
+
+// A save that fails at any of its writes, flushes or at the move into place: the previous file
+// stays byte for byte, the book stays marked modified, no temporary file is left, and the next
+// save succeeds. For a book of each type, failing each step in turn.
+TEST_F(BookStorageTest, SaveFailingAtAnyStepKeepsThePreviousFile) {
+  const std::wstring path = OutDir() + L"book.efx";
+  for (int nType = BookType::Normal; nType <= BookType::MusicBox; ++nType) {
+    SCOPED_TRACE(testing::Message() << "type " << nType);
+    BookDocument doc;
+    BuildSampleBook(doc, nType, MediaKindsOfType(nType), SourceDir());
+    doc.strPath = path.c_str();
+    doc.bModified = 1;
+    int nSteps = 0;
+    {
+      FailingSaveStep counting(0);
+      ASSERT_TRUE(counting.Installed());
+      ASSERT_EQ(1, SaveBook(doc, 0));
+      WaitForBookSave();
+      nSteps = FailingSaveStep::Steps();
+    }
+    ASSERT_EQ(0, doc.bModified);
+    ASSERT_GE(nSteps, 2) << "a save writes and moves";
+    for (int nFailAt = 1; nFailAt <= nSteps; ++nFailAt) {
+      SCOPED_TRACE(testing::Message() << "step " << nFailAt << " of " << nSteps);
+      const std::vector<BYTE> previous = ScratchFolder::ReadBytes(path);
+      doc.strAuthor.Format(L"author %d", nFailAt);
+      doc.bModified = 1;
+      {
+        FailingSaveStep failing(nFailAt);
+        ASSERT_EQ(1, SaveBook(doc, 0));
+        WaitForBookSave();
+      }
+      EXPECT_TRUE(ScratchFolder::ReadBytes(path) == previous);
+      EXPECT_EQ(1, doc.bModified);
+      EXPECT_EQ(std::vector<std::wstring>{L"book.efx"}, OutFiles()) << "no temporary file left";
+
+      ASSERT_EQ(1, SaveBook(doc, 0));
+      WaitForBookSave();
+      EXPECT_EQ(0, doc.bModified);
+      BookDocument opened;
+      ASSERT_EQ(1, ReadBookFile(opened, path.c_str()));
+      EXPECT_TRUE(opened.strAuthor == doc.strAuthor);
+    }
+  }
+}
+
 TEST_F(BookStorageTest, OpeningWhatIsNotABookChangesNothing) {
   BookDocument doc;
   BuildSampleBook(doc, BookType::FlashCollection, AllMediaKinds(), SourceDir());
@@ -386,6 +470,39 @@ TEST_F(BookStorageTest, OpeningWhatIsNotABookChangesNothing) {
   EXPECT_EQ(0, LoadBook(doc, other.c_str()));
   EXPECT_EQ(0, LoadBook(doc, (OutDir() + L"missing.efx").c_str()));
   EXPECT_TRUE(ScratchFolder::ReadBytes(other) == Text("not a book"));
+  EXPECT_EQ(CString(L"current.efx"), doc.strPath);
+  ExpectSameBook(before, doc, 1.0f);
+  EXPECT_EQ(0, doc.bBusy);
+  EXPECT_EQ(0, host.nRefreshCount);
+}
+
+// A book whose pictures would take more memory than the program can hold (twelve photos of 12
+// megapixels; ten still open) is refused whole, and the status text says why.
+TEST_F(BookStorageTest, OpeningABookTooLargeToHoldSaysSo) {
+  ImagePixels pixels;
+  ASSERT_TRUE(AllocatePixels(pixels, 4000, 3000));
+  std::vector<BYTE> jpeg;
+  ASSERT_TRUE(EncodeJpeg(pixels, 50, jpeg));
+  pixels = ImagePixels();
+  CRasterImage photo;
+  ASSERT_TRUE(photo.Decode(jpeg.data(), jpeg.size(), ImageFormatJpeg));
+  BookDocument large;
+  NewBook(large, BookType::Album);
+  BookPage& page = large.sections[SectionId::Content].arrPages[0];
+  page.arrImage.assign(12, photo);
+  page.arrImageRect.assign(12, RECT{0, 0, 100, 100});
+  photo.Destroy();
+  const std::wstring path = OutDir() + L"photos.efx";
+  ASSERT_TRUE(WriteScrambledBookFile(large, path.c_str()));
+  large = BookDocument();
+
+  BookDocument doc;
+  BuildSampleBook(doc, BookType::Normal, MediaKindsOfType(BookType::Normal), SourceDir());
+  doc.strPath = L"current.efx";
+  const BookDocument before = doc;
+  EXPECT_EQ(0, LoadBook(doc, path.c_str()));
+  EXPECT_EQ(CString(L"\u4E66\u7C4D\u56FE\u7247\u8FC7\u5927\uFF0C\u65E0\u6CD5\u6253\u5F00"),
+            host.arrStatus.back());
   EXPECT_EQ(CString(L"current.efx"), doc.strPath);
   ExpectSameBook(before, doc, 1.0f);
   EXPECT_EQ(0, doc.bBusy);

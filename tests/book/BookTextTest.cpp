@@ -1,5 +1,6 @@
 #include "book/BookText.h"
 #include "book/NewBook.h"
+#include "book/TagEscape.h"
 #include "tests/book/RectPrinting.h"
 #include "tests/book/TestBookHost.h"
 #include <gtest/gtest.h>
@@ -710,7 +711,7 @@ INSTANTIATE_TEST_SUITE_P(
                       kWell + Section(L"PrefaceData", kPage1) + Section(L"CoverData", kPage1) +
                           Section(L"CatlogData", L"") + Section(L"ContentData", L"") +
                           Section(L"BottomData", L""),
-                      L"author=A fonts=2 colors=2 pages=[one],[one],,,"},
+                      L"author=A fonts=2 colors=2 pages=[one],,,,"},
         MalformedCase{"PageWithoutRectangleEnd",
                       kWell + Sections(L"<PageNum><TR>1,2,3,4,1;<TD>x*</TD>"
                                        L"<ExtraInfo></ExtraInfo></PageNum>" +
@@ -842,7 +843,8 @@ TEST(BookTextParser, OutOfRangeIndicesAreKeptAsStored)
 
 // ------------------------------------------------------------------ typed text that looks like the format
 
-// Text a user types into a box, written and read back. "|" and "*" are escaped; tags are not.
+// Text a user types into a box, written and read back. "|" and "*" are escaped, and a "<" that
+// starts one of the format's tags; "&" is not.
 TEST(BookTextTypedTags, WhatABoxHoldingFormatTextReadsBackAs)
 {
     struct Case
@@ -852,13 +854,14 @@ TEST(BookTextTypedTags, WhatABoxHoldingFormatTextReadsBackAs)
         const wchar_t* pszPages;    // Summary's content-section part after reading
     };
     const Case cases[] = {
-        {L"a<TD>b", nullptr, L"[a<TD>b]"},           // the first "<TD>" is the page's own
+        {L"a<TD>b", nullptr, L"[a<TD>b]"},
         {L"a<TD>b", L"c", L"[a<TD>b/c]"},
         {L"|*", nullptr, L"[|*]"},
-        {L"a</TD>b", nullptr, L""},                   // the box's "</TD>" ends the list early:
-                                                      // no "*" before it, no box, page left out
-        {L"c", L"a</TD>b", L"[c/a]"},                 // last box cut at the typed end tag
-        {L"a</TD>b", L"c", L""},                      // one box short: page left out
+        {L"a</TD>b", nullptr, L"[a</TD>b]"},
+        {L"c", L"a</TD>b", L"[c/a</TD>b]"},
+        {L"a</TD>b", L"c", L"[a</TD>b/c]"},
+        {L"</PageNum></ContentData><PageNum>", nullptr, L"[</PageNum></ContentData><PageNum>]"},
+        {L"<&/TD><&&ExtraInfo>", nullptr, L"[<&/TD><&&ExtraInfo>]"},
         {L"&1&2", nullptr, L"[|*]"},                  // "&" is not escaped: typed escapes turn
     };
     for (const Case& c : cases)
@@ -873,6 +876,54 @@ TEST(BookTextTypedTags, WhatABoxHoldingFormatTextReadsBackAs)
         ParseBookText(parsed, TextWithContentPages({PageWithBoxes(boxes), PageWithBoxes({})}));
         EXPECT_EQ(Summary(parsed), std::wstring(L"author= fonts=1 colors=1 pages=,,,") +
                                        c.pszPages + L"[],");
+    }
+}
+
+// Head fields holding tags in a file written before typed tags were escaped: each element is
+// searched after the one the format puts before it, so the tables and pages still read.
+TEST(BookTextTypedTags, UnescapedTagsInHeadFieldsOfEarlierFiles)
+{
+    const wchar_t* const typed[] = {L"<CLT>", L"</FT>", L"<FT>", L"</CLT>", L"<ContentData>",
+                                    L"</KwHead>"};
+    for (const wchar_t* pszTyped : typed)
+    {
+        SCOPED_TRACE(testing::Message() << pszTyped);
+        TestBookHost host;
+        BookDocument doc;
+        ClearBook(doc);
+        ParseBookText(doc, (L"<KwHead><KwHeadAuthor>A</KwHeadAuthor><KwHeadDept>" +
+                            std::wstring(pszTyped) + L"</KwHeadDept></KwHead>" + kTables +
+                            Sections(std::wstring(kPage1) + kPage2))
+                               .c_str());
+        EXPECT_EQ(Summary(doc), L"author=A fonts=2 colors=2 pages=[one],,,[one][a/b],[one]");
+        EXPECT_EQ(W(doc.strDept), pszTyped);
+    }
+}
+
+// The escape of a "<" that would start a tag: one "&" more, for a "<" followed by "&"s and a tag
+// as well, so that reading gives back exactly what was typed; nothing else changes.
+TEST(BookTextTypedTags, EscapeTable)
+{
+    const wchar_t* const names[] = {L"TD", L"PageNum", nullptr};
+    const struct
+    {
+        const wchar_t* pszTyped;
+        const wchar_t* pszStored;
+    } cases[] = {
+        {L"", L""},
+        {L"a < b <TDx> <TD <> </ TD>", L"a < b <TDx> <TD <> </ TD>"},
+        {L"<TD></TD>", L"<&TD><&/TD>"},
+        {L"<&TD><&&/PageNum>", L"<&&TD><&&&/PageNum>"},
+        {L"<<TD>", L"<<&TD>"},
+        {L"x<&y<TD", L"x<&y<TD"},
+        {L"<PageNum>", L"<&PageNum>"},
+        {L"<&>", L"<&>"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.pszTyped);
+        EXPECT_EQ(W(EscapeTagStarts(c.pszTyped, names)), c.pszStored);
+        EXPECT_EQ(W(UnescapeTagStarts(c.pszStored, names)), c.pszTyped);
     }
 }
 

@@ -13,18 +13,27 @@ inline float FloatScale(int nScreenHeight) {
   return RoundToFloat(static_cast<float>(nScreenHeight) / 768);
 }
 
+// Truncation toward zero; a value beyond an int gives the nearest int (a float cast to int out of
+// range is undefined, and on x86 gives INT_MIN either way).
+inline int TruncToInt(float fValue) {
+  if (!(fValue == fValue)) return 0;
+  if (fValue >= 2147483648.0f) return 2147483647;
+  if (fValue <= -2147483648.0f) return -2147483647 - 1;
+  return static_cast<int>(fValue);
+}
+
 // trunc(n x s)
 inline int FloatTimes(int n, float s) {
-  return static_cast<int>(RoundToFloat(static_cast<float>(n) * s));
+  return TruncToInt(RoundToFloat(static_cast<float>(n) * s));
 }
 
 // trunc(n / s)
 inline int FloatOver(int n, float s) {
-  return static_cast<int>(RoundToFloat(static_cast<float>(n) / s));
+  return TruncToInt(RoundToFloat(static_cast<float>(n) / s));
 }
 
 // trunc(base + units x s)
 inline int FloatPlus(int nBase, int nUnits, float s) {
-  return static_cast<int>(
+  return TruncToInt(
       RoundToFloat(static_cast<float>(nBase) + RoundToFloat(static_cast<float>(nUnits) * s)));
 }

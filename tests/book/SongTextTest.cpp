@@ -71,15 +71,18 @@ TEST(SongTextTest, MissingPairEndsTheReading)
     EXPECT_EQ(item.nSize, 1234u);
 }
 
-TEST(SongTextTest, ValueHoldingItsCloseTagIsCutThere)
+// Typed tags are escaped where they would start one of the song's tags, so they read back whole.
+TEST(SongTextTest, ValueHoldingTagsReadsBackWhole)
 {
     AudioItem item;
     item.strName = L"a</AudioName>b";
+    item.strTitle = L"<strArtist><&/strTitle></AudioNum>";
     CString strText;
     WriteAudioItemText(item, strText);
     AudioItem copy;
     ReadAudioItemText(copy, strText);
-    EXPECT_STREQ(copy.strName, L"a");
+    EXPECT_STREQ(copy.strName, L"a</AudioName>b");
+    EXPECT_STREQ(copy.strTitle, L"<strArtist><&/strTitle></AudioNum>");
 }
 
 TEST(SongTextTest, PairsAreFoundAnywhereInTheText)
