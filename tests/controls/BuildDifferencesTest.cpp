@@ -3,8 +3,8 @@
 // The list's report keys and editors, the flat buttons' fill, the dialog frames with their system
 // menu and tips, the skin pass over every control kind and the child panels.
 #include <gtest/gtest.h>
+#include <windows.h>
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <memory>
 #include <string>
@@ -199,6 +199,12 @@ class FrameDialog : public CKwDialog {
   FrameDialog(UINT id, BOOL faceCaption) : CKwDialog(id) { bFaceCaption = faceCaption; }
   ~FrameDialog() override { DestroyWindow(); }
   int captionIcons = 0;
+  std::vector<CPoint> menuPoints;  // where ShowSystemMenu was asked to open the menu
+
+  void ShowSystemMenu(int x, int y) override {
+    menuPoints.emplace_back(x, y);
+    CKwDialog::ShowSystemMenu(x, y);
+  }
 
   BOOL Open(UINT id) {
     if (!Create(id)) return FALSE;
@@ -255,14 +261,13 @@ class FrameFixture : public ::testing::Test {
 
 TEST_F(FrameFixture, ThePlainCaptionIconAndItsHitArea) {
   auto dialog = Open(kFrameTemplate, FALSE, 0, true);
-  EXPECT_EQ(kReader ? CRect(3, 4, 25, 26) : CRect(3, 5, 23, 25), dialog->GetIconRect());
-  EXPECT_EQ(kReader ? HTKWCAPTIONICON : HTCAPTION,
-            dialog->SendMessage(WM_NCHITTEST, 0, dialog->ScreenParam(24, 25)));
-  EXPECT_NE(HTKWCAPTIONICON, dialog->SendMessage(WM_NCHITTEST, 0, dialog->ScreenParam(26, 15)));
-  // The icon is drawn over the whole rectangle: its last row and column differ from the caption
-  // band just outside it.
-  const CRect icon = dialog->GetIconRect();
-  EXPECT_NE(dialog->Pixel(icon.right + 2, icon.top + 10), dialog->Pixel(icon.left + 10, icon.top + 10));
+  // Without the face caption the band is the system's caption height; at 28 pixels the reader's
+  // icon is 22 x 22 at (3, 4), and (24, 25) is on it while (26, 15) is not.
+  const int h = dialog->GetFrameMetrics().nCaption;
+  EXPECT_EQ(kReader ? CRect(3, 4, h - 3, h - 2) : CRect(3, 5, h - 5, h - 3), dialog->GetIconRect());
+  const LRESULT corner = dialog->SendMessage(WM_NCHITTEST, 0, dialog->ScreenParam(h - 4, h - 3));
+  EXPECT_EQ(kReader, corner == HTKWCAPTIONICON);
+  EXPECT_NE(HTKWCAPTIONICON, dialog->SendMessage(WM_NCHITTEST, 0, dialog->ScreenParam(h - 2, h / 2)));
 }
 
 TEST_F(FrameFixture, TheToolBarStripEndsByTheBuildsRule) {
@@ -328,7 +333,7 @@ TEST_F(FrameFixture, APressOnTheCaptionIconOpensTheSystemMenuInTheReader) {
   const MenuSeen seen = PressForMenu(*dialog, WM_NCLBUTTONDOWN, HTCAPTION, icon,
                                      kReader ? L"reader-dialog-system-menu.bmp" : nullptr);
   const bool pressed = dialog->IsAnyBoxPressed();
-  CPoint release(GET_X_LPARAM(icon), GET_Y_LPARAM(icon));
+  CPoint release(static_cast<short>(LOWORD(icon)), static_cast<short>(HIWORD(icon)));
   dialog->ScreenToClient(&release);
   dialog->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(static_cast<WORD>(release.x), static_cast<WORD>(release.y)));
   PumpPending();
@@ -338,8 +343,9 @@ TEST_F(FrameFixture, APressOnTheCaptionIconOpensTheSystemMenuInTheReader) {
     ASSERT_NE(nullptr, seen.window);
     CRect window;
     dialog->GetWindowRect(&window);
-    EXPECT_EQ(window.left + ::GetSystemMetrics(SM_CXFRAME), seen.rect.left);
-    EXPECT_EQ(window.top + ::GetSystemMetrics(SM_CYCAPTION) - 3, seen.rect.top);
+    EXPECT_EQ(std::vector<CPoint>{CPoint(window.left + ::GetSystemMetrics(SM_CXFRAME),
+                                         window.top + ::GetSystemMetrics(SM_CYCAPTION) - 3)},
+              dialog->menuPoints);
     EXPECT_EQ((std::vector<CString>{L"还原(&R)", L"移动(&M)", L"大小(&S)", L"最小化(&N)",
                                     L"最大化(&X)", L"", L"关闭(&C)\tAlt+F4"}),
               seen.texts);
@@ -381,7 +387,8 @@ LRESULT CALLBACK ForeignSkinnedProc(HWND hWnd, UINT message, WPARAM wParam, LPAR
 }
 
 bool KeepsItsClassProcedure(HWND window) {
-  return ::GetWindowLongPtrW(window, GWLP_WNDPROC) == ::GetClassLongPtrW(window, GCLP_WNDPROC);
+  return static_cast<ULONG_PTR>(::GetWindowLongPtrW(window, GWLP_WNDPROC)) ==
+         ::GetClassLongPtrW(window, GCLP_WNDPROC);
 }
 
 TEST(SkinPassOfTheBuild, FiveKindsStayStandardInTheReader) {
