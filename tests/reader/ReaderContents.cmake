@@ -4,7 +4,7 @@ file(READ "${MAP}" map)
 set(left_out
   CKwComboBox CInComboEdit CKwDropDownWnd CRunTimeListBox CKwMatchPronounce CKwListBox
   CKwListBoxTip CKwIPAddressCtrl CInnerEdit CKwProgressCtrl CKwSpinButtonCtrl CKwTipWnd
-  CKwColorPicker CKwFile CKwNetPathExchange StringDictionary CKwLibraryStartup)
+  CKwColorPicker CKwFile CKwNetPathExchange StringDictionary DictionaryLifetime)
 set(found "")
 foreach(name ${left_out})
   string(FIND "${map}" "${name}" at)
