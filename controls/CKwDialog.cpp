@@ -23,7 +23,23 @@ constexpr int kSkinnedToolBar = 22;
 constexpr int kPlainBand = 5;
 constexpr int kGripSquare = 15;
 constexpr int kToolBarButton = 22;
+#ifdef PAGORA_READER_BUILD
+constexpr UINT kSystemMenuId = 150;
+// The window icon of a caption without face bitmaps: (3, top) to (caption - inset, caption - bottom).
+constexpr int kPlainIconTop = 4;
+constexpr int kPlainIconRightInset = 3;
+constexpr int kPlainIconBottomInset = 2;
+// The caption tool-bar strip ends at per-item * items + base.
+constexpr int kStripPerItem = 36;
+constexpr int kStripBase = 16;
+#else
 constexpr UINT kSystemMenuId = 508;
+constexpr int kPlainIconTop = 5;
+constexpr int kPlainIconRightInset = 5;
+constexpr int kPlainIconBottomInset = 3;
+constexpr int kStripPerItem = 23;
+constexpr int kStripBase = 42;
+#endif
 
 // Boxes by index: the caption icon and the three caption boxes share the flag arrays.
 enum { kIconBox = 0, kCloseBox = 1, kMaxBox = 2, kMinBox = 3 };
@@ -293,7 +309,7 @@ void CKwDialog::ComputeFrameRects(int width, int height) {
     const int top = (caption - 20) / 2 + 1;
     m_rcIcon.SetRect(5, top, 25, top + 20);
   } else {
-    m_rcIcon.SetRect(3, 5, caption - 5, caption - 3);
+    m_rcIcon.SetRect(3, kPlainIconTop, caption - kPlainIconRightInset, caption - kPlainIconBottomInset);
   }
   // Without a close image the boxes have no size.
   int boxWidth = 0, boxHeight = 0;
@@ -308,7 +324,8 @@ void CKwDialog::ComputeFrameRects(int width, int height) {
   m_rcBand.SetRect(1, height - m_metrics.nBand - 1, width - 1, height - 1);
   const int stripLeft = m_rcIcon.right + 2;
   const INT_PTR records = m_arrToolBar.GetSize();
-  const int stripRight = records > 0 ? 23 * static_cast<int>(records) + 42 : stripLeft;
+  const int stripRight =
+      records > 0 ? kStripPerItem * static_cast<int>(records) + kStripBase : stripLeft;
   m_rcToolBar.SetRect(stripLeft, 3, stripRight, m_metrics.nToolBar + 3);
 }
 
@@ -333,8 +350,8 @@ void CKwDialog::DrawFrame(CDC* pDC) {
         if (m_hBox[kIconImages][kNormal])
           DrawTransparentBitmap(pDC, m_hBox[kIconImages][kNormal], m_rcIcon.left, m_rcIcon.top);
       } else {
-        const int side = m_metrics.nCaption - 8;
-        ::DrawIconEx(pDC->GetSafeHdc(), 3, 5, m_hIcon, side, side, 0, nullptr, DI_NORMAL);
+        ::DrawIconEx(pDC->GetSafeHdc(), m_rcIcon.left, m_rcIcon.top, m_hIcon, m_rcIcon.Width(),
+                     m_rcIcon.Height(), 0, nullptr, DI_NORMAL);
       }
     }
     if (bFaceCaption && m_arrToolBar.GetSize() > 0) DrawCaptionToolBar(pDC);
@@ -645,7 +662,18 @@ void CKwDialog::ShowRecordTip(int nRecord, BOOL bShow) {
 }
 
 void CKwDialog::OnNcLButtonDown(UINT nHitTest, CPoint point) {
+#ifdef PAGORA_READER_BUILD
+  // The reader's caption icon is its system-menu button: the menu opens under it at once.
+  if (InWindowRect(m_rcIcon, point)) {
+    CRect window;
+    GetWindowRect(&window);
+    ShowSystemMenu(window.left + ::GetSystemMetrics(SM_CXFRAME),
+                   window.top + ::GetSystemMetrics(SM_CYCAPTION) - 3);
+    return;
+  }
+#else
   if (InWindowRect(m_rcIcon, point)) nHitTest = HTKWCAPTIONICON;
+#endif
   const int record = RecordAt(point);
   if (record >= 0) {
     SetCapture();

@@ -39,8 +39,13 @@ void CLogButton::PreSubclassWindow() {
 
 void CLogButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
   const UINT state = lpDrawItemStruct->itemState;
+#ifdef PAGORA_READER_BUILD
+  // The reader's buttons all wear one colour: an owner's colour never shows.
+  m_crFill = (state & ODS_DISABLED) ? kDisabledFill : kEnabledFill;
+#else
   // The grey stays after enabling until the owner gives a colour again.
   if (state & ODS_DISABLED) m_crFill = kDisabledFill;
+#endif
   CDC* dc = CDC::FromHandle(lpDrawItemStruct->hDC);
   const CRect item = lpDrawItemStruct->rcItem;
   HBRUSH brush = ::CreateSolidBrush(m_crFill);

@@ -18,11 +18,16 @@ class CLogButton : public CKwTransButton {
   void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
 
   CString m_strCaption;               // kept for the owner; never drawn
-  COLORREF m_crFill = 0xEFBD67;
+  COLORREF m_crFill = kEnabledFill;
   COLORREF m_crSecond = 0xFFFFFF;     // kept for the owner; never drawn
   BOOL m_bSystemFrame = FALSE;        // the system's push-button frame instead of the shades
 
   static constexpr COLORREF kDisabledFill = 0xD2D2D2;
+#ifdef PAGORA_READER_BUILD
+  static constexpr COLORREF kEnabledFill = 0xFFCC9D;
+#else
+  static constexpr COLORREF kEnabledFill = 0xEFBD67;
+#endif
 
  protected:
   void PreSubclassWindow() override;

@@ -2112,11 +2112,17 @@ BOOL CLogListCtrl::OnKeyDownIconGrid(UINT vk, BOOL bArrowsBothWays) {
 
 BOOL CLogListCtrl::OnKeyDownReport(UINT vk) {
   const int page = BarPage(m_pVBar) / std::max(1, m_nRowHeight) + 1;
-  if (!NavigateKey(vk, page, FALSE) && (vk == VK_LEFT || vk == VK_RIGHT) && m_bHorzShown) {
+  BOOL handled = NavigateKey(vk, page, FALSE);
+  if (!handled && (vk == VK_LEFT || vk == VK_RIGHT) && m_bHorzShown) {
     m_nHPos = std::clamp(m_nHPos + (vk == VK_LEFT ? -10 : 10), 0, BarMaximum(m_pHBar));
     SetBarPos(m_pHBar, m_nHPos, TRUE);
     Invalidate();
+    handled = TRUE;
   }
+#ifdef PAGORA_READER_BUILD
+  // The reader's owners see only the keys the list leaves to them, as in the grid views.
+  if (handled) return TRUE;
+#endif
   return Notify(WM_LOGLIST_KEYDOWN, vk, reinterpret_cast<LPARAM>(this)) != 0;
 }
 
@@ -2188,9 +2194,12 @@ BOOL CLogListCtrl::EditReportCell(int column, int row) {
     case kEditorAccept:
     case kEditorAccept2:
       return TRUE;
-#ifndef PAGORA_READER_BUILD
     case kEditorCombo:
     case kEditorDropList:
+#ifdef PAGORA_READER_BUILD
+      // The reader carries no combo editor: these cells accept the request like type 2.
+      return TRUE;
+#else
       return OpenCombo(record, rect, cell->strText);
 #endif
     case kEditorOwner:

@@ -28,8 +28,12 @@ using KwListThumbnailProc = BOOL(CALLBACK*)(_tagKwListCtrlItem* row, CLogListCtr
 constexpr UINT KW_LIST_VSCROLL_ID = 12;
 constexpr UINT KW_LIST_HSCROLL_ID = 13;
 constexpr UINT KW_LIST_EDIT_ID = 1;
-// The program's cursor resource loaded with the shared cursors.
+// The program's cursor resource loaded with the shared cursors (the same image in both programs).
+#ifdef PAGORA_READER_BUILD
+constexpr UINT KW_LIST_CURSOR_ID = 135;
+#else
 constexpr UINT KW_LIST_CURSOR_ID = 579;
+#endif
 
 class CLogListCtrl : public CWnd {
  public:
