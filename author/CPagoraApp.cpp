@@ -16,6 +16,7 @@ using std::min;
 #include "book/InstanceFolder.h"
 #include "book/NewBook.h"
 #include "book/ScaledUnits.h"
+#include "book/TextBoxLayout.h"
 #include "controls/CKwSysCtrlFace.h"
 #include "controls/WindowScrollInfo.h"
 #include "platform/framework/COleControlHost.h"
@@ -105,6 +106,7 @@ void CPagoraApp::SetStatusText(const CString& strText) {
 }
 
 void CPagoraApp::RefreshViews() {
+  LayoutBookText(doc, fScale);
   if (pMainDlg) pMainDlg->RefreshViews();
 }
 

@@ -508,24 +508,34 @@ void ParseRunHeader(const CString& strHeader, CharItem& tmpl)
 
 // ------------------------------------------------------------------------ use of stored indices
 
+FontItem FontOfTable(const std::vector<FontItem>& arrFonts, int nFont)
+{
+    if (arrFonts.empty())
+        return DefaultTableFont();
+    const bool bInRange = nFont >= 0 && static_cast<size_t>(nFont) < arrFonts.size();
+    // A damaged index draws in the book's first font instead of reading past the table.
+    return arrFonts[bInRange ? nFont : 0];
+}
+
+COLORREF ColorOfTable(const std::vector<COLORREF>& arrColors, int nColor)
+{
+    if (arrColors.empty())
+        return RGB(0, 0, 0);
+    const bool bInRange = nColor >= 0 && static_cast<size_t>(nColor) < arrColors.size();
+    // A damaged index draws in the book's first colour instead of reading past the table.
+    return arrColors[bInRange ? nColor : 0];
+}
+
 template <class P>
 FontItem FontOfIndex(const BasicBookDocument<P>& doc, int nFont)
 {
-    if (doc.arrFonts.empty())
-        return DefaultTableFont();
-    const bool bInRange = nFont >= 0 && static_cast<size_t>(nFont) < doc.arrFonts.size();
-    // A damaged index draws in the book's first font instead of reading past the table.
-    return doc.arrFonts[bInRange ? nFont : 0];
+    return FontOfTable(doc.arrFonts, nFont);
 }
 
 template <class P>
 COLORREF ColorOfIndex(const BasicBookDocument<P>& doc, int nColor)
 {
-    if (doc.arrColors.empty())
-        return RGB(0, 0, 0);
-    const bool bInRange = nColor >= 0 && static_cast<size_t>(nColor) < doc.arrColors.size();
-    // A damaged index draws in the book's first colour instead of reading past the table.
-    return doc.arrColors[bInRange ? nColor : 0];
+    return ColorOfTable(doc.arrColors, nColor);
 }
 
 // ------------------------------------------------------------------------------------ bytes

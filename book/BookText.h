@@ -82,6 +82,9 @@ void ParseRunHeader(const CString& strHeader, CharItem& tmpl);
 // What a character's stored index names: the table entry when the index is in range, otherwise
 // entry 0 (every parsed or new book has a colour 0, every parsed book a font 0), and only for an
 // empty table the default font record or black.
+// The same over a table alone.
+FontItem FontOfTable(const std::vector<FontItem>& arrFonts, int nFont);
+COLORREF ColorOfTable(const std::vector<COLORREF>& arrColors, int nColor);
 template <class P>
 FontItem FontOfIndex(const BasicBookDocument<P>& doc, int nFont);
 template <class P>

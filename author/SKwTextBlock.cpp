@@ -1,0 +1,341 @@
+#include "author/SKwTextBlock.h"
+
+#include <algorithm>
+
+#include "book/BookPage.h"
+#include "book/BookText.h"
+#include "book/TextBoxLayout.h"
+
+namespace {
+
+bool IsLineEnd(const CharItem& item) { return item.ch == L'\n'; }
+
+// A paragraph ends at a line end and at any item that is not a character.
+bool EndsParagraph(const CharItem& item) { return IsLineEnd(item) || item.nKind != 0; }
+
+POINT TopLeft(const CharItem& item) { return POINT{item.rcBox.left, item.rcBox.top}; }
+
+wchar_t StoredChar(wchar_t ch) { return ch == L'\r' ? L'\n' : ch; }
+
+}  // namespace
+
+CharItem FreshLineEnd() {
+  CharItem item;
+  item.ch = L'\n';
+  item.rcBox = RECT{0, 0, 16, 16};
+  return item;
+}
+
+void SKwTextBlock::SetText(int nStyle, const std::vector<CharItem>& text, int nSection,
+                           int nPageIndex, const RECT& rcClient) {
+  style = nStyle;
+  chars = text;
+  section = nSection;
+  pageIndex = nPageIndex;
+  client = rcClient;
+  lineRegions = BuildLineRegions();
+  ReflowTextBox(0);
+}
+
+std::vector<SKwLineRegion> SKwTextBlock::BuildLineRegions() const {
+  std::vector<SKwLineRegion> regions;
+  if (style == TextBoxStyle::SingleLine) return regions;
+  for (int y = client.top + m_env.nLinePitch; y < client.bottom; y += m_env.nLinePitch)
+    regions.push_back(SKwLineRegion{});
+  return regions;
+}
+
+size_t SKwTextBlock::ParagraphStart(size_t nIndex) const {
+  for (size_t j = std::min(nIndex, chars.size()); j > 0; --j)
+    if (EndsParagraph(chars[j - 1])) return j;
+  return 0;
+}
+
+BOOL SKwTextBlock::ReflowTextBox(size_t nStart) {
+  std::vector<SKwLineRegion> regions = BuildLineRegions();
+  const TextPlacement placement =
+      PlaceTextLines(chars, ParagraphStart(nStart), style, client.right - client.left,
+                     client.bottom - client.top, m_env.fScale);
+  if (!placement.bFits) return FALSE;
+  for (const PlacedTextLine& line : placement.lines) {
+    // A box no taller than one pitch has no region for its line.
+    const int r = (line.nBottom - 2) / m_env.nLinePitch;
+    if (r < 0 || static_cast<size_t>(r) >= regions.size()) continue;
+    regions[static_cast<size_t>(r)] = SKwLineRegion{line.nStartX, line.nEndX};
+  }
+  lineRegions = regions;
+  return TRUE;
+}
+
+bool SKwTextBlock::HitTest(POINT& pt, size_t& nIndex) const {
+  nIndex = 0;
+  if (chars.empty()) return false;
+  size_t nCandidate = chars.size();
+  int nLineBottom = 0;
+  bool bLineFound = false;
+  for (size_t i = 0; i < chars.size() && !bLineFound; ++i) {
+    const RECT& rc = chars[i].rcBox;
+    if (rc.left < client.left || rc.left > client.right) continue;
+    nCandidate = i;
+    nLineBottom = rc.bottom;
+    bLineFound = rc.bottom - 1 > pt.y;
+  }
+  // Nothing starts inside the box (a centred line wider than a very narrow box): the last
+  // character is the one that always exists.
+  if (nCandidate == chars.size()) nCandidate = LastIndex();
+  for (size_t i = nCandidate; i < chars.size(); ++i) {
+    const RECT& rc = chars[i].rcBox;
+    if (rc.bottom - 2 > nLineBottom) break;
+    nCandidate = i;
+    if (rc.right - 1 > pt.x) break;
+  }
+  nIndex = nCandidate;
+  pt = TopLeft(chars[nIndex]);
+  return true;
+}
+
+void SKwTextBlock::SetCaretToChar(size_t nIndex, POINT& pt, bool bUpdatePoint) {
+  if (chars.empty()) return;
+  nIndex = std::min(nIndex, LastIndex());
+  if (chars[nIndex].nKind != 0) return;
+  if (bUpdatePoint) pt = TopLeft(chars[nIndex]);
+  const bool bOwnFormat = nIndex == 0 || IsLineEnd(chars[nIndex - 1]);
+  *m_env.pCurFormat = chars[bOwnFormat ? nIndex : nIndex - 1];
+}
+
+void SKwTextBlock::MoveCaretLeft(POINT& pt) {
+  size_t c = 0;
+  if (HitTest(pt, c) && c > 0) SetCaretToChar(c - 1, pt, true);
+}
+
+void SKwTextBlock::MoveCaretRight(POINT& pt) {
+  size_t c = 0;
+  if (HitTest(pt, c) && c + 1 < chars.size()) SetCaretToChar(c + 1, pt, true);
+}
+
+void SKwTextBlock::MoveCaretToLineEnd(POINT& pt) {
+  size_t c = 0;
+  if (!HitTest(pt, c)) return;
+  while (c < LastIndex() && !IsLineEnd(chars[c])) ++c;
+  SetCaretToChar(c, pt, true);
+}
+
+void SKwTextBlock::MoveCaretToTextEnd(POINT& pt) {
+  if (!chars.empty()) SetCaretToChar(LastIndex(), pt, true);
+}
+
+void SKwTextBlock::MoveCaretUp(POINT& pt) {
+  size_t c = 0;
+  if (!HitTest(pt, c)) return;
+  while (c > 0 && chars[c - 1].rcBox.bottom == chars[c].rcBox.bottom) --c;
+  if (c == 0) return;
+  pt.y = chars[c - 1].rcBox.top;
+  HitTest(pt, c);
+  SetCaretToChar(c, pt, true);
+}
+
+void SKwTextBlock::MoveCaretDown(POINT& pt) {
+  size_t c = 0;
+  if (!HitTest(pt, c)) return;
+  for (size_t i = c + 1; i < chars.size(); ++i) {
+    if (chars[i].rcBox.bottom == chars[i - 1].rcBox.bottom) continue;
+    pt.y = chars[i].rcBox.top;
+    HitTest(pt, c);
+    SetCaretToChar(c, pt, true);
+    return;
+  }
+}
+
+void SKwTextBlock::InsertChar(POINT& pt, CharItem record) {
+  MarkModified();
+  size_t c = 0;
+  // An empty text (possible from a book file) takes the character at index 0.
+  if (HitTest(pt, c)) {
+    const int nWidth = record.rcBox.right - record.rcBox.left;
+    record.rcBox.left = chars[c].rcBox.left;
+    record.rcBox.right = record.rcBox.left + nWidth;
+  }
+  if (record.ch == L'\r') {
+    record.ch = L'\n';
+    // Enter at a paragraph's end gives its line end the current format.
+    if (c < chars.size() && IsLineEnd(chars[c])) chars[c] = record;
+  }
+  chars.insert(chars.begin() + static_cast<std::ptrdiff_t>(c), record);
+  ReflowTextBox(c);
+  SetCaretToChar(c + 1 < chars.size() ? c + 1 : c, pt, true);
+}
+
+void SKwTextBlock::InsertText(POINT& pt, const CString& strText) {
+  MarkModified();
+  size_t c = 0;
+  HitTest(pt, c);
+  const size_t nLength = static_cast<size_t>(strText.GetLength());
+  for (size_t i = 0; i < nLength; ++i) {
+    CharItem record = *m_env.pCurFormat;
+    record.ch = StoredChar(strText[static_cast<int>(i)]);
+    const SIZE size = Measure(record);
+    record.rcBox = RECT{0, 0, size.cx, size.cy};
+    chars.insert(chars.begin() + static_cast<std::ptrdiff_t>(c + i), record);
+  }
+  ReflowTextBox(c);
+  SetCaretToChar(c + nLength, pt, true);
+}
+
+void SKwTextBlock::DeleteSelection(POINT& pt) {
+  MarkModified();
+  size_t c = 0;
+  HitTest(pt, c);
+  bool bDeleted = false;
+  for (size_t i = chars.size(); i > 0; --i) {
+    if (!chars[i - 1].bSelected) continue;
+    chars.erase(chars.begin() + static_cast<std::ptrdiff_t>(i - 1));
+    c = i - 1;
+    bDeleted = true;
+  }
+  if (!bDeleted) return;
+  if (chars.empty()) chars.push_back(FreshLineEnd());
+  ReflowTextBox(0);
+  SetCaretToChar(c, pt, true);
+}
+
+void SKwTextBlock::DeleteBackward(POINT& pt) {
+  MarkModified();
+  size_t c = 0;
+  HitTest(pt, c);
+  if (c == 0 || chars.size() < 2) return;
+  chars.erase(chars.begin() + static_cast<std::ptrdiff_t>(c - 1));
+  ReflowTextBox(c - 1);
+  SetCaretToChar(c - 1, pt, true);
+}
+
+void SKwTextBlock::DeleteForward(POINT& pt) {
+  MarkModified();
+  size_t c = 0;
+  // The final line end is never deleted this way.
+  if (!HitTest(pt, c) || c == LastIndex()) return;
+  chars.erase(chars.begin() + static_cast<std::ptrdiff_t>(c));
+  ReflowTextBox(c);
+  SetCaretToChar(c, pt, true);
+}
+
+void SKwTextBlock::ExtendSelection(POINT anchor, POINT pt) {
+  size_t a = 0;
+  size_t b = 0;
+  if (!HitTest(anchor, a) || !HitTest(pt, b) || a == b) return;
+  // Only adds: dragging back over selected characters keeps them selected.
+  for (size_t i = std::min(a, b); i < std::max(a, b); ++i) chars[i].bSelected = 1;
+}
+
+void SKwTextBlock::ClearSelection() {
+  for (CharItem& item : chars) item.bSelected = 0;
+}
+
+bool SKwTextBlock::HasSelection() const {
+  return std::any_of(chars.begin(), chars.end(),
+                     [](const CharItem& item) { return item.bSelected != 0; });
+}
+
+void SKwTextBlock::ToggleSelectAll() {
+  for (CharItem& item : chars) item.bSelected = !item.bSelected;
+}
+
+CString SKwTextBlock::GetSelectedText() const {
+  CString strText;
+  for (const CharItem& item : chars)
+    if (item.bSelected) strText += item.ch;
+  return strText;
+}
+
+void SKwTextBlock::SetSelectionEffect(int nEffect) {
+  m_env.pCurFormat->nEffect = nEffect;
+  for (CharItem& item : chars)
+    if (item.bSelected) {
+      item.nEffect = nEffect;
+      MarkModified();
+    }
+}
+
+void SKwTextBlock::SetSelectionColor(int nColor) {
+  m_env.pCurFormat->nColor = nColor;
+  for (CharItem& item : chars)
+    if (item.bSelected) {
+      item.nColor = nColor;
+      MarkModified();
+    }
+}
+
+void SKwTextBlock::SetSelectionOutlineColor(int nColor) {
+  m_env.pCurFormat->nOutlineColor = nColor;
+  for (CharItem& item : chars)
+    if (item.bSelected) {
+      item.nOutlineColor = nColor;
+      MarkModified();
+    }
+}
+
+void SKwTextBlock::SetSelectionFont(POINT& pt, int nFont) {
+  m_env.pCurFormat->nFont = nFont;
+  size_t c = 0;
+  if (!HitTest(pt, c)) return;
+  // Without a selection the next line end still takes the font's height: the caret shows it.
+  if (c < LastIndex() && IsLineEnd(chars[c + 1])) {
+    RECT& rc = chars[c + 1].rcBox;
+    rc.top = chars[c].rcBox.top;
+    rc.bottom = rc.top + FontOfTable(m_env.pDoc->arrFonts, nFont).nHeight;
+  }
+  bool bChanged = false;
+  for (CharItem& item : chars) {
+    if (!item.bSelected) continue;
+    item.nFont = nFont;
+    const SIZE size = Measure(item);
+    item.rcBox.right = item.rcBox.left + size.cx;
+    item.rcBox.bottom = item.rcBox.top + size.cy;
+    MarkModified();
+    bChanged = true;
+  }
+  ReflowTextBox(0);
+  if (bChanged) SetCaretToChar(c, pt, true);
+}
+
+void SKwTextBlock::SetParagraphCentred(POINT& pt, int bCentred) {
+  MarkModified();
+  m_env.pCurFormat->bCentered = bCentred;
+  size_t c = 0;
+  if (!HitTest(pt, c)) return;
+  size_t nStart = c;
+  while (nStart > 0 && !IsLineEnd(chars[nStart - 1])) --nStart;
+  for (size_t i = nStart; i < chars.size(); ++i) {
+    chars[i].bCentered = bCentred;
+    if (IsLineEnd(chars[i])) break;
+  }
+  ReflowTextBox(nStart);
+  pt = TopLeft(chars[std::min(c, LastIndex())]);
+}
+
+void SKwTextBlock::FillFromText(const CString& strText, CString& strRest) {
+  chars.clear();
+  chars.push_back(FreshLineEnd());
+  const int nFont = FindOrAddSizedFont(*m_env.pDoc, 16, 400);
+  for (int i = 0; i < strText.GetLength(); ++i) {
+    CharItem record;
+    record.ch = StoredChar(strText[i]);
+    record.nFont = nFont;
+    const SIZE size = Measure(record);
+    record.rcBox = RECT{0, 0, size.cx, size.cy};
+    chars.insert(chars.end() - 1, record);
+  }
+  strRest.Empty();
+  if (ReflowTextBox(0)) return;
+  // The block keeps n characters, its appended line end among them.
+  const int nKept = static_cast<int>(chars.size());
+  strRest = strText.Right(strText.GetLength() - nKept + 1);
+}
+
+SIZE SKwTextBlock::Measure(const CharItem& item) const {
+  HDC hdc = CreateCompatibleDC(nullptr);
+  const SIZE size = MeasureCharItem(hdc, m_env.pDoc->arrFonts, item);
+  DeleteDC(hdc);
+  return size;
+}
+
+void SKwTextBlock::MarkModified() { m_env.pDoc->bModified = 1; }

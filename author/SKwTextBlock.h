@@ -1,0 +1,98 @@
+// The characters of one text box and the operations that edit, select, format and lay them out.
+// The box window turns input into these operations; the canvas fills the block from the page and
+// writes its characters back. Coordinates are client coordinates of the box window.
+//
+// The block reaches the book only through its environment: the document (font table, modified
+// flag), the current character format that typing copies and the caret loads, and the scale and
+// line pitch of the screen. Characters are measured on a memory DC, which measures like a DC of
+// the canvas window.
+#pragma once
+#include <windows.h>
+
+#include <vector>
+
+#include "book/BookDocument.h"
+#include "book/CharItem.h"
+#include "platform/framework/Framework.h"
+
+// One ruled line of a multi-line box: left of its first and right of its last character; a line
+// without characters keeps {0, 0}.
+struct SKwLineRegion
+{
+    int nStartX = 0;
+    int nEndX = 0;
+};
+
+struct TextBlockEnv
+{
+    BookDocument* pDoc = nullptr;
+    CharItem* pCurFormat = nullptr;
+    float fScale = 1.0f;
+    int nLinePitch = 25;
+};
+
+class SKwTextBlock
+{
+public:
+    explicit SKwTextBlock(const TextBlockEnv& env) : m_env(env) {}
+
+    HWND owner = nullptr; // the canvas window the box lies on, not owned
+    RECT boxRect = {0, 0, 0, 0};
+    int style = 0;
+    RECT client = {0, 0, 0, 0};
+    int section = 0;
+    int pageIndex = 0;
+    std::vector<CharItem> chars;
+    std::vector<SKwLineRegion> lineRegions;
+
+    void SetText(int nStyle, const std::vector<CharItem>& text, int nSection, int nPageIndex,
+                 const RECT& rcClient);
+
+    // The character before which a click at the point puts the caret; the point moves to its
+    // top-left corner. False (and index 0) when the text is empty.
+    bool HitTest(POINT& pt, size_t& nIndex) const;
+    void SetCaretToChar(size_t nIndex, POINT& pt, bool bUpdatePoint);
+
+    void MoveCaretLeft(POINT& pt);
+    void MoveCaretRight(POINT& pt);
+    void MoveCaretUp(POINT& pt);
+    void MoveCaretDown(POINT& pt);
+    void MoveCaretToLineEnd(POINT& pt);
+    void MoveCaretToTextEnd(POINT& pt);
+
+    void InsertChar(POINT& pt, CharItem record);
+    void InsertText(POINT& pt, const CString& strText);
+    void DeleteSelection(POINT& pt);
+    void DeleteBackward(POINT& pt);
+    void DeleteForward(POINT& pt);
+
+    void ExtendSelection(POINT anchor, POINT pt);
+    void ClearSelection();
+    bool HasSelection() const;
+    void ToggleSelectAll();
+    CString GetSelectedText() const;
+
+    void SetSelectionFont(POINT& pt, int nFont);
+    void SetSelectionEffect(int nEffect);
+    void SetSelectionColor(int nColor);
+    void SetSelectionOutlineColor(int nColor);
+    void SetParagraphCentred(POINT& pt, int bCentred);
+
+    // Replaces the text by the string in the default font; what did not fit goes to `strRest`.
+    void FillFromText(const CString& strText, CString& strRest);
+
+    // Lays out from the paragraph holding `nStart`; FALSE when the text was cut.
+    BOOL ReflowTextBox(size_t nStart);
+
+private:
+    std::vector<SKwLineRegion> BuildLineRegions() const;
+    size_t ParagraphStart(size_t nIndex) const;
+    SIZE Measure(const CharItem& item) const;
+    void MarkModified();
+    size_t LastIndex() const { return chars.size() - 1; }
+
+    TextBlockEnv m_env;
+};
+
+// The line end a block makes for itself (a fresh or emptied text).
+CharItem FreshLineEnd();

@@ -1,0 +1,112 @@
+#include "book/CharPainter.h"
+
+#include <gdiplus.h>
+
+#include "book/BookText.h"
+#include "platform/outlinetext/OutlineText.h"
+
+namespace {
+
+Gdiplus::Color Opaque(COLORREF color) {
+  return Gdiplus::Color(255, GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+// Underline and strike-out each replace the style chosen before them: they never combine with
+// bold or italic.
+INT FontStyleOf(const FontItem& font) {
+  INT nStyle = Gdiplus::FontStyleRegular;
+  if (font.nWeight > 400 && font.bItalic)
+    nStyle = Gdiplus::FontStyleBoldItalic;
+  else if (font.nWeight > 400)
+    nStyle = Gdiplus::FontStyleBold;
+  else if (font.bItalic)
+    nStyle = Gdiplus::FontStyleItalic;
+  if (font.bUnderline) nStyle = Gdiplus::FontStyleUnderline;
+  if (font.bStrikeOut) nStyle = Gdiplus::FontStyleStrikeout;
+  return nStyle;
+}
+
+void MoveLine(HDC hdc, int x1, int y1, int x2, int y2) {
+  MoveToEx(hdc, x1, y1, nullptr);
+  LineTo(hdc, x2, y2);
+}
+
+}  // namespace
+
+int EffectThickness(int nEffect, int nFontHeight) {
+  if (nEffect == TextEffect::Normal) return 0;
+  if (nFontHeight > 38) return 3;
+  if (nFontHeight > 18) return 2;
+  if (nFontHeight > 8) return 1;
+  return 0;
+}
+
+void DrawCharItem(const CharItem& item, HDC hdc, const CharTables& tables) {
+  const FontItem font = FontOfTable(*tables.pFonts, item.nFont);
+  const Gdiplus::Color text = Opaque(ColorOfTable(*tables.pColors, item.nColor));
+  const Gdiplus::Color outline = Opaque(ColorOfTable(*tables.pColors, item.nOutlineColor));
+  const wchar_t szText[2] = {item.ch, 0};
+
+  Gdiplus::Graphics graphics(hdc);
+  graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+  graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+  const Gdiplus::FontFamily family(font.szFaceName);
+  const INT nStyle = FontStyleOf(font);
+  const int nThickness = EffectThickness(item.nEffect, font.nHeight);
+  // Glyph outlines start left of the cell: move them back by a fifth of the height.
+  const Gdiplus::Point at(static_cast<INT>(item.rcBox.left - font.nHeight / 5.0),
+                          item.rcBox.top);
+  const Gdiplus::StringFormat format;
+
+  OutlineText painter;
+  if (item.nEffect == TextEffect::Shadow) {
+    painter.TextOutline(text, outline, nThickness);
+    painter.EnableShadow(true);
+    painter.Shadow(Gdiplus::Color(0x80, 0, 0, 0), nThickness,
+                   Gdiplus::Point(nThickness, nThickness));
+    float fWidth = 0;
+    float fHeight = 0;
+    painter.MeasureString(family, nStyle, font.nHeight, szText, at, format, fWidth, fHeight);
+    const Gdiplus::Rect band(at.X, at.Y, static_cast<INT>(fWidth), static_cast<INT>(fHeight));
+    const Gdiplus::LinearGradientBrush gradient(band, text, Gdiplus::Color(255, 255, 255, 255),
+                                                Gdiplus::LinearGradientModeVertical);
+    painter.TextOutline(gradient, outline, nThickness);
+  } else if (item.nEffect == TextEffect::Hollow) {
+    painter.TextOutline(text, outline, nThickness);
+  } else {
+    painter.TextOutline(text, text, 0);
+  }
+  painter.DrawString(graphics, family, nStyle, font.nHeight, szText, at, format);
+}
+
+void DrawLineEndMark(const RECT& rc, HDC hdc) {
+  HPEN hPen = CreatePen(PS_SOLID, 1, LineEndMarkColor);
+  HGDIOBJ hOld = SelectObject(hdc, hPen);
+  const int l = rc.left;
+  const int b = rc.bottom;
+  MoveLine(hdc, l, b - 4, l + 5, b - 4);
+  MoveLine(hdc, l + 6, b - 4, l + 6, b - 8);
+  MoveLine(hdc, l + 1, b - 3, l + 1, b - 6);
+  MoveLine(hdc, l + 2, b - 2, l + 2, b - 7);
+  SelectObject(hdc, hOld);
+  DeleteObject(hPen);
+}
+
+void DrawTextBox(const std::vector<CharItem>& chars, HDC hdc, int x0, int y0,
+                 const CharTables& tables) {
+  for (const CharItem& item : chars) {
+    if (item.nKind != 0) continue;
+    CharItem placed = item;
+    OffsetRect(&placed.rcBox, x0, y0);
+    if (placed.bSelected) {
+      HBRUSH hBrush = CreateSolidBrush(SelectionColor);
+      FillRect(hdc, &placed.rcBox, hBrush);
+      DeleteObject(hBrush);
+    }
+    SetBkMode(hdc, TRANSPARENT);
+    if (placed.ch == L'\n')
+      DrawLineEndMark(placed.rcBox, hdc);
+    else
+      DrawCharItem(placed, hdc, tables);
+  }
+}

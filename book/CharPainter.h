@@ -1,0 +1,35 @@
+// How one character of a text box looks on a page: the editing box, the page-turn images and the
+// reader all paint characters with these, so a character looks alike everywhere.
+#pragma once
+#include <windows.h>
+
+#include <vector>
+
+#include "book/CharItem.h"
+#include "book/FontItem.h"
+
+// Fill behind selected characters.
+constexpr COLORREF SelectionColor = RGB(181, 203, 239);
+// Pen of the line-end mark.
+constexpr COLORREF LineEndMarkColor = RGB(132, 132, 132);
+
+// The book's font and colour tables a character's indices refer to. Indices outside them paint
+// in the first font and the first colour.
+struct CharTables {
+  const std::vector<FontItem>* pFonts = nullptr;
+  const std::vector<COLORREF>* pColors = nullptr;
+};
+
+// Outline thickness of the hollow and shadow effects: thicker for larger fonts.
+int EffectThickness(int nEffect, int nFontHeight);
+
+// One character at its rectangle, in its font, colours and effect.
+void DrawCharItem(const CharItem& item, HDC hdc, const CharTables& tables);
+
+// The small return mark at the bottom left of a line end's rectangle.
+void DrawLineEndMark(const RECT& rc, HDC hdc);
+
+// Every character (kind 0) of a box, its rectangles moved by (x0, y0): selected ones on the
+// selection colour, line ends as their mark.
+void DrawTextBox(const std::vector<CharItem>& chars, HDC hdc, int x0, int y0,
+                 const CharTables& tables);
