@@ -45,12 +45,10 @@ CString ReaderTempBookPath() {
   return CString(szFolder) + L"\\PagoraTemp.efx";
 }
 
-int ExtractBookResource(HMODULE hModule, ReaderBookDocument& doc, const CString& strAppName) {
+int LoadBookThroughTempFile(const void* pBytes, DWORD dwSize, ReaderBookDocument& doc,
+                            const CString& strAppName) {
   return AfxCallGuarded(
       [&]() -> int {
-        const void* pBytes = nullptr;
-        DWORD dwSize = 0;
-        if (!FindBookResource(hModule, pBytes, dwSize)) return 0;
         // The file's name is shared by every running reader and by publishing.
         TempBookFileLock lock;
         const CString strPath = ReaderTempBookPath();
@@ -61,4 +59,11 @@ int ExtractBookResource(HMODULE hModule, ReaderBookDocument& doc, const CString&
         return nWritten;
       },
       [] { return 0; });
+}
+
+int ExtractBookResource(HMODULE hModule, ReaderBookDocument& doc, const CString& strAppName) {
+  const void* pBytes = nullptr;
+  DWORD dwSize = 0;
+  if (!FindBookResource(hModule, pBytes, dwSize)) return 0;
+  return LoadBookThroughTempFile(pBytes, dwSize, doc, strAppName);
 }

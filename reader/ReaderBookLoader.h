@@ -24,3 +24,9 @@ CString ReaderTempBookPath();
 // the document's path becomes the application name. Without a resource nothing is written and
 // `doc` stays as it was. 1 = the resource was written out whole, 0 otherwise. Never throws.
 int ExtractBookResource(HMODULE hModule, ReaderBookDocument& doc, const CString& strAppName);
+
+// ExtractBookResource's work once it holds the resource's bytes: writes them to
+// ReaderTempBookPath(), loads the file into `doc` and deletes it, under TempBookFileLock; the
+// document's path becomes the application name. 1 = the bytes were written out whole. Never throws.
+int LoadBookThroughTempFile(const void* pBytes, DWORD dwSize, ReaderBookDocument& doc,
+                            const CString& strAppName);

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Long mutation runs of one target of the harness (tests/fuzz):
 #   tools/fuzz.sh TARGET [ITERATIONS] [SEED]
-# Targets: book_file book_file_scrambled book_text lrc id3v1 dictionary image.
+# Targets: book_file book_file_scrambled book_text lrc id3v1 dictionary image reader_loader.
 # Runs the fuzz_test program of the build folder in $PAGORA_FUZZ_BUILD (default build/x86_64) in
 # a Wine prefix of the target's own, on a private display, and prints the inputs, the rate and what
 # failed. Every failing input is saved, named after target, seed and iteration, in

@@ -105,22 +105,22 @@ std::string BookFileTarget::Name() const {
   return bScrambled_ ? "book_file_scrambled" : "book_file";
 }
 
-std::vector<FuzzSeed> BookFileTarget::MakeSeeds() {
+std::vector<FuzzSeed> MakeBookFileSeeds(const ScratchFolder& folder, bool bScrambled) {
   std::vector<FuzzSeed> seeds;
-  const std::wstring sourceDir = folder_.File(L"src\\");
+  const std::wstring sourceDir = folder.File(L"src\\");
   for (int nType = 0; nType <= 5; ++nType) {
     // Type 5 stands for a book of every media kind, entries without data among them.
     BookDocument doc;
     BuildSampleBook(doc, nType == 5 ? BookType::Album : nType,
                     nType == 5 ? AllMediaKinds() : MediaKindsOfType(nType), sourceDir);
     doc.strDept = L"<CLT></FT></TD></PageNum>";
-    const std::wstring path = folder_.File(L"out\\seed.efx");
+    const std::wstring path = folder.File(L"out\\seed.efx");
     WriteBookFile(doc, path.c_str());
     FuzzSeed seed;
     seed.bytes = ScratchFolder::ReadBytes(path);
     DescribeBookFile(seed);
     seed.tokens = BookTextTokens();
-    if (bScrambled_) {
+    if (bScrambled) {
       // Mutations of the plain file reach the reader scrambled; those of the scrambled file
       // reach the unscrambling.
       FuzzSeed scrambled;
@@ -131,6 +131,11 @@ std::vector<FuzzSeed> BookFileTarget::MakeSeeds() {
     seeds.push_back(seed);
     DeleteFileW(path.c_str());
   }
+  return seeds;
+}
+
+std::vector<FuzzSeed> BookFileTarget::MakeSeeds() {
+  std::vector<FuzzSeed> seeds = MakeBookFileSeeds(folder_, bScrambled_);
   // Every input is read into a document holding a book, which a refused input must not change.
   ScratchFolder::WriteBytes(BookPath(), seeds.back().bytes);
   EXPECT_EQ(1, ReadBookFile(reference_, BookPath().c_str()));
@@ -152,7 +157,7 @@ void BookFileTarget::Run(const std::vector<BYTE>& input) {
     EXPECT_TRUE(nRead == 0 || nRead == kBookPicturesTooLarge) << nRead;
     CheckRefused(doc, filesBefore);
   }
-  RemoveNewFiles(filesBefore);
+  RemoveFilesMadeSince(folder_, filesBefore);
 }
 
 void BookFileTarget::CheckRefused(const BookDocument& doc,
@@ -179,11 +184,11 @@ void BookFileTarget::SaveAndReread(const BookDocument& doc) {
 
 // Working copies of an accepted book, and anything else the input made, go before the next one;
 // whatever lies outside the temporary and output folders is a fault.
-void BookFileTarget::RemoveNewFiles(const std::vector<std::wstring>& filesBefore) {
-  for (const std::wstring& name : folder_.ListFiles()) {
+void RemoveFilesMadeSince(const ScratchFolder& folder, const std::vector<std::wstring>& filesBefore) {
+  for (const std::wstring& name : folder.ListFiles()) {
     if (std::find(filesBefore.begin(), filesBefore.end(), name) != filesBefore.end()) continue;
     EXPECT_TRUE(name.compare(0, 5, L"temp\\") == 0) << "file outside the temporary folder";
-    DeleteFileW(folder_.File(name).c_str());
+    DeleteFileW(folder.File(name).c_str());
   }
 }
 

@@ -18,7 +18,6 @@ class BookFileTarget : public FuzzTarget {
  private:
   void CheckRefused(const BookDocument& doc, const std::vector<std::wstring>& filesBefore);
   void SaveAndReread(const BookDocument& doc);
-  void RemoveNewFiles(const std::vector<std::wstring>& filesBefore);
   std::wstring BookPath() const { return folder_.File(L"in\\book.efx"); }
 
   bool bScrambled_;
@@ -42,3 +41,10 @@ void AsSavingGivesBack(BookDocument& doc);
 
 // Texts of the book text worth putting into any input that holds one.
 std::vector<std::string> BookTextTokens();
+
+// The seeds of the book file targets: a book of each type and one of every media kind, written
+// plain (and, when scrambled, scrambled too), their sample media made in the folder's src\.
+std::vector<FuzzSeed> MakeBookFileSeeds(const ScratchFolder& folder, bool bScrambled);
+
+// Deletes what appeared in the folder since the listing; anything outside its temp\ is a fault.
+void RemoveFilesMadeSince(const ScratchFolder& folder, const std::vector<std::wstring>& filesBefore);

@@ -5,6 +5,7 @@
 #include "tests/fuzz/FuzzRunner.h"
 #include "tests/fuzz/ImageTarget.h"
 #include "tests/fuzz/MediaTextTargets.h"
+#include "tests/fuzz/ReaderLoaderTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ const TargetCase kTargets[] = {
     {"id3v1", [] { return std::unique_ptr<FuzzTarget>(new Id3v1Target); }, 400},
     {"dictionary", [] { return std::unique_ptr<FuzzTarget>(new DictionaryTarget); }, 400},
     {"image", [] { return std::unique_ptr<FuzzTarget>(new ImageTarget); }, 400},
+    {"reader_loader", [] { return std::unique_ptr<FuzzTarget>(new ReaderLoaderTarget); }, 100},
 };
 
 void PrintTo(const TargetCase& target, std::ostream* pOut) { *pOut << target.pszName; }
