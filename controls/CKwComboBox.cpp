@@ -449,10 +449,7 @@ int CKwComboBox::SetItemHeight(int height) {
 }
 
 void CKwComboBox::SetFont(HFONT font) {
-  LOGFONTW lf = {};
-  ::GetObjectW(font, sizeof(lf), &lf);
-  CFont* copy = new CFont;
-  copy->CreateFontIndirect(&lf);
+  CFont* copy = NewFontCopy(font);
   delete m_pFont;
   m_pFont = copy;
   m_pDropDown->SetFont(font);

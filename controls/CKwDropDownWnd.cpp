@@ -210,10 +210,7 @@ void CKwDropDownWnd::ScrollIntoView(int index) {
 }
 
 CFont* CKwDropDownWnd::SetFont(HFONT font) {
-  LOGFONTW lf = {};
-  ::GetObjectW(font, sizeof(lf), &lf);
-  CFont* copy = new CFont;
-  copy->CreateFontIndirect(&lf);
+  CFont* copy = NewFontCopy(font);
   delete m_pFont;
   m_pFont = copy;
   return m_pFont;

@@ -362,4 +362,12 @@ void DrawNinePieceBitmap(CDC* dc, HBITMAP bitmap, int x, int y, int r, int b) {
   DeleteDC(source);
 }
 
+CFont* NewFontCopy(HFONT font) {
+  LOGFONTW lf = {};
+  ::GetObjectW(font, sizeof(lf), &lf);
+  CFont* copy = new CFont;
+  copy->CreateFontIndirect(&lf);
+  return copy;
+}
+
 }  // namespace NS_KwWinCtrl

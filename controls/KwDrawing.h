@@ -4,6 +4,7 @@
 #include <windows.h>
 
 class CDC;
+class CFont;
 
 namespace NS_KwWinCtrl {
 
@@ -63,5 +64,8 @@ void FillLighteningLines(CDC* dc, const RECT& rect, COLORREF first, BOOL columns
 void DrawTriangleArrow(CDC* dc, int kind, int x, int y);
 // One arrow character of the "Marlett" font centred at (x, y).
 void DrawMarlettArrow(int kind, CDC* dc, COLORREF colour, int x, int y);
+
+// A font of the caller's own made from another's description, so it outlives the given one.
+CFont* NewFontCopy(HFONT font);
 
 }  // namespace NS_KwWinCtrl

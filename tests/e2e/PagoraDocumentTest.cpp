@@ -17,6 +17,16 @@ constexpr UINT kCaptionSave = 0x916;
 constexpr UINT kCaptionPublish = 0x918;
 constexpr wchar_t kSavePrompt[] = L"是否保存对文档的修改?";
 
+// Posts the caption message, answers its file dialog with the path and waits until the file is
+// there and the status line is empty again.
+void WriteThroughDialog(const PagoraDriver& pagora, UINT message, const wchar_t* title,
+                        const std::wstring& path) {
+  pagora.Post(message);
+  ASSERT_TRUE(pagora.AnswerFileDialog(title, path));
+  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return ScratchFolder::Exists(path); }));
+  ASSERT_TRUE(pagora.WaitForStatusEmpty());
+}
+
 RECT ClientRectOf(HWND child, HWND parent) {
   RECT rc;
   ::GetWindowRect(child, &rc);
@@ -91,10 +101,7 @@ TEST(PagoraDocument, SavesReopensPublishesAndAsksBeforeClosing) {
   PagoraDriver pagora;
   ASSERT_TRUE(pagora.Start());
 
-  pagora.Post(kCaptionSave);
-  ASSERT_TRUE(pagora.AnswerFileDialog(L"保存Pagora书籍文件", book));
-  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return ScratchFolder::Exists(book); }));
-  ASSERT_TRUE(pagora.WaitForStatusEmpty());
+  ASSERT_NO_FATAL_FAILURE(WriteThroughDialog(pagora, kCaptionSave, L"保存Pagora书籍文件", book));
   ASSERT_TRUE(pagora.Settle());
   EXPECT_EQ(L"[x.efx] - Pagora v1.7", pagora.Title());
   BookDocument saved;
@@ -110,10 +117,8 @@ TEST(PagoraDocument, SavesReopensPublishesAndAsksBeforeClosing) {
   ASSERT_TRUE(pagora.Settle());
   EXPECT_EQ(L"[x.efx] - Pagora v1.7", pagora.Title());
 
-  pagora.Post(kCaptionPublish);
-  ASSERT_TRUE(pagora.AnswerFileDialog(L"保存Pagora电子书籍文件", program));
-  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return ScratchFolder::Exists(program); }));
-  ASSERT_TRUE(pagora.WaitForStatusEmpty());
+  ASSERT_NO_FATAL_FAILURE(
+      WriteThroughDialog(pagora, kCaptionPublish, L"保存Pagora电子书籍文件", program));
   EXPECT_EQ(ScratchFolder::ReadBytes(book), BookResource(program));
   KeepSample(program, L"e2e-published.exe");
   EXPECT_TRUE(pagora.Screenshot(L"after-publish"));
@@ -176,10 +181,7 @@ TEST(PagoraDocument, YesSavesBeforeClosing) {
   const std::wstring book = folder.File(L"y.efx");
   PagoraDriver pagora;
   ASSERT_TRUE(pagora.Start());
-  pagora.Post(kCaptionSave);
-  ASSERT_TRUE(pagora.AnswerFileDialog(L"保存Pagora书籍文件", book));
-  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return ScratchFolder::Exists(book); }));
-  ASSERT_TRUE(pagora.WaitForStatusEmpty());
+  ASSERT_NO_FATAL_FAILURE(WriteThroughDialog(pagora, kCaptionSave, L"保存Pagora书籍文件", book));
   ASSERT_TRUE(::DeleteFileW(book.c_str()));
   pagora.Post(kCaptionPublish);
   ASSERT_TRUE(pagora.CancelFileDialog(L"保存Pagora电子书籍文件"));
