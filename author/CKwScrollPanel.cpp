@@ -5,6 +5,29 @@
 #include "author/ScrollPanelLayout.h"
 #include "resources/author/resource.h"
 
+namespace {
+
+// Shows a bar at its place with the range 0..nMax, or hides it when the layout has none.
+void PlaceBar(NS_KwWinCtrl::CKwScrollBar* pBar, bool bShown, const RECT& rcBar, int nMax,
+              int nPage, int nPos) {
+  if (!bShown) {
+    pBar->ShowWindow(SW_HIDE);
+    return;
+  }
+  pBar->MoveWindow(rcBar.left, rcBar.top, rcBar.right, rcBar.bottom);
+  SCROLLINFO si = {sizeof si, SIF_ALL};
+  ::GetScrollInfo(pBar->m_hWnd, SB_CTL, &si);
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  si.nMin = 0;
+  si.nMax = nMax;
+  si.nPage = static_cast<UINT>(nPage);
+  si.nPos = nPos;
+  pBar->SetScrollInfo(&si, TRUE);
+  pBar->ShowWindow(SW_SHOW);
+}
+
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CKwScrollPanel, CWnd)
   ON_WM_DESTROY()
   ON_WM_SIZE()
@@ -67,37 +90,9 @@ void CKwScrollPanel::OnSize(UINT nType, int cx, int cy) {
       ComputeScrollPanelLayout(rc, nCanvasWidth, nCanvasHeight, cxVScroll, cyHScroll);
   ClipPageWindows(layout.rcClip);
 
-  if (layout.bVertBar) {
-    pVertBar->MoveWindow(layout.rcVertBar.left, layout.rcVertBar.top, layout.rcVertBar.right,
-                         layout.rcVertBar.bottom);
-    SCROLLINFO si = {sizeof si, SIF_ALL};
-    ::GetScrollInfo(pVertBar->m_hWnd, SB_CTL, &si);
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    si.nMin = 0;
-    si.nMax = nCanvasHeight + kNavBarHeight;
-    si.nPage = static_cast<UINT>(layout.nVertPage);
-    si.nPos = nScrollY;
-    pVertBar->SetScrollInfo(&si, TRUE);
-    pVertBar->ShowWindow(SW_SHOW);
-  } else {
-    pVertBar->ShowWindow(SW_HIDE);
-  }
-
-  if (layout.bHorzBar) {
-    pHorzBar->MoveWindow(layout.rcHorzBar.left, layout.rcHorzBar.top, layout.rcHorzBar.right,
-                         layout.rcHorzBar.bottom);
-    SCROLLINFO si = {sizeof si, SIF_ALL};
-    ::GetScrollInfo(pHorzBar->m_hWnd, SB_CTL, &si);
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    si.nMin = 0;
-    si.nMax = nCanvasWidth;
-    si.nPage = static_cast<UINT>(layout.nHorzPage);
-    si.nPos = nScrollX;
-    pHorzBar->SetScrollInfo(&si, TRUE);
-    pHorzBar->ShowWindow(SW_SHOW);
-  } else {
-    pHorzBar->ShowWindow(SW_HIDE);
-  }
+  PlaceBar(pVertBar, layout.bVertBar, layout.rcVertBar, nCanvasHeight + kNavBarHeight,
+           layout.nVertPage, nScrollY);
+  PlaceBar(pHorzBar, layout.bHorzBar, layout.rcHorzBar, nCanvasWidth, layout.nHorzPage, nScrollX);
   pCanvas->MoveWindow(layout.xCanvas, 0, nCanvasWidth, nCanvasHeight);
   pPageTurn->MoveWindow(layout.xCanvas, 0, nCanvasWidth, nCanvasHeight);
   navBar.MoveWindow(layout.xCanvas, nCanvasHeight, nCanvasWidth, kNavBarHeight);
