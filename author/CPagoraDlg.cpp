@@ -156,6 +156,9 @@ void CPagoraDlg::SetStatusText(const CString& strText) { m_scrollPanel.navBar.Se
 
 void CPagoraDlg::RefreshViews() { m_dlgArea.ShowPage(SectionId::Cover, 0); }
 
+// The toolbar has no format tools yet; they take the format from here when they come.
+void CPagoraDlg::ShowCharFormat(const CharItem&) {}
+
 void CPagoraDlg::OnSysCommand(UINT nID, LPARAM lParam) {
   if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
     OnAbout();

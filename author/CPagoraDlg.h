@@ -31,6 +31,8 @@ class CPagoraDlg : public NS_KwWinCtrl::CKwDialog {
   void SetStatusText(const CString& strText);
   // After a book was loaded: the cover is shown.
   void RefreshViews();
+  // The text caret loaded this format: the editing toolbar's tools show it.
+  void ShowCharFormat(const CharItem& format);
 
   HICON m_hIcon;
   CPagoraIndexDlg m_dlgIndex;

@@ -194,4 +194,75 @@ TEST(PagoraDocument, YesSavesBeforeClosing) {
   EXPECT_EQ(1, ReadBookFile(saved, book.c_str()));
 }
 
+constexpr int kCoverTitleBox = 3124;
+
+std::wstring CoverTitle(const BookDocument& doc) {
+  std::wstring text;
+  for (const CharItem& item : doc.sections[SectionId::Cover].arrPages[0].arrBoxText[0])
+    text += item.ch;
+  return text;
+}
+
+// Text typed into the cover's title box is saved with the format the caret took from the box,
+// shown again after reopening (typing goes on at its end), and Ctrl+O in the box, which replaces
+// the box with the opened book's, leaves a program that goes on working.
+TEST(PagoraTextBoxes, TypedTextIsSavedReopenedAndTypedOn) {
+  TestBookHost host;
+  ScratchFolder folder;
+  const std::wstring book = folder.File(L"typed.efx");
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+  ASSERT_TRUE(pagora.Type(kCoverTitleBox, L"Pagora 书"));
+  ASSERT_TRUE(pagora.Settle());
+  EXPECT_TRUE(pagora.Screenshot(L"text-typed"));
+  ASSERT_NO_FATAL_FAILURE(WriteThroughDialog(pagora, kCaptionSave, L"保存Pagora书籍文件", book));
+
+  BookDocument saved;
+  ASSERT_EQ(1, ReadBookFile(saved, book.c_str()));
+  EXPECT_EQ(L"Pagora 书\n", CoverTitle(saved));
+  const std::vector<CharItem>& title = saved.sections[SectionId::Cover].arrPages[0].arrBoxText[0];
+  for (const CharItem& item : title) {
+    // Every character took the title's own format: its 36-point font, colour 0, centred.
+    EXPECT_EQ(title.back().nFont, item.nFont);
+    EXPECT_EQ(0, item.nColor);
+    EXPECT_EQ(1, item.bCentered);
+  }
+  ASSERT_LT(static_cast<size_t>(title.back().nFont), saved.arrFonts.size());
+  EXPECT_EQ(36, saved.arrFonts[title.back().nFont].nSize);
+
+  pagora.Post(kCaptionOpen);
+  ASSERT_TRUE(pagora.AnswerFileDialog(L"打开Pagora书籍文件", book));
+  ASSERT_TRUE(pagora.WaitForStatusEmpty());
+  ASSERT_TRUE(pagora.Settle());
+  EXPECT_TRUE(pagora.Screenshot(L"text-reopened"));
+  ASSERT_TRUE(pagora.Type(kCoverTitleBox, L"!"));
+  pagora.Post(kCaptionSave);  // the book has its file: no dialog
+  ASSERT_TRUE(PagoraDriver::WaitUntil([&] {
+    BookDocument again;
+    return ReadBookFile(again, book.c_str()) == 1 && CoverTitle(again) == L"Pagora 书!\n";
+  }));
+  ASSERT_TRUE(pagora.WaitForStatusEmpty());
+
+  // Ctrl+O in the box: answered, the reopened book's box takes typing again.
+  ASSERT_TRUE(pagora.Type(kCoverTitleBox, L"?"));
+  ASSERT_TRUE(pagora.Settle());
+  ::SetForegroundWindow(pagora.Main());
+  ASSERT_TRUE(pagora.PressCtrlKey('O'));
+  ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
+  ASSERT_TRUE(pagora.AnswerFileDialog(L"打开Pagora书籍文件", book));
+  ASSERT_TRUE(pagora.WaitForStatusEmpty());
+  ASSERT_TRUE(pagora.Settle());
+  ASSERT_TRUE(pagora.Type(kCoverTitleBox, L"#"));
+  pagora.Post(kCaptionSave);
+  EXPECT_TRUE(PagoraDriver::WaitUntil([&] {
+    BookDocument again;
+    return ReadBookFile(again, book.c_str()) == 1 && CoverTitle(again) == L"Pagora 书!#\n";
+  }));
+  ASSERT_TRUE(pagora.WaitForStatusEmpty());
+  pagora.Post(WM_CLOSE);
+  DWORD code = 1234;
+  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
+  EXPECT_TRUE(EndedCleanly(code)) << code;
+}
+
 }  // namespace
