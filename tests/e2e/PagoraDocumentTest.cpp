@@ -196,11 +196,41 @@ TEST(PagoraDocument, YesSavesBeforeClosing) {
 
 constexpr int kCoverTitleBox = 3124;
 
+// Answers the open dialog with a file the program does not show yet and returns once the book is
+// shown: the title, set after the book was loaded and laid out, names the file.
+void OpenThroughDialog(const PagoraDriver& pagora, const std::wstring& path) {
+  ASSERT_TRUE(pagora.AnswerFileDialog(L"打开Pagora书籍文件", path));
+  const std::wstring title = L"[" + path.substr(path.rfind(L'\\') + 1) + L"] - Pagora v1.7";
+  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return pagora.Title() == title; }));
+  ASSERT_TRUE(pagora.Settle());
+}
+
 std::wstring CoverTitle(const BookDocument& doc) {
   std::wstring text;
   for (const CharItem& item : doc.sections[SectionId::Cover].arrPages[0].arrBoxText[0])
     text += item.ch;
   return text;
+}
+
+// Saves the book into its own file (no dialog) and waits until the file's cover title is `title`.
+// A key's character is posted behind requests already queued, so the save is asked again each
+// second until the file shows the title.
+void SaveAndExpectCoverTitle(const PagoraDriver& pagora, const std::wstring& book,
+                             const std::wstring& title) {
+  std::wstring last;
+  bool bSaved = false;
+  for (int i = 0; i < 60 && !bSaved; ++i) {
+    pagora.Post(kCaptionSave);
+    bSaved = PagoraDriver::WaitUntil(
+        [&] {
+          BookDocument again;
+          if (ReadBookFile(again, book.c_str()) == 1) last = CoverTitle(again);
+          return last == title;
+        },
+        1000);
+  }
+  EXPECT_TRUE(bSaved) << "cover title " << testing::PrintToString(last);
+  ASSERT_TRUE(pagora.WaitForStatusEmpty());
 }
 
 // Text typed into the cover's title box is saved with the format the caret took from the box,
@@ -210,6 +240,7 @@ TEST(PagoraTextBoxes, TypedTextIsSavedReopenedAndTypedOn) {
   TestBookHost host;
   ScratchFolder folder;
   const std::wstring book = folder.File(L"typed.efx");
+  const std::wstring copy = folder.File(L"reopened.efx");
   PagoraDriver pagora;
   ASSERT_TRUE(pagora.Start());
   ASSERT_TRUE(pagora.Type(kCoverTitleBox, L"Pagora 书"));
@@ -230,35 +261,32 @@ TEST(PagoraTextBoxes, TypedTextIsSavedReopenedAndTypedOn) {
   ASSERT_LT(static_cast<size_t>(title.back().nFont), saved.arrFonts.size());
   EXPECT_EQ(36, saved.arrFonts[title.back().nFont].nSize);
 
+  ASSERT_TRUE(::CopyFileW(book.c_str(), copy.c_str(), FALSE));
   pagora.Post(kCaptionOpen);
-  ASSERT_TRUE(pagora.AnswerFileDialog(L"打开Pagora书籍文件", book));
-  ASSERT_TRUE(pagora.WaitForStatusEmpty());
-  ASSERT_TRUE(pagora.Settle());
+  ASSERT_NO_FATAL_FAILURE(OpenThroughDialog(pagora, copy));
   EXPECT_TRUE(pagora.Screenshot(L"text-reopened"));
   ASSERT_TRUE(pagora.Type(kCoverTitleBox, L"!"));
-  pagora.Post(kCaptionSave);  // the book has its file: no dialog
-  ASSERT_TRUE(PagoraDriver::WaitUntil([&] {
-    BookDocument again;
-    return ReadBookFile(again, book.c_str()) == 1 && CoverTitle(again) == L"Pagora 书!\n";
-  }));
-  ASSERT_TRUE(pagora.WaitForStatusEmpty());
+  ASSERT_NO_FATAL_FAILURE(SaveAndExpectCoverTitle(pagora, copy, L"Pagora 书!\n"));
 
-  // Ctrl+O in the box: answered, the reopened book's box takes typing again.
+  // Ctrl+O in the box: answered, the opened book's box takes typing again.
   ASSERT_TRUE(pagora.Type(kCoverTitleBox, L"?"));
   ASSERT_TRUE(pagora.Settle());
   ::SetForegroundWindow(pagora.Main());
   ASSERT_TRUE(pagora.PressCtrlKey('O'));
   ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
-  ASSERT_TRUE(pagora.AnswerFileDialog(L"打开Pagora书籍文件", book));
-  ASSERT_TRUE(pagora.WaitForStatusEmpty());
-  ASSERT_TRUE(pagora.Settle());
+  ASSERT_NO_FATAL_FAILURE(OpenThroughDialog(pagora, book));
   ASSERT_TRUE(pagora.Type(kCoverTitleBox, L"#"));
-  pagora.Post(kCaptionSave);
-  EXPECT_TRUE(PagoraDriver::WaitUntil([&] {
-    BookDocument again;
-    return ReadBookFile(again, book.c_str()) == 1 && CoverTitle(again) == L"Pagora 书!#\n";
-  }));
-  ASSERT_TRUE(pagora.WaitForStatusEmpty());
+  ASSERT_NO_FATAL_FAILURE(SaveAndExpectCoverTitle(pagora, book, L"Pagora 书#\n"));
+
+  // Keys reach the box past the main window, which keeps Enter from ending itself: Left, then
+  // Enter in the middle of the one-line title cuts what follows.
+  const HWND titleBox = pagora.Child(kCoverTitleBox);
+  for (UINT key : {VK_LEFT, VK_RETURN}) {
+    const UINT scan = ::MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
+    ::PostMessageW(titleBox, WM_KEYDOWN, key, static_cast<LPARAM>(1 | (scan << 16)));
+  }
+  ASSERT_NO_FATAL_FAILURE(SaveAndExpectCoverTitle(pagora, book, L"Pagora 书\n"));
+  EXPECT_TRUE(::IsWindowVisible(pagora.Main()));
   pagora.Post(WM_CLOSE);
   DWORD code = 1234;
   ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
