@@ -140,11 +140,15 @@ TEST(PageNavigationTest, OnePageMovesStopAtTheEndsOfTheBook)
         PagePosition target{-5, -5};
         EXPECT_EQ(c.previous, PreviousPageTarget(c.shown, c.n, target)) << c.shown;
         if (c.previous)
+        {
             EXPECT_EQ(c.previousTarget, target) << c.shown;
+        }
         target = {-5, -5};
         EXPECT_EQ(c.next, NextPageTarget(c.shown, c.n, target)) << c.shown;
         if (c.next)
+        {
             EXPECT_EQ(c.nextTarget, target) << c.shown;
+        }
     }
 }
 
@@ -180,11 +184,15 @@ TEST(PageNavigationTest, TenPageMovesGoToTheNeighbouringGroup)
         PagePosition target{-5, -5};
         EXPECT_EQ(c.previous, PreviousTenTarget(FirstButton(c.shown, c.n), c.n, target)) << c.shown << " N " << c.n;
         if (c.previous)
+        {
             EXPECT_EQ(c.previousTarget, target) << c.shown << " N " << c.n;
+        }
         target = {-5, -5};
         EXPECT_EQ(c.next, NextTenTarget(LastShownButton(c.shown, c.n), c.n, target)) << c.shown << " N " << c.n;
         if (c.next)
+        {
             EXPECT_EQ(c.nextTarget, target) << c.shown << " N " << c.n;
+        }
     }
 }
 
