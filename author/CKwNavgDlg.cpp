@@ -4,7 +4,11 @@
 #include "author/CPagoraDlg.h"
 #include "book/PageNavigation.h"
 #include "controls/KwDrawing.h"
+#ifdef PAGORA_READER_BUILD
+#include "resources/reader/resource.h"
+#else
 #include "resources/author/resource.h"
+#endif
 
 namespace {
 
@@ -42,12 +46,7 @@ bool PageExists(int nSection, int nPage) {
 }
 
 void LoadArrowButton(NS_KwWinCtrl::CKwTransButton& button, LPCWSTR pszBitmap, LPCWSTR pszTip) {
-  HBITMAP hStates[4];
-  LoadButtonBitmaps(pszBitmap, hStates);
-  button.m_hBitmapU = hStates[0];
-  button.m_hBitmapF = hStates[1];
-  button.m_hBitmapD = hStates[2];
-  button.m_hBitmapX = hStates[3];
+  LoadButtonBitmaps(pszBitmap, button);
   button.SetToolTipText(pszTip);
 }
 

@@ -9,14 +9,7 @@ constexpr int kLabelFont = 2;
 constexpr UINT kLineFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
 }  // namespace
 
-CKwPageNumBtn::CKwPageNumBtn() {
-  HBITMAP hStates[4];
-  LoadButtonBitmaps(L"btnPageNum", hStates);
-  m_hBitmapU = hStates[0];
-  m_hBitmapF = hStates[1];
-  m_hBitmapD = hStates[2];
-  m_hBitmapX = hStates[3];
-}
+CKwPageNumBtn::CKwPageNumBtn() { LoadButtonBitmaps(L"btnPageNum", *this); }
 
 PageNumLook CKwPageNumBtn::ChooseLook(BOOL bDisabled, BOOL bPressed, BOOL bHovering) const {
   PageNumLook look = {m_hBitmapU, kLabelColour, kSubLabelColour, 0};

@@ -7,7 +7,11 @@
 #include "author/PageTurnPainter.h"
 #include "book/CharPainter.h"
 #include "platform/framework/AfxThread.h"
+#ifdef PAGORA_READER_BUILD
+#include "resources/reader/resource.h"
+#else
 #include "resources/author/resource.h"
+#endif
 
 namespace {
 

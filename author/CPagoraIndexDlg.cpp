@@ -4,7 +4,11 @@
 #include "author/CPagoraDlg.h"
 #include "book/BookDocument.h"
 #include "controls/CKwSysCtrlFace.h"
+#ifdef PAGORA_READER_BUILD
+#include "resources/reader/resource.h"
+#else
 #include "resources/author/resource.h"
+#endif
 
 BEGIN_MESSAGE_MAP(CPagoraIndexDlg, NS_KwWinCtrl::CKwChildDialog)
   ON_BN_CLICKED(IDC_TAB_COVER, &CPagoraIndexDlg::OnCover)
@@ -35,15 +39,7 @@ BOOL CPagoraIndexDlg::OnInitDialog() {
   CBrush brush;
   brush.CreateSolidBrush(RGB(189, 219, 255));
   SetBkBrush(&brush);
-  for (int s = 0; s < kTabs; ++s) {
-    NS_KwWinCtrl::CKwTransButton& tab = Tab(s);
-    HBITMAP hStates[4];
-    LoadButtonBitmaps(L"btnDirect", hStates);
-    tab.m_hBitmapU = hStates[0];
-    tab.m_hBitmapF = hStates[1];
-    tab.m_hBitmapD = hStates[2];
-    tab.m_hBitmapX = hStates[3];
-  }
+  for (int s = 0; s < kTabs; ++s) LoadButtonBitmaps(L"btnDirect", Tab(s));
   return TRUE;
 }
 

@@ -31,6 +31,17 @@ int PressedPageButton(const PagoraDriver& pagora) {
   return pressed;
 }
 
+// Clicks the control and waits until the turn it starts has pressed the tab of `section` and the
+// page-number button k; the click and the turn run on the program's thread after this returns.
+void ClickAndExpect(const PagoraDriver& pagora, int id, int section, int k) {
+  ASSERT_TRUE(pagora.Click(id));
+  PagoraDriver::WaitUntil(
+      [&] { return PressedTab(pagora) == section && PressedPageButton(pagora) == k; }, 20000);
+  ASSERT_TRUE(pagora.Settle());
+  EXPECT_EQ(section, PressedTab(pagora)) << "after " << id;
+  EXPECT_EQ(k, PressedPageButton(pagora)) << "after " << id;
+}
+
 TEST(PagoraNavigation, TabsAndArrowsMoveThroughTheBook) {
   PagoraDriver pagora;
   ASSERT_TRUE(pagora.Start());
@@ -41,29 +52,15 @@ TEST(PagoraNavigation, TabsAndArrowsMoveThroughTheBook) {
   EXPECT_TRUE(::IsWindowVisible(pagora.Child(kFirstPageButton + 4)));
   EXPECT_FALSE(::IsWindowVisible(pagora.Child(kFirstPageButton + 5)));
 
-  ASSERT_TRUE(pagora.Click(kTabIds[3]));
-  ASSERT_TRUE(pagora.Settle());
-  EXPECT_EQ(3, PressedTab(pagora));
-  EXPECT_EQ(3, PressedPageButton(pagora));  // content page 0 is number 3
+  ClickAndExpect(pagora, kTabIds[3], 3, 3);  // content page 0 is number 3
   EXPECT_TRUE(pagora.Screenshot(L"content-tab"));
 
-  ASSERT_TRUE(pagora.Click(kTabIds[0]));
-  ASSERT_TRUE(pagora.Settle());
-  for (int k = 1; k <= 4; ++k) {
-    ASSERT_TRUE(pagora.Click(kNext));
-    ASSERT_TRUE(pagora.Settle());
-    EXPECT_EQ(k, PressedTab(pagora)) << k;  // one page per section here
-    EXPECT_EQ(k, PressedPageButton(pagora)) << k;
-  }
-  ASSERT_TRUE(pagora.Click(kNext));  // nothing beyond the back cover
-  ASSERT_TRUE(pagora.Settle());
-  EXPECT_EQ(4, PressedPageButton(pagora));
-  for (int k = 3; k >= 0; --k) {
-    ASSERT_TRUE(pagora.Click(kPrevious));
-    ASSERT_TRUE(pagora.Settle());
-    EXPECT_EQ(k, PressedTab(pagora)) << k;  // one page per section here
-    EXPECT_EQ(k, PressedPageButton(pagora)) << k;
-  }
+  ClickAndExpect(pagora, kTabIds[0], 0, 0);
+  // One page per section here: the k-th page is in section k.
+  for (int k = 1; k <= 4; ++k) ClickAndExpect(pagora, kNext, k, k);
+  ClickAndExpect(pagora, kNext, 4, 4);  // nothing beyond the back cover
+  for (int k = 3; k >= 0; --k) ClickAndExpect(pagora, kPrevious, k, k);
+  ClickAndExpect(pagora, kPrevious, 0, 0);
 
   pagora.Post(WM_CLOSE);
   DWORD code = 1234;
