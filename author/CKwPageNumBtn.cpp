@@ -1,6 +1,5 @@
 #include "author/CKwPageNumBtn.h"
 
-#include "author/CPagoraApp.h"
 #include "controls/CKwSysCtrlFace.h"
 #include "controls/KwDrawing.h"
 

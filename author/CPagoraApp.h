@@ -8,7 +8,7 @@
 #include "book/BookDocument.h"
 #include "book/BookHost.h"
 #include "book/CharItem.h"
-#include "controls/CKwTransButton.h"
+#include "controls/CKwSysCtrlFace.h"
 #include "platform/framework/FrameworkWindows.h"
 
 class CPagoraDlg;
@@ -61,8 +61,4 @@ class CPagoraApp : public CWinApp, public BookHost {
 // The program's one application object.
 CPagoraApp& GetPagoraApp();
 
-// The four state bitmaps of a bitmap button: name + "U", "F", "D", "X" (up, hover, pressed,
-// disabled); a missing one leaves NULL in its slot. The caller owns the bitmaps.
-void LoadButtonBitmaps(const CString& strName, HBITMAP hBitmaps[4]);
-// The same four into a bitmap button, which owns them from then on.
-void LoadButtonBitmaps(const CString& strName, NS_KwWinCtrl::CKwTransButton& button);
+using NS_KwWinCtrl::LoadButtonBitmaps;
