@@ -4,6 +4,7 @@
 // application's current format and hand the change to the canvas's active text box.
 #pragma once
 #include "author/ToolBarLayout.h"
+#include "book/BookDocument.h"
 #include "book/CharItem.h"
 #include "book/FontItem.h"
 #include "controls/CKwChildDialog.h"
@@ -32,6 +33,8 @@ class CKwToolBarDlg : public NS_KwWinCtrl::CKwChildDialog {
   void LayoutToolBar(int nSection);
   // The tools show a character's format.
   void ShowCharFormat(const CharItem& record);
+  // The background part of a section description; the image only when the source has one.
+  static void CopySectionBackground(const BookSection& source, BookSection& target);
 
   NS_KwWinCtrl::CKwComboBox m_cmbFontName;
   NS_KwWinCtrl::CKwComboBox m_cmbFontSize;

@@ -365,6 +365,38 @@ TEST_F(ToolBar, ShowCharFormatReadsDamagedIndicesAsTheFirstEntries) {
   EXPECT_EQ(0, toolbar.m_cmbEffect.GetSelection());
 }
 
+TEST_F(ToolBar, SectionBackgroundCopyKeepsTheTargetsImageWhenTheSourceHasNone) {
+  BookSection source, target;
+  target.imgBack.Load(WriteBitmapFile(L"i30-back.bmp", 8, 8, RGB(9, 9, 9)));
+  source.bUseColor = 0;
+  source.crColor = RGB(1, 2, 3);
+  source.bHasImage = 1;
+  source.bStretch = 1;
+  source.bShowLines = 0;
+  source.arrPages.resize(3);
+  CKwToolBarDlg::CopySectionBackground(source, target);
+  EXPECT_EQ(0, target.bUseColor);
+  EXPECT_EQ(RGB(1, 2, 3), target.crColor);
+  EXPECT_EQ(1, target.bHasImage);
+  EXPECT_EQ(1, target.bStretch);
+  EXPECT_EQ(0, target.bShowLines);
+  EXPECT_EQ(8, target.imgBack.GetWidth());
+  EXPECT_TRUE(target.arrPages.empty());
+  source.imgBack.Load(WriteBitmapFile(L"i30-back2.bmp", 5, 5, RGB(9, 9, 9)));
+  CKwToolBarDlg::CopySectionBackground(source, target);
+  EXPECT_EQ(5, target.imgBack.GetWidth());
+}
+
+TEST_F(ToolBar, FormatToolsReadADamagedCurrentFontAsTheFirstFont) {
+  NewBook(Doc(), BookType::Normal);
+  theApp.curFormat.nFont = 4242;
+  Click(IDC_CHK_BOLD);
+  const FontItem font = CurrentFont();
+  EXPECT_EQ(FW_BOLD, font.nWeight);
+  EXPECT_EQ(Doc().arrFonts[0].nSize, font.nSize);
+  EXPECT_STREQ(Doc().arrFonts[0].szFaceName, font.szFaceName);
+}
+
 // ---- Flash elements, links and footers
 
 TEST_F(EditingTools, FlashElementHidesItsPlayerAndShowsItsPlaceholder) {
