@@ -2,6 +2,9 @@
 // is offered at most 1000 characters at a time and takes what fits; what it does not take goes on
 // to the next box, on new pages as long as text is left.
 #pragma once
+#include <vector>
+
+#include "book/CharItem.h"
 #include "platform/framework/Framework.h"
 
 constexpr int kImportChunk = 1000;
@@ -20,3 +23,10 @@ class TextImportTarget {
 // Fills the shown page's first and second box (only the second when bStartSecond), then new pages.
 // It stops on a page with fewer than two boxes and when a box takes no character.
 void ImportText(const CString& strText, bool bStartSecond, TextImportTarget& target);
+
+// The whole file as text of the ANSI code page; false, with nothing read, when it does not open.
+bool ReadImportFile(const CString& strPath, CString& strText);
+
+// A box's first line as the catalog entry dialog proposes it: from the first character, at most
+// 51 characters, up to the first line feed.
+CString FirstLineText(const std::vector<CharItem>& chars);

@@ -220,6 +220,39 @@ TEST(TextImport, StopsWhenABoxTakesNothingOrAPageLacksBoxes) {
   EXPECT_TRUE(one.filled.empty());
 }
 
+TEST(TextImport, FirstLineStopsAtTheLineFeedOrAfterFiftyOneCharacters) {
+  auto chars = [](const CString& text) {
+    std::vector<CharItem> items;
+    for (int i = 0; i < text.GetLength(); ++i) {
+      CharItem item;
+      item.ch = text[i];
+      items.push_back(item);
+    }
+    return items;
+  };
+  EXPECT_STREQ(Text(51), FirstLineText(chars(Text(60))));
+  EXPECT_STREQ(L"abc", FirstLineText(chars(L"abc\ndef")));
+  EXPECT_STREQ(L"", FirstLineText(chars(L"")));
+  EXPECT_STREQ(L"", FirstLineText(chars(L"\nabc")));
+}
+
+TEST(TextImport, ReadsAnsiFilesAndNothingFromAFileThatDoesNotOpen) {
+  wchar_t szDir[MAX_PATH];
+  ::GetTempPathW(MAX_PATH, szDir);
+  const CString strPath = CString(szDir) + L"i30-import.txt";
+  const char bytes[] = "ab\xD6\xD0\xCE\xC4\r\nc";  // "ab中文", CRLF, "c" in code page 936
+  HANDLE hFile = ::CreateFileW(strPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD n = 0;
+  ::WriteFile(hFile, bytes, sizeof bytes - 1, &n, nullptr);
+  ::CloseHandle(hFile);
+  CString strText = L"old";
+  ASSERT_TRUE(ReadImportFile(strPath, strText));
+  EXPECT_STREQ(L"ab中文\r\nc", strText);
+  strText = L"old";
+  EXPECT_FALSE(ReadImportFile(CString(szDir) + L"i30-no-such-file.txt", strText));
+  EXPECT_STREQ(L"old", strText);
+}
+
 TEST(HyperLinkFit, MovesToTheTextByAlignment) {
   const CRect rc(10, 20, 210, 60);
   const CSize text(100, 16);

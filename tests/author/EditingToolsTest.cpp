@@ -533,11 +533,15 @@ TEST_F(EditingTools, CatalogLinksShowTheirPagesAndInertOnesDoNothing) {
 
 // ---- Image and Flash elements on the canvas
 
-TEST_F(EditingTools, FiveImagesMakeAnAlbumOfFivePagesAndAStoryOfThree) {
-  const CString strFile = WriteBitmapFile(L"i30-red.bmp", 40, 30, RGB(255, 0, 0));
-  CStringArray files;
+// Five copies of one picture file.
+void FivePictures(CStringArray& files, const wchar_t* pszName, int w, int h, COLORREF cr) {
+  const CString strFile = WriteBitmapFile(pszName, w, h, cr);
   for (int i = 0; i < 5; ++i) files.Add(strFile);
+}
 
+TEST_F(EditingTools, FiveImagesMakeAnAlbumOfFivePages) {
+  CStringArray files;
+  FivePictures(files, L"i30-red.bmp", 40, 30, RGB(255, 0, 0));
   MakeCanvas(BookType::Album);
   canvas.ShowPage(SectionId::Content, 0);
   ASSERT_EQ(1u, canvas.m_arrImages.size());
@@ -550,9 +554,8 @@ TEST_F(EditingTools, FiveImagesMakeAnAlbumOfFivePagesAndAStoryOfThree) {
 }
 
 TEST_F(EditingTools, PictureStoryTakesTwoImagesAPage) {
-  const CString strFile = WriteBitmapFile(L"i30-blue.bmp", 100, 100, RGB(0, 0, 255));
   CStringArray files;
-  for (int i = 0; i < 5; ++i) files.Add(strFile);
+  FivePictures(files, L"i30-blue.bmp", 100, 100, RGB(0, 0, 255));
   MakeCanvas(BookType::Comic);
   canvas.ShowPage(SectionId::Content, 0);
   ASSERT_EQ(2u, canvas.m_arrImages.size());
