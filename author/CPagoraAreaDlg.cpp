@@ -2,10 +2,16 @@
 
 #include "author/BookPainter.h"
 #include "author/CKwTextEditWnd.h"
+#include "author/CHyperLink.h"
+#include "author/CKwFlashEditWnd.h"
 #include "author/CKwNavgDlg.h"
+#include "author/CKwPageFootWnd.h"
+#include "author/CatalogLinkLayout.h"
 #include "author/CPagoraApp.h"
 #include "author/CPagoraDlg.h"
+#include "author/CPagoraTypeDlg.h"
 #include "book/BookStorage.h"
+#include "book/MediaFiles.h"
 #include "book/NewBook.h"
 #include "book/PageNavigation.h"
 #include "controls/CKwSysCtrlFace.h"
@@ -19,6 +25,10 @@ constexpr int kFirstTextBoxId = 3124;
 CKwTextEditWnd* TextBoxOf(const SKwPageChild& child) {
   return static_cast<CKwTextEditWnd*>(child.pWnd);
 }
+constexpr UINT kFlashFirstId = 3224;
+constexpr UINT kFooterId = 0xFFFF;
+constexpr DWORD kFooterStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP;
+constexpr int kCatalogFontSize = 16;
 
 // Destroys the windows of one kind of page child; the canvas owns their objects.
 void DestroyChildren(std::vector<SKwPageChild>& children) {
@@ -35,6 +45,8 @@ BEGIN_MESSAGE_MAP(CPagoraAreaDlg, NS_KwWinCtrl::CKwChildDialog)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_MESSAGE(WM_TEXTBOX_REQUEST, &CPagoraAreaDlg::OnTextBoxRequest)
+  ON_WM_LBUTTONDBLCLK()
+  ON_MESSAGE(WM_HYPERLINK_SHOWPAGE, &CPagoraAreaDlg::OnLinkShowPage)
 END_MESSAGE_MAP()
 
 CPagoraAreaDlg::CPagoraAreaDlg() : CKwChildDialog(IDD_PAGORA_AREA) {}
@@ -56,12 +68,13 @@ void CPagoraAreaDlg::ShowPage(int nSection, int nIndex) {
 }
 
 void CPagoraAreaDlg::RebuildPage(int nSection, int nIndex) {
+  CPagoraDlg* pMainDlg = GetPagoraApp().pMainDlg;
+  if (nSection != m_nSection && pMainDlg) pMainDlg->m_dlgToolBar.LayoutToolBar(nSection);
   // The target is checked before anything renders it: a page that does not exist is never read.
-  if (!PageAt(nSection, nIndex)) {
-    DestroyPageChildren();
-    return;
-  }
+  const BookPage* pPage = PageAt(nSection, nIndex);
   DestroyPageChildren();
+  if (!pPage) return;
+  BuildPageChildren(*pPage, nSection, nIndex);
   if (::IsWindow(m_hWnd)) {
     // The catalog page shows links instead of text boxes.
     if (nSection != SectionId::Catlog) BuildTextBoxes(*PageAt(nSection, nIndex), nSection, nIndex);
@@ -83,6 +96,7 @@ void CPagoraAreaDlg::FlushPage() {
   if (!GetPagoraApp().doc.bModified || !pPage) return;
   // The catalog's text is edited by its own dialogs, never through the page's children.
   if (m_nSection != SectionId::Catlog) FlushTextBoxes(*pPage);
+  if (m_nSection == SectionId::Content) FlushImages(*pPage);
 }
 
 void CPagoraAreaDlg::BuildTextBoxes(const BookPage& page, int nSection, int nIndex) {
@@ -144,9 +158,135 @@ LRESULT CPagoraAreaDlg::OnTextBoxRequest(WPARAM wParam, LPARAM) {
 void CPagoraAreaDlg::DestroyPageChildren() {
   DestroyChildren(m_arrTextBoxes);
   m_nTextBoxCount = 0;
-  DestroyChildren(m_arrLinks);
+  DestroyImageElements();
+  DestroyLinks();
+  DestroyFlashWindows();
+  DestroyFooters();
+}
+
+void CPagoraAreaDlg::BuildPageChildren(const BookPage& page, int nSection, int nIndex) {
+  if (nSection == SectionId::Catlog) {
+    RenderCatalogPage(page);
+  } else if (nSection == SectionId::Content) {
+    BuildImageElements(page);
+    CreateFooters(nIndex);
+    if (GetPagoraApp().doc.nBookType == BookType::FlashCollection) CreateFlashWindows(page);
+  }
+}
+
+void CPagoraAreaDlg::BuildImageElements(const BookPage& page) {
+  for (size_t j = 0; j < page.arrImageRect.size(); ++j) {
+    const RECT& rc = page.arrImageRect[j];
+    m_arrImages.emplace_back(this, rc, j < page.arrImage.size() ? page.arrImage[j] : CRasterImage());
+    if (m_hWnd) InvalidateRect(&rc, TRUE);
+  }
+}
+
+void CPagoraAreaDlg::DestroyImageElements() {
+  m_arrImages.clear();
+  if (m_hWnd) Invalidate(TRUE);
+}
+
+void CPagoraAreaDlg::FlushImages(BookPage& page) {
+  if (page.arrImageRect.empty() || m_arrImages.size() != page.arrImageRect.size()) return;
+  page.arrImage.resize(m_arrImages.size());
+  for (size_t j = 0; j < m_arrImages.size(); ++j) page.arrImage[j] = m_arrImages[j].image;
+}
+
+void CPagoraAreaDlg::CreateFlashWindows(const BookPage& page) {
+  for (size_t j = 0; j < page.arrFlashRect.size(); ++j) {
+    const RECT& rc = page.arrFlashRect[j];
+    CKwFlashEditWnd* pFlash = new CKwFlashEditWnd;
+    pFlash->CreateElement(rc, this, kFlashFirstId + m_nFlashCount);
+    const CString strMovie = j < page.arrFlash.size() ? page.arrFlash[j].strWorkPath : CString();
+    pFlash->m_flash.SetMovie(strMovie);
+    if (!strMovie.IsEmpty()) pFlash->m_flash.ShowWindow(SW_SHOW);
+    SKwPageChild child;
+    child.rc = rc;
+    child.pWnd = pFlash;
+    m_arrFlash.push_back(child);
+    pFlash->ShowWindow(SW_SHOW);
+    ++m_nFlashCount;
+  }
+}
+
+void CPagoraAreaDlg::DestroyFlashWindows() {
+  for (SKwPageChild& child : m_arrFlash) {
+    CKwFlashEditWnd* pFlash = static_cast<CKwFlashEditWnd*>(child.pWnd);
+    pFlash->m_flash.Stop();
+    pFlash->m_flash.SetMovie(L"");
+  }
   DestroyChildren(m_arrFlash);
   m_nFlashCount = 0;
+}
+
+void CPagoraAreaDlg::CreateFooters(int nIndex) {
+  const BookDocument& doc = GetPagoraApp().doc;
+  const RECT& rcL = doc.rcLeftText;
+  const RECT& rcR = doc.rcRightText;
+  const int mB = doc.nMarginBottom;
+  CString strText;
+  strText.Format(L"- %d -", nIndex + 1);
+  auto create = [&](const RECT& rc) {
+    CKwPageFootWnd* pFoot = new CKwPageFootWnd;
+    pFoot->Create(L"", kFooterStyle, rc, this, kFooterId);
+    pFoot->m_strText = strText;
+    pFoot->ShowWindow(SW_SHOW);
+    return pFoot;
+  };
+  if (doc.bSinglePage) {
+    m_pFootLeft = create(CRect(rcL.left, rcL.bottom, rcR.right, rcL.bottom + mB - 2));
+  } else {
+    m_pFootLeft = create(CRect(rcL.left, rcL.bottom, rcL.right, rcL.bottom + mB - 2));
+    m_pFootRight = create(CRect(rcR.left, rcR.bottom, rcR.right, rcR.bottom + mB - 2));
+  }
+}
+
+void CPagoraAreaDlg::DestroyFooters() {
+  for (CKwPageFootWnd** ppFoot : {&m_pFootLeft, &m_pFootRight}) {
+    if (!*ppFoot) continue;
+    (*ppFoot)->DestroyWindow();
+    delete *ppFoot;
+    *ppFoot = nullptr;
+  }
+}
+
+void CPagoraAreaDlg::RenderCatalogPage(const BookPage& page) {
+  BookDocument& doc = GetPagoraApp().doc;
+  const int nFont = FindOrAddSizedFont(doc, kCatalogFontSize, FW_NORMAL);
+  const std::vector<CatalogLinkItem> items =
+      LayoutCatalogLinks(page.strExtraInfo, doc.rcLeftText, doc.rcRightText,
+                         GetPagoraApp().nLinePitch, doc.arrFonts[nFont].nHeight);
+  if (items.empty()) return;
+  CFont font;
+  font.CreateFontIndirect(&doc.arrFonts[nFont].lf);
+  for (const CatalogLinkItem& item : items) {
+    CHyperLink* pLink = new CHyperLink;
+    pLink->CreateLink(this, item.strLabel, item.rc, item.nPage);
+    pLink->SetLinkFont(&font);
+    pLink->ShowWindow(SW_SHOW);
+    SKwPageChild child;
+    child.rc = item.rc;
+    child.pWnd = pLink;
+    m_arrLinks.push_back(child);
+  }
+}
+
+void CPagoraAreaDlg::DestroyLinks() { DestroyChildren(m_arrLinks); }
+
+LRESULT CPagoraAreaDlg::OnLinkShowPage(WPARAM wParam, LPARAM) {
+  const int nPage = static_cast<int>(wParam);
+  if (nPage >= 0 && PageAt(SectionId::Content, nPage)) ShowPage(SectionId::Content, nPage);
+  return 0;
+}
+
+void CPagoraAreaDlg::OnLButtonDblClk(UINT, CPoint point) {
+  for (CKwImageProcess& element : m_arrImages)
+    if (::PtInRect(&element.rect, point)) {
+      element.OnDblClick();
+      return;
+    }
+  Default();
 }
 
 void CPagoraAreaDlg::AddPage() {
@@ -195,6 +335,8 @@ void CPagoraAreaDlg::PaintBook(CDC* pTarget, int nSection) {
   const BookPaintView view = {&app.doc, nSection, m_nPage, rc.Width(), rc.Height(), app.nLinePitch,
                               NS_KwWinCtrl::GetDefaultFace()->crColor[NS_KwWinCtrl::IDS_COLOR_DLG]};
   RenderBookPage(&memDC, view);
+  if (nSection == SectionId::Content)
+    for (const CKwImageProcess& element : m_arrImages) element.Paint(&memDC);
   pTarget->BitBlt(0, 0, rc.Width(), rc.Height(), &memDC, 0, 0, SRCCOPY);
   memDC.SelectObject(pOld);
 }
@@ -222,6 +364,18 @@ BOOL CPagoraAreaDlg::QuerySaveChanges() {
     default:
       return FALSE;
   }
+}
+
+void CPagoraAreaDlg::NewDocument() {
+  if (!QuerySaveChanges()) return;
+  CPagoraTypeDlg dialog(this);
+  if (dialog.DoModal() != IDOK) return;
+  BookDocument& doc = GetPagoraApp().doc;
+  ShowPage(SectionId::Cover, 0);
+  NewBook(doc, dialog.nBookType);
+  ShowPage(SectionId::Cover, 0);
+  if (CPagoraDlg* pMain = GetPagoraApp().pMainDlg) pMain->m_dlgToolBar.LayoutToolBar(0);
+  doc.bModified = 0;
 }
 
 void CPagoraAreaDlg::OpenDocument() {
@@ -257,4 +411,46 @@ int CPagoraAreaDlg::PublishDocument() {
   doc.bModified = 1;
   FlushPage();
   return PublishBook(doc);
+}
+
+void CPagoraAreaDlg::LoadImageElement(size_t j, const CString& strPath, bool bCopyToPage) {
+  if (j >= m_arrImages.size()) return;
+  m_arrImages[j].LoadImage(strPath);
+  BookPage* pPage = PageAt(SectionId::Content, m_nPage);
+  if (bCopyToPage && pPage && j < pPage->arrImage.size()) pPage->arrImage[j] = m_arrImages[j].image;
+}
+
+void CPagoraAreaDlg::InsertImages(int nMode, const CStringArray& arrFiles) {
+  const int nFiles = static_cast<int>(arrFiles.GetSize());
+  if (nFiles == 0) return;
+  BookDocument& doc = GetPagoraApp().doc;
+  doc.bModified = 1;
+  if (nMode == 1 || nMode == 2) {
+    LoadImageElement(static_cast<size_t>(nMode - 1), arrFiles[0], false);
+    return;
+  }
+  if (nMode != 0) return;
+  // Pictures per page: one in an album, two in a picture story.
+  int nPerPage = 0;
+  if (doc.nBookType == BookType::Album) nPerPage = 1;
+  if (doc.nBookType == BookType::Comic) nPerPage = 2;
+  if (nPerPage == 0) return;
+  for (int i = 0; i < nFiles; ++i) {
+    const int j = i % nPerPage;
+    if (i > 0 && j == 0) AddPage();
+    LoadImageElement(static_cast<size_t>(j), arrFiles[i], true);
+  }
+}
+
+void CPagoraAreaDlg::InsertFlash(const CString& strPath) {
+  GetPagoraApp().doc.bModified = 1;
+  BookPage* pPage = PageAt(SectionId::Content, m_nPage);
+  if (!pPage || pPage->arrFlash.empty()) return;
+  AddFlashFile(pPage->arrFlash[0], strPath);
+  if (!m_arrFlash.empty()) {
+    CKwFlashEditWnd* pFlash = static_cast<CKwFlashEditWnd*>(m_arrFlash[0].pWnd);
+    pFlash->m_flash.SetMovie(strPath);
+    pFlash->m_flash.ShowWindow(SW_SHOW);
+  }
+  if (CPagoraDlg* pMain = GetPagoraApp().pMainDlg) pMain->SetActiveWindow();
 }

@@ -17,6 +17,7 @@ const wchar_t kPagoraHomePage[] = L"http://www.pagora.example/";
 
 namespace {
 
+constexpr UINT kCaptionNew = 0x8003;
 constexpr UINT kCaptionOpen = 0x915;
 constexpr UINT kCaptionSave = 0x916;
 constexpr UINT kCaptionSaveAs = 0x917;
@@ -53,6 +54,7 @@ BEGIN_MESSAGE_MAP(CPagoraDlg, CKwDialog)
   ON_WM_SIZE()
   ON_WM_DESTROY()
   ON_WM_CLOSE()
+  ON_MESSAGE(kCaptionNew, &CPagoraDlg::OnCaptionNew)
   ON_MESSAGE(kCaptionOpen, &CPagoraDlg::OnCaptionOpen)
   ON_MESSAGE(kCaptionSave, &CPagoraDlg::OnCaptionSave)
   ON_MESSAGE(kCaptionSaveAs, &CPagoraDlg::OnCaptionSaveAs)
@@ -60,6 +62,8 @@ BEGIN_MESSAGE_MAP(CPagoraDlg, CKwDialog)
   ON_MESSAGE(kCaptionHome, &CPagoraDlg::OnCaptionHome)
   ON_MESSAGE(kCaptionHelp, &CPagoraDlg::OnCaptionHelp)
   ON_MESSAGE(NS_KwWinCtrl::WM_KWDLG_CAPTIONICON, &CPagoraDlg::OnCaptionIcon)
+  ON_COMMAND(ID_FILE_NEW_OLD, &CPagoraDlg::OnFileNew)
+  ON_COMMAND(ID_MENU_NEW, &CPagoraDlg::OnFileNew)
   ON_COMMAND(ID_FILE_OPEN_OLD, &CPagoraDlg::OnFileOpen)
   ON_COMMAND(ID_MENU_OPEN, &CPagoraDlg::OnFileOpen)
   ON_COMMAND(ID_FILE_SAVE_OLD, &CPagoraDlg::OnFileSave)
@@ -79,7 +83,7 @@ END_MESSAGE_MAP()
 CPagoraDlg::CPagoraDlg() : CKwDialog(IDD_PAGORA_DIALOG) {
   m_hIcon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME));
   bFaceCaption = TRUE;
-  AddCaptionItem(0x8003, L"新建", L"icon_new");
+  AddCaptionItem(kCaptionNew, L"新建", L"icon_new");
   AddCaptionItem(kCaptionOpen, L"打开...", L"icon_open");
   AddCaptionItem(kCaptionSave, L"保存", L"icon_save");
   AddCaptionItem(kCaptionSaveAs, L"另存为...", L"icon_saveas");
@@ -118,6 +122,7 @@ int CPagoraDlg::OnCreate(LPCREATESTRUCTW lpCreateStruct) {
   m_dlgToolBar.Create(IDD_PAGORA_TOOLBAR, this);
   m_dlgToolBar.SetWindowPos(nullptr, kTabStripWidth + 2, 0, 236, kBarHeight, SWP_NOZORDER);
   m_dlgToolBar.ShowWindow(SW_SHOW);
+  m_dlgToolBar.LayoutToolBar(SectionId::Cover);
   CPagoraApp& app = GetPagoraApp();
   const RECT rcEmpty = {0, 0, 0, 0};
   m_scrollPanel.Create(rcEmpty, this, &m_dlgArea, &m_dlgAreaShow, app.nCanvasWidth,
@@ -230,6 +235,11 @@ void CPagoraDlg::OnClose() {
   CKwDialog::OnClose();
 }
 
+LRESULT CPagoraDlg::OnCaptionNew(WPARAM, LPARAM) {
+  OnFileNew();
+  return 0;
+}
+
 LRESULT CPagoraDlg::OnCaptionOpen(WPARAM, LPARAM) {
   m_dlgArea.OpenDocument();
   UpdateTitle();
@@ -263,6 +273,10 @@ LRESULT CPagoraDlg::OnCaptionHelp(WPARAM, LPARAM) {
   return 0;
 }
 
+void CPagoraDlg::OnFileNew() {
+  m_dlgArea.NewDocument();
+  UpdateTitle();
+}
 void CPagoraDlg::OnFileOpen() { m_dlgArea.OpenDocument(); }
 void CPagoraDlg::OnFileSave() { m_dlgArea.SaveDocument(); }
 void CPagoraDlg::OnFileSaveAs() { m_dlgArea.SaveDocumentAs(); }

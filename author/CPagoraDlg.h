@@ -52,6 +52,7 @@ class CPagoraDlg : public NS_KwWinCtrl::CKwDialog {
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnDestroy();
   afx_msg void OnClose();
+  afx_msg LRESULT OnCaptionNew(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionOpen(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionSave(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionSaveAs(WPARAM, LPARAM);
@@ -59,6 +60,7 @@ class CPagoraDlg : public NS_KwWinCtrl::CKwDialog {
   afx_msg LRESULT OnCaptionHome(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionHelp(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionIcon(WPARAM, LPARAM);
+  afx_msg void OnFileNew();
   afx_msg void OnFileOpen();
   afx_msg void OnFileSave();
   afx_msg void OnFileSaveAs();

@@ -8,6 +8,7 @@
 #define IDD_PAGORA_INDEX    130
 #define IDD_PAGORA_AREA     131
 #define IDD_PAGORA_NAVG     132
+#define IDD_PAGORA_TYPE     138
 #define IDR_PAGORA_MENU     135
 #define IDR_TEXTBOX_MENU    136
 #define IDD_PAGORA_AREASHOW 140
@@ -23,6 +24,42 @@
 #define IDI_MENU_SAVEAS     179
 #define IDI_MENU_OPEN       180
 #define IDI_MENU_AUTHOR     183
+
+// Editing toolbar.
+#define IDC_BTN_INDEXCREATE 181
+#define IDC_BTN_ADDPAGE     182
+#define IDC_BTN_DELPAGE     183
+#define IDC_BTN_CUT         184
+#define IDC_BTN_COPY        185
+#define IDC_BTN_PASTE       186
+#define IDC_BTN_UNDO        187
+#define IDC_BTN_REDO        188
+#define IDC_BTN_FIND        189
+#define IDC_BTN_REPLACE     190
+#define IDC_COMBO_FONTNAME  191
+#define IDC_COMBO_FONTSIZE  192
+#define IDC_TEXTCOLOR       193
+#define IDC_CHK_BOLD        194
+#define IDC_CHK_ITALIC      195
+#define IDC_CHK_UNDERLINE   196
+#define IDC_CHK_MIDDLE      197
+#define IDC_BTN_BKAUDIO     198
+#define IDC_BTN_BKIMAGE     199
+#define IDC_BTN_INDEXEDIT   200
+#define IDC_BTN_INSERTIMAGE 201
+#define IDC_BTN_INSERTFLASH 202
+#define IDC_BTN_PAGESETTING 203
+#define IDC_COMBO_EFFECT    204
+#define IDC_BTN_INSERTTEXT  205
+#define IDC_TEXTOUTCOLOR    206
+#define IDC_CHK_STRIKEOUT   208
+
+// Book type dialog: one button per BookType, in type order.
+#define IDC_TYPE_NORMAL     1000
+#define IDC_TYPE_ALBUM      1001
+#define IDC_TYPE_COMIC      1002
+#define IDC_TYPE_FLASH      1003
+#define IDC_TYPE_MUSICBOX   1004
 
 // Section tabs.
 #define IDC_TAB_COVER       1011
