@@ -6,6 +6,7 @@
 #pragma once
 #include <vector>
 
+#include "author/CKwAudioEditDlg.h"
 #include "author/SKwPageChild.h"
 #include "book/BookDocument.h"
 #include "controls/CKwChildDialog.h"
@@ -45,8 +46,13 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   std::vector<SKwPageChild> m_arrLinks;
   std::vector<SKwPageChild> m_arrFlash;
   int m_nFlashCount = 0;
+  CKwAudioEditDlg m_dlgMusicBox;  // shown over a music-box book's content pages
+
+  // Puts the music-box panel over the page's text area, animating.
+  void ShowMusicBoxPanel();
 
  protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   DECLARE_MESSAGE_MAP()
@@ -58,4 +64,7 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   void RebuildPage(int nSection, int nIndex);
   void DestroyPageChildren();
   int SaveWithFlag(int bSaveAs);
+  bool IsMusicBox() const;
+  // Content page 0's song text from the music-box panel.
+  void SaveSongList();
 };

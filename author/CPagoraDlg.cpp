@@ -154,7 +154,10 @@ void CPagoraDlg::UpdateTitle() { SetWindowText(BookWindowTitle(GetPagoraApp().do
 
 void CPagoraDlg::SetStatusText(const CString& strText) { m_scrollPanel.navBar.SetStatusText(strText); }
 
-void CPagoraDlg::RefreshViews() { m_dlgArea.ShowPage(SectionId::Cover, 0); }
+void CPagoraDlg::RefreshViews() {
+  m_dlgArea.ShowPage(SectionId::Cover, 0);
+  m_dlgArea.m_dlgMusicBox.ReadMusicBoxAudio();
+}
 
 void CPagoraDlg::OnSysCommand(UINT nID, LPARAM lParam) {
   if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
