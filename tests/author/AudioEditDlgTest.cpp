@@ -8,11 +8,8 @@
 #include "author/AudioWindowParts.h"
 #include "book/SongText.h"
 #include "resources/author/resource.h"
-#include "tests/SamplesDir.h"
 #include "tests/author/AudioWindowFixture.h"
-#include "tests/platform/framework/DialogDriver.h"
 
-#include <gdiplus.h>
 
 namespace {
 
@@ -42,6 +39,8 @@ class AudioEditDlgTest : public ::testing::Test, public AudioWindowFixture {
     parent.CreateEx(0, nullptr, L"parent", WS_POPUP | WS_VISIBLE, 0, 0, 1100, 700, nullptr, nullptr);
     ASSERT_TRUE(panel.Create(IDD_KW_AUDIOEDIT, &parent));
     panel.ShowWindow(SW_SHOW);
+    // Small frames keep the playing panel's ticks on time under emulation too.
+    panel.m_wndAnim.MoveWindow(5, 5, 16, 12);
   }
   void TearDown() override { parent.DestroyWindow(); }
 
@@ -66,13 +65,7 @@ class AudioEditDlgTest : public ::testing::Test, public AudioWindowFixture {
     panel.ReadMusicBoxAudio();
   }
   std::wstring ClickForMessage(UINT id) {
-    std::wstring text;
-    DialogDriver driver([&text](HWND box) {
-      text = WindowText(GetDlgItem(box, 0xFFFF));
-      PostMessageW(box, WM_COMMAND, IDOK, 0);
-    });
-    Click(id);
-    return text;
+    return MessageOf([&] { Click(id); });
   }
   LONGLONG Position() {
     LONGLONG pos = -1;
@@ -240,7 +233,9 @@ TEST_F(AudioEditDlgTest, LinesGoBackOnlyIntoTheSongTheyCameFrom) {
 
   // The current song deleted: its lines belong to no song any more.
   panel.m_listLyrics.SetItemText(0, 2, L"edited", 0);
+  theApp.doc.bModified = 0;
   Click(IDC_AUDIO_DELETE);
+  EXPECT_TRUE(theApp.doc.bModified);
   EXPECT_EQ(0, panel.m_nCurSong);
   EXPECT_EQ(L"one", std::wstring(Songs()[0].lyric.arrLines[0].strText));
   EXPECT_EQ((std::vector<std::wstring>{L"one"}), Column(panel.m_listLyrics, 2));
@@ -285,14 +280,14 @@ TEST_F(AudioEditDlgTest, PreviousAndNextAtTheEndsOnlyClearTheSelectionAndDoubleC
 }
 
 TEST_F(AudioEditDlgTest, PlayingShowsTheLyricAndTheLastSongWrapsToTheFirst) {
-  panel.AddSongs({Wave(L"first.wav", 1500).c_str(), Wave(L"second.wav", 700).c_str()});
-  Lines(0, L"[00:00.20]hello\n[00:00.90]world\n");
+  panel.AddSongs({Wave(L"first.wav", 3000).c_str(), Wave(L"second.wav", 1000).c_str()});
+  Lines(0, L"[00:00.20]hello\n[00:01.50]world\n");
   PickSong(0);
   Click(IDC_AUDIO_PLAY);
   ASSERT_TRUE(panel.IsPlaying());
   EXPECT_TRUE(panel.m_wndAnim.m_bAnimate);
   EXPECT_EQ(L"标题:first", std::wstring(panel.m_staticTitle.m_strInfo));
-  EXPECT_EQ(L"长度:00:01.50", std::wstring(panel.m_staticLength.m_strInfo));
+  EXPECT_EQ(L"长度:00:03.00", std::wstring(panel.m_staticLength.m_strInfo));
   ASSERT_TRUE(PumpUntil([&] { return panel.m_nCurLyric == 0; }));
   ASSERT_TRUE(PumpUntil([&] { return panel.m_nCurLyric == 1; }));
   EXPECT_GT(panel.m_wndAnim.m_imgLabel[0].nWidth, 100u) << "the label shows the line";
@@ -348,31 +343,15 @@ TEST_F(AudioEditDlgTest, InfoStaticsPaintWhiteOnBlackInAWhiteFrame) {
 // The panel while a song plays, with the label showing its line, left in the samples folder.
 TEST_F(AudioEditDlgTest, ScreenshotOfThePlayingPanel) {
   panel.MoveWindow(0, 0, 1000, 640);
+  panel.m_wndAnim.MoveWindow(5, 5, 635, 475);
   panel.AddSongs({Wave(L"shot.wav", 4000).c_str()});
   Lines(0, L"[00:00.10]月亮代表我的心\n[00:03.00]end\n");
-  PickSong(0);
+  Reload();
   Click(IDC_AUDIO_PLAY);
   ASSERT_TRUE(PumpUntil([&] { return panel.m_nCurLyric == 0; }));
-  Pump(1500);
-  const std::wstring dir = SamplesDir();
+  Pump(300);
+  SaveWindowPicture(panel, &panel.m_wndAnim, L"music-box-panel.png");
   Click(IDC_AUDIO_PLAY);
-  if (dir.empty()) return;
-  CRect rect;
-  panel.GetWindowRect(&rect);
-  HDC screen = ::GetDC(nullptr);
-  HDC mem = ::CreateCompatibleDC(screen);
-  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, rect.Width(), rect.Height());
-  HGDIOBJ old = ::SelectObject(mem, bitmap);
-  ::BitBlt(mem, 0, 0, rect.Width(), rect.Height(), screen, rect.left, rect.top, SRCCOPY);
-  ::SelectObject(mem, old);
-  {
-    Gdiplus::Bitmap shot(bitmap, nullptr);
-    CLSID png = {0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
-    shot.Save((dir + L"music-box-panel.png").c_str(), &png, nullptr);
-  }
-  ::DeleteObject(bitmap);
-  ::DeleteDC(mem);
-  ::ReleaseDC(nullptr, screen);
 }
 
 }  // namespace

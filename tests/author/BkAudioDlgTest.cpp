@@ -5,7 +5,6 @@
 #include "author/AudioWindowParts.h"
 #include "resources/author/resource.h"
 #include "tests/author/AudioWindowFixture.h"
-#include "tests/platform/framework/DialogDriver.h"
 
 #include <commctrl.h>
 
@@ -31,13 +30,7 @@ class BkAudioDlgTest : public ::testing::Test, public AudioWindowFixture {
   }
   // Clicks a button whose command shows a message box; the box's text.
   std::wstring ClickForMessage(UINT id) {
-    std::wstring text;
-    DialogDriver driver([&text](HWND box) {
-      text = WindowText(GetDlgItem(box, 0xFFFF));
-      PostMessageW(box, WM_COMMAND, IDOK, 0);
-    });
-    Click(id);
-    return text;
+    return MessageOf([&] { Click(id); });
   }
 
   CKwBkAudioDlg dlg;
@@ -148,15 +141,8 @@ TEST_F(BkAudioDlgTest, WithEveryRowDeletedTheEndOfThePlayingTrackStops) {
   Click(IDC_AUDIO_PLAY);
   ASSERT_TRUE(dlg.IsPlaying());
   Click(IDC_AUDIO_DELETE);
-  std::wstring text;
-  {
-    DialogDriver driver([&text](HWND box) {
-      text = WindowText(GetDlgItem(box, 0xFFFF));
-      PostMessageW(box, WM_COMMAND, IDOK, 0);
-    });
-    PumpUntil([&] { return !text.empty(); });
-  }
-  EXPECT_EQ(L"请选择一行!", text);
+  // The track's end finds no row to go on with.
+  EXPECT_EQ(L"请选择一行!", MessageOf([&] { PumpUntil([&] { return !dlg.IsPlaying(); }); }));
   EXPECT_FALSE(dlg.IsPlaying());
 }
 

@@ -2,12 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "author/CKwOpenGLWnd.h"
-#include "tests/SamplesDir.h"
 #include "tests/author/AudioWindowFixture.h"
-#include "tests/platform/framework/DialogDriver.h"
 
 #include <GL/gl.h>
-#include <gdiplus.h>
 
 namespace {
 
@@ -91,16 +88,8 @@ class OpenGLWndTest : public ::testing::Test, public AudioWindowFixture {
 };
 
 TEST_F(OpenGLWndTest, CreatesWithoutFailureBoxesAndFramesItsPhotos) {
-  std::wstring box;
   BOOL created = FALSE;
-  {
-    DialogDriver driver([&box](HWND found) {
-      box = WindowText(GetDlgItem(found, 0xFFFF));
-      PostMessageW(found, WM_COMMAND, IDOK, 0);
-    });
-    created = anim.InitGLView(CRect(5, 5, 640, 480), &parent);
-  }
-  EXPECT_EQ(L"", box);
+  EXPECT_EQ(L"", MessageOf([&] { created = anim.InitGLView(CRect(5, 5, 640, 480), &parent); })) << "no failure box";
   ASSERT_TRUE(created);
   EXPECT_EQ(432u, anim.m_img[6].nWidth);
   EXPECT_EQ(332u, anim.m_img[6].nHeight);
@@ -158,22 +147,14 @@ TEST_F(OpenGLWndTest, ScreenshotOfAnimationWithALabel) {
   ASSERT_TRUE(anim.InitGLView(CRect(5, 5, 640, 480), &parent));
   ASSERT_TRUE(anim.SetTitleText(L"甜蜜蜜 你笑得甜蜜蜜"));
   CKwOpenGLWnd::Playback() = AnimPlayback();
-  for (int i = 0; i < 260; ++i) anim.RenderFrame();
-  CRect client;
-  anim.GetClientRect(&client);
-  std::vector<BYTE> rgba(static_cast<size_t>(client.Width()) * client.Height() * 4);
-  // The frame just swapped, as the back buffer keeps it (the front one reads back empty here).
-  glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, client.Width(), client.Height(), GL_BGRA_EXT, GL_UNSIGNED_BYTE, rgba.data());
+  for (int i = 0; i < 259; ++i) StepAnimPlayback(CKwOpenGLWnd::Playback());  // the photo at rest
+  anim.RenderFrame();
+  SIZE size;
+  const std::vector<BYTE> frame = AnimationFrame(anim, size);
   size_t lit = 0;
-  for (size_t i = 0; i < rgba.size(); i += 4) lit += (rgba[i] | rgba[i + 1] | rgba[i + 2]) != 0;
-  EXPECT_GT(lit, rgba.size() / 8) << "the scene covers the window";
-  const std::wstring dir = SamplesDir();
-  if (dir.empty()) return;
-  Gdiplus::Bitmap shot(client.Width(), client.Height(), -client.Width() * 4,
-                       PixelFormat32bppRGB, rgba.data() + (client.Height() - 1) * client.Width() * 4);
-  CLSID png = {0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
-  shot.Save((dir + L"animation.png").c_str(), &png, nullptr);
+  for (size_t i = 0; i < frame.size(); i += 4) lit += (frame[i] | frame[i + 1] | frame[i + 2]) != 0;
+  EXPECT_GT(lit, frame.size() / 8) << "the scene covers the window";
+  SaveWindowPicture(parent, &anim, L"animation.png");
 }
 
 }  // namespace
