@@ -159,9 +159,7 @@ void CPagoraDlg::SetStatusText(const CString& strText) { m_scrollPanel.navBar.Se
 
 void CPagoraDlg::RefreshViews() {
   m_dlgArea.ShowPage(SectionId::Cover, 0);
-<<<<<<< HEAD
   m_dlgArea.m_dlgMusicBox.ReadMusicBoxAudio();
-=======
   ShowCoverNavigation();
 }
 
@@ -170,7 +168,6 @@ void CPagoraDlg::ShowCoverNavigation() {
   const int nPages =
       static_cast<int>(GetPagoraApp().doc.sections[SectionId::Content].arrPages.size());
   m_scrollPanel.navBar.SetPageButtons(0, LastPageNumber(nPages));
->>>>>>> main
 }
 
 void CPagoraDlg::OnSysCommand(UINT nID, LPARAM lParam) {
