@@ -170,6 +170,9 @@ void CPagoraDlg::ShowCoverNavigation() {
   m_scrollPanel.navBar.SetPageButtons(0, LastPageNumber(nPages));
 }
 
+// The toolbar has no format tools yet; they take the format from here when they come.
+void CPagoraDlg::ShowCharFormat(const CharItem&) {}
+
 void CPagoraDlg::OnSysCommand(UINT nID, LPARAM lParam) {
   if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
     OnAbout();

@@ -31,6 +31,8 @@ class CPagoraDlg : public NS_KwWinCtrl::CKwDialog {
   void SetStatusText(const CString& strText);
   // After a book was loaded: the cover is shown, its tab pressed and the page buttons set.
   void RefreshViews();
+  // The text caret loaded this format: the editing toolbar's tools show it.
+  void ShowCharFormat(const CharItem& format);
   // The cover's tab pressed, the others released, the page buttons of the first group.
   void ShowCoverNavigation();
 

@@ -9,6 +9,7 @@
 #define IDD_PAGORA_AREA     131
 #define IDD_PAGORA_NAVG     132
 #define IDR_PAGORA_MENU     135
+#define IDR_TEXTBOX_MENU    136
 #define IDD_PAGORA_AREASHOW 140
 #define IDM_ABOUTBOX        0x0010
 
@@ -55,6 +56,13 @@
 #define ID_MENU_OPEN        32800
 #define ID_MENU_SAVE        32801
 #define ID_MENU_SAVEAS      32802
+
+// The text box's edit commands (its context menu).
+#define ID_EDIT_DELETE      32809
+#define ID_EDIT_SELECTALL   32810
+#define ID_EDIT_COPY        57634
+#define ID_EDIT_CUT         57635
+#define ID_EDIT_PASTE       57637
 
 // The list control's cursor, loaded by every list with the shared cursors.
 #define IDC_LISTCURSOR      579
