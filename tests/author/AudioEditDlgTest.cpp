@@ -286,6 +286,7 @@ TEST_F(AudioEditDlgTest, PlayingShowsTheLyricAndTheLastSongWrapsToTheFirst) {
   Click(IDC_AUDIO_PLAY);
   ASSERT_TRUE(panel.IsPlaying());
   EXPECT_TRUE(panel.m_wndAnim.m_bAnimate);
+  panel.m_wndAnim.m_bAnimate = FALSE;  // no frames: the ticks keep time under emulation too
   EXPECT_EQ(L"标题:first", std::wstring(panel.m_staticTitle.m_strInfo));
   EXPECT_EQ(L"长度:00:03.00", std::wstring(panel.m_staticLength.m_strInfo));
   ASSERT_TRUE(PumpUntil([&] { return panel.m_nCurLyric == 0; }));
@@ -348,8 +349,11 @@ TEST_F(AudioEditDlgTest, ScreenshotOfThePlayingPanel) {
   Lines(0, L"[00:00.10]月亮代表我的心\n[00:03.00]end\n");
   Reload();
   Click(IDC_AUDIO_PLAY);
+  panel.m_wndAnim.m_bAnimate = FALSE;  // one frame is drawn below, once the line shows
   ASSERT_TRUE(PumpUntil([&] { return panel.m_nCurLyric == 0; }));
-  Pump(300);
+  CKwOpenGLWnd::Playback() = AnimPlayback();
+  for (int i = 0; i < 259; ++i) StepAnimPlayback(CKwOpenGLWnd::Playback());
+  panel.m_wndAnim.RenderFrame();
   SaveWindowPicture(panel, &panel.m_wndAnim, L"music-box-panel.png");
   Click(IDC_AUDIO_PLAY);
 }
