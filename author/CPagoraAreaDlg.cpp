@@ -42,6 +42,7 @@ void DestroyChildren(std::vector<SKwPageChild>& children) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CPagoraAreaDlg, NS_KwWinCtrl::CKwChildDialog)
+  ON_WM_CREATE()
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_MESSAGE(WM_TEXTBOX_REQUEST, &CPagoraAreaDlg::OnTextBoxRequest)
@@ -52,6 +53,29 @@ END_MESSAGE_MAP()
 CPagoraAreaDlg::CPagoraAreaDlg() : CKwChildDialog(IDD_PAGORA_AREA) {}
 
 CPagoraAreaDlg::~CPagoraAreaDlg() { DestroyPageChildren(); }
+
+int CPagoraAreaDlg::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (CKwChildDialog::OnCreate(lpCreateStruct) == -1) return -1;
+  m_dlgMusicBox.Create(IDD_KW_AUDIOEDIT, this);
+  m_dlgMusicBox.ShowWindow(SW_HIDE);
+  return 0;
+}
+
+bool CPagoraAreaDlg::IsMusicBox() const { return GetPagoraApp().doc.nBookType == BookType::MusicBox; }
+
+void CPagoraAreaDlg::ShowMusicBoxPanel() {
+  if (!m_dlgMusicBox.m_hWnd) return;
+  const BookDocument& doc = GetPagoraApp().doc;
+  m_dlgMusicBox.MoveWindow(doc.rcLeftText.left, doc.rcLeftText.top, doc.rcRightText.right - doc.rcLeftText.left,
+                           doc.rcLeftText.bottom - doc.rcLeftText.top, TRUE);
+  m_dlgMusicBox.m_wndAnim.m_bAnimate = TRUE;
+  m_dlgMusicBox.ShowWindow(SW_SHOW);
+}
+
+void CPagoraAreaDlg::SaveSongList() {
+  std::vector<BookPage>& pages = GetPagoraApp().doc.sections[SectionId::Content].arrPages;
+  if (!pages.empty() && m_dlgMusicBox.m_hWnd) pages[0].strExtraInfo = m_dlgMusicBox.WriteMusicBoxAudio();
+}
 
 BookPage* CPagoraAreaDlg::PageAt(int nSection, int nIndex) const {
   if (nSection < 0 || nSection >= SectionId::Count) return nullptr;
@@ -89,6 +113,7 @@ void CPagoraAreaDlg::RebuildPage(int nSection, int nIndex) {
   }
   m_nSection = nSection;
   m_nPage = nIndex;
+  if (nSection == SectionId::Content && IsMusicBox()) ShowMusicBoxPanel();
 }
 
 void CPagoraAreaDlg::FlushPage() {
@@ -97,6 +122,7 @@ void CPagoraAreaDlg::FlushPage() {
   // The catalog's text is edited by its own dialogs, never through the page's children.
   if (m_nSection != SectionId::Catlog) FlushTextBoxes(*pPage);
   if (m_nSection == SectionId::Content) FlushImages(*pPage);
+  if (m_nSection == SectionId::Content && IsMusicBox()) SaveSongList();
 }
 
 void CPagoraAreaDlg::BuildTextBoxes(const BookPage& page, int nSection, int nIndex) {
@@ -162,6 +188,10 @@ void CPagoraAreaDlg::DestroyPageChildren() {
   DestroyLinks();
   DestroyFlashWindows();
   DestroyFooters();
+  if (m_dlgMusicBox.m_hWnd) {
+    m_dlgMusicBox.m_wndAnim.m_bAnimate = FALSE;
+    m_dlgMusicBox.ShowWindow(SW_HIDE);
+  }
 }
 
 void CPagoraAreaDlg::BuildPageChildren(const BookPage& page, int nSection, int nIndex) {
@@ -395,6 +425,7 @@ int CPagoraAreaDlg::SaveWithFlag(int bSaveAs) {
   const int bWasModified = doc.bModified;
   doc.bModified = 1;
   FlushPage();
+  if (IsMusicBox()) SaveSongList();
   const int nResult = SaveBook(doc, bSaveAs);
   // A started save owns the flag (cleared now, set again if it fails); one that did not start
   // leaves the book as marked as it was.
@@ -410,6 +441,7 @@ int CPagoraAreaDlg::PublishDocument() {
   BookDocument& doc = GetPagoraApp().doc;
   doc.bModified = 1;
   FlushPage();
+  if (IsMusicBox()) SaveSongList();
   return PublishBook(doc);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "author/CKwImageProcess.h"
+#include "author/CKwAudioEditDlg.h"
 #include "author/SKwPageChild.h"
 #include "book/BookDocument.h"
 #include "controls/CKwChildDialog.h"
@@ -65,8 +66,13 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   int m_nFlashCount = 0;
   CKwPageFootWnd* m_pFootLeft = nullptr;
   CKwPageFootWnd* m_pFootRight = nullptr;
+  CKwAudioEditDlg m_dlgMusicBox;  // shown over a music-box book's content pages
+
+  // Puts the music-box panel over the page's text area, animating.
+  void ShowMusicBoxPanel();
 
  protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg LRESULT OnTextBoxRequest(WPARAM wParam, LPARAM lParam);
@@ -98,4 +104,7 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   // Loads a file into image element j of the shown page and, when asked, copies the picture into
   // the page's image j; nothing for an element the page lacks.
   void LoadImageElement(size_t j, const CString& strPath, bool bCopyToPage);
+  bool IsMusicBox() const;
+  // Content page 0's song text from the music-box panel.
+  void SaveSongList();
 };

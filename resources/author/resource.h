@@ -103,3 +103,28 @@
 
 // The list control's cursor, loaded by every list with the shared cursors.
 #define IDC_LISTCURSOR      579
+
+// The audio windows: background-music dialog and music-box panel.
+#define IDD_KW_BKAUDIO        175
+#define IDC_AUDIO_DELETE      209
+#define IDC_AUDIO_LIST        1009
+#define IDC_BKAUDIO_ADD       1022
+#define IDC_AUDIO_LISTPLACE   1031
+#define IDC_AUDIO_SLIDER      1034
+#define IDC_AUDIO_PLAY        1067
+#define IDC_BKAUDIO_STOP      1069
+#define IDD_KW_AUDIOEDIT        144
+#define IDC_MUSICBOX_ADD        207
+#define IDC_MUSICBOX_TITLE      1015
+#define IDC_MUSICBOX_ADDCODE    1023
+#define IDC_MUSICBOX_LYRICPLACE 1038
+#define IDC_MUSICBOX_LYRICS     1041
+#define IDC_MUSICBOX_LATER      1043
+#define IDC_MUSICBOX_EARLIER    1044
+#define IDC_MUSICBOX_POSITION   1045
+#define IDC_MUSICBOX_PREV       1055
+#define IDC_MUSICBOX_NEXT       1057
+#define IDC_MUSICBOX_RESETCODE  1070
+#define IDC_MUSICBOX_DELLINE    1071
+#define IDC_MUSICBOX_IMPORT     1072
+#define IDC_MUSICBOX_LENGTH     1073
