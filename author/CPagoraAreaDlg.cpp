@@ -2,10 +2,12 @@
 
 #include "author/BookPainter.h"
 #include "author/CKwTextEditWnd.h"
+#include "author/CKwNavgDlg.h"
 #include "author/CPagoraApp.h"
 #include "author/CPagoraDlg.h"
 #include "book/BookStorage.h"
 #include "book/NewBook.h"
+#include "book/PageNavigation.h"
 #include "controls/CKwSysCtrlFace.h"
 #include "resources/author/resource.h"
 
@@ -48,6 +50,8 @@ BookPage* CPagoraAreaDlg::PageAt(int nSection, int nIndex) const {
 
 void CPagoraAreaDlg::ShowPage(int nSection, int nIndex) {
   FlushPage();
+  if (CPagoraDlg* pMain = GetPagoraApp().pMainDlg)
+    TurnToPage(m_nSection, nSection, m_nPage, nIndex, &pMain->m_scrollPanel.navBar);
   RebuildPage(nSection, nIndex);
 }
 
@@ -65,7 +69,10 @@ void CPagoraAreaDlg::RebuildPage(int nSection, int nIndex) {
     CClientDC dc(this);
     PaintBook(&dc, nSection);
     ShowWindow(SW_SHOW);
-    if (CPagoraDlg* pMain = GetPagoraApp().pMainDlg) pMain->SetActiveWindow();
+    if (CPagoraDlg* pMain = GetPagoraApp().pMainDlg) {
+      pMain->m_dlgAreaShow.ShowWindow(SW_HIDE);
+      pMain->SetActiveWindow();
+    }
   }
   m_nSection = nSection;
   m_nPage = nIndex;
@@ -166,6 +173,13 @@ void CPagoraAreaDlg::DeletePage() {
     // flushing, so the canvas never shows or writes back the deleted page.
     pages.erase(pages.begin());
     RebuildPage(SectionId::Content, 0);
+  }
+  if (CPagoraDlg* pMain = GetPagoraApp().pMainDlg) {
+    pMain->m_dlgIndex.SetSectionTabs(SectionId::Content);
+    const int j = i > 0 ? i - 1 : 0;
+    const int nPages = static_cast<int>(pages.size());
+    pMain->m_scrollPanel.navBar.SetPageButtons(PageNumberOf(SectionId::Content, j, nPages),
+                                               LastPageNumber(nPages));
   }
 }
 

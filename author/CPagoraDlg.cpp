@@ -6,6 +6,7 @@
 #include "author/CPagoraApp.h"
 #include "book/BookStorage.h"
 #include "book/InstanceFolder.h"
+#include "book/PageNavigation.h"
 #include "controls/CKwNewMenu.h"
 #include "controls/KwMessages.h"
 #include "resources/author/resource.h"
@@ -139,7 +140,9 @@ BOOL CPagoraDlg::OnInitDialog() {
   ::SetMenu(m_hWnd, nullptr);
   ShowWindow(SW_SHOWMAXIMIZED);
   UpdateTitle();
-  m_dlgArea.ShowPage(SectionId::Cover, 0);
+  m_dlgIndex.btnCover.SetCheck(1, TRUE);
+  m_dlgIndex.OnCover();
+  ShowCoverNavigation();
   GetPagoraApp().doc.bModified = 0;
   return TRUE;
 }
@@ -154,7 +157,17 @@ void CPagoraDlg::UpdateTitle() { SetWindowText(BookWindowTitle(GetPagoraApp().do
 
 void CPagoraDlg::SetStatusText(const CString& strText) { m_scrollPanel.navBar.SetStatusText(strText); }
 
-void CPagoraDlg::RefreshViews() { m_dlgArea.ShowPage(SectionId::Cover, 0); }
+void CPagoraDlg::RefreshViews() {
+  m_dlgArea.ShowPage(SectionId::Cover, 0);
+  ShowCoverNavigation();
+}
+
+void CPagoraDlg::ShowCoverNavigation() {
+  m_dlgIndex.SetSectionTabs(SectionId::Cover);
+  const int nPages =
+      static_cast<int>(GetPagoraApp().doc.sections[SectionId::Content].arrPages.size());
+  m_scrollPanel.navBar.SetPageButtons(0, LastPageNumber(nPages));
+}
 
 // The toolbar has no format tools yet; they take the format from here when they come.
 void CPagoraDlg::ShowCharFormat(const CharItem&) {}
