@@ -287,6 +287,13 @@ TEST(PagoraTextBoxes, TypedTextIsSavedReopenedAndTypedOn) {
   }
   ASSERT_NO_FATAL_FAILURE(SaveAndExpectCoverTitle(pagora, book, L"Pagora 书\n"));
   EXPECT_TRUE(::IsWindowVisible(pagora.Main()));
+
+  // Page Down in a box turns to the preface (two boxes), Page Up back to the cover (four).
+  ::PostMessageW(pagora.Child(kCoverTitleBox), WM_KEYDOWN, VK_NEXT, 1);
+  EXPECT_TRUE(PagoraDriver::WaitUntil(
+      [&] { return pagora.Child(kCoverTitleBox + 1) && !pagora.Child(kCoverTitleBox + 2); }));
+  ::PostMessageW(pagora.Child(kCoverTitleBox), WM_KEYDOWN, VK_PRIOR, 1);
+  EXPECT_TRUE(PagoraDriver::WaitUntil([&] { return pagora.Child(kCoverTitleBox + 3) != nullptr; }));
   pagora.Post(WM_CLOSE);
   DWORD code = 1234;
   ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
