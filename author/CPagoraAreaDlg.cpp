@@ -2,6 +2,7 @@
 
 #include "author/BookPainter.h"
 #include "author/CPagoraApp.h"
+#include "author/CKwAuthorDlg.h"
 #include "author/CPagoraDlg.h"
 #include "book/BookStorage.h"
 #include "book/NewBook.h"
@@ -174,4 +175,9 @@ int CPagoraAreaDlg::PublishDocument() {
   doc.bModified = 1;
   FlushPage();
   return PublishBook(doc);
+}
+
+void CPagoraAreaDlg::EditAuthorInfo() {
+  CKwAuthorDlg dialog(GetPagoraApp().doc, this);
+  dialog.DoModal();
 }

@@ -36,6 +36,8 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   int SaveDocument();
   int SaveDocumentAs();
   int PublishDocument();
+  // The book's author information, edited in a modal dialog.
+  void EditAuthorInfo();
 
 
   int m_nSection = 0;

@@ -52,3 +52,41 @@
 
 // The list control's cursor, loaded by every list with the shared cursors.
 #define IDC_LISTCURSOR      579
+
+// Book dialogs: catalog, image picker, section background, colour palette, author information.
+#define IDD_INDEX_EDIT      139
+#define IDD_INDEX_ADD       141
+#define IDD_SELECT_FILE     142
+#define IDD_INDEX_CREATE    159
+#define IDD_PAGE_BACK       166
+#define IDD_COLOR_PANEL     170
+#define IDD_AUTHOR_INFO     174
+#define IDC_INDEX_ADD       207
+#define IDC_INDEX_DELETE    1006
+#define IDC_INDEX_TITLE     1007
+#define IDC_INDEX_LIST      1009
+#define IDC_INDEX_PAGE      1010
+#define IDC_PICK_LEFT       1018
+#define IDC_BACK_BROWSE     1019
+#define IDC_MORE_COLORS     1020
+#define IDC_PICK_RIGHT      1025
+#define IDC_PICK_CHOOSE     1027
+#define IDC_INDEX_LISTPLACE 1031
+#define IDC_PICK_TREE       1032
+#define IDC_BACK_MODE       1035
+#define IDC_PICK_FILES      1036
+#define IDC_BACK_IMAGERADIO 1037
+#define IDC_BACK_COLORRADIO 1040
+#define IDC_BACK_PALETTE    1044
+#define IDC_AUTHOR_PROGRAM  1045
+#define IDC_BACK_SIZE       1046
+#define IDC_BACK_IMAGECHECK 1049
+#define IDC_BACK_COLORCHECK 1050
+#define IDC_BACK_LINES      1053
+#define IDC_AUTHOR_NAME     1056
+#define IDC_AUTHOR_DEPT     1058
+#define IDC_AUTHOR_EMAIL    1060
+#define IDC_AUTHOR_PWD      1062
+#define IDC_AUTHOR_PWDAGAIN 1064
+#define IDC_BACK_COLORLABEL 1065
+#define IDC_INDEX_CHANGE    1068

@@ -1,0 +1,77 @@
+#include "ModalScript.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ModalScript* g_running = nullptr;
+constexpr int kMessageTextId = 0xFFFF;  // the text of a system message box
+constexpr int kIdleLimit = 300;         // ticks of 10 ms with nothing left to do
+
+std::wstring TitleOf(HWND window) {
+  wchar_t text[256] = {};
+  ::GetWindowTextW(window, text, 256);
+  return text;
+}
+
+}  // namespace
+
+std::wstring ItemText(HWND dialog, int id) {
+  wchar_t text[512] = {};
+  ::GetDlgItemTextW(dialog, id, text, 512);
+  return text;
+}
+
+void ClickButton(HWND dialog, int id) {
+  ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+void SetCheckAndClick(HWND dialog, int id, bool checked) {
+  ::SendDlgItemMessageW(dialog, id, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  ClickButton(dialog, id);
+}
+
+ModalScript& ModalScript::On(const std::wstring& title, Step step) {
+  steps_.emplace_back(title, std::move(step));
+  return *this;
+}
+
+INT_PTR ModalScript::Run(const std::function<INT_PTR()>& modal) {
+  ModalScript* outer = g_running;
+  g_running = this;
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, &ModalScript::Tick);
+  const INT_PTR result = modal();
+  ::KillTimer(nullptr, timer);
+  g_running = outer;
+  EXPECT_EQ(steps_.size(), next_) << "steps left undone";
+  return result;
+}
+
+void CALLBACK ModalScript::Tick(HWND, UINT, UINT_PTR, DWORD) {
+  if (g_running) g_running->OnTick();
+}
+
+void ModalScript::OnTick() {
+  const HWND active = ::GetActiveWindow();
+  if (!active) return;
+  if (const HWND text = ::GetDlgItem(active, kMessageTextId)) {
+    messages.push_back(TitleOf(text));
+    ::PostMessageW(active, WM_COMMAND, IDOK, 0);
+    return;
+  }
+  if (next_ < steps_.size()) {
+    if (TitleOf(active) != steps_[next_].first) return;
+    Step step = steps_[next_++].second;  // advanced first: a step may run a nested modal loop
+    idleTicks_ = 0;
+    step(active);
+    return;
+  }
+  if (++idleTicks_ > kIdleLimit) {
+    char title[512] = {};
+    ::WideCharToMultiByte(CP_UTF8, 0, TitleOf(active).c_str(), -1, title, sizeof title, nullptr, nullptr);
+    ADD_FAILURE() << "a window stayed open: " << title;
+    ::PostMessageW(active, WM_COMMAND, IDCANCEL, 0);
+    idleTicks_ = 0;
+  }
+}
