@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/framework/FrameworkWindows.h"
+
 namespace {
 
 ModalScript* g_running = nullptr;
@@ -12,6 +14,25 @@ std::wstring TitleOf(HWND window) {
   wchar_t text[256] = {};
   ::GetWindowTextW(window, text, 256);
   return text;
+}
+
+BOOL CALLBACK CountChild(HWND, LPARAM count) {
+  ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
+// A system message box: not one of ours, a few children, its text in the item 0xFFFF.
+bool IsMessageBox(HWND window) {
+  if (CWnd::FromHandlePermanent(window) || !::GetDlgItem(window, kMessageTextId)) return false;
+  int children = 0;
+  ::EnumChildWindows(window, &CountChild, reinterpret_cast<LPARAM>(&children));
+  return children <= 8;
+}
+
+// "*" stands for any system dialog but a message box.
+bool Matches(HWND window, const std::wstring& title) {
+  if (title == L"*") return CWnd::FromHandlePermanent(window) == nullptr && !IsMessageBox(window);
+  return TitleOf(window) == title;
 }
 
 }  // namespace
@@ -55,18 +76,19 @@ void CALLBACK ModalScript::Tick(HWND, UINT, UINT_PTR, DWORD) {
 void ModalScript::OnTick() {
   const HWND active = ::GetActiveWindow();
   if (!active) return;
-  if (const HWND text = ::GetDlgItem(active, kMessageTextId)) {
-    messages.push_back(TitleOf(text));
-    ::PostMessageW(active, WM_COMMAND, IDOK, 0);
-    return;
-  }
-  if (next_ < steps_.size()) {
-    if (TitleOf(active) != steps_[next_].first) return;
+  if (next_ < steps_.size() && Matches(active, steps_[next_].first)) {
     Step step = steps_[next_++].second;  // advanced first: a step may run a nested modal loop
     idleTicks_ = 0;
     step(active);
     return;
   }
+  if (IsMessageBox(active)) {
+    messages.push_back(TitleOf(::GetDlgItem(active, kMessageTextId)));
+    ::PostMessageW(active, WM_COMMAND, IDOK, 0);
+    idleTicks_ = 0;
+    return;
+  }
+  if (next_ < steps_.size()) return;
   if (++idleTicks_ > kIdleLimit) {
     char title[512] = {};
     ::WideCharToMultiByte(CP_UTF8, 0, TitleOf(active).c_str(), -1, title, sizeof title, nullptr, nullptr);
@@ -74,4 +96,12 @@ void ModalScript::OnTick() {
     ::PostMessageW(active, WM_COMMAND, IDCANCEL, 0);
     idleTicks_ = 0;
   }
+}
+
+void ChooseFileName(HWND dialog, const std::wstring& path) {
+  HWND name = ::GetDlgItem(dialog, 0x47C);  // the explorer-style name combo, else the old edit
+  if (!name) name = ::GetDlgItem(dialog, 0x480);
+  ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+  ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
 }

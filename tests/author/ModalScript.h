@@ -11,7 +11,7 @@ class ModalScript {
  public:
   using Step = std::function<void(HWND)>;
 
-  // The next step, for the window titled `title`.
+  // The next step, for the window titled `title` ("*": any system dialog but a message box).
   ModalScript& On(const std::wstring& title, Step step);
   // Runs `modal` (which runs a modal loop) with the steps; a window left open after the last
   // step is cancelled and counts as a failure.
@@ -34,3 +34,5 @@ void ClickButton(HWND dialog, int id);
 // A check box or radio button set to `checked` and clicked.
 void SetCheckAndClick(HWND dialog, int id, bool checked);
 std::wstring ItemText(HWND dialog, int id);
+// Types the path into a file dialog's name field and presses its OK button.
+void ChooseFileName(HWND dialog, const std::wstring& path);
