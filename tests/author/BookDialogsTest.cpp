@@ -286,8 +286,8 @@ TEST_F(BookDialogs, BackgroundShowsThePageSizeAndItsPreviewRectangle) {
     EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(w, IDC_BACK_IMAGECHECK)));
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(w, IDC_BACK_COLORCHECK)));
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(w, IDC_BACK_IMAGERADIO)));
-    EXPECT_EQ(BST_CHECKED, ::IsDlgButtonChecked(w, IDC_BACK_COLORCHECK));
-    EXPECT_EQ(BST_CHECKED, ::IsDlgButtonChecked(w, IDC_BACK_LINES));
+    EXPECT_EQ(static_cast<UINT>(BST_CHECKED), ::IsDlgButtonChecked(w, IDC_BACK_COLORCHECK));
+    EXPECT_EQ(static_cast<UINT>(BST_CHECKED), ::IsDlgButtonChecked(w, IDC_BACK_LINES));
     EXPECT_TRUE(dialog.palette.arrCells[70].GetChecked());  // the default colour
     // The palette sits on its marker.
     CRect marker, placed;
@@ -307,7 +307,7 @@ TEST_F(BookDialogs, BackgroundOfTheCoverStoresThePalettesColour) {
   script.On(L"封面背景", [](HWND w) {
     EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(w, IDC_BACK_COLORRADIO)));
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(w, IDC_BACK_LINES)));
-    EXPECT_EQ(BST_CHECKED, ::IsDlgButtonChecked(w, IDC_BACK_COLORRADIO));
+    EXPECT_EQ(static_cast<UINT>(BST_CHECKED), ::IsDlgButtonChecked(w, IDC_BACK_COLORRADIO));
     ClickCell(w, 61);
     EXPECT_EQ(0x0000FFu, PixelAt(w, 100, 200));  // the preview follows at once
     ClickButton(w, IDOK);
