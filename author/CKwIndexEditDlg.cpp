@@ -31,6 +31,7 @@ BOOL CKwIndexEditDlg::OnInitDialog() {
   NS_KwWinCtrl::AttachWindowScrollBars(lstEntries.m_hWnd);
   lstEntries.m_nViewMode = NS_KwWinCtrl::kViewReport;
   lstEntries.m_bRowNumbers = FALSE;
+  lstEntries.SetColumnWidth(-1, 0);  // the row-header column shrinks to nothing
   lstEntries.m_nHeaderHeight = 20;
   lstEntries.m_nRowHeight = 20;
   lstEntries.m_bMultiSelect = FALSE;

@@ -56,7 +56,7 @@ COLORREF PixelAt(HWND window, int x, int y) {
 }
 
 void Screenshot(HWND window, const wchar_t* name) {
-  ::UpdateWindow(window);
+  ::RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   RECT rc;
   ::GetWindowRect(window, &rc);
   EXPECT_TRUE(SaveSampleScreenshot(rc, name));
@@ -511,6 +511,7 @@ TEST_F(Catalog, TheEditorAddsChangesAndDeletesInPageOrder) {
   ModalScript script;
   script.On(L"目录编辑", [&](HWND w) {
     EXPECT_EQ(CString(L"1:One|5:Two|"), Rows(dialog));
+    EXPECT_FALSE(dialog.lstEntries.IsHorizontalBarShown());  // no row-header column: the two fit
     ClickButton(w, IDC_INDEX_ADD);
   });
   script.On(L"添加目录", [](HWND w) {

@@ -182,7 +182,7 @@ TEST_F(ImagePicker, TheLastFolderOpensWithItsPicturesInLowerCaseAndFittedThumbna
     EXPECT_EQ(RGB(255, 255, 255), ThumbnailPixel(dialog.lstFiles, 1, 60, 29));
     EXPECT_EQ(kGreen, ThumbnailPixel(dialog.lstFiles, 1, 60, 31));
     EXPECT_EQ(RGB(255, 255, 255), ThumbnailPixel(dialog.lstFiles, 1, 60, 61));
-    ::UpdateWindow(w);
+    ::RedrawWindow(w, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     RECT rc;
     ::GetWindowRect(w, &rc);
     EXPECT_TRUE(SaveSampleScreenshot(rc, L"image-picker.bmp"));

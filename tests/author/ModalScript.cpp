@@ -49,8 +49,11 @@ void ClickButton(HWND dialog, int id) {
 }
 
 void SetCheckAndClick(HWND dialog, int id, bool checked) {
-  ::SendDlgItemMessageW(dialog, id, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-  ClickButton(dialog, id);
+  const HWND button = ::GetDlgItem(dialog, id);
+  const WPARAM state = checked ? BST_CHECKED : BST_UNCHECKED;
+  if (static_cast<WPARAM>(::SendMessageW(button, BM_GETCHECK, 0, 0)) != state) ::SendMessageW(button, BM_CLICK, 0, 0);
+  // A radio button is not cleared by a click: its state is set.
+  ::SendMessageW(button, BM_SETCHECK, state, 0);
 }
 
 ModalScript& ModalScript::On(const std::wstring& title, Step step) {
@@ -75,7 +78,7 @@ void CALLBACK ModalScript::Tick(HWND, UINT, UINT_PTR, DWORD) {
 
 void ModalScript::OnTick() {
   const HWND active = ::GetActiveWindow();
-  if (!active) return;
+  if (!active || !::IsWindowVisible(active)) return;  // a modal window is activated before it shows
   if (next_ < steps_.size() && Matches(active, steps_[next_].first)) {
     Step step = steps_[next_++].second;  // advanced first: a step may run a nested modal loop
     idleTicks_ = 0;

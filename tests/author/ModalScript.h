@@ -31,7 +31,7 @@ class ModalScript {
 
 // A push button's click as its dialog hears it.
 void ClickButton(HWND dialog, int id);
-// A check box or radio button set to `checked` and clicked.
+// A check box or radio button clicked when it is not in the state, then set to it.
 void SetCheckAndClick(HWND dialog, int id, bool checked);
 std::wstring ItemText(HWND dialog, int id);
 // Types the path into a file dialog's name field and presses its OK button.
