@@ -8,6 +8,7 @@
 #include "book/BookDocument.h"
 #include "book/BookHost.h"
 #include "book/CharItem.h"
+#include "controls/CKwSysCtrlFace.h"
 #include "platform/framework/FrameworkWindows.h"
 
 class CPagoraDlg;
@@ -60,6 +61,4 @@ class CPagoraApp : public CWinApp, public BookHost {
 // The program's one application object.
 CPagoraApp& GetPagoraApp();
 
-// The four state bitmaps of a bitmap button: name + "U", "F", "D", "X" (up, hover, pressed,
-// disabled); a missing one leaves NULL in its slot. The caller owns the bitmaps.
-void LoadButtonBitmaps(const CString& strName, HBITMAP hBitmaps[4]);
+using NS_KwWinCtrl::LoadButtonBitmaps;

@@ -96,3 +96,8 @@ void CPagoraReaderApp::BuildCharItems(std::vector<FontItem>& arrFonts, std::vect
 {
     MeasureCharItems(arrFonts, items, strText, nSize, bCentered, nWeight, LineEndWidth::Measured);
 }
+
+CPagoraReaderApp& GetReaderApp()
+{
+    return *static_cast<CPagoraReaderApp*>(AfxGetApp());
+}

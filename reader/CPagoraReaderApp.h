@@ -58,3 +58,6 @@ protected:
 private:
     ULONG_PTR m_gdiplusToken = 0;
 };
+
+// The program's one application object.
+CPagoraReaderApp& GetReaderApp();
