@@ -1,5 +1,6 @@
 #include "author/CKwAuthorDlg.h"
 
+#include "book/SoftwareLine.h"
 #include "resources/author/resource.h"
 
 CKwAuthorDlg::CKwAuthorDlg(BookDocument& doc, CWnd* pParent)
@@ -23,7 +24,7 @@ BOOL CKwAuthorDlg::OnInitDialog() {
   strEMail = m_doc.strEMail;
   strPwd = m_doc.strPwd;
   strPwdAgain = m_doc.strPwd;
-  SetDlgItemText(IDC_AUTHOR_PROGRAM, L"Brinwick翻页电子书制作器" + m_doc.strVersion);
+  SetDlgItemText(IDC_AUTHOR_PROGRAM, SoftwareLine(m_doc));
   UpdateData(FALSE);
   return TRUE;
 }
