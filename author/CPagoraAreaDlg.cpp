@@ -1,15 +1,25 @@
 #include "author/CPagoraAreaDlg.h"
 
 #include "author/BookPainter.h"
+#include "author/CKwTextEditWnd.h"
+#include "author/CKwNavgDlg.h"
 #include "author/CPagoraApp.h"
 #include "author/CKwAuthorDlg.h"
 #include "author/CPagoraDlg.h"
 #include "book/BookStorage.h"
 #include "book/NewBook.h"
+#include "book/PageNavigation.h"
 #include "controls/CKwSysCtrlFace.h"
 #include "resources/author/resource.h"
 
 namespace {
+
+// Text box n of a page is child 3124 + n.
+constexpr int kFirstTextBoxId = 3124;
+
+CKwTextEditWnd* TextBoxOf(const SKwPageChild& child) {
+  return static_cast<CKwTextEditWnd*>(child.pWnd);
+}
 
 // Destroys the windows of one kind of page child; the canvas owns their objects.
 void DestroyChildren(std::vector<SKwPageChild>& children) {
@@ -25,6 +35,7 @@ void DestroyChildren(std::vector<SKwPageChild>& children) {
 BEGIN_MESSAGE_MAP(CPagoraAreaDlg, NS_KwWinCtrl::CKwChildDialog)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
+  ON_MESSAGE(WM_TEXTBOX_REQUEST, &CPagoraAreaDlg::OnTextBoxRequest)
 END_MESSAGE_MAP()
 
 CPagoraAreaDlg::CPagoraAreaDlg() : CKwChildDialog(IDD_PAGORA_AREA) {}
@@ -40,6 +51,8 @@ BookPage* CPagoraAreaDlg::PageAt(int nSection, int nIndex) const {
 
 void CPagoraAreaDlg::ShowPage(int nSection, int nIndex) {
   FlushPage();
+  if (CPagoraDlg* pMain = GetPagoraApp().pMainDlg)
+    TurnToPage(m_nSection, nSection, m_nPage, nIndex, &pMain->m_scrollPanel.navBar);
   RebuildPage(nSection, nIndex);
 }
 
@@ -51,19 +64,82 @@ void CPagoraAreaDlg::RebuildPage(int nSection, int nIndex) {
   }
   DestroyPageChildren();
   if (::IsWindow(m_hWnd)) {
+    // The catalog page shows links instead of text boxes.
+    if (nSection != SectionId::Catlog) BuildTextBoxes(*PageAt(nSection, nIndex), nSection, nIndex);
+    ActivateFirstTextBox();
     CClientDC dc(this);
     PaintBook(&dc, nSection);
     ShowWindow(SW_SHOW);
-    if (CPagoraDlg* pMain = GetPagoraApp().pMainDlg) pMain->SetActiveWindow();
+    if (CPagoraDlg* pMain = GetPagoraApp().pMainDlg) {
+      pMain->m_dlgAreaShow.ShowWindow(SW_HIDE);
+      pMain->SetActiveWindow();
+    }
   }
   m_nSection = nSection;
   m_nPage = nIndex;
 }
 
 void CPagoraAreaDlg::FlushPage() {
-  if (!GetPagoraApp().doc.bModified || !PageAt(m_nSection, m_nPage)) return;
-  // The page's children write themselves back here as they join the canvas (text boxes, image
-  // elements, the music box's song list); the shown page has none of its own yet.
+  BookPage* pPage = PageAt(m_nSection, m_nPage);
+  if (!GetPagoraApp().doc.bModified || !pPage) return;
+  // The catalog's text is edited by its own dialogs, never through the page's children.
+  if (m_nSection != SectionId::Catlog) FlushTextBoxes(*pPage);
+}
+
+void CPagoraAreaDlg::BuildTextBoxes(const BookPage& page, int nSection, int nIndex) {
+  for (size_t j = 0; j < page.arrBoxRect.size(); ++j) {
+    const RECT& rc = page.arrBoxRect[j];
+    auto* pBox = new CKwTextEditWnd;
+    pBox->m_nBoxId = kFirstTextBoxId + m_nTextBoxCount;
+    pBox->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rc, this,
+                 static_cast<UINT>(pBox->m_nBoxId));
+    pBox->m_block.owner = m_hWnd;
+    pBox->m_block.boxRect = rc;
+    const int nStyle = j < page.arrBoxStyle.size() ? page.arrBoxStyle[j] : 0;
+    static const std::vector<CharItem> kNoText;
+    pBox->SetTextBox(nStyle, j < page.arrBoxText.size() ? page.arrBoxText[j] : kNoText, nSection,
+                     nIndex);
+    m_arrTextBoxes.push_back(SKwPageChild{rc, pBox, 0, pBox->m_nBoxId});
+    pBox->ShowWindow(SW_SHOW);
+    ++m_nTextBoxCount;
+  }
+}
+
+void CPagoraAreaDlg::FlushTextBoxes(BookPage& page) {
+  if (page.arrBoxText.empty() || page.arrBoxText.size() != m_arrTextBoxes.size()) return;
+  for (size_t j = 0; j < m_arrTextBoxes.size(); ++j)
+    page.arrBoxText[j] = TextBoxOf(m_arrTextBoxes[j])->m_block.chars;
+}
+
+void CPagoraAreaDlg::ActivateFirstTextBox() {
+  if (m_arrTextBoxes.empty()) return;
+  SetActiveTextBox(m_arrTextBoxes.front().nId);
+  CKwTextEditWnd* pBox = TextBoxOf(m_arrTextBoxes.front());
+  pBox->SetFocus();
+  pBox->MoveCaretToEnd();
+}
+
+void CPagoraAreaDlg::SetActiveTextBox(int nId) {
+  for (const SKwPageChild& child : m_arrTextBoxes) TextBoxOf(child)->m_bActive = child.nId == nId;
+}
+
+LRESULT CPagoraAreaDlg::OnTextBoxRequest(WPARAM wParam, LPARAM) {
+  CPagoraDlg* pMain = GetPagoraApp().pMainDlg;
+  switch (wParam) {
+    case kBoxOpenDocument:
+      OpenDocument();
+      if (pMain) pMain->UpdateTitle();
+      break;
+    case kBoxSaveDocument:
+      SaveDocument();
+      if (pMain) pMain->UpdateTitle();
+      break;
+    default:
+      // A new book (Ctrl+N) and the page keys are carried out with the new-book command and the
+      // navigation bar's page turning.
+      break;
+  }
+  return 0;
 }
 
 void CPagoraAreaDlg::DestroyPageChildren() {
@@ -98,6 +174,13 @@ void CPagoraAreaDlg::DeletePage() {
     // flushing, so the canvas never shows or writes back the deleted page.
     pages.erase(pages.begin());
     RebuildPage(SectionId::Content, 0);
+  }
+  if (CPagoraDlg* pMain = GetPagoraApp().pMainDlg) {
+    pMain->m_dlgIndex.SetSectionTabs(SectionId::Content);
+    const int j = i > 0 ? i - 1 : 0;
+    const int nPages = static_cast<int>(pages.size());
+    pMain->m_scrollPanel.navBar.SetPageButtons(PageNumberOf(SectionId::Content, j, nPages),
+                                               LastPageNumber(nPages));
   }
 }
 

@@ -26,6 +26,9 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   // one taking its place) is shown.
   void DeletePage();
 
+  // Only the box with this child id stays active (a text box calls it when first clicked).
+  void SetActiveTextBox(int nId);
+
   // Paints the shown page of the section on the target through a memory bitmap.
   void PaintBook(CDC* pTarget, int nSection);
 
@@ -51,6 +54,7 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
  protected:
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg LRESULT OnTextBoxRequest(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -59,5 +63,11 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   // ShowPage's work after the flush: destroy the old children, build and paint the new page.
   void RebuildPage(int nSection, int nIndex);
   void DestroyPageChildren();
+  // One text box per text rectangle of the page, ids 3124 + n.
+  void BuildTextBoxes(const BookPage& page, int nSection, int nIndex);
+  // The boxes' characters back into the page, when the counts agree.
+  void FlushTextBoxes(BookPage& page);
+  // The first box of a new page: active, with the focus and the caret at its end.
+  void ActivateFirstTextBox();
   int SaveWithFlag(int bSaveAs);
 };

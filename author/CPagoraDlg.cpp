@@ -6,6 +6,7 @@
 #include "author/CPagoraApp.h"
 #include "book/BookStorage.h"
 #include "book/InstanceFolder.h"
+#include "book/PageNavigation.h"
 #include "controls/CKwNewMenu.h"
 #include "controls/KwMessages.h"
 #include "resources/author/resource.h"
@@ -143,7 +144,9 @@ BOOL CPagoraDlg::OnInitDialog() {
   ::SetMenu(m_hWnd, nullptr);
   ShowWindow(SW_SHOWMAXIMIZED);
   UpdateTitle();
-  m_dlgArea.ShowPage(SectionId::Cover, 0);
+  m_dlgIndex.btnCover.SetCheck(1, TRUE);
+  m_dlgIndex.OnCover();
+  ShowCoverNavigation();
   GetPagoraApp().doc.bModified = 0;
   return TRUE;
 }
@@ -158,7 +161,20 @@ void CPagoraDlg::UpdateTitle() { SetWindowText(BookWindowTitle(GetPagoraApp().do
 
 void CPagoraDlg::SetStatusText(const CString& strText) { m_scrollPanel.navBar.SetStatusText(strText); }
 
-void CPagoraDlg::RefreshViews() { m_dlgArea.ShowPage(SectionId::Cover, 0); }
+void CPagoraDlg::RefreshViews() {
+  m_dlgArea.ShowPage(SectionId::Cover, 0);
+  ShowCoverNavigation();
+}
+
+void CPagoraDlg::ShowCoverNavigation() {
+  m_dlgIndex.SetSectionTabs(SectionId::Cover);
+  const int nPages =
+      static_cast<int>(GetPagoraApp().doc.sections[SectionId::Content].arrPages.size());
+  m_scrollPanel.navBar.SetPageButtons(0, LastPageNumber(nPages));
+}
+
+// The toolbar has no format tools yet; they take the format from here when they come.
+void CPagoraDlg::ShowCharFormat(const CharItem&) {}
 
 void CPagoraDlg::OnSysCommand(UINT nID, LPARAM lParam) {
   if ((nID & 0xFFF0) == IDM_ABOUTBOX) {

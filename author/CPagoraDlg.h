@@ -29,8 +29,12 @@ class CPagoraDlg : public NS_KwWinCtrl::CKwDialog {
   void UpdateTitle();
   // The navigation bar's status text (the book workers call it through the application).
   void SetStatusText(const CString& strText);
-  // After a book was loaded: the cover is shown.
+  // After a book was loaded: the cover is shown, its tab pressed and the page buttons set.
   void RefreshViews();
+  // The text caret loaded this format: the editing toolbar's tools show it.
+  void ShowCharFormat(const CharItem& format);
+  // The cover's tab pressed, the others released, the page buttons of the first group.
+  void ShowCoverNavigation();
 
   HICON m_hIcon;
   CPagoraIndexDlg m_dlgIndex;

@@ -9,6 +9,8 @@
 #define IDD_PAGORA_AREA     131
 #define IDD_PAGORA_NAVG     132
 #define IDR_PAGORA_MENU     135
+#define IDR_TEXTBOX_MENU    136
+#define IDD_PAGORA_AREASHOW 140
 #define IDM_ABOUTBOX        0x0010
 
 // Icons of the caption-icon menu's items.
@@ -29,7 +31,12 @@
 #define IDC_TAB_CONTENT     1014
 #define IDC_TAB_CATALOG     1016
 // Navigation bar.
+#define IDC_NAVG_PREV       1017
+#define IDC_NAVG_NEXT       1024
+#define IDC_NAVG_PREVTEN    1026
+#define IDC_NAVG_NEXTTEN    1029
 #define IDC_NAVG_STATUS     1042
+#define IDC_NAVG_PAGE0      5030
 
 // Document commands: the caption-icon menu's ids and the older ids that do the same.
 #define ID_FILE_OPEN_OLD    2325
@@ -49,6 +56,13 @@
 #define ID_MENU_OPEN        32800
 #define ID_MENU_SAVE        32801
 #define ID_MENU_SAVEAS      32802
+
+// The text box's edit commands (its context menu).
+#define ID_EDIT_DELETE      32809
+#define ID_EDIT_SELECTALL   32810
+#define ID_EDIT_COPY        57634
+#define ID_EDIT_CUT         57635
+#define ID_EDIT_PASTE       57637
 
 // The list control's cursor, loaded by every list with the shared cursors.
 #define IDC_LISTCURSOR      579
