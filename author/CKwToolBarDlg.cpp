@@ -209,15 +209,6 @@ void CKwToolBarDlg::ShowCharFormat(const CharItem& record) {
   m_pickOutlineColor.SetColor(ColorOfIndex(doc, record.nOutlineColor));
 }
 
-void CKwToolBarDlg::CopySectionBackground(const BookSection& source, BookSection& target) {
-  target.bUseColor = source.bUseColor;
-  target.crColor = source.crColor;
-  if (source.imgBack.IsValid()) target.imgBack = source.imgBack;
-  target.bHasImage = source.bHasImage;
-  target.bStretch = source.bStretch;
-  target.bShowLines = source.bShowLines;
-}
-
 void CKwToolBarDlg::OnAddPage() {
   GetPagoraApp().doc.bModified = 1;
   if (CPagoraAreaDlg* pCanvas = Canvas()) pCanvas->AddPage();

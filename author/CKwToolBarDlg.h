@@ -33,8 +33,6 @@ class CKwToolBarDlg : public NS_KwWinCtrl::CKwChildDialog {
   void LayoutToolBar(int nSection);
   // The tools show a character's format.
   void ShowCharFormat(const CharItem& record);
-  // The background part of a section description; the image only when the source has one.
-  static void CopySectionBackground(const BookSection& source, BookSection& target);
 
   NS_KwWinCtrl::CKwComboBox m_cmbFontName;
   NS_KwWinCtrl::CKwComboBox m_cmbFontSize;

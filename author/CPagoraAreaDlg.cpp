@@ -8,6 +8,7 @@
 #include "author/CKwPageFootWnd.h"
 #include "author/CatalogLinkLayout.h"
 #include "author/CPagoraApp.h"
+#include "author/CKwAuthorDlg.h"
 #include "author/CPagoraDlg.h"
 #include "author/CPagoraTypeDlg.h"
 #include "book/BookStorage.h"
@@ -490,4 +491,7 @@ void CPagoraAreaDlg::InsertFlash(const CString& strPath) {
     pFlash->m_flash.ShowWindow(SW_SHOW);
   }
   if (CPagoraDlg* pMain = GetPagoraApp().pMainDlg) pMain->SetActiveWindow();
+void CPagoraAreaDlg::EditAuthorInfo() {
+  CKwAuthorDlg dialog(GetPagoraApp().doc, this);
+  dialog.DoModal();
 }

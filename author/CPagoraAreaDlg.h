@@ -54,6 +54,8 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   void InsertImages(int nMode, const CStringArray& arrFiles);
   // A movie into the shown content page's first Flash element.
   void InsertFlash(const CString& strPath);
+  // The book's author information, edited in a modal dialog.
+  void EditAuthorInfo();
 
 
   int m_nSection = 0;

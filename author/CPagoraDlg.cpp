@@ -24,6 +24,7 @@ constexpr UINT kCaptionSaveAs = 0x917;
 constexpr UINT kCaptionPublish = 0x918;
 constexpr UINT kCaptionHome = 0x91C;
 constexpr UINT kCaptionHelp = 0x91D;
+constexpr UINT kCaptionAuthor = 0x91B;
 constexpr int kTabStripWidth = 232;
 constexpr int kBarHeight = 23;
 
@@ -61,6 +62,7 @@ BEGIN_MESSAGE_MAP(CPagoraDlg, CKwDialog)
   ON_MESSAGE(kCaptionPublish, &CPagoraDlg::OnCaptionPublish)
   ON_MESSAGE(kCaptionHome, &CPagoraDlg::OnCaptionHome)
   ON_MESSAGE(kCaptionHelp, &CPagoraDlg::OnCaptionHelp)
+  ON_MESSAGE(kCaptionAuthor, &CPagoraDlg::OnCaptionAuthor)
   ON_MESSAGE(NS_KwWinCtrl::WM_KWDLG_CAPTIONICON, &CPagoraDlg::OnCaptionIcon)
   ON_COMMAND(ID_FILE_NEW_OLD, &CPagoraDlg::OnFileNew)
   ON_COMMAND(ID_MENU_NEW, &CPagoraDlg::OnFileNew)
@@ -77,6 +79,8 @@ BEGIN_MESSAGE_MAP(CPagoraDlg, CKwDialog)
   ON_COMMAND(ID_HELPFILE_OLD, &CPagoraDlg::OnHelpFile)
   ON_COMMAND(ID_MENU_HELP, &CPagoraDlg::OnHelpFile)
   ON_COMMAND(ID_MENU_EXIT, &CPagoraDlg::OnExit)
+  ON_COMMAND(ID_AUTHOR_OLD, &CPagoraDlg::OnAuthorInfo)
+  ON_COMMAND(ID_MENU_AUTHOR, &CPagoraDlg::OnAuthorInfo)
   ON_COMMAND(IDM_ABOUTBOX, &CPagoraDlg::OnAbout)
 END_MESSAGE_MAP()
 
@@ -88,7 +92,7 @@ CPagoraDlg::CPagoraDlg() : CKwDialog(IDD_PAGORA_DIALOG) {
   AddCaptionItem(kCaptionSave, L"保存", L"icon_save");
   AddCaptionItem(kCaptionSaveAs, L"另存为...", L"icon_saveas");
   AddCaptionItem(kCaptionPublish, L"另存为e书...", L"icon_savease");
-  AddCaptionItem(0x91B, L"文档制作者信息...", L"icon_author");
+  AddCaptionItem(kCaptionAuthor, L"文档制作者信息...", L"icon_author");
   AddCaptionItem(kCaptionHome, HomePageTip(), L"icon_home");
   AddCaptionItem(kCaptionHelp, L"帮助", L"icon_help");
 }
@@ -284,6 +288,13 @@ void CPagoraDlg::OnFileSaveAs() { m_dlgArea.SaveDocumentAs(); }
 void CPagoraDlg::OnFilePublish() { m_dlgArea.PublishDocument(); }
 void CPagoraDlg::OnHomePage() { OpenHomePage(); }
 void CPagoraDlg::OnHelpFile() { OpenHelpFile(); }
+
+LRESULT CPagoraDlg::OnCaptionAuthor(WPARAM, LPARAM) {
+  m_dlgArea.EditAuthorInfo();
+  return 0;
+}
+
+void CPagoraDlg::OnAuthorInfo() { m_dlgArea.EditAuthorInfo(); }
 void CPagoraDlg::OnExit() { SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0); }
 
 LRESULT CPagoraDlg::OnCaptionIcon(WPARAM, LPARAM) {

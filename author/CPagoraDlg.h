@@ -59,6 +59,7 @@ class CPagoraDlg : public NS_KwWinCtrl::CKwDialog {
   afx_msg LRESULT OnCaptionPublish(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionHome(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionHelp(WPARAM, LPARAM);
+  afx_msg LRESULT OnCaptionAuthor(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionIcon(WPARAM, LPARAM);
   afx_msg void OnFileNew();
   afx_msg void OnFileOpen();
@@ -68,6 +69,7 @@ class CPagoraDlg : public NS_KwWinCtrl::CKwDialog {
   afx_msg void OnHomePage();
   afx_msg void OnHelpFile();
   afx_msg void OnExit();
+  afx_msg void OnAuthorInfo();
   afx_msg void OnAbout();
   DECLARE_MESSAGE_MAP()
 

@@ -10,6 +10,7 @@
 
 #include "author/CHyperLink.h"
 #include "author/CKwFlashEditWnd.h"
+#include "author/CKwPageBackDlg.h"
 #include "author/CKwPageFootWnd.h"
 #include "author/CKwScrollPanel.h"
 #include "author/CKwToolBarDlg.h"
@@ -374,7 +375,7 @@ TEST_F(ToolBar, SectionBackgroundCopyKeepsTheTargetsImageWhenTheSourceHasNone) {
   source.bStretch = 1;
   source.bShowLines = 0;
   source.arrPages.resize(3);
-  CKwToolBarDlg::CopySectionBackground(source, target);
+  CopySectionBackground(source, target);
   EXPECT_EQ(0, target.bUseColor);
   EXPECT_EQ(RGB(1, 2, 3), target.crColor);
   EXPECT_EQ(1, target.bHasImage);
@@ -383,7 +384,7 @@ TEST_F(ToolBar, SectionBackgroundCopyKeepsTheTargetsImageWhenTheSourceHasNone) {
   EXPECT_EQ(8, target.imgBack.GetWidth());
   EXPECT_TRUE(target.arrPages.empty());
   source.imgBack.Load(WriteBitmapFile(L"i30-back2.bmp", 5, 5, RGB(9, 9, 9)));
-  CKwToolBarDlg::CopySectionBackground(source, target);
+  CopySectionBackground(source, target);
   EXPECT_EQ(5, target.imgBack.GetWidth());
 }
 
