@@ -133,9 +133,14 @@ LRESULT CPagoraAreaDlg::OnTextBoxRequest(WPARAM wParam, LPARAM) {
       SaveDocument();
       if (pMain) pMain->UpdateTitle();
       break;
+    case kBoxPreviousPage:
+      if (pMain) pMain->m_scrollPanel.navBar.PreviousPage();
+      break;
+    case kBoxNextPage:
+      if (pMain) pMain->m_scrollPanel.navBar.NextPage();
+      break;
     default:
-      // A new book (Ctrl+N) and the page keys are carried out with the new-book command and the
-      // navigation bar's page turning.
+      // A new book (Ctrl+N) is carried out with the new-book command.
       break;
   }
   return 0;
