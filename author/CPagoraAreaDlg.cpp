@@ -166,6 +166,10 @@ void CPagoraAreaDlg::SetActiveTextBox(int nId) {
 LRESULT CPagoraAreaDlg::OnTextBoxRequest(WPARAM wParam, LPARAM) {
   CPagoraDlg* pMain = GetPagoraApp().pMainDlg;
   switch (wParam) {
+    case kBoxNewDocument:
+      NewDocument();
+      if (pMain) pMain->UpdateTitle();
+      break;
     case kBoxOpenDocument:
       OpenDocument();
       if (pMain) pMain->UpdateTitle();
@@ -181,7 +185,6 @@ LRESULT CPagoraAreaDlg::OnTextBoxRequest(WPARAM wParam, LPARAM) {
       if (pMain) pMain->m_scrollPanel.navBar.NextPage();
       break;
     default:
-      // A new book (Ctrl+N) comes with the new-book command.
       break;
   }
   return 0;

@@ -266,6 +266,27 @@ TEST_F(Navigation, APageButtonShowsItsPageAndTheShownOneStays) {
   ExpectInLine({kContent, 2});
 }
 
+TEST_F(Navigation, PageUpAndPageDownInATextBoxTurnThePageOnceTheKeyIsHandled) {
+  SetContentPages(3);
+  Canvas().ShowPage(kContent, 1);
+  ASSERT_FALSE(Canvas().m_arrTextBoxes.empty());
+  struct Case {
+    UINT key;
+    PagePosition after;
+  } cases[] = {{VK_PRIOR, {kContent, 0}}, {VK_PRIOR, {kCatalog, 0}}, {VK_NEXT, {kContent, 1}}};
+  for (const Case& c : cases) {
+    HWND box = Canvas().m_arrTextBoxes.front().pWnd->m_hWnd;
+    const PagePosition before = Shown();
+    ::SendMessageW(box, WM_KEYDOWN, c.key, 1);
+    EXPECT_EQ(before, Shown()) << "the box's own handler turns nothing";
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+    EXPECT_EQ(c.after, Shown()) << c.key;
+    ExpectInLine(c.after);
+    if (Canvas().m_arrTextBoxes.empty()) Canvas().ShowPage(kContent, 0);  // the catalog has none
+  }
+}
+
 TEST_F(Navigation, DeletingAPageRecountsTheButtons) {
   SetContentPages(5);
   Canvas().ShowPage(kContent, 3);

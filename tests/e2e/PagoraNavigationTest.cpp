@@ -10,6 +10,7 @@ constexpr int kTabIds[] = {1011, 1012, 1016, 1014, 1013};  // cover ... back cov
 constexpr int kNext = 1024;
 constexpr int kPrevious = 1017;
 constexpr int kFirstPageButton = 5030;
+constexpr int kFirstTextBox = 3124;
 
 bool Checked(const PagoraDriver& pagora, int id) {
   return ::SendMessageW(pagora.Child(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -61,6 +62,13 @@ TEST(PagoraNavigation, TabsAndArrowsMoveThroughTheBook) {
   ClickAndExpect(pagora, kNext, 4, 4);  // nothing beyond the back cover
   for (int k = 3; k >= 0; --k) ClickAndExpect(pagora, kPrevious, k, k);
   ClickAndExpect(pagora, kPrevious, 0, 0);
+
+  // Page Up in the content page's text box turns back to the catalog.
+  ClickAndExpect(pagora, kTabIds[3], 3, 3);
+  ::PostMessageW(pagora.Child(kFirstTextBox), WM_KEYDOWN, VK_PRIOR, 1);
+  PagoraDriver::WaitUntil([&] { return PressedTab(pagora) == 2; }, 20000);
+  EXPECT_EQ(2, PressedTab(pagora));
+  EXPECT_EQ(2, PressedPageButton(pagora));
 
   pagora.Post(WM_CLOSE);
   DWORD code = 1234;
