@@ -179,8 +179,10 @@ void CPagoraDlg::ShowCoverNavigation() {
   m_scrollPanel.navBar.SetPageButtons(0, LastPageNumber(nPages));
 }
 
-// The toolbar has no format tools yet; they take the format from here when they come.
-void CPagoraDlg::ShowCharFormat(const CharItem&) {}
+// The caret loaded a format: the toolbar, once created, shows it.
+void CPagoraDlg::ShowCharFormat(const CharItem& format) {
+  if (::IsWindow(m_dlgToolBar.m_hWnd)) m_dlgToolBar.ShowCharFormat(format);
+}
 
 void CPagoraDlg::OnSysCommand(UINT nID, LPARAM lParam) {
   if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
