@@ -494,6 +494,8 @@ void CPagoraAreaDlg::InsertFlash(const CString& strPath) {
     pFlash->m_flash.ShowWindow(SW_SHOW);
   }
   if (CPagoraDlg* pMain = GetPagoraApp().pMainDlg) pMain->SetActiveWindow();
+}
+
 void CPagoraAreaDlg::EditAuthorInfo() {
   CKwAuthorDlg dialog(GetPagoraApp().doc, this);
   dialog.DoModal();
