@@ -1,6 +1,6 @@
 #include "author/CKwNavgDlg.h"
 
-#include "resources/author/resource.h"
+#include "author/ResourceIds.h"
 
 CKwNavgDlg::CKwNavgDlg() : CKwDialog(IDD_PAGORA_NAVG) {}
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 
+#include "author/ButtonBitmaps.h"
 #include "book/BookDocument.h"
 #include "book/BookHost.h"
 #include "book/CharItem.h"
@@ -59,7 +60,3 @@ class CPagoraApp : public CWinApp, public BookHost {
 
 // The program's one application object.
 CPagoraApp& GetPagoraApp();
-
-// The four state bitmaps of a bitmap button: name + "U", "F", "D", "X" (up, hover, pressed,
-// disabled); a missing one leaves NULL in its slot. The caller owns the bitmaps.
-void LoadButtonBitmaps(const CString& strName, HBITMAP hBitmaps[4]);

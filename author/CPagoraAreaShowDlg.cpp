@@ -1,5 +1,5 @@
 #include "author/CPagoraAreaShowDlg.h"
 
-#include "resources/author/resource.h"
+#include "author/ResourceIds.h"
 
 CPagoraAreaShowDlg::CPagoraAreaShowDlg() : CDialog(IDD_PAGORA_AREA) {}

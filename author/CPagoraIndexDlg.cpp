@@ -1,5 +1,5 @@
 #include "author/CPagoraIndexDlg.h"
 
-#include "resources/author/resource.h"
+#include "author/ResourceIds.h"
 
 CPagoraIndexDlg::CPagoraIndexDlg() : CKwChildDialog(IDD_PAGORA_INDEX) { m_bCaptionBand = FALSE; }

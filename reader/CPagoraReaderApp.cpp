@@ -3,9 +3,8 @@
 #include "book/InstanceFolder.h"
 #include "book/ScaledUnits.h"
 #include "controls/CKwSysCtrlFace.h"
-#include "controls/StringDictionary.h"
 #include "controls/WindowScrollInfo.h"
-#include "platform/framework/AppShell.h"
+#include "reader/CPagoraReaderDlg.h"
 #include "reader/ReaderBookLoader.h"
 #include "reader/ReaderSettings.h"
 #include "resources/reader/resource.h"
@@ -72,9 +71,12 @@ BOOL CPagoraReaderApp::InitInstance()
     iShowLineWordNum = ReadReaderSetting(L"iShowLineWordNum", 3);
 
     NewBook(doc);
-    // The main window is still the program's first dialog.
-    RunMainDialog(m_hInstance, IDD_PAGORAREADER_DIALOG, IDR_MAINFRAME, L"Pagora 电子书阅读器",
-                  &NS_KwWinCtrl::TranslateText);
+    CPagoraReaderDlg dlg;
+    m_pMainWnd = &dlg;
+    pMainDlg = &dlg;
+    dlg.DoModal();
+    pMainDlg = nullptr;
+    m_pMainWnd = nullptr;
     return FALSE;
 }
 
@@ -90,6 +92,8 @@ void CPagoraReaderApp::OnHelp()
 {
     // The reader has no help file.
 }
+
+CPagoraReaderApp& GetReaderApp() { return *static_cast<CPagoraReaderApp*>(AfxGetApp()); }
 
 void CPagoraReaderApp::BuildCharItems(std::vector<FontItem>& arrFonts, std::vector<CharItem>& items,
                                       const CString& strText, int nSize, int bCentered, int nWeight)

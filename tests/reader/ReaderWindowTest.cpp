@@ -1,0 +1,314 @@
+// The reader's main window on real windows: the application object exists (as in the program, a
+// global) and holds the default book; the main window runs modally as InitInstance runs it, and
+// a thread timer drives the test's steps from inside its modal loop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "controls/CKwSysCtrlFace.h"
+#include "reader/CPagoraReaderApp.h"
+#include "reader/CPagoraReaderDlg.h"
+#include "reader/ReaderBookLoader.h"
+#include "resources/reader/resource.h"
+#include "tests/controls/Screenshot.h"
+
+CPagoraReaderApp theApp;
+
+namespace {
+
+TEST(ReaderWindowTitle, NameAfterItsLastDotInBrackets) {
+  const struct {
+    const wchar_t* pszAppName;
+    const wchar_t* pszTitle;
+  } cases[] = {
+      {L"Story", L"[Story] - PagoraReader v1.7"},
+      {L"My.Story", L"[Story] - PagoraReader v1.7"},
+      {L"a.b.c", L"[c] - PagoraReader v1.7"},
+      {L"Book.", L"[] - PagoraReader v1.7"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CString(c.pszTitle), ReaderWindowTitle(c.pszAppName));
+}
+
+// What the test saw of the main window's thread while the window ran.
+struct Seen {
+  std::vector<std::wstring> statusTexts;  // WM_SETTEXT to the navigation bar's status
+  std::vector<WPARAM> hotKeys;       // WM_HOTKEY ids
+};
+Seen g_seen;
+
+LRESULT CALLBACK SeeSentMessages(int nCode, WPARAM wParam, LPARAM lParam) {
+  const CWPSTRUCT* p = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (nCode == HC_ACTION && p->message == WM_SETTEXT && ::GetDlgCtrlID(p->hwnd) == IDC_NAVG_STATUS)
+    g_seen.statusTexts.push_back(reinterpret_cast<LPCWSTR>(p->lParam));
+  return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+LRESULT CALLBACK SeePostedMessages(int nCode, WPARAM wParam, LPARAM lParam) {
+  const MSG* p = reinterpret_cast<const MSG*>(lParam);
+  if (nCode == HC_ACTION && wParam == PM_REMOVE && p->message == WM_HOTKEY)
+    g_seen.hotKeys.push_back(p->wParam);
+  return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+// A plain top-level window of the test that counts the arrow keys it is given.
+int g_nArrowKeysDown = 0;
+LRESULT CALLBACK OtherWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_KEYDOWN && (wParam == VK_LEFT || wParam == VK_RIGHT)) ++g_nArrowKeysDown;
+  return ::DefWindowProcW(hWnd, message, wParam, lParam);
+}
+
+HWND CreateOtherWindow() {
+  WNDCLASSW wc = {};
+  wc.lpfnWndProc = &OtherWindowProc;
+  wc.hInstance = ::GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"ReaderTestOtherWindow";
+  ::RegisterClassW(&wc);
+  return ::CreateWindowExW(0, wc.lpszClassName, L"other", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100,
+                           nullptr, nullptr, wc.hInstance, nullptr);
+}
+
+void PressKey(WORD vk) {
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_KEYBOARD;
+  in[0].ki.wVk = in[1].ki.wVk = vk;
+  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  ::SendInput(2, in, sizeof(INPUT));
+}
+
+// The About box of this thread, if one is open.
+HWND FindAboutBox() {
+  const HWND hWnd = ::FindWindowW(nullptr, L"About PagoraReader");
+  return hWnd && ::GetWindowThreadProcessId(hWnd, nullptr) == ::GetCurrentThreadId() ? hWnd
+                                                                                      : nullptr;
+}
+
+// Runs the main window modally; every 20 ms the next step runs inside its loop until one returns
+// true, then the window is closed. An About box that a step opened is read and closed first.
+class ReaderWindow : public ::testing::Test {
+ protected:
+  using Step = std::function<bool(CPagoraReaderDlg&)>;
+
+  void SetUp() override {
+    NS_KwWinCtrl::InitSkinFaces();
+    NewBook(theApp.doc);
+    g_seen = Seen();
+    m_hSent = ::SetWindowsHookExW(WH_CALLWNDPROC, &SeeSentMessages, nullptr, ::GetCurrentThreadId());
+    m_hPosted = ::SetWindowsHookExW(WH_GETMESSAGE, &SeePostedMessages, nullptr,
+                                    ::GetCurrentThreadId());
+  }
+  void TearDown() override {
+    ::UnhookWindowsHookEx(m_hSent);
+    ::UnhookWindowsHookEx(m_hPosted);
+  }
+
+  void Run(std::vector<Step> steps) {
+    CPagoraReaderDlg dlg;
+    s_pDlg = &dlg;
+    s_steps = std::move(steps);
+    s_nStep = 0;
+    s_aboutTexts.clear();
+    theApp.pMainDlg = &dlg;
+    theApp.m_pMainWnd = &dlg;
+    const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 20, &Tick);
+    dlg.DoModal();
+    ::KillTimer(nullptr, nTimer);
+    theApp.pMainDlg = nullptr;
+    theApp.m_pMainWnd = nullptr;
+    s_pDlg = nullptr;
+    EXPECT_EQ(s_steps.size(), s_nStep) << "the window ended before its steps";
+  }
+
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (const HWND hAbout = FindAboutBox()) {
+      wchar_t szText[64] = {};
+      ::GetWindowTextW(::GetDlgItem(hAbout, IDOK), szText, 64);
+      s_aboutTexts.push_back(szText);
+      ::PostMessageW(hAbout, WM_COMMAND, IDOK, 0);
+      return;
+    }
+    if (s_bInStep || !s_pDlg) return;
+    s_bInStep = true;
+    if (s_nStep < s_steps.size() && s_steps[s_nStep](*s_pDlg)) ++s_nStep;
+    if (s_nStep == s_steps.size()) s_pDlg->PostMessage(WM_CLOSE);
+    s_bInStep = false;
+  }
+
+  static CString StatusText(CPagoraReaderDlg& dlg) {
+    CString strText;
+    dlg.m_scrollPanel.navBar.GetDlgItemText(IDC_NAVG_STATUS, strText);
+    return strText;
+  }
+
+  static inline CPagoraReaderDlg* s_pDlg = nullptr;
+  static inline std::vector<Step> s_steps;
+  static inline size_t s_nStep = 0;
+  static inline bool s_bInStep = false;
+  static inline std::vector<CString> s_aboutTexts;
+  HHOOK m_hSent = nullptr;
+  HHOOK m_hPosted = nullptr;
+};
+
+TEST_F(ReaderWindow, BareReaderOpensMaximisedOnTheCoverAndClearsTheStatusAfterLoading) {
+  CString strTitle;
+  Run({[&](CPagoraReaderDlg& dlg) {
+         if (dlg.IsLoading()) return false;
+         EXPECT_TRUE(dlg.IsZoomed());
+         dlg.GetWindowText(strTitle);
+         EXPECT_EQ(BST_CHECKED, dlg.m_dlgIndex.IsDlgButtonChecked(IDC_TAB_COVER));
+         EXPECT_EQ(BST_UNCHECKED, dlg.m_dlgIndex.IsDlgButtonChecked(IDC_TAB_CONTENT));
+         EXPECT_EQ(L"", StatusText(dlg));
+         EXPECT_EQ(SectionId::Cover, dlg.m_dlgArea.m_nSection);
+         return true;
+       },
+       [](CPagoraReaderDlg& dlg) {
+         // A later tick: the display has shown the window by then. The maximised frame lies
+         // partly off the screen, which the display cannot read.
+         CRect rcWindow, rcShot;
+         dlg.GetWindowRect(&rcWindow);
+         rcShot.IntersectRect(rcWindow, CRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN),
+                                              ::GetSystemMetrics(SM_CYSCREEN)));
+         EXPECT_TRUE(SaveSampleScreenshot(rcShot, L"reader-main-window.bmp"));
+         return true;
+       }});
+  EXPECT_EQ(ReaderWindowTitle(theApp.m_pszAppName), strTitle);
+  // From the loading text on (the static's creation sets its empty template text first).
+  const std::vector<std::wstring> statusTexts = {L"正在装载中...", L""};
+  const auto loading = std::find(g_seen.statusTexts.begin(), g_seen.statusTexts.end(), L"正在装载中...");
+  EXPECT_EQ(statusTexts, std::vector<std::wstring>(loading, g_seen.statusTexts.end()));
+  EXPECT_EQ(1u, theApp.doc.sections[SectionId::Cover].arrPages.size());
+}
+
+TEST_F(ReaderWindow, EnterAndEscapeKeepItOpen) {
+  Run({[](CPagoraReaderDlg& dlg) {
+         dlg.m_dlgArea.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+         dlg.m_dlgIndex.PostMessage(WM_KEYDOWN, VK_RETURN, 0);
+         dlg.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+         return true;
+       },
+       [](CPagoraReaderDlg& dlg) {
+         EXPECT_TRUE(dlg.IsWindowVisible());
+         return true;
+       }});
+}
+
+TEST_F(ReaderWindow, AboutBoxFromTheSystemMenuAndTheHelpButton) {
+  Run({[](CPagoraReaderDlg& dlg) {
+         const HMENU hPopup = ::GetSubMenu(dlg.GetSystemMenu(), 0);
+         wchar_t szItem[64] = {};
+         ::GetMenuStringW(hPopup, 0x10, szItem, 64, MF_BYCOMMAND);
+         EXPECT_STREQ(L"&About PagoraReader...", szItem);
+         dlg.SendMessage(WM_SYSCOMMAND, 0x10, 0);
+         dlg.SendMessage(0x91D, 0, 0);
+         return true;
+       }});
+  const std::vector<CString> aboutTexts = {L"OK", L"OK"};
+  EXPECT_EQ(aboutTexts, s_aboutTexts);
+}
+
+TEST_F(ReaderWindow, ArrowKeysReachTheReaderWhereverTheFocusIsAndNoOtherWindow) {
+  const HWND hOther = CreateOtherWindow();
+  g_nArrowKeysDown = 0;
+  Run({[&](CPagoraReaderDlg&) {
+         ::SetForegroundWindow(hOther);
+         ::SetFocus(hOther);
+         PressKey(VK_RIGHT);
+         PressKey(VK_LEFT);
+         return true;
+       },
+       [](CPagoraReaderDlg&) { return g_seen.hotKeys.size() >= 2; }});
+  const std::vector<WPARAM> hotKeys = {IDHK_NEXTPAGE, IDHK_PREVPAGE};
+  EXPECT_EQ(hotKeys, g_seen.hotKeys);
+  EXPECT_EQ(0, g_nArrowKeysDown);
+  // Once the reader has ended the keys are free again.
+  EXPECT_TRUE(::RegisterHotKey(hOther, 1, 0, VK_RIGHT));
+  ::UnregisterHotKey(hOther, 1);
+  ::DestroyWindow(hOther);
+}
+
+TEST_F(ReaderWindow, AKeyTakenBeforehandStaysWithItsOwner) {
+  const HWND hOther = CreateOtherWindow();
+  ASSERT_TRUE(::RegisterHotKey(hOther, 7, 0, VK_LEFT));
+  Run({[&](CPagoraReaderDlg&) {
+         PressKey(VK_LEFT);
+         PressKey(VK_RIGHT);
+         return true;
+       },
+       [](CPagoraReaderDlg&) { return g_seen.hotKeys.size() >= 2; }});
+  const std::vector<WPARAM> hotKeys = {7, IDHK_NEXTPAGE};
+  EXPECT_EQ(hotKeys, g_seen.hotKeys);
+  ::UnregisterHotKey(hOther, 7);
+  ::DestroyWindow(hOther);
+}
+
+CharItem BoxChar(wchar_t ch, int nLeft) {
+  CharItem c;
+  c.ch = ch;
+  c.rcBox = {nLeft, 0, nLeft + 10, 16};
+  return c;
+}
+
+// The colour of a pixel of the page area, as the screen shows it.
+COLORREF AreaPixel(CPagoraAreaDlg& area, int x, int y) {
+  const HDC hdc = ::GetDC(area.m_hWnd);
+  const COLORREF colour = ::GetPixel(hdc, x, y);
+  ::ReleaseDC(area.m_hWnd, hdc);
+  return colour;
+}
+
+TEST_F(ReaderWindow, ReadingLineUnderlinesOneCharacterEveryWordNumTicksOnTextPages) {
+  theApp.iShowLine = 1;
+  theApp.iShowLineWordNum = 3;
+  struct Tick {
+    int nTicks;        // WM_TIMER 2 sent
+    int nLineChar;     // the index after them
+    int x, y;          // a pixel that must now be blue
+  };
+  Run({[&](CPagoraReaderDlg& dlg) {
+    if (dlg.IsLoading()) return false;  // the loaded book replaces the document
+    ReaderBookPage& page = theApp.doc.sections[SectionId::Content].arrPages.at(0);
+    page.arrBoxRect = {RECT{20, 30, 200, 300}, RECT{300, 30, 480, 300}};
+    page.arrBoxText = {{BoxChar(L'a', 0), BoxChar(L'\n', 10), BoxChar(L'\x3000', 20)},
+                       {BoxChar(L'b', 0)}};
+    CPagoraAreaDlg& area = dlg.m_dlgArea;
+    // The real timers run too, but only between steps: this step sends its ticks in one go.
+    area.ShowPage(SectionId::Content, 0);
+    const Tick ticks[] = {{2, 0, -1, -1},   // level 3: nothing before the third tick
+                          {1, 1, 20, 46},   // 'a': from x 20 to 29 on the row of its bottom
+                          {3, 2, -1, -1},   // line feed: a step, no line
+                          {3, 3, -1, -1},   // ideographic space: a step, no line
+                          {3, 4, 309, 46},  // box 1's first character
+                          {9, 4, -1, -1}};  // past the end of box 1: it stays
+    for (const Tick& t : ticks) {
+      for (int i = 0; i < t.nTicks; ++i) area.SendMessage(WM_TIMER, 2);
+      EXPECT_EQ(t.nLineChar, area.m_nLineChar);
+      if (t.x >= 0) {
+        EXPECT_EQ(RGB(0, 0, 255), AreaPixel(area, t.x, t.y)) << t.x;
+      }
+    }
+    EXPECT_NE(RGB(0, 0, 255), AreaPixel(area, 30, 46));  // the line ends before the box's right
+    EXPECT_NE(RGB(0, 0, 255), AreaPixel(area, 35, 46));  // nothing under the line feed
+    EXPECT_NE(RGB(0, 0, 255), AreaPixel(area, 20, 45));
+    // Another page starts again at the first character; an album or the preface draws none.
+    area.ShowPage(SectionId::Content, 0);
+    EXPECT_EQ(0, area.m_nLineChar);
+    theApp.doc.nBookType = BookType::Album;
+    for (int i = 0; i < 3; ++i) area.SendMessage(WM_TIMER, 2);
+    theApp.doc.nBookType = BookType::Normal;
+    area.ShowPage(SectionId::Preface, 0);
+    for (int i = 0; i < 3; ++i) area.SendMessage(WM_TIMER, 2);
+    EXPECT_EQ(0, area.m_nLineChar);
+    // A page with one text box reads the missing second box as empty.
+    area.ShowPage(SectionId::Content, 0);
+    page.arrBoxText.resize(1);
+    page.arrBoxRect.resize(1);
+    for (int i = 0; i < 30; ++i) area.SendMessage(WM_TIMER, 2);
+    EXPECT_EQ(3, area.m_nLineChar);
+    return true;
+  }});
+  theApp.iShowLine = 0;
+}
+
+}  // namespace
