@@ -1,6 +1,7 @@
 #include "reader/CPagoraAreaDlg.h"
 
 #include "author/ResourceIds.h"
+#include "book/PageNavigation.h"
 #include "reader/CPagoraReaderApp.h"
 #include "reader/CPagoraReaderDlg.h"
 #include "reader/ReadingTimers.h"
@@ -56,6 +57,16 @@ int CPagoraAreaDlg::ShowPage(int nSection, int nPage) {
   return 1;
 }
 
+void CPagoraAreaDlg::TurnOnePage(bool bForward) {
+  const int nContentPages =
+      static_cast<int>(GetReaderApp().doc.sections[SectionId::Content].arrPages.size());
+  const PagePosition shown = {m_nSection, m_nPage};
+  PagePosition target;
+  if (bForward ? NextPageTarget(shown, nContentPages, target)
+               : PreviousPageTarget(shown, nContentPages, target))
+    ShowPage(target.nSection, target.nPage);
+}
+
 void CPagoraAreaDlg::ShowCover() {
   if (CPagoraReaderDlg* pMain = GetReaderApp().pMainDlg) PressSectionTab(pMain->m_dlgIndex, 0);
   m_nSection = SectionId::Cover;
@@ -87,6 +98,9 @@ BOOL CPagoraAreaDlg::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CPagoraAreaDlg::OnTimer(UINT_PTR nIDEvent) {
   const CPagoraReaderApp& app = GetReaderApp();
+  if (nIDEvent == kFlipTimer &&
+      AutoFlipTick(m_nFlipTicks, app.iAutoFlip, app.iAutoFlipTime, app.doc.nBookType))
+    TurnOnePage(true);
   if (nIDEvent == kLineTimer &&
       ReadingLineTick(m_nLineTicks, app.iShowLine, app.iShowLineWordNum, app.doc.nBookType,
                       m_nSection))

@@ -15,6 +15,9 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
 
   // Shows page p of section s; a page the section does not have changes nothing.
   int ShowPage(int nSection, int nPage);
+  // One page back or forward through the whole book (the arrow keys and the automatic flip); at
+  // either end of the book nothing happens.
+  void TurnOnePage(bool bForward);
   // Shows the cover's page 0 without a turn: the cover tab pressed, the page buttons on the
   // cover. Not repainted here: the caller invalidates the area.
   void ShowCover();

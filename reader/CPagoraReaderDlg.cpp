@@ -37,6 +37,7 @@ BEGIN_MESSAGE_MAP(CPagoraReaderDlg, CKwDialog)
   ON_WM_SIZE()
   ON_MESSAGE(kCaptionHome, &CPagoraReaderDlg::OnCaptionHome)
   ON_MESSAGE(kCaptionHelp, &CPagoraReaderDlg::OnCaptionHelp)
+  ON_WM_HOTKEY()
   ON_MESSAGE(kBookLoaded, &CPagoraReaderDlg::OnBookLoaded)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -143,6 +144,11 @@ void CPagoraReaderDlg::EndBookLoader() {
   MSG msg;
   while (m_hWnd && ::PeekMessageW(&msg, m_hWnd, kBookLoaded, kBookLoaded, PM_REMOVE))
     delete reinterpret_cast<ReaderBookDocument*>(msg.lParam);
+}
+
+void CPagoraReaderDlg::OnHotKey(UINT nHotKeyId, UINT, UINT) {
+  if (nHotKeyId == IDHK_PREVPAGE || nHotKeyId == IDHK_NEXTPAGE)
+    m_dlgArea.TurnOnePage(nHotKeyId == IDHK_NEXTPAGE);
 }
 
 void CPagoraReaderDlg::OnDestroy() {

@@ -45,6 +45,7 @@ class CPagoraReaderDlg : public NS_KwWinCtrl::CKwDialog {
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg LRESULT OnCaptionHome(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionHelp(WPARAM, LPARAM);
+  afx_msg void OnHotKey(UINT nHotKeyId, UINT nKey1, UINT nKey2);
   afx_msg LRESULT OnBookLoaded(WPARAM, LPARAM lParam);
   afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()

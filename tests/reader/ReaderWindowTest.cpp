@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/CKwSysCtrlFace.h"
@@ -208,24 +209,90 @@ TEST_F(ReaderWindow, AboutBoxFromTheSystemMenuAndTheHelpButton) {
   EXPECT_EQ(aboutTexts, s_aboutTexts);
 }
 
-TEST_F(ReaderWindow, ArrowKeysReachTheReaderWhereverTheFocusIsAndNoOtherWindow) {
+TEST_F(ReaderWindow, ArrowKeysTurnPagesWhereverTheFocusIsAndReachNoOtherWindow) {
   const HWND hOther = CreateOtherWindow();
   g_nArrowKeysDown = 0;
-  Run({[&](CPagoraReaderDlg&) {
+  int nSection = -1;
+  Run({[&](CPagoraReaderDlg& dlg) {
+         if (dlg.IsLoading()) return false;  // the loaded book starts on its cover
          ::SetForegroundWindow(hOther);
          ::SetFocus(hOther);
+         PressKey(VK_RIGHT);
          PressKey(VK_RIGHT);
          PressKey(VK_LEFT);
          return true;
        },
-       [](CPagoraReaderDlg&) { return g_seen.hotKeys.size() >= 2; }});
-  const std::vector<WPARAM> hotKeys = {IDHK_NEXTPAGE, IDHK_PREVPAGE};
+       [&](CPagoraReaderDlg& dlg) {
+         nSection = dlg.m_dlgArea.m_nSection;
+         return g_seen.hotKeys.size() >= 3;
+       }});
+  const std::vector<WPARAM> hotKeys = {IDHK_NEXTPAGE, IDHK_NEXTPAGE, IDHK_PREVPAGE};
   EXPECT_EQ(hotKeys, g_seen.hotKeys);
+  EXPECT_EQ(SectionId::Preface, nSection);
   EXPECT_EQ(0, g_nArrowKeysDown);
   // Once the reader has ended the keys are free again.
   EXPECT_TRUE(::RegisterHotKey(hOther, 1, 0, VK_RIGHT));
   ::UnregisterHotKey(hOther, 1);
   ::DestroyWindow(hOther);
+}
+
+using Positions = std::vector<std::pair<int, int>>;
+
+// The book made of the default book's sections with n content pages.
+void SetContentPages(size_t n) {
+  auto& pages = theApp.doc.sections[SectionId::Content].arrPages;
+  pages.resize(n, pages.front());
+}
+
+TEST_F(ReaderWindow, OnePageStepsWalkTheWholeBookAndStopAtItsEnds) {
+  Positions forward, backward;
+  Run({[&](CPagoraReaderDlg& dlg) {
+    if (dlg.IsLoading()) return false;
+    SetContentPages(3);
+    CPagoraAreaDlg& area = dlg.m_dlgArea;
+    for (int i = 0; i < 7; ++i) {
+      area.TurnOnePage(true);
+      forward.emplace_back(area.m_nSection, area.m_nPage);
+    }
+    for (int i = 0; i < 7; ++i) {
+      area.TurnOnePage(false);
+      backward.emplace_back(area.m_nSection, area.m_nPage);
+    }
+    return true;
+  }});
+  EXPECT_EQ((Positions{{1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {4, 0}, {4, 0}}), forward);
+  EXPECT_EQ((Positions{{3, 2}, {3, 1}, {3, 0}, {2, 0}, {1, 0}, {0, 0}, {0, 0}}), backward);
+}
+
+TEST_F(ReaderWindow, AutomaticFlipTurnsPictureBooksEveryFlipTimePlusOneTicksUpToTheBackCover) {
+  theApp.iAutoFlip = 1;
+  theApp.iAutoFlipTime = 7;
+  Positions album;
+  std::vector<int> otherTypesMoved;
+  Run({[&](CPagoraReaderDlg& dlg) {
+    if (dlg.IsLoading()) return false;
+    CPagoraAreaDlg& area = dlg.m_dlgArea;
+    // The real timers run too, but only between steps: this step sends its ticks in one go.
+    for (int nType : {BookType::Normal, BookType::FlashCollection, BookType::MusicBox}) {
+      theApp.doc.nBookType = nType;
+      for (int i = 0; i < 40; ++i) area.SendMessage(WM_TIMER, 1);
+      if (area.m_nSection != SectionId::Cover) otherTypesMoved.push_back(nType);
+    }
+    theApp.doc.nBookType = BookType::Album;
+    SetContentPages(2);
+    area.m_nFlipTicks = 0;
+    for (int nTick = 1; nTick <= 64; ++nTick) {
+      area.SendMessage(WM_TIMER, 1);
+      if (nTick % 8 == 7) album.emplace_back(area.m_nSection, area.m_nPage);  // not yet
+      if (nTick % 8 == 0) album.emplace_back(area.m_nSection, area.m_nPage);
+    }
+    return true;
+  }});
+  theApp.iAutoFlip = 0;
+  EXPECT_TRUE(otherTypesMoved.empty());
+  EXPECT_EQ((Positions{{0, 0}, {1, 0}, {1, 0}, {2, 0}, {2, 0}, {3, 0}, {3, 0}, {3, 1},
+                       {3, 1}, {4, 0}, {4, 0}, {4, 0}, {4, 0}, {4, 0}, {4, 0}, {4, 0}}),
+            album);
 }
 
 TEST_F(ReaderWindow, AKeyTakenBeforehandStaysWithItsOwner) {
