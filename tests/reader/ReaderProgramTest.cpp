@@ -115,7 +115,7 @@ TEST_F(ReaderProgram, ACopyIsNamedAfterItsFileNameAfterTheLastDotAndOpensMaximis
   }
 }
 
-TEST_F(ReaderProgram, ClosingWhileTheBookLoadsWaitsForTheLoaderAndLeavesNoTemporaryFile) {
+TEST_F(ReaderProgram, TurningAndClosingWhileTheBookLoadsWaitsForTheLoaderAndLeavesNoTemporaryFile) {
   std::unique_ptr<ReaderProcess> pReader;
   {
     // While the test holds the temporary file's lock, the reader's loader cannot go on.
@@ -123,6 +123,9 @@ TEST_F(ReaderProgram, ClosingWhileTheBookLoadsWaitsForTheLoaderAndLeavesNoTempor
     pReader = std::make_unique<ReaderProcess>(CopyReader(L"Story.exe", true));
     const HWND hWnd = pReader->MainWindow();
     ASSERT_NE(nullptr, hWnd);
+    // The default book's pages turn while the stored one loads.
+    for (int i = 0; i < 3; ++i) ::PostMessageW(hWnd, WM_HOTKEY, 1002, 0);
+    ::PostMessageW(hWnd, WM_HOTKEY, 1001, 0);
     Close(hWnd);
     EXPECT_EQ(WAIT_TIMEOUT, pReader->Wait(500)) << "the window did not wait for its loader";
   }
