@@ -5,10 +5,10 @@
 #pragma once
 #include <windows.h>
 
-#include "author/ButtonBitmaps.h"
 #include "book/BookDocument.h"
 #include "book/BookHost.h"
 #include "book/CharItem.h"
+#include "controls/CKwSysCtrlFace.h"
 #include "platform/framework/FrameworkWindows.h"
 
 class CPagoraDlg;
@@ -60,3 +60,5 @@ class CPagoraApp : public CWinApp, public BookHost {
 
 // The program's one application object.
 CPagoraApp& GetPagoraApp();
+
+using NS_KwWinCtrl::LoadButtonBitmaps;

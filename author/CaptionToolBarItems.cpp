@@ -2,7 +2,7 @@
 
 #include <shellapi.h>
 
-#include "author/ButtonBitmaps.h"
+#include "controls/CKwSysCtrlFace.h"
 
 const wchar_t kPagoraHomePage[] = L"http://www.pagora.example/";
 
@@ -20,7 +20,7 @@ void AddCaptionToolBarItem(NS_KwWinCtrl::CKwDialog& dlg, UINT nMessage, const CS
   item.rect = {33 + 23 * i, 3, 55 + 23 * i, 25};
   item.strTip = strTip;
   HBITMAP hStates[4];  // up, hover, pressed, disabled
-  LoadButtonBitmaps(pszBitmap, hStates);
+  NS_KwWinCtrl::LoadButtonBitmaps(pszBitmap, hStates);
   item.hBitmap[0] = hStates[0];
   item.hBitmap[1] = hStates[2];
   item.hBitmap[2] = hStates[1];

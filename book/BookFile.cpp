@@ -17,7 +17,8 @@
 namespace {
 
 constexpr ULONGLONG kMaxFileSize = 0xFFFFFFFFull;  // sizes are stored in 32 bits
-constexpr size_t kNameChars = sizeof(MediaEntry::szName) / sizeof(wchar_t);
+// A name is stored with its NUL: one character fewer than the field holds.
+constexpr int kMaxNameChars = static_cast<int>(sizeof(MediaEntry::szName) / sizeof(wchar_t)) - 1;
 
 // One directory entry of the file being written, with where its data block comes from: an
 // image's stored bytes, or a working copy.
@@ -44,9 +45,7 @@ void SetEntryRect(MediaEntry& entry, const RECT& rc, float fScale) {
 }
 
 void SetEntryName(MediaEntry& entry, const CString& strName) {
-  const int nLength = strName.GetLength() < static_cast<int>(kNameChars) - 1
-                          ? strName.GetLength()
-                          : static_cast<int>(kNameChars) - 1;
+  const int nLength = strName.GetLength() < kMaxNameChars ? strName.GetLength() : kMaxNameChars;
   for (int i = 0; i < nLength; ++i) entry.szName[i] = strName[i];
 }
 
@@ -234,11 +233,12 @@ RECT EntryRect(const MediaEntry& entry, float fScale) {
   return rc;
 }
 
-// The stored name up to its NUL; a name that fills the whole field without one is taken whole.
+// The stored name up to its NUL, at most the characters the writer stores: a field filled
+// without a NUL gives the name a save writes back.
 CString EntryName(const MediaEntry& entry) {
-  size_t nLength = 0;
-  while (nLength < kNameChars && entry.szName[nLength]) ++nLength;
-  return CString(entry.szName, static_cast<int>(nLength));
+  int nLength = 0;
+  while (nLength < kMaxNameChars && entry.szName[nLength]) ++nLength;
+  return CString(entry.szName, nLength);
 }
 
 // An image entry read, waiting to be decoded once every picture of the book is known to fit.

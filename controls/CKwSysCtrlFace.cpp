@@ -246,4 +246,9 @@ HBITMAP LoadSkinBitmap(LPCWSTR name) {
   return resources ? LoadBitmapW(resources, name) : nullptr;
 }
 
+void LoadButtonBitmaps(const CString& strName, HBITMAP hBitmaps[4]) {
+  static const wchar_t* const kSuffixes[4] = {L"U", L"F", L"D", L"X"};
+  for (int i = 0; i < 4; ++i) hBitmaps[i] = LoadSkinBitmap(strName + kSuffixes[i]);
+}
+
 }  // namespace NS_KwWinCtrl

@@ -73,5 +73,8 @@ int DetachWindowFromFace(CKwSysCtrlFace* face, CWnd* window);
 // A bitmap resource by name: from the registered resource modules first, then from the
 // program's resources. NULL when it is nowhere. The caller owns the bitmap.
 HBITMAP LoadSkinBitmap(LPCWSTR name);
+// The four state bitmaps of a bitmap button: name + "U", "F", "D", "X" (up, hover, pressed,
+// disabled); a missing one leaves NULL in its slot. The caller owns the bitmaps.
+void LoadButtonBitmaps(const CString& strName, HBITMAP hBitmaps[4]);
 
 }  // namespace NS_KwWinCtrl

@@ -93,10 +93,13 @@ void CPagoraReaderApp::OnHelp()
     // The reader has no help file.
 }
 
-CPagoraReaderApp& GetReaderApp() { return *static_cast<CPagoraReaderApp*>(AfxGetApp()); }
-
 void CPagoraReaderApp::BuildCharItems(std::vector<FontItem>& arrFonts, std::vector<CharItem>& items,
                                       const CString& strText, int nSize, int bCentered, int nWeight)
 {
     MeasureCharItems(arrFonts, items, strText, nSize, bCentered, nWeight, LineEndWidth::Measured);
+}
+
+CPagoraReaderApp& GetReaderApp()
+{
+    return *static_cast<CPagoraReaderApp*>(AfxGetApp());
 }

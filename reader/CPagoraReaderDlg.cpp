@@ -59,6 +59,9 @@ int CPagoraReaderDlg::OnCreate(LPCREATESTRUCTW lpCreateStruct) {
   m_dlgIndex.Create(IDD_PAGORA_INDEX, this);
   m_dlgIndex.SetWindowPos(nullptr, 1, 0, kTabStripWidth, kBarHeight, SWP_NOZORDER);
   m_dlgIndex.ShowWindow(SW_SHOW);
+  m_dlgToolBar.Create(IDD_KWTOOLBAR_DIALOG, this);
+  m_dlgToolBar.SetWindowPos(nullptr, kTabStripWidth + 2, 0, 236, kBarHeight, SWP_NOZORDER);
+  m_dlgToolBar.ShowWindow(SW_SHOW);
   const CPagoraReaderApp& app = GetReaderApp();
   const RECT rcEmpty = {0, 0, 0, 0};
   m_scrollPanel.Create(rcEmpty, this, &m_dlgArea, &m_dlgAreaShow, app.nCanvasWidth,
@@ -196,8 +199,12 @@ void CPagoraReaderDlg::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
 void CPagoraReaderDlg::OnSize(UINT nType, int cx, int cy) {
   CKwDialog::OnSize(nType, cx, cy);
   if (!::IsWindow(m_scrollPanel.m_hWnd)) return;
-  CRect rcClient;
+  CRect rcClient, rcTabs;
   GetClientRect(&rcClient);
+  m_dlgIndex.GetClientRect(&rcTabs);
+  const int nTabs = rcTabs.Width();
+  m_dlgToolBar.MoveWindow(nTabs + 2, 0, rcClient.Width() - nTabs - 3, kBarHeight, TRUE);
+  m_dlgToolBar.Invalidate(TRUE);
   m_scrollPanel.MoveWindow(0, kBarHeight, rcClient.Width(), rcClient.Height() - kBarHeight, TRUE);
 }
 

@@ -1,5 +1,5 @@
 // The reader's main window: a skinned dialog run modally, maximised, for the whole run. It makes
-// and lays out the section tabs and the scroll panel (page area, page-turn window, navigation
+// and lays out the section tabs, the tool bar and the scroll panel (page area, page-turn window, navigation
 // bar), turns pages on the arrow keys wherever the keyboard focus is, and takes the book out of
 // the program's own resources on a worker thread while the default book is already shown.
 #pragma once
@@ -7,6 +7,7 @@
 #include "author/CPagoraAreaShowDlg.h"
 #include "author/CPagoraIndexDlg.h"
 #include "controls/CKwDialog.h"
+#include "reader/CKwToolBarDlg.h"
 #include "reader/CPagoraAreaDlg.h"
 
 class CWinThread;
@@ -32,6 +33,7 @@ class CPagoraReaderDlg : public NS_KwWinCtrl::CKwDialog {
 
   HICON m_hIcon;
   CPagoraIndexDlg m_dlgIndex;
+  CKwToolBarDlg m_dlgToolBar;
   CKwScrollPanel m_scrollPanel;
   CPagoraAreaDlg m_dlgArea;
   CPagoraAreaShowDlg m_dlgAreaShow;

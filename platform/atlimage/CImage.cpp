@@ -1,5 +1,7 @@
 #include "platform/atlimage/CImage.h"
 
+#include "platform/atlimage/JpegSegments.h"
+
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -81,6 +83,28 @@ bool CarriesTransparency(Gdiplus::GpBitmap* pBitmap, Gdiplus::PixelFormat format
   ColorPalette* pPalette = reinterpret_cast<ColorPalette*>(buffer.data());
   return DllExports::GdipGetImagePalette(pBitmap, pPalette, nSize) == Ok &&
          (pPalette->Flags & PaletteFlagsHasAlpha) != 0;
+}
+
+// The stream's bytes, read from its start; the stream is put back at its start.
+bool ReadWholeStream(IStream* pStream, std::vector<BYTE>& bytes) {
+  STATSTG stat = {};
+  LARGE_INTEGER start = {};
+  if (FAILED(pStream->Stat(&stat, STATFLAG_NONAME)) || stat.cbSize.QuadPart > 0x7FFFFFFF ||
+      FAILED(pStream->Seek(start, STREAM_SEEK_SET, nullptr)))
+    return false;
+  bytes.resize(static_cast<size_t>(stat.cbSize.QuadPart));
+  ULONG nRead = 0;
+  const bool bRead =
+      bytes.empty() ||
+      (SUCCEEDED(pStream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &nRead)) &&
+       nRead == bytes.size());
+  return SUCCEEDED(pStream->Seek(start, STREAM_SEEK_SET, nullptr)) && bRead;
+}
+
+// Whether the system's decoders may be handed the stream's data (JpegSegments.h).
+bool SafeToDecode(IStream* pStream) {
+  std::vector<BYTE> bytes;
+  return ReadWholeStream(pStream, bytes) && JpegSegmentsFitData(bytes.data(), bytes.size());
 }
 
 bool SizeAllowed(UINT nWidth, UINT nHeight) {
@@ -167,7 +191,9 @@ HRESULT CImage::Load(IStream* pStream) {
     m_bUsesGdiplus = true;
   }
   UINT nWidth = 0, nHeight = 0;
-  if (!DeclaredSize(pStream, nWidth, nHeight) || !SizeAllowed(nWidth, nHeight)) return E_FAIL;
+  if (!SafeToDecode(pStream) || !DeclaredSize(pStream, nWidth, nHeight) ||
+      !SizeAllowed(nWidth, nHeight))
+    return E_FAIL;
   if (!DecodeWithGdiplus(pStream)) {
     Destroy();
     return E_FAIL;

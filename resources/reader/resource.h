@@ -4,7 +4,6 @@
 #define IDS_ABOUTBOX        101
 #define IDR_MAINFRAME       128
 #define IDD_PAGORAREADER_DIALOG 102
-#define IDD_PAGORA_TOOLBAR  103
 #define IDD_PAGORA_INDEX    104
 #define IDD_PAGORA_AREA     105
 #define IDD_PAGORA_NAVG     106
@@ -21,3 +20,26 @@
 
 // Navigation bar.
 #define IDC_NAVG_STATUS     1005
+
+// The tool bar beside the section tabs and its buttons.
+#define IDD_KWTOOLBAR_DIALOG    103
+#define IDC_BTN_SYSSETTINGS     1021
+#define IDC_BTN_BKAUDIO         1022
+#define IDC_BTN_AUTHOR          1023
+
+// The settings dialog.
+#define IDD_SYSSETTINGS_DIALOG  147
+#define IDC_CHECK_AUTOFLIP      1001
+#define IDC_SLIDER_FLIPTIME     1002
+#define IDC_STATIC_BOOKTYPE     1003
+#define IDC_STATIC_FLIPTIME     1004
+#define IDC_CHECK_SHOWLINE      1005
+#define IDC_SLIDER_LINELEVEL    1006
+#define IDC_STATIC_LINELEVEL    1007
+
+// The author-information dialog.
+#define IDD_AUTHOR_DIALOG       1047
+#define IDC_STATIC_AUTHOR       1048
+#define IDC_STATIC_DEPT         1049
+#define IDC_STATIC_EMAIL        1050
+#define IDC_STATIC_SOFTWARE     1051

@@ -353,6 +353,19 @@ TEST_F(BookFileTest, LongNamesKeepTheirFirst99Characters) {
   ASSERT_EQ(1u, read.arrMusic.size());
   EXPECT_EQ(CString(L'n', 99), read.arrMusic[0].strName);
   EXPECT_EQ(0u, read.arrMusic[0].nSize);
+
+  // A field filled without a NUL reads as the name a save writes back.
+  const std::string text = Cp936(static_cast<LPCWSTR>(WriteBookText(doc)));
+  const std::vector<EntrySpec> entries = {{2, 0, 0, 0, 0, 0, 0, 0, 0, std::wstring(100, L'f'), {}}};
+  ScratchFolder::WriteBytes(BookPath(), BuildFile(BookType::Normal, text, entries));
+  BookDocument full;
+  ASSERT_EQ(1, ReadBookFile(full, BookPath().c_str()));
+  ASSERT_EQ(1u, full.arrMusic.size());
+  EXPECT_EQ(CString(L'f', 99), full.arrMusic[0].strName);
+  ASSERT_TRUE(WriteBookFile(full, BookPath().c_str()));
+  BookDocument again;
+  ASSERT_EQ(1, ReadBookFile(again, BookPath().c_str()));
+  EXPECT_EQ(full.arrMusic[0].strName, again.arrMusic[0].strName);
 }
 
 // Element rectangles beyond what pixels of an int hold saturate, as the box rectangles of the book
@@ -733,7 +746,7 @@ TEST_F(MalformedBookFile, AreRefusedOrReadWithoutHarm) {
        [](const BookDocument& doc) { EXPECT_EQ(5, doc.nBookType); }},
       {"name without NUL", [](std::vector<BYTE>& f) { SetName(f, kFirstMusic, L"", 100); }, 1,
        [](const BookDocument& doc) {
-         EXPECT_EQ(CString(L'A', 100), doc.arrMusic[0].strName);
+         EXPECT_EQ(CString(L'A', 99), doc.arrMusic[0].strName);  // what a save writes back
          EXPECT_EQ(3000u, doc.arrMusic[0].nSize);
        }},
       {"name climbing out",

@@ -56,10 +56,40 @@ void ReportFatal(const char* pszWhat) {
   fflush(stdout);
 }
 
+// The module and offset an address lies in, for the report of a crash.
+void ReportAddress(const char* pszWhat, const void* pAddress) {
+  HMODULE hModule = nullptr;
+  char szModule[MAX_PATH] = "?";
+  if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                             GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                         static_cast<LPCSTR>(pAddress), &hModule))
+    GetModuleFileNameA(hModule, szModule, MAX_PATH);
+  fprintf(stderr, "fuzz: %s %p: %s+0x%llx\n", pszWhat, pAddress, szModule,
+          static_cast<unsigned long long>(static_cast<const BYTE*>(pAddress) -
+                                          reinterpret_cast<const BYTE*>(hModule)));
+}
+
 LONG WINAPI CrashFilter(EXCEPTION_POINTERS* pInfo) {
   char szWhat[64];
   snprintf(szWhat, sizeof szWhat, "crash-%08lx",
            static_cast<unsigned long>(pInfo->ExceptionRecord->ExceptionCode));
+  ReportAddress("crash at", pInfo->ExceptionRecord->ExceptionAddress);
+  // Return addresses found on the stack: the callers, and some stale values among them.
+#if defined(_WIN64)
+  const ULONG_PTR* pStack = reinterpret_cast<const ULONG_PTR*>(pInfo->ContextRecord->Rsp);
+#else
+  const ULONG_PTR* pStack = reinterpret_cast<const ULONG_PTR*>(pInfo->ContextRecord->Esp);
+#endif
+  int nShown = 0;
+  for (int i = 0; i < 512 && nShown < 24; ++i) {
+    MEMORY_BASIC_INFORMATION memory = {};
+    const void* pValue = reinterpret_cast<const void*>(pStack[i]);
+    if (VirtualQuery(pValue, &memory, sizeof memory) && memory.Type == MEM_IMAGE &&
+        (memory.Protect & (PAGE_EXECUTE_READ | PAGE_EXECUTE | PAGE_EXECUTE_READWRITE))) {
+      ReportAddress("  stack", pValue);
+      ++nShown;
+    }
+  }
   ReportFatal(szWhat);
   TerminateProcess(GetCurrentProcess(), 3);
   return EXCEPTION_EXECUTE_HANDLER;

@@ -1,5 +1,8 @@
 // The mutation harness in the test command: a short run of every target with a fixed seed, the
 // failing inputs runs have found (kept as fixtures), and the long run tools/fuzz.sh starts.
+#include "book/BookFile.h"
+#include "book/Scrambler.h"
+#include "platform/atlimage/CKwXImage.h"
 #include "tests/fuzz/BookFileTarget.h"
 #include "tests/fuzz/BookTextTarget.h"
 #include "tests/fuzz/FuzzRunner.h"
@@ -9,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,24 +94,65 @@ TEST(FuzzFixtures, FoundInputsPassTheirTarget) {
   EXPECT_GT(nRun, 0) << "no fixtures found in " << FUZZ_FIXTURES_DIR;
 }
 
+// Whether every GIF block of the book file is a picture the reader's decoder reads. Wine's GIF
+// decoder keeps about 25 KB of its partial parse for each GIF it cannot read (whichever way it is
+// called), which is no growth of ours.
+bool GifBlocksDecode(std::vector<BYTE> bytes) {
+  UnscrambleBookData(bytes);
+  BookFileHeader header;
+  if (bytes.size() < sizeof header) return true;
+  std::memcpy(&header, bytes.data(), sizeof header);
+  const size_t nDir = header.dwDirOffset;
+  size_t nBlock = nDir + static_cast<size_t>(header.dwEntryCount) * sizeof(MediaEntry);
+  for (uint32_t i = 0; i < header.dwEntryCount && nBlock <= bytes.size(); ++i) {
+    MediaEntry entry;
+    if (nDir + (i + 1) * sizeof entry > bytes.size()) break;
+    std::memcpy(&entry, bytes.data() + nDir + i * sizeof entry, sizeof entry);
+    if (entry.dwSize > bytes.size() - nBlock) break;
+    if ((entry.wKind == MediaKind::SectionBackground || entry.wKind == MediaKind::PageImage) &&
+        entry.dwSize >= 3 && std::memcmp(bytes.data() + nBlock, "GIF", 3) == 0) {
+      CKwXImage image;
+      CKwXImage::LoadImageFromMemory(image, bytes.data() + nBlock, entry.dwSize);
+      if (image.IsNull()) return false;
+    }
+    nBlock += entry.dwSize;
+  }
+  return true;
+}
+
 // Reading keeps nothing of what it read: after a warm-up, the same inputs read again and again
-// (books accepted and refused, among them a scrambled one) leave the process's heaps as they were.
-TEST(FuzzHeap, ReadingTheSameInputsAgainKeepsNothing) {
-  BookFileTarget target(true);
-  const std::vector<FuzzSeed> seeds = target.MakeSeeds();
+// (books accepted and refused, plain and scrambled) leave the process's heaps as they were, on the
+// authoring program's path and on the reader's (there without the inputs holding a GIF the
+// system's decoder cannot read, see GifBlocksDecode).
+class FuzzHeap : public testing::TestWithParam<TargetCase> {};
+
+TEST_P(FuzzHeap, ReadingTheSameInputsAgainKeepsNothing) {
+  std::unique_ptr<FuzzTarget> target = GetParam().make();
+  const bool bReader = target->Name() == "reader_loader";
+  const std::vector<FuzzSeed> seeds = target->MakeSeeds();
   std::vector<std::vector<BYTE>> inputs;
   for (uint64_t i = 0; i < 16; ++i) inputs.push_back(MakeFuzzInput(seeds, 38, i));
   for (const FuzzSeed& seed : seeds) inputs.push_back(seed.bytes);
+  if (bReader)
+    inputs.erase(std::remove_if(inputs.begin(), inputs.end(),
+                                [](const std::vector<BYTE>& input) { return !GifBlocksDecode(input); }),
+                 inputs.end());
+  ASSERT_GT(inputs.size(), 24u);
   for (int nRound = 0; nRound < 3; ++nRound)
-    for (const std::vector<BYTE>& input : inputs) target.Run(input);
+    for (const std::vector<BYTE>& input : inputs) target->Run(input);
   const long long nBefore = HeapBusyBytes();
   const int kRounds = 10;
   for (int nRound = 0; nRound < kRounds; ++nRound)
-    for (const std::vector<BYTE>& input : inputs) target.Run(input);
+    for (const std::vector<BYTE>& input : inputs) target->Run(input);
   const long long nGrowth = HeapBusyBytes() - nBefore;
   printf("heap growth over %d reads: %lld bytes\n", static_cast<int>(kRounds * inputs.size()), nGrowth);
   EXPECT_LT(nGrowth, 2048) << "bytes kept after " << kRounds * inputs.size() << " reads";
 }
+
+INSTANTIATE_TEST_SUITE_P(ReadingPaths, FuzzHeap, testing::Values(kTargets[1], kTargets[7]),
+                         [](const testing::TestParamInfo<TargetCase>& info) {
+                           return std::string(info.param.pszName);
+                         });
 
 // tools/fuzz.sh TARGET [ITERATIONS] [SEED]: the target's long run; failing inputs go to the folder
 // the script gives.

@@ -137,6 +137,13 @@ class ReaderWindow : public ::testing::Test {
     s_bInStep = false;
   }
 
+  static CRect ChildRect(CWnd& parent, CWnd& child) {
+    CRect rc;
+    child.GetWindowRect(&rc);
+    parent.ScreenToClient(&rc);
+    return rc;
+  }
+
   static CString StatusText(CPagoraReaderDlg& dlg) {
     CString strText;
     dlg.m_scrollPanel.navBar.GetDlgItemText(IDC_NAVG_STATUS, strText);
@@ -162,6 +169,12 @@ TEST_F(ReaderWindow, BareReaderOpensMaximisedOnTheCoverAndClearsTheStatusAfterLo
          EXPECT_EQ(BST_UNCHECKED, dlg.m_dlgIndex.IsDlgButtonChecked(IDC_TAB_CONTENT));
          EXPECT_EQ(L"", StatusText(dlg));
          EXPECT_EQ(SectionId::Cover, dlg.m_dlgArea.m_nSection);
+         // Tabs, tool bar beside them, the scroll panel below both.
+         CRect rcClient;
+         dlg.GetClientRect(&rcClient);
+         EXPECT_EQ(CRect(1, 0, 233, 23), ChildRect(dlg, dlg.m_dlgIndex));
+         EXPECT_EQ(CRect(234, 0, rcClient.right - 1, 23), ChildRect(dlg, dlg.m_dlgToolBar));
+         EXPECT_EQ(CRect(0, 23, rcClient.right, rcClient.bottom), ChildRect(dlg, dlg.m_scrollPanel));
          return true;
        },
        [](CPagoraReaderDlg& dlg) {

@@ -187,6 +187,26 @@ TEST(CKwXImageTest, WhatDoesNotDecodeLeavesTheImageEmpty) {
   EXPECT_LT(PeakWorkingSet() - nBaseline, 64u * 1024 * 1024);
 }
 
+// The system's decoder skips a segment declaring more bytes than the data hold past the end of
+// its buffer: such a JPEG is refused unless the picture is complete before it.
+TEST(CKwXImageTest, JpegSegmentRunningPastTheDataIsRefusedBeforeThePictureIsComplete) {
+  BYTE* pJpeg = nullptr;
+  size_t nJpeg = 0;
+  ASSERT_TRUE(PatternImage().Encode(pJpeg, nJpeg, ImageFormatJpeg));
+  const Bytes whole(pJpeg, pJpeg + nJpeg);
+  delete[] pJpeg;
+  const Bytes overrun = {0xFF, 0xE4, 0xD1, 0xDE, 'x', 'y'};
+  Bytes atStart = whole;
+  atStart.insert(atStart.begin() + 2, overrun.begin(), overrun.end());
+  Bytes insteadOfEnd(whole.begin(), whole.end() - 2);
+  insteadOfEnd.insert(insteadOfEnd.end(), overrun.begin(), overrun.end());
+  for (const Bytes* pBytes : {&atStart, &insteadOfEnd}) {
+    CKwXImage image;
+    EXPECT_EQ(Load(image, *pBytes), 1);
+    EXPECT_EQ(pBytes == &atStart, image.IsNull());
+  }
+}
+
 TEST(CKwXImageTest, LentDeviceContextIsSharedUntilTheLastRelease) {
   CKwXImage image;
   FillMarked(image, 3, 3);

@@ -1,0 +1,28 @@
+// The reader's tool bar beside the section tabs: background music, system settings and the
+// book's author information. A music-box book has neither background music nor settings.
+#pragma once
+#include "controls/CKwChildDialog.h"
+#include "controls/CKwTransButton.h"
+
+class CKwToolBarDlg : public NS_KwWinCtrl::CKwChildDialog
+{
+    DECLARE_DYNAMIC(CKwToolBarDlg)
+
+public:
+    CKwToolBarDlg();
+
+    BOOL OnInitDialog() override;
+
+    NS_KwWinCtrl::CKwTransButton btnBkAudio;
+    NS_KwWinCtrl::CKwTransButton btnSysSettings;
+    NS_KwWinCtrl::CKwTransButton btnAuthor;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    afx_msg void OnBkAudio();
+    afx_msg void OnSysSettings();
+    afx_msg void OnAuthor();
+
+    DECLARE_MESSAGE_MAP()
+};
