@@ -67,6 +67,7 @@ BOOL CKwScrollPanel::Create(const RECT& rect, CWnd* pParent, CPagoraAreaDlg* pCa
   pCanvas->Create(IDD_PAGORA_AREA, this);
   pCanvas->MoveWindow(0, 0, nWidth, nHeight);
   pCanvas->ShowWindow(SW_SHOW);
+  pPageTurn->pCanvas = pCanvas;
   pPageTurn->Create(IDD_PAGORA_AREA, this);
   pPageTurn->MoveWindow(0, 0, nWidth, nHeight);
   pPageTurn->ShowWindow(SW_HIDE);

@@ -1,34 +1,71 @@
 #include "author/CPagoraAreaDlg.h"
 
 #include "author/BookPainter.h"
+#include "author/CKwTextEditWnd.h"
+#include "author/CHyperLink.h"
+#include "author/CKwFlashEditWnd.h"
+#include "author/CKwNavgDlg.h"
+#include "author/CKwPageFootWnd.h"
+#include "author/PageChildren.h"
 #include "author/CPagoraApp.h"
+#include "author/CKwAuthorDlg.h"
 #include "author/CPagoraDlg.h"
+#include "author/CPagoraTypeDlg.h"
 #include "book/BookStorage.h"
+#include "book/MediaFiles.h"
 #include "book/NewBook.h"
+#include "book/PageNavigation.h"
 #include "controls/CKwSysCtrlFace.h"
 #include "resources/author/resource.h"
 
 namespace {
 
-// Destroys the windows of one kind of page child; the canvas owns their objects.
-void DestroyChildren(std::vector<SKwPageChild>& children) {
-  for (SKwPageChild& child : children) {
-    child.pWnd->DestroyWindow();
-    delete child.pWnd;
-  }
-  children.clear();
+// Text box n of a page is child 3124 + n.
+constexpr int kFirstTextBoxId = 3124;
+
+CKwTextEditWnd* TextBoxOf(const SKwPageChild& child) {
+  return static_cast<CKwTextEditWnd*>(child.pWnd);
 }
+constexpr UINT kFooterId = 0xFFFF;
+constexpr DWORD kFooterStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP;
 
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CPagoraAreaDlg, NS_KwWinCtrl::CKwChildDialog)
+  ON_WM_CREATE()
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
+  ON_MESSAGE(WM_TEXTBOX_REQUEST, &CPagoraAreaDlg::OnTextBoxRequest)
+  ON_WM_LBUTTONDBLCLK()
+  ON_MESSAGE(WM_HYPERLINK_SHOWPAGE, &CPagoraAreaDlg::OnLinkShowPage)
 END_MESSAGE_MAP()
 
 CPagoraAreaDlg::CPagoraAreaDlg() : CKwChildDialog(IDD_PAGORA_AREA) {}
 
 CPagoraAreaDlg::~CPagoraAreaDlg() { DestroyPageChildren(); }
+
+int CPagoraAreaDlg::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (CKwChildDialog::OnCreate(lpCreateStruct) == -1) return -1;
+  m_dlgMusicBox.Create(IDD_KW_AUDIOEDIT, this);
+  m_dlgMusicBox.ShowWindow(SW_HIDE);
+  return 0;
+}
+
+bool CPagoraAreaDlg::IsMusicBox() const { return GetPagoraApp().doc.nBookType == BookType::MusicBox; }
+
+void CPagoraAreaDlg::ShowMusicBoxPanel() {
+  if (!m_dlgMusicBox.m_hWnd) return;
+  const BookDocument& doc = GetPagoraApp().doc;
+  m_dlgMusicBox.MoveWindow(doc.rcLeftText.left, doc.rcLeftText.top, doc.rcRightText.right - doc.rcLeftText.left,
+                           doc.rcLeftText.bottom - doc.rcLeftText.top, TRUE);
+  m_dlgMusicBox.m_wndAnim.m_bAnimate = TRUE;
+  m_dlgMusicBox.ShowWindow(SW_SHOW);
+}
+
+void CPagoraAreaDlg::SaveSongList() {
+  std::vector<BookPage>& pages = GetPagoraApp().doc.sections[SectionId::Content].arrPages;
+  if (!pages.empty() && m_dlgMusicBox.m_hWnd) pages[0].strExtraInfo = m_dlgMusicBox.WriteMusicBoxAudio();
+}
 
 BookPage* CPagoraAreaDlg::PageAt(int nSection, int nIndex) const {
   if (nSection < 0 || nSection >= SectionId::Count) return nullptr;
@@ -39,38 +76,207 @@ BookPage* CPagoraAreaDlg::PageAt(int nSection, int nIndex) const {
 
 void CPagoraAreaDlg::ShowPage(int nSection, int nIndex) {
   FlushPage();
+  if (CPagoraDlg* pMain = GetPagoraApp().pMainDlg)
+    TurnToPage(m_nSection, nSection, m_nPage, nIndex, &pMain->m_scrollPanel.navBar);
   RebuildPage(nSection, nIndex);
 }
 
 void CPagoraAreaDlg::RebuildPage(int nSection, int nIndex) {
+  CPagoraDlg* pMainDlg = GetPagoraApp().pMainDlg;
+  if (nSection != m_nSection && pMainDlg) pMainDlg->m_dlgToolBar.LayoutToolBar(nSection);
   // The target is checked before anything renders it: a page that does not exist is never read.
-  if (!PageAt(nSection, nIndex)) {
-    DestroyPageChildren();
-    return;
-  }
+  const BookPage* pPage = PageAt(nSection, nIndex);
   DestroyPageChildren();
+  if (!pPage) return;
+  BuildPageChildren(*pPage, nSection, nIndex);
   if (::IsWindow(m_hWnd)) {
+    // The catalog page shows links instead of text boxes.
+    if (nSection != SectionId::Catlog) BuildTextBoxes(*PageAt(nSection, nIndex), nSection, nIndex);
+    ActivateFirstTextBox();
     CClientDC dc(this);
     PaintBook(&dc, nSection);
     ShowWindow(SW_SHOW);
-    if (CPagoraDlg* pMain = GetPagoraApp().pMainDlg) pMain->SetActiveWindow();
+    if (CPagoraDlg* pMain = GetPagoraApp().pMainDlg) {
+      pMain->m_dlgAreaShow.ShowWindow(SW_HIDE);
+      pMain->SetActiveWindow();
+    }
   }
   m_nSection = nSection;
   m_nPage = nIndex;
+  if (nSection == SectionId::Content && IsMusicBox()) ShowMusicBoxPanel();
 }
 
 void CPagoraAreaDlg::FlushPage() {
-  if (!GetPagoraApp().doc.bModified || !PageAt(m_nSection, m_nPage)) return;
-  // The page's children write themselves back here as they join the canvas (text boxes, image
-  // elements, the music box's song list); the shown page has none of its own yet.
+  BookPage* pPage = PageAt(m_nSection, m_nPage);
+  if (!GetPagoraApp().doc.bModified || !pPage) return;
+  // The catalog's text is edited by its own dialogs, never through the page's children.
+  if (m_nSection != SectionId::Catlog) FlushTextBoxes(*pPage);
+  if (m_nSection == SectionId::Content) FlushImages(*pPage);
+  if (m_nSection == SectionId::Content && IsMusicBox()) SaveSongList();
+}
+
+void CPagoraAreaDlg::BuildTextBoxes(const BookPage& page, int nSection, int nIndex) {
+  for (size_t j = 0; j < page.arrBoxRect.size(); ++j) {
+    const RECT& rc = page.arrBoxRect[j];
+    auto* pBox = new CKwTextEditWnd;
+    pBox->m_nBoxId = kFirstTextBoxId + m_nTextBoxCount;
+    pBox->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rc, this,
+                 static_cast<UINT>(pBox->m_nBoxId));
+    pBox->m_block.owner = m_hWnd;
+    pBox->m_block.boxRect = rc;
+    const int nStyle = j < page.arrBoxStyle.size() ? page.arrBoxStyle[j] : 0;
+    static const std::vector<CharItem> kNoText;
+    pBox->SetTextBox(nStyle, j < page.arrBoxText.size() ? page.arrBoxText[j] : kNoText, nSection,
+                     nIndex);
+    m_arrTextBoxes.push_back(SKwPageChild{rc, pBox, 0, pBox->m_nBoxId});
+    pBox->ShowWindow(SW_SHOW);
+    ++m_nTextBoxCount;
+  }
+}
+
+void CPagoraAreaDlg::FlushTextBoxes(BookPage& page) {
+  if (page.arrBoxText.empty() || page.arrBoxText.size() != m_arrTextBoxes.size()) return;
+  for (size_t j = 0; j < m_arrTextBoxes.size(); ++j)
+    page.arrBoxText[j] = TextBoxOf(m_arrTextBoxes[j])->m_block.chars;
+}
+
+void CPagoraAreaDlg::ActivateFirstTextBox() {
+  if (m_arrTextBoxes.empty()) return;
+  SetActiveTextBox(m_arrTextBoxes.front().nId);
+  CKwTextEditWnd* pBox = TextBoxOf(m_arrTextBoxes.front());
+  pBox->SetFocus();
+  pBox->MoveCaretToEnd();
+}
+
+void CPagoraAreaDlg::SetActiveTextBox(int nId) {
+  for (const SKwPageChild& child : m_arrTextBoxes) TextBoxOf(child)->m_bActive = child.nId == nId;
+}
+
+LRESULT CPagoraAreaDlg::OnTextBoxRequest(WPARAM wParam, LPARAM) {
+  CPagoraDlg* pMain = GetPagoraApp().pMainDlg;
+  switch (wParam) {
+    case kBoxNewDocument:
+      NewDocument();
+      if (pMain) pMain->UpdateTitle();
+      break;
+    case kBoxOpenDocument:
+      OpenDocument();
+      if (pMain) pMain->UpdateTitle();
+      break;
+    case kBoxSaveDocument:
+      SaveDocument();
+      if (pMain) pMain->UpdateTitle();
+      break;
+    case kBoxPreviousPage:
+      if (pMain) pMain->m_scrollPanel.navBar.PreviousPage();
+      break;
+    case kBoxNextPage:
+      if (pMain) pMain->m_scrollPanel.navBar.NextPage();
+      break;
+    default:
+      break;
+  }
+  return 0;
 }
 
 void CPagoraAreaDlg::DestroyPageChildren() {
-  DestroyChildren(m_arrTextBoxes);
+  DestroyPageChildWindows(m_arrTextBoxes);
   m_nTextBoxCount = 0;
-  DestroyChildren(m_arrLinks);
-  DestroyChildren(m_arrFlash);
-  m_nFlashCount = 0;
+  DestroyImageElements();
+  DestroyLinks();
+  DestroyFlashWindows();
+  DestroyFooters();
+  if (m_dlgMusicBox.m_hWnd) {
+    m_dlgMusicBox.m_wndAnim.m_bAnimate = FALSE;
+    m_dlgMusicBox.ShowWindow(SW_HIDE);
+  }
+}
+
+void CPagoraAreaDlg::BuildPageChildren(const BookPage& page, int nSection, int nIndex) {
+  if (nSection == SectionId::Catlog) {
+    RenderCatalogPage(page);
+  } else if (nSection == SectionId::Content) {
+    BuildImageElements(page);
+    CreateFooters(nIndex);
+    if (GetPagoraApp().doc.nBookType == BookType::FlashCollection) CreateFlashWindows(page);
+  }
+}
+
+void CPagoraAreaDlg::BuildImageElements(const BookPage& page) {
+  for (size_t j = 0; j < page.arrImageRect.size(); ++j) {
+    const RECT& rc = page.arrImageRect[j];
+    m_arrImages.emplace_back(this, rc, j < page.arrImage.size() ? page.arrImage[j] : CRasterImage());
+    if (m_hWnd) InvalidateRect(&rc, TRUE);
+  }
+}
+
+void CPagoraAreaDlg::DestroyImageElements() {
+  m_arrImages.clear();
+  if (m_hWnd) Invalidate(TRUE);
+}
+
+void CPagoraAreaDlg::FlushImages(BookPage& page) {
+  if (page.arrImageRect.empty() || m_arrImages.size() != page.arrImageRect.size()) return;
+  page.arrImage.resize(m_arrImages.size());
+  for (size_t j = 0; j < m_arrImages.size(); ++j) page.arrImage[j] = m_arrImages[j].image;
+}
+
+void CPagoraAreaDlg::CreateFlashWindows(const BookPage& page) {
+  BuildFlashWindows(this, page, m_arrFlash, m_nFlashCount);
+}
+
+void CPagoraAreaDlg::DestroyFlashWindows() { ::DestroyFlashWindows(m_arrFlash, m_nFlashCount); }
+
+void CPagoraAreaDlg::CreateFooters(int nIndex) {
+  const BookDocument& doc = GetPagoraApp().doc;
+  const RECT& rcL = doc.rcLeftText;
+  const RECT& rcR = doc.rcRightText;
+  const int mB = doc.nMarginBottom;
+  CString strText;
+  strText.Format(L"- %d -", nIndex + 1);
+  auto create = [&](const RECT& rc) {
+    CKwPageFootWnd* pFoot = new CKwPageFootWnd;
+    pFoot->Create(L"", kFooterStyle, rc, this, kFooterId);
+    pFoot->m_strText = strText;
+    pFoot->ShowWindow(SW_SHOW);
+    return pFoot;
+  };
+  if (doc.bSinglePage) {
+    m_pFootLeft = create(CRect(rcL.left, rcL.bottom, rcR.right, rcL.bottom + mB - 2));
+  } else {
+    m_pFootLeft = create(CRect(rcL.left, rcL.bottom, rcL.right, rcL.bottom + mB - 2));
+    m_pFootRight = create(CRect(rcR.left, rcR.bottom, rcR.right, rcR.bottom + mB - 2));
+  }
+}
+
+void CPagoraAreaDlg::DestroyFooters() {
+  for (CKwPageFootWnd** ppFoot : {&m_pFootLeft, &m_pFootRight}) {
+    if (!*ppFoot) continue;
+    (*ppFoot)->DestroyWindow();
+    delete *ppFoot;
+    *ppFoot = nullptr;
+  }
+}
+
+void CPagoraAreaDlg::RenderCatalogPage(const BookPage& page) {
+  BuildCatalogLinks(this, page, GetPagoraApp().doc, GetPagoraApp().nLinePitch, m_arrLinks);
+}
+
+void CPagoraAreaDlg::DestroyLinks() { DestroyPageChildWindows(m_arrLinks); }
+
+LRESULT CPagoraAreaDlg::OnLinkShowPage(WPARAM wParam, LPARAM) {
+  const int nPage = static_cast<int>(wParam);
+  if (nPage >= 0 && PageAt(SectionId::Content, nPage)) ShowPage(SectionId::Content, nPage);
+  return 0;
+}
+
+void CPagoraAreaDlg::OnLButtonDblClk(UINT, CPoint point) {
+  for (CKwImageProcess& element : m_arrImages)
+    if (::PtInRect(&element.rect, point)) {
+      element.OnDblClick();
+      return;
+    }
+  Default();
 }
 
 void CPagoraAreaDlg::AddPage() {
@@ -98,6 +304,13 @@ void CPagoraAreaDlg::DeletePage() {
     pages.erase(pages.begin());
     RebuildPage(SectionId::Content, 0);
   }
+  if (CPagoraDlg* pMain = GetPagoraApp().pMainDlg) {
+    pMain->m_dlgIndex.SetSectionTabs(SectionId::Content);
+    const int j = i > 0 ? i - 1 : 0;
+    const int nPages = static_cast<int>(pages.size());
+    pMain->m_scrollPanel.navBar.SetPageButtons(PageNumberOf(SectionId::Content, j, nPages),
+                                               LastPageNumber(nPages));
+  }
 }
 
 void CPagoraAreaDlg::PaintBook(CDC* pTarget, int nSection) {
@@ -112,6 +325,8 @@ void CPagoraAreaDlg::PaintBook(CDC* pTarget, int nSection) {
   const BookPaintView view = {&app.doc, nSection, m_nPage, rc.Width(), rc.Height(), app.nLinePitch,
                               NS_KwWinCtrl::GetDefaultFace()->crColor[NS_KwWinCtrl::IDS_COLOR_DLG]};
   RenderBookPage(&memDC, view);
+  if (nSection == SectionId::Content)
+    for (const CKwImageProcess& element : m_arrImages) element.Paint(&memDC);
   pTarget->BitBlt(0, 0, rc.Width(), rc.Height(), &memDC, 0, 0, SRCCOPY);
   memDC.SelectObject(pOld);
 }
@@ -141,6 +356,18 @@ BOOL CPagoraAreaDlg::QuerySaveChanges() {
   }
 }
 
+void CPagoraAreaDlg::NewDocument() {
+  if (!QuerySaveChanges()) return;
+  CPagoraTypeDlg dialog(this);
+  if (dialog.DoModal() != IDOK) return;
+  BookDocument& doc = GetPagoraApp().doc;
+  ShowPage(SectionId::Cover, 0);
+  NewBook(doc, dialog.nBookType);
+  ShowPage(SectionId::Cover, 0);
+  if (CPagoraDlg* pMain = GetPagoraApp().pMainDlg) pMain->m_dlgToolBar.LayoutToolBar(0);
+  doc.bModified = 0;
+}
+
 void CPagoraAreaDlg::OpenDocument() {
   if (!QuerySaveChanges()) return;
   CFileDialog dialog(TRUE, L"efx", L"", OFN_HIDEREADONLY, L"Pagora书籍文件(*.efx)|*.efx||", this);
@@ -158,6 +385,7 @@ int CPagoraAreaDlg::SaveWithFlag(int bSaveAs) {
   const int bWasModified = doc.bModified;
   doc.bModified = 1;
   FlushPage();
+  if (IsMusicBox()) SaveSongList();
   const int nResult = SaveBook(doc, bSaveAs);
   // A started save owns the flag (cleared now, set again if it fails); one that did not start
   // leaves the book as marked as it was.
@@ -173,5 +401,53 @@ int CPagoraAreaDlg::PublishDocument() {
   BookDocument& doc = GetPagoraApp().doc;
   doc.bModified = 1;
   FlushPage();
+  if (IsMusicBox()) SaveSongList();
   return PublishBook(doc);
+}
+
+void CPagoraAreaDlg::LoadImageElement(size_t j, const CString& strPath, bool bCopyToPage) {
+  if (j >= m_arrImages.size()) return;
+  m_arrImages[j].LoadImage(strPath);
+  BookPage* pPage = PageAt(SectionId::Content, m_nPage);
+  if (bCopyToPage && pPage && j < pPage->arrImage.size()) pPage->arrImage[j] = m_arrImages[j].image;
+}
+
+void CPagoraAreaDlg::InsertImages(int nMode, const CStringArray& arrFiles) {
+  const int nFiles = static_cast<int>(arrFiles.GetSize());
+  if (nFiles == 0) return;
+  BookDocument& doc = GetPagoraApp().doc;
+  doc.bModified = 1;
+  if (nMode == 1 || nMode == 2) {
+    LoadImageElement(static_cast<size_t>(nMode - 1), arrFiles[0], false);
+    return;
+  }
+  if (nMode != 0) return;
+  // Pictures per page: one in an album, two in a picture story.
+  int nPerPage = 0;
+  if (doc.nBookType == BookType::Album) nPerPage = 1;
+  if (doc.nBookType == BookType::Comic) nPerPage = 2;
+  if (nPerPage == 0) return;
+  for (int i = 0; i < nFiles; ++i) {
+    const int j = i % nPerPage;
+    if (i > 0 && j == 0) AddPage();
+    LoadImageElement(static_cast<size_t>(j), arrFiles[i], true);
+  }
+}
+
+void CPagoraAreaDlg::InsertFlash(const CString& strPath) {
+  GetPagoraApp().doc.bModified = 1;
+  BookPage* pPage = PageAt(SectionId::Content, m_nPage);
+  if (!pPage || pPage->arrFlash.empty()) return;
+  AddFlashFile(pPage->arrFlash[0], strPath);
+  if (!m_arrFlash.empty()) {
+    CKwFlashEditWnd* pFlash = static_cast<CKwFlashEditWnd*>(m_arrFlash[0].pWnd);
+    pFlash->m_flash.SetMovie(strPath);
+    pFlash->m_flash.ShowWindow(SW_SHOW);
+  }
+  if (CPagoraDlg* pMain = GetPagoraApp().pMainDlg) pMain->SetActiveWindow();
+}
+
+void CPagoraAreaDlg::EditAuthorInfo() {
+  CKwAuthorDlg dialog(GetPagoraApp().doc, this);
+  dialog.DoModal();
 }

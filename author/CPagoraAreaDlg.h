@@ -6,9 +6,13 @@
 #pragma once
 #include <vector>
 
+#include "author/CKwImageProcess.h"
+#include "author/CKwAudioEditDlg.h"
 #include "author/SKwPageChild.h"
 #include "book/BookDocument.h"
 #include "controls/CKwChildDialog.h"
+
+class CKwPageFootWnd;
 
 class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
  public:
@@ -26,29 +30,56 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   // one taking its place) is shown.
   void DeletePage();
 
+  // Only the box with this child id stays active (a text box calls it when first clicked).
+  void SetActiveTextBox(int nId);
+  // The links of a catalog page, one per catalog line; DestroyLinks removes them.
+  void RenderCatalogPage(const BookPage& page);
+  void DestroyLinks();
+
   // Paints the shown page of the section on the target through a memory bitmap.
   void PaintBook(CDC* pTarget, int nSection);
 
   // The close, open and new commands' question: TRUE when the caller may go on (the book was not
   // modified, the user said no, or the save the user asked for has finished).
   BOOL QuerySaveChanges();
+  // A new book of the type the book type dialog gives; a cancelled question or dialog keeps the
+  // book.
+  void NewDocument();
   void OpenDocument();
   int SaveDocument();
   int SaveDocumentAs();
   int PublishDocument();
+  // Pictures into the shown content page's image elements: mode 1 the first element, mode 2 the
+  // second, mode 0 every file on the shown and new pages as the book type lays them out.
+  void InsertImages(int nMode, const CStringArray& arrFiles);
+  // A movie into the shown content page's first Flash element.
+  void InsertFlash(const CString& strPath);
+  // The book's author information, edited in a modal dialog.
+  void EditAuthorInfo();
 
 
   int m_nSection = 0;
   int m_nPage = 0;
   std::vector<SKwPageChild> m_arrTextBoxes;
   int m_nTextBoxCount = 0;
+  std::vector<CKwImageProcess> m_arrImages;
   std::vector<SKwPageChild> m_arrLinks;
   std::vector<SKwPageChild> m_arrFlash;
   int m_nFlashCount = 0;
+  CKwPageFootWnd* m_pFootLeft = nullptr;
+  CKwPageFootWnd* m_pFootRight = nullptr;
+  CKwAudioEditDlg m_dlgMusicBox;  // shown over a music-box book's content pages
+
+  // Puts the music-box panel over the page's text area, animating.
+  void ShowMusicBoxPanel();
 
  protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg LRESULT OnTextBoxRequest(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg LRESULT OnLinkShowPage(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -57,5 +88,25 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   // ShowPage's work after the flush: destroy the old children, build and paint the new page.
   void RebuildPage(int nSection, int nIndex);
   void DestroyPageChildren();
+  // One text box per text rectangle of the page, ids 3124 + n.
+  void BuildTextBoxes(const BookPage& page, int nSection, int nIndex);
+  // The boxes' characters back into the page, when the counts agree.
+  void FlushTextBoxes(BookPage& page);
+  // The first box of a new page: active, with the focus and the caret at its end.
+  void ActivateFirstTextBox();
+  void BuildPageChildren(const BookPage& page, int nSection, int nIndex);
+  void BuildImageElements(const BookPage& page);
+  void DestroyImageElements();
+  void FlushImages(BookPage& page);
+  void CreateFlashWindows(const BookPage& page);
+  void DestroyFlashWindows();
+  void CreateFooters(int nIndex);
+  void DestroyFooters();
   int SaveWithFlag(int bSaveAs);
+  // Loads a file into image element j of the shown page and, when asked, copies the picture into
+  // the page's image j; nothing for an element the page lacks.
+  void LoadImageElement(size_t j, const CString& strPath, bool bCopyToPage);
+  bool IsMusicBox() const;
+  // Content page 0's song text from the music-box panel.
+  void SaveSongList();
 };

@@ -7,6 +7,7 @@
 #include "author/CPagoraApp.h"
 #include "book/BookStorage.h"
 #include "book/InstanceFolder.h"
+#include "book/PageNavigation.h"
 #include "controls/CKwNewMenu.h"
 #include "controls/KwMessages.h"
 #include "resources/author/resource.h"
@@ -15,12 +16,14 @@ using NS_KwWinCtrl::CKwDialog;
 
 namespace {
 
+constexpr UINT kCaptionNew = 0x8003;
 constexpr UINT kCaptionOpen = 0x915;
 constexpr UINT kCaptionSave = 0x916;
 constexpr UINT kCaptionSaveAs = 0x917;
 constexpr UINT kCaptionPublish = 0x918;
 constexpr UINT kCaptionHome = 0x91C;
 constexpr UINT kCaptionHelp = 0x91D;
+constexpr UINT kCaptionAuthor = 0x91B;
 constexpr int kTabStripWidth = 232;
 constexpr int kBarHeight = 23;
 
@@ -45,13 +48,17 @@ BEGIN_MESSAGE_MAP(CPagoraDlg, CKwDialog)
   ON_WM_SIZE()
   ON_WM_DESTROY()
   ON_WM_CLOSE()
+  ON_MESSAGE(kCaptionNew, &CPagoraDlg::OnCaptionNew)
   ON_MESSAGE(kCaptionOpen, &CPagoraDlg::OnCaptionOpen)
   ON_MESSAGE(kCaptionSave, &CPagoraDlg::OnCaptionSave)
   ON_MESSAGE(kCaptionSaveAs, &CPagoraDlg::OnCaptionSaveAs)
   ON_MESSAGE(kCaptionPublish, &CPagoraDlg::OnCaptionPublish)
   ON_MESSAGE(kCaptionHome, &CPagoraDlg::OnCaptionHome)
   ON_MESSAGE(kCaptionHelp, &CPagoraDlg::OnCaptionHelp)
+  ON_MESSAGE(kCaptionAuthor, &CPagoraDlg::OnCaptionAuthor)
   ON_MESSAGE(NS_KwWinCtrl::WM_KWDLG_CAPTIONICON, &CPagoraDlg::OnCaptionIcon)
+  ON_COMMAND(ID_FILE_NEW_OLD, &CPagoraDlg::OnFileNew)
+  ON_COMMAND(ID_MENU_NEW, &CPagoraDlg::OnFileNew)
   ON_COMMAND(ID_FILE_OPEN_OLD, &CPagoraDlg::OnFileOpen)
   ON_COMMAND(ID_MENU_OPEN, &CPagoraDlg::OnFileOpen)
   ON_COMMAND(ID_FILE_SAVE_OLD, &CPagoraDlg::OnFileSave)
@@ -65,18 +72,20 @@ BEGIN_MESSAGE_MAP(CPagoraDlg, CKwDialog)
   ON_COMMAND(ID_HELPFILE_OLD, &CPagoraDlg::OnHelpFile)
   ON_COMMAND(ID_MENU_HELP, &CPagoraDlg::OnHelpFile)
   ON_COMMAND(ID_MENU_EXIT, &CPagoraDlg::OnExit)
+  ON_COMMAND(ID_AUTHOR_OLD, &CPagoraDlg::OnAuthorInfo)
+  ON_COMMAND(ID_MENU_AUTHOR, &CPagoraDlg::OnAuthorInfo)
   ON_COMMAND(IDM_ABOUTBOX, &CPagoraDlg::OnAbout)
 END_MESSAGE_MAP()
 
 CPagoraDlg::CPagoraDlg() : CKwDialog(IDD_PAGORA_DIALOG) {
   m_hIcon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME));
   bFaceCaption = TRUE;
-  AddCaptionItem(0x8003, L"新建", L"icon_new");
+  AddCaptionItem(kCaptionNew, L"新建", L"icon_new");
   AddCaptionItem(kCaptionOpen, L"打开...", L"icon_open");
   AddCaptionItem(kCaptionSave, L"保存", L"icon_save");
   AddCaptionItem(kCaptionSaveAs, L"另存为...", L"icon_saveas");
   AddCaptionItem(kCaptionPublish, L"另存为e书...", L"icon_savease");
-  AddCaptionItem(0x91B, L"文档制作者信息...", L"icon_author");
+  AddCaptionItem(kCaptionAuthor, L"文档制作者信息...", L"icon_author");
   AddCaptionItem(kCaptionHome, HomePageTip(), L"icon_home");
   AddCaptionItem(kCaptionHelp, L"帮助", L"icon_help");
 }
@@ -95,6 +104,7 @@ int CPagoraDlg::OnCreate(LPCREATESTRUCTW lpCreateStruct) {
   m_dlgToolBar.Create(IDD_PAGORA_TOOLBAR, this);
   m_dlgToolBar.SetWindowPos(nullptr, kTabStripWidth + 2, 0, 236, kBarHeight, SWP_NOZORDER);
   m_dlgToolBar.ShowWindow(SW_SHOW);
+  m_dlgToolBar.LayoutToolBar(SectionId::Cover);
   CPagoraApp& app = GetPagoraApp();
   const RECT rcEmpty = {0, 0, 0, 0};
   m_scrollPanel.Create(rcEmpty, this, &m_dlgArea, &m_dlgAreaShow, app.nCanvasWidth,
@@ -117,7 +127,9 @@ BOOL CPagoraDlg::OnInitDialog() {
   ::SetMenu(m_hWnd, nullptr);
   ShowWindow(SW_SHOWMAXIMIZED);
   UpdateTitle();
-  m_dlgArea.ShowPage(SectionId::Cover, 0);
+  m_dlgIndex.btnCover.SetCheck(1, TRUE);
+  m_dlgIndex.OnCover();
+  ShowCoverNavigation();
   GetPagoraApp().doc.bModified = 0;
   return TRUE;
 }
@@ -132,7 +144,23 @@ void CPagoraDlg::UpdateTitle() { SetWindowText(BookWindowTitle(GetPagoraApp().do
 
 void CPagoraDlg::SetStatusText(const CString& strText) { m_scrollPanel.navBar.SetStatusText(strText); }
 
-void CPagoraDlg::RefreshViews() { m_dlgArea.ShowPage(SectionId::Cover, 0); }
+void CPagoraDlg::RefreshViews() {
+  m_dlgArea.ShowPage(SectionId::Cover, 0);
+  m_dlgArea.m_dlgMusicBox.ReadMusicBoxAudio();
+  ShowCoverNavigation();
+}
+
+void CPagoraDlg::ShowCoverNavigation() {
+  m_dlgIndex.SetSectionTabs(SectionId::Cover);
+  const int nPages =
+      static_cast<int>(GetPagoraApp().doc.sections[SectionId::Content].arrPages.size());
+  m_scrollPanel.navBar.SetPageButtons(0, LastPageNumber(nPages));
+}
+
+// The caret loaded a format: the toolbar, once created, shows it.
+void CPagoraDlg::ShowCharFormat(const CharItem& format) {
+  if (::IsWindow(m_dlgToolBar.m_hWnd)) m_dlgToolBar.ShowCharFormat(format);
+}
 
 void CPagoraDlg::OnSysCommand(UINT nID, LPARAM lParam) {
   if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
@@ -192,6 +220,11 @@ void CPagoraDlg::OnClose() {
   CKwDialog::OnClose();
 }
 
+LRESULT CPagoraDlg::OnCaptionNew(WPARAM, LPARAM) {
+  OnFileNew();
+  return 0;
+}
+
 LRESULT CPagoraDlg::OnCaptionOpen(WPARAM, LPARAM) {
   m_dlgArea.OpenDocument();
   UpdateTitle();
@@ -225,12 +258,23 @@ LRESULT CPagoraDlg::OnCaptionHelp(WPARAM, LPARAM) {
   return 0;
 }
 
+void CPagoraDlg::OnFileNew() {
+  m_dlgArea.NewDocument();
+  UpdateTitle();
+}
 void CPagoraDlg::OnFileOpen() { m_dlgArea.OpenDocument(); }
 void CPagoraDlg::OnFileSave() { m_dlgArea.SaveDocument(); }
 void CPagoraDlg::OnFileSaveAs() { m_dlgArea.SaveDocumentAs(); }
 void CPagoraDlg::OnFilePublish() { m_dlgArea.PublishDocument(); }
 void CPagoraDlg::OnHomePage() { OpenHomePage(); }
 void CPagoraDlg::OnHelpFile() { OpenHelpFile(); }
+
+LRESULT CPagoraDlg::OnCaptionAuthor(WPARAM, LPARAM) {
+  m_dlgArea.EditAuthorInfo();
+  return 0;
+}
+
+void CPagoraDlg::OnAuthorInfo() { m_dlgArea.EditAuthorInfo(); }
 void CPagoraDlg::OnExit() { SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0); }
 
 LRESULT CPagoraDlg::OnCaptionIcon(WPARAM, LPARAM) {

@@ -26,8 +26,12 @@ class CPagoraDlg : public NS_KwWinCtrl::CKwDialog {
   void UpdateTitle();
   // The navigation bar's status text (the book workers call it through the application).
   void SetStatusText(const CString& strText);
-  // After a book was loaded: the cover is shown.
+  // After a book was loaded: the cover is shown, its tab pressed and the page buttons set.
   void RefreshViews();
+  // The text caret loaded this format: the editing toolbar's tools show it.
+  void ShowCharFormat(const CharItem& format);
+  // The cover's tab pressed, the others released, the page buttons of the first group.
+  void ShowCoverNavigation();
 
   HICON m_hIcon;
   CPagoraIndexDlg m_dlgIndex;
@@ -45,13 +49,16 @@ class CPagoraDlg : public NS_KwWinCtrl::CKwDialog {
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnDestroy();
   afx_msg void OnClose();
+  afx_msg LRESULT OnCaptionNew(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionOpen(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionSave(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionSaveAs(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionPublish(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionHome(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionHelp(WPARAM, LPARAM);
+  afx_msg LRESULT OnCaptionAuthor(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionIcon(WPARAM, LPARAM);
+  afx_msg void OnFileNew();
   afx_msg void OnFileOpen();
   afx_msg void OnFileSave();
   afx_msg void OnFileSaveAs();
@@ -59,6 +66,7 @@ class CPagoraDlg : public NS_KwWinCtrl::CKwDialog {
   afx_msg void OnHomePage();
   afx_msg void OnHelpFile();
   afx_msg void OnExit();
+  afx_msg void OnAuthorInfo();
   afx_msg void OnAbout();
   DECLARE_MESSAGE_MAP()
 

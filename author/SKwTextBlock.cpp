@@ -1,6 +1,7 @@
 #include "author/SKwTextBlock.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "book/BookPage.h"
 #include "book/BookText.h"
@@ -17,7 +18,31 @@ POINT TopLeft(const CharItem& item) { return POINT{item.rcBox.left, item.rcBox.t
 
 wchar_t StoredChar(wchar_t ch) { return ch == L'\r' ? L'\n' : ch; }
 
+// A DC of the canvas for a run of direct paints.
+class CanvasDC {
+ public:
+  explicit CanvasDC(HWND hWnd) : m_hWnd(hWnd), m_hdc(GetDC(hWnd)) {}
+  ~CanvasDC() { ReleaseDC(m_hWnd, m_hdc); }
+  CanvasDC(const CanvasDC&) = delete;
+  CanvasDC& operator=(const CanvasDC&) = delete;
+  operator HDC() const { return m_hdc; }
+
+ private:
+  HWND m_hWnd;
+  HDC m_hdc;
+};
+
 }  // namespace
+
+std::vector<SKwLineRegion> StaleLineSpans(const SKwLineRegion& now, const SKwLineRegion& before) {
+  const int ns = now.nStartX, ne = now.nEndX, os = before.nStartX, oe = before.nEndX;
+  if (os == oe || (ns == os && ne == oe)) return {};
+  const bool bApart = (ns <= os && ne <= os) || (ns >= oe && ne >= oe);
+  if (ns == ne || bApart) return {before};
+  if (ns <= os) return ne < oe ? std::vector<SKwLineRegion>{{ne, oe}} : std::vector<SKwLineRegion>{};
+  if (ne <= oe) return {{os, ns}, {ne, oe}};
+  return ns <= oe ? std::vector<SKwLineRegion>{{os, ns}} : std::vector<SKwLineRegion>{};
+}
 
 CharItem FreshLineEnd() {
   CharItem item;
@@ -37,6 +62,8 @@ void SKwTextBlock::SetText(int nStyle, const std::vector<CharItem>& text, int nS
   ReflowTextBox(0);
 }
 
+void SKwTextBlock::PaintText(HDC hdc) const { DrawTextBox(chars, hdc, 0, 0, Tables()); }
+
 std::vector<SKwLineRegion> SKwTextBlock::BuildLineRegions() const {
   std::vector<SKwLineRegion> regions;
   if (style == TextBoxStyle::SingleLine) return regions;
@@ -53,9 +80,20 @@ size_t SKwTextBlock::ParagraphStart(size_t nIndex) const {
 
 BOOL SKwTextBlock::ReflowTextBox(size_t nStart) {
   std::vector<SKwLineRegion> regions = BuildLineRegions();
-  const TextPlacement placement =
-      PlaceTextLines(chars, ParagraphStart(nStart), style, client.right - client.left,
-                     client.bottom - client.top, m_env.fScale);
+  const size_t nFirst = ParagraphStart(nStart);
+  const int nBoxHeight = client.bottom - client.top;
+  // A paragraph after a line end starts one advance below it: its line is the first to repaint.
+  int k = 0;
+  if (nFirst > 0) {
+    const int nBottom = chars[nFirst - 1].rcBox.bottom +
+                        TextLineMetricsFor(style, nBoxHeight, m_env.fScale).nAdvance;
+    k = (nBottom - 1) / m_env.nLinePitch;
+  }
+  std::vector<RECT> oldRects;
+  for (size_t i = nFirst; i < chars.size(); ++i) oldRects.push_back(chars[i].rcBox);
+  const TextPlacement placement = PlaceTextLines(chars, nFirst, style, client.right - client.left,
+                                                 nBoxHeight, m_env.fScale);
+  RepaintMovedChars(nStart, nFirst, placement.nPlacedEnd, oldRects);
   if (!placement.bFits) return FALSE;
   for (const PlacedTextLine& line : placement.lines) {
     // A box no taller than one pitch has no region for its line.
@@ -63,8 +101,91 @@ BOOL SKwTextBlock::ReflowTextBox(size_t nStart) {
     if (r < 0 || static_cast<size_t>(r) >= regions.size()) continue;
     regions[static_cast<size_t>(r)] = SKwLineRegion{line.nStartX, line.nEndX};
   }
+  if (style != TextBoxStyle::SingleLine) RepaintChangedLines(k, regions, lineRegions);
   lineRegions = regions;
   return TRUE;
+}
+
+void SKwTextBlock::RepaintMovedChars(size_t nStart, size_t nFirst, size_t nPlacedEnd,
+                                     const std::vector<RECT>& oldRects) {
+  if (!owner) return;
+  const BookSection* pSection = ShownSection();
+  // On a plain-coloured page a multi-line box repaints its line bands itself, at once; anything
+  // else (a picture behind the box) is left to the canvas's own painting.
+  const bool bDirect = pSection && pSection->bUseColor && style != TextBoxStyle::SingleLine;
+  std::unique_ptr<CanvasDC> dc;
+  if (bDirect) dc = std::make_unique<CanvasDC>(owner);
+  for (size_t i = nFirst; i < nPlacedEnd; ++i) {
+    const RECT& rcNew = chars[i].rcBox;
+    const RECT& rcOld = oldRects[i - nFirst];
+    if (EqualRect(&rcNew, &rcOld) && i != nStart) continue;
+    if (bDirect) {
+      FillLineBand(*dc, rcNew);
+      PaintCharDirect(*dc, chars[i]);
+    } else {
+      InvalidateCharRect(rcNew);
+      InvalidateCharRect(rcOld);
+    }
+  }
+}
+
+void SKwTextBlock::RepaintChangedLines(int k, const std::vector<SKwLineRegion>& newRegions,
+                                       const std::vector<SKwLineRegion>& oldRegions) {
+  const BookSection* pSection = ShownSection();
+  if (!owner || !pSection) return;
+  CanvasDC dc(owner);
+  const int nPitch = m_env.nLinePitch;
+  for (size_t a = static_cast<size_t>(std::max(k, 0)); a < newRegions.size(); ++a) {
+    if (a >= oldRegions.size()) break;
+    const int y1 = static_cast<int>(a) * nPitch + 1;
+    const int y2 = (static_cast<int>(a) + 1) * nPitch - 1;
+    // The ruled rows between the bands stay as the canvas painted them.
+    for (const SKwLineRegion& span : StaleLineSpans(newRegions[a], oldRegions[a]))
+      FillCanvasRect(dc, RECT{span.nStartX, y1, span.nEndX, y2}, pSection->crColor);
+  }
+}
+
+void SKwTextBlock::PaintCharDirect(HDC hdc, const CharItem& item) const {
+  if (item.nKind != 0) return;
+  CharItem placed = item;
+  OffsetRect(&placed.rcBox, boxRect.left, boxRect.top);
+  SetBkMode(hdc, TRANSPARENT);
+  if (IsLineEnd(placed))
+    DrawLineEndMark(placed.rcBox, hdc);
+  else
+    DrawCharItem(placed, hdc, Tables());
+}
+
+void SKwTextBlock::FillLineBand(HDC hdc, const RECT& rcChar) const {
+  const BookSection* pSection = ShownSection();
+  if (!pSection) return;
+  // From just below the ruled row above the character down to its bottom.
+  const int nTop = static_cast<int>(static_cast<float>(rcChar.bottom - m_env.nLinePitch) +
+                                    4.0f * m_env.fScale);
+  FillCanvasRect(hdc, RECT{rcChar.left, nTop, rcChar.right, rcChar.bottom}, pSection->crColor);
+}
+
+void SKwTextBlock::FillCanvasRect(HDC hdc, RECT rc, COLORREF color) const {
+  OffsetRect(&rc, boxRect.left, boxRect.top);
+  HBRUSH hBrush = CreateSolidBrush(color);
+  FillRect(hdc, &rc, hBrush);
+  DeleteObject(hBrush);
+}
+
+void SKwTextBlock::InvalidateCharRect(RECT rc) const {
+  if (!owner) return;
+  OffsetRect(&rc, boxRect.left, boxRect.top);
+  InflateRect(&rc, 2, 2);
+  InvalidateRect(owner, &rc, TRUE);
+}
+
+CharTables SKwTextBlock::Tables() const {
+  return CharTables{&m_env.pDoc->arrFonts, &m_env.pDoc->arrColors};
+}
+
+const BookSection* SKwTextBlock::ShownSection() const {
+  if (section < 0 || section >= SectionId::Count) return nullptr;
+  return &m_env.pDoc->sections[static_cast<size_t>(section)];
 }
 
 bool SKwTextBlock::HitTest(POINT& pt, size_t& nIndex) const {
@@ -101,6 +222,7 @@ void SKwTextBlock::SetCaretToChar(size_t nIndex, POINT& pt, bool bUpdatePoint) {
   if (bUpdatePoint) pt = TopLeft(chars[nIndex]);
   const bool bOwnFormat = nIndex == 0 || IsLineEnd(chars[nIndex - 1]);
   *m_env.pCurFormat = chars[bOwnFormat ? nIndex : nIndex - 1];
+  if (m_env.pfnShowCharFormat) m_env.pfnShowCharFormat(*m_env.pCurFormat);
 }
 
 void SKwTextBlock::MoveCaretLeft(POINT& pt) {
@@ -188,6 +310,7 @@ void SKwTextBlock::DeleteSelection(POINT& pt) {
   bool bDeleted = false;
   for (size_t i = chars.size(); i > 0; --i) {
     if (!chars[i - 1].bSelected) continue;
+    InvalidateCharRect(chars[i - 1].rcBox);
     chars.erase(chars.begin() + static_cast<std::ptrdiff_t>(i - 1));
     c = i - 1;
     bDeleted = true;
@@ -206,6 +329,7 @@ void SKwTextBlock::DeleteBackward(POINT& pt) {
   chars.erase(chars.begin() + static_cast<std::ptrdiff_t>(c - 1));
   ReflowTextBox(c - 1);
   SetCaretToChar(c - 1, pt, true);
+  InvalidateAround(c - 1);
 }
 
 void SKwTextBlock::DeleteForward(POINT& pt) {
@@ -216,18 +340,44 @@ void SKwTextBlock::DeleteForward(POINT& pt) {
   chars.erase(chars.begin() + static_cast<std::ptrdiff_t>(c));
   ReflowTextBox(c);
   SetCaretToChar(c, pt, true);
+  InvalidateAround(c);
+}
+
+// The character that took the deleted one's place, with room for the one that went.
+void SKwTextBlock::InvalidateAround(size_t nIndex) const {
+  if (nIndex >= chars.size()) return;
+  RECT rc = chars[nIndex].rcBox;
+  InflateRect(&rc, rc.right - rc.left, 1);
+  InvalidateCharRect(rc);
 }
 
 void SKwTextBlock::ExtendSelection(POINT anchor, POINT pt) {
   size_t a = 0;
   size_t b = 0;
   if (!HitTest(anchor, a) || !HitTest(pt, b) || a == b) return;
-  // Only adds: dragging back over selected characters keeps them selected.
-  for (size_t i = std::min(a, b); i < std::max(a, b); ++i) chars[i].bSelected = 1;
+  // Only adds: dragging back over selected characters keeps them selected. Painted at once, as
+  // the pointer moves; a line end shows as text here, without its mark.
+  std::unique_ptr<CanvasDC> dc;
+  if (owner) dc = std::make_unique<CanvasDC>(owner);
+  for (size_t i = std::min(a, b); i < std::max(a, b); ++i) {
+    chars[i].bSelected = 1;
+    if (!dc || chars[i].nKind != 0) continue;
+    CharItem placed = chars[i];
+    OffsetRect(&placed.rcBox, boxRect.left, boxRect.top);
+    HBRUSH hBrush = CreateSolidBrush(SelectionColor);
+    FillRect(*dc, &placed.rcBox, hBrush);
+    DeleteObject(hBrush);
+    SetBkMode(*dc, TRANSPARENT);
+    DrawCharItem(placed, *dc, Tables());
+  }
 }
 
 void SKwTextBlock::ClearSelection() {
-  for (CharItem& item : chars) item.bSelected = 0;
+  for (CharItem& item : chars) {
+    if (!item.bSelected) continue;
+    item.bSelected = 0;
+    InvalidateCharRect(item.rcBox);
+  }
 }
 
 bool SKwTextBlock::HasSelection() const {
@@ -236,7 +386,10 @@ bool SKwTextBlock::HasSelection() const {
 }
 
 void SKwTextBlock::ToggleSelectAll() {
-  for (CharItem& item : chars) item.bSelected = !item.bSelected;
+  for (CharItem& item : chars) {
+    item.bSelected = !item.bSelected;
+    InvalidateCharRect(item.rcBox);
+  }
 }
 
 CString SKwTextBlock::GetSelectedText() const {
@@ -251,6 +404,7 @@ void SKwTextBlock::SetSelectionEffect(int nEffect) {
   for (CharItem& item : chars)
     if (item.bSelected) {
       item.nEffect = nEffect;
+      InvalidateCharRect(item.rcBox);
       MarkModified();
     }
 }
@@ -260,6 +414,7 @@ void SKwTextBlock::SetSelectionColor(int nColor) {
   for (CharItem& item : chars)
     if (item.bSelected) {
       item.nColor = nColor;
+      InvalidateCharRect(item.rcBox);
       MarkModified();
     }
 }
@@ -269,6 +424,7 @@ void SKwTextBlock::SetSelectionOutlineColor(int nColor) {
   for (CharItem& item : chars)
     if (item.bSelected) {
       item.nOutlineColor = nColor;
+      InvalidateCharRect(item.rcBox);
       MarkModified();
     }
 }

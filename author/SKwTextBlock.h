@@ -2,10 +2,14 @@
 // The box window turns input into these operations; the canvas fills the block from the page and
 // writes its characters back. Coordinates are client coordinates of the box window.
 //
-// The block reaches the book only through its environment: the document (font table, modified
-// flag), the current character format that typing copies and the caret loads, and the scale and
-// line pitch of the screen. Characters are measured on a memory DC, which measures like a DC of
-// the canvas window.
+// The block reaches the book only through its environment: the document (font and colour tables,
+// section backgrounds, modified flag), the current character format that typing copies and the
+// caret loads, the scale and line pitch of the screen, and who shows the caret's format. Characters
+// are measured on a memory DC, which measures like a DC of the canvas window.
+//
+// While the block lies on a canvas (`owner`), every change shows at once: characters that moved are
+// painted straight onto the canvas or invalidated there (the canvas does not clip its children, so
+// invalidating it reaches the box above it too).
 #pragma once
 #include <windows.h>
 
@@ -13,6 +17,7 @@
 
 #include "book/BookDocument.h"
 #include "book/CharItem.h"
+#include "book/CharPainter.h"
 #include "platform/framework/Framework.h"
 
 // One ruled line of a multi-line box: left of its first and right of its last character; a line
@@ -29,6 +34,8 @@ struct TextBlockEnv
     CharItem* pCurFormat = nullptr;
     float fScale = 1.0f;
     int nLinePitch = 25;
+    // Shows the format the caret loaded (the editing toolbar); may be null.
+    void (*pfnShowCharFormat)(const CharItem& format) = nullptr;
 };
 
 class SKwTextBlock
@@ -47,6 +54,8 @@ public:
 
     void SetText(int nStyle, const std::vector<CharItem>& text, int nSection, int nPageIndex,
                  const RECT& rcClient);
+    // Characters, selection and line-end marks on the box window's own DC.
+    void PaintText(HDC hdc) const;
 
     // The character before which a click at the point puts the caret; the point moves to its
     // top-left corner. False (and index 0) when the text is empty.
@@ -86,6 +95,21 @@ public:
 
 private:
     std::vector<SKwLineRegion> BuildLineRegions() const;
+    // The placed characters whose rectangles changed, and always the one at `nStart`, shown at
+    // their new places; `oldRects` holds the rectangles from `nFirst` on before the pass.
+    void RepaintMovedChars(size_t nStart, size_t nFirst, size_t nPlacedEnd,
+                           const std::vector<RECT>& oldRects);
+    // Clears what the old line spans covered beyond the new ones, from line `k` on.
+    void RepaintChangedLines(int k, const std::vector<SKwLineRegion>& newRegions,
+                             const std::vector<SKwLineRegion>& oldRegions);
+    // Direct paints and invalidations on the canvas, rectangles offset by boxRect.
+    void PaintCharDirect(HDC hdc, const CharItem& item) const;
+    void FillLineBand(HDC hdc, const RECT& rcChar) const;
+    void FillCanvasRect(HDC hdc, RECT rc, COLORREF color) const;
+    void InvalidateCharRect(RECT rc) const;
+    void InvalidateAround(size_t nIndex) const;
+    CharTables Tables() const;
+    const BookSection* ShownSection() const;
     size_t ParagraphStart(size_t nIndex) const;
     SIZE Measure(const CharItem& item) const;
     void MarkModified();
@@ -96,3 +120,7 @@ private:
 
 // The line end a block makes for itself (a fresh or emptied text).
 CharItem FreshLineEnd();
+
+// The parts of a ruled line's old span [start, end) that its new span no longer covers and that
+// must be cleared, as x ranges. Nothing when the old line was empty or the spans are equal.
+std::vector<SKwLineRegion> StaleLineSpans(const SKwLineRegion& now, const SKwLineRegion& before);

@@ -68,6 +68,14 @@ BOOL CKwToolTipCtrl::AddTool(CWnd* pControl, LPCWSTR lpszText, LPCRECT lpRect, U
   return TRUE;
 }
 
+void CKwToolTipCtrl::SetToolText(CWnd* pControl, LPCWSTR lpszText) {
+  void* existing = nullptr;
+  if (m_mapTools.Lookup(pControl, existing))
+    static_cast<SKwToolRecord*>(existing)->strText = lpszText ? lpszText : L"";
+  else
+    AddTool(pControl, lpszText);
+}
+
 void CKwToolTipCtrl::RelayEvent(MSG* pMsg) {
   if (!m_hWnd) return;
   switch (pMsg->message) {

@@ -35,6 +35,8 @@ class CKwToolTipCtrl : public CWnd {
   BOOL Create(CWnd* pOwnerDialog);
   // FALSE when the control is already registered (its first text stays).
   BOOL AddTool(CWnd* pControl, LPCWSTR lpszText, LPCRECT lpRect = nullptr, UINT_PTR nExtra = 0);
+  // Registers the control or changes its text (a button whose tip follows its state).
+  void SetToolText(CWnd* pControl, LPCWSTR lpszText);
   // Every message of the owner's loop: the pointer's moves arm and disarm the tip, keys and
   // mouse presses hide it.
   void RelayEvent(MSG* pMsg);

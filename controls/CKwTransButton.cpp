@@ -48,6 +48,15 @@ TransButtonLook ChooseTransButtonLook(const CKwTransButton& button, BOOL disable
   return look;
 }
 
+void LoadButtonBitmaps(const CString& strName, CKwTransButton& button) {
+  HBITMAP states[4];
+  LoadButtonBitmaps(strName, states);
+  button.m_hBitmapU = states[0];
+  button.m_hBitmapF = states[1];
+  button.m_hBitmapD = states[2];
+  button.m_hBitmapX = states[3];
+}
+
 void CKwTransButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
   const UINT state = lpDrawItemStruct->itemState;
   const BOOL pressed = (state & ODS_SELECTED) || (m_bToggle && m_nChecked);

@@ -43,4 +43,7 @@ struct TransButtonLook {
 TransButtonLook ChooseTransButtonLook(const CKwTransButton& button, BOOL disabled, BOOL pressed,
                                       BOOL hovering);
 
+// The four state bitmaps of that base name into the button, which owns them from then on.
+void LoadButtonBitmaps(const CString& strName, CKwTransButton& button);
+
 }  // namespace NS_KwWinCtrl

@@ -1,5 +1,6 @@
 #include "reader/CPagoraReaderApp.h"
 
+#include "author/ProgramTypes.h"
 #include "book/InstanceFolder.h"
 #include "book/ScaledUnits.h"
 #include "controls/CKwSysCtrlFace.h"
@@ -103,3 +104,7 @@ CPagoraReaderApp& GetReaderApp()
 {
     return *static_cast<CPagoraReaderApp*>(AfxGetApp());
 }
+
+ReaderBookDocument& ProgramBook() { return GetReaderApp().doc; }
+CPagoraReaderDlg* ProgramMainWindow() { return GetReaderApp().pMainDlg; }
+int ProgramLinePitch() { return GetReaderApp().nLinePitch; }

@@ -150,8 +150,10 @@ void CPagoraReaderDlg::EndBookLoader() {
 }
 
 void CPagoraReaderDlg::OnHotKey(UINT nHotKeyId, UINT, UINT) {
-  if (nHotKeyId == IDHK_PREVPAGE || nHotKeyId == IDHK_NEXTPAGE)
-    m_dlgArea.TurnOnePage(nHotKeyId == IDHK_NEXTPAGE);
+  if (nHotKeyId == IDHK_NEXTPAGE)
+    m_scrollPanel.navBar.NextPage();
+  else if (nHotKeyId == IDHK_PREVPAGE)
+    m_scrollPanel.navBar.PreviousPage();
 }
 
 void CPagoraReaderDlg::OnDestroy() {

@@ -1,8 +1,10 @@
 #include "reader/ReaderBookLoader.h"
 
 #include "book/BookFile.h"
+#include "book/BookHost.h"
 #include "book/NewBook.h"
 #include "book/TempBookFileLock.h"
+#include "book/TextBoxLayout.h"
 #include "platform/framework/AfxCallGuarded.h"
 
 #include <shlobj.h>
@@ -54,6 +56,8 @@ int LoadBookThroughTempFile(const void* pBytes, DWORD dwSize, ReaderBookDocument
         const CString strPath = ReaderTempBookPath();
         const int nWritten = WriteWholeFile(strPath, pBytes, dwSize) ? 1 : 0;
         LoadBook(doc, strPath);
+        // A book file stores no character places: the pages show it laid out as the editor did.
+        LayoutBookText(doc, GetBookHost().GetScale());
         doc.strPath = strAppName;
         DeleteFileW(strPath);
         return nWritten;

@@ -26,7 +26,7 @@ CString ReaderTempBookPath();
 int ExtractBookResource(HMODULE hModule, ReaderBookDocument& doc, const CString& strAppName);
 
 // ExtractBookResource's work once it holds the resource's bytes: writes them to
-// ReaderTempBookPath(), loads the file into `doc` and deletes it, under TempBookFileLock; the
-// document's path becomes the application name. 1 = the bytes were written out whole. Never throws.
+// ReaderTempBookPath(), loads the file into `doc` (its text laid out at the host's scale) and
+// deletes it, under TempBookFileLock; the document's path becomes the application name. 1 = the bytes were written out whole. Never throws.
 int LoadBookThroughTempFile(const void* pBytes, DWORD dwSize, ReaderBookDocument& doc,
                             const CString& strAppName);

@@ -22,6 +22,8 @@ PKGS=(
   libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
   # DirectShow audio: Wine's quartz parses WAV/MP3 through GStreamer
   gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386
+  # the same for the 64-bit test build (its Wine loads the native 64-bit plug-ins and Mesa)
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good libgl1-mesa-dri libglx-mesa0
   xvfb xauth          # headless X display for every window
   fonts-wqy-microhei  # CJK font that renders 12 px cleanly (substituted for the Chinese faces)
   fonts-wine          # Marlett: menu check marks and arrow glyphs

@@ -42,16 +42,22 @@ void OutlineText::Shadow(Gdiplus::Color color, int nThickness, Gdiplus::Point of
   m_shadowOffset = offset;
 }
 
+bool OutlineText::OutlineBounds(const Gdiplus::FontFamily& family, INT nStyle, int nPixelSize,
+                                const wchar_t* pszText, Gdiplus::Point at,
+                                const Gdiplus::StringFormat& format,
+                                Gdiplus::RectF& bounds) const {
+  Gdiplus::GraphicsPath path;
+  AddString(path, family, nStyle, nPixelSize, pszText, at, format);
+  Gdiplus::Pen pen(m_outline, static_cast<Gdiplus::REAL>(m_nThickness > 0 ? m_nThickness : 1));
+  return path.GetBounds(&bounds, nullptr, m_nThickness > 0 ? &pen : nullptr) == Gdiplus::Ok;
+}
+
 bool OutlineText::MeasureString(const Gdiplus::FontFamily& family, INT nStyle, int nPixelSize,
                                 const wchar_t* pszText,
                                 Gdiplus::Point at, const Gdiplus::StringFormat& format,
                                 float& fWidth, float& fHeight) const {
-  Gdiplus::GraphicsPath path;
-  AddString(path, family, nStyle, nPixelSize, pszText, at, format);
   Gdiplus::RectF bounds;
-  Gdiplus::Pen pen(m_outline, static_cast<Gdiplus::REAL>(m_nThickness > 0 ? m_nThickness : 1));
-  if (path.GetBounds(&bounds, nullptr, m_nThickness > 0 ? &pen : nullptr) != Gdiplus::Ok)
-    return false;
+  if (!OutlineBounds(family, nStyle, nPixelSize, pszText, at, format, bounds)) return false;
   fWidth = bounds.Width;
   fHeight = bounds.Height;
   return true;

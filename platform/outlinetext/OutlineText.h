@@ -32,6 +32,12 @@ class OutlineText {
                   int nPixelSize, const wchar_t* pszText, Gdiplus::Point at,
                   const Gdiplus::StringFormat& format) const;
 
+ protected:
+  // Where the string's outlines drawn at `at` lie, the outline pen included.
+  bool OutlineBounds(const Gdiplus::FontFamily& family, INT nStyle, int nPixelSize,
+                     const wchar_t* pszText, Gdiplus::Point at,
+                     const Gdiplus::StringFormat& format, Gdiplus::RectF& bounds) const;
+
  private:
   std::unique_ptr<Gdiplus::Brush> m_pFill;
   Gdiplus::Color m_outline;

@@ -20,6 +20,11 @@
 
 // Navigation bar.
 #define IDC_NAVG_STATUS     1005
+#define IDC_NAVG_PREV       1017
+#define IDC_NAVG_NEXT       1018
+#define IDC_NAVG_PREVTEN    1019
+#define IDC_NAVG_NEXTTEN    1020
+#define IDC_NAVG_PAGE0      5030
 
 // The tool bar beside the section tabs and its buttons.
 #define IDD_KWTOOLBAR_DIALOG    103

@@ -220,7 +220,9 @@ TEST_F(SKwTextBlockTest, FontWithoutSelectionChangesOnlyTheNextLineEnd) {
   EXPECT_EQ(curFormat.nFont, 1);
   for (size_t i = 0; i < before.size(); ++i) {
     EXPECT_EQ(block.chars[i].nFont, 0) << i;
-    if (i != 3) EXPECT_EQ(block.chars[i].rcBox, before[i].rcBox) << i;
+    if (i != 3) {
+      EXPECT_EQ(block.chars[i].rcBox, before[i].rcBox) << i;
+    }
   }
   EXPECT_EQ(block.chars[3].rcBox.bottom - block.chars[3].rcBox.top, 40);
 }
@@ -294,6 +296,47 @@ TEST_F(SKwTextBlockTest, FillFromTextAppendsALineEndWhenItCutsMidLine) {
   EXPECT_EQ(strRest.GetLength(), 60 - nKept);
   EXPECT_EQ(block.chars.back().ch, L'\n');
   EXPECT_EQ(block.chars.back().rcBox.left, block.chars[static_cast<size_t>(nKept - 1)].rcBox.right);
+}
+
+// What a line's old span leaves behind when its text changes: cleared, the ruled rows aside.
+TEST(StaleLineSpans, ClearOnlyWhatTheNewSpanNoLongerCovers) {
+  struct Case {
+    SKwLineRegion now, before;
+    std::vector<std::pair<int, int>> stale;
+  } cases[] = {
+      {{0, 30}, {0, 0}, {}},                  // the line was empty
+      {{0, 30}, {0, 30}, {}},                 // unchanged
+      {{0, 0}, {0, 30}, {{0, 30}}},           // the line emptied
+      {{40, 60}, {0, 30}, {{0, 30}}},         // moved right, apart
+      {{0, 10}, {20, 30}, {{20, 30}}},        // moved left, apart
+      {{0, 22}, {0, 32}, {{22, 32}}},         // shorter from the same start
+      {{0, 40}, {0, 32}, {}},                 // longer
+      {{10, 20}, {0, 32}, {{0, 10}, {20, 32}}},  // a centred line narrowed
+      {{10, 40}, {0, 32}, {{0, 10}}},         // started later, ends later
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<int, int>> stale;
+    for (const SKwLineRegion& span : StaleLineSpans(c.now, c.before))
+      stale.emplace_back(span.nStartX, span.nEndX);
+    EXPECT_EQ(c.stale, stale) << c.now.nStartX << "-" << c.now.nEndX << " over "
+                              << c.before.nStartX << "-" << c.before.nEndX;
+  }
+}
+
+// Every caret move hands the loaded format to whoever shows it.
+TEST_F(SKwTextBlockTest, CaretMovesShowTheLoadedFormat) {
+  static std::vector<int> shown;
+  shown.clear();
+  TextBlockEnv env{&doc, &curFormat, 1.0f, 25};
+  env.pfnShowCharFormat = [](const CharItem& format) { shown.push_back(format.nColor); };
+  SKwTextBlock shows(env);
+  std::vector<CharItem> text = TextOf(L"ab\n");
+  text[0].nColor = 4;
+  shows.SetText(TextBoxStyle::MultiLine, text, SectionId::Content, 0, RECT{0, 0, 200, 200});
+  POINT pt = {0, 7};
+  shows.MoveCaretRight(pt);
+  shows.MoveCaretToTextEnd(pt);
+  EXPECT_EQ((std::vector<int>{4, 0}), shown);
 }
 
 }  // namespace

@@ -133,7 +133,9 @@ TEST(TextBoxLayoutTest, LinesBreakBeforeTheCharacterThatOverflows)
             EXPECT_EQ(chars[i].rcBox.right - chars[i].rcBox.left, chars[i].ch == L'\n' ? 12 : 10);
             EXPECT_EQ(chars[i].rcBox.bottom - chars[i].rcBox.top, 16);
             if (!c.bottoms.empty())
+            {
                 EXPECT_EQ(chars[i].rcBox.bottom, c.bottoms[i]) << i;
+            }
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "tests/controls/ButtonTestSupport.h"
 
+#include "controls/CMyButton.h"
 #include "controls/KwMessages.h"
 #include "tests/controls/TestCanvas.h"
 
@@ -71,4 +72,15 @@ BOOL ButtonParent::OnCommand(WPARAM wParam, LPARAM lParam) {
 LRESULT ButtonParent::OnAddTip(WPARAM wParam, LPARAM lParam) {
   tips.emplace_back(*reinterpret_cast<const CString*>(wParam), reinterpret_cast<CWnd*>(lParam));
   return 0;
+}
+
+CString ToolTipText(NS_KwWinCtrl::CMyButton& button) {
+  wchar_t text[100] = {};
+  TTTOOLINFOW info = {};
+  info.cbSize = TTTOOLINFOW_V2_SIZE;
+  info.hwnd = button.GetSafeHwnd();
+  info.uId = 1;
+  info.lpszText = text;
+  button.GetToolTip().SendMessage(TTM_GETTEXTW, 100, reinterpret_cast<LPARAM>(&info));
+  return text;
 }

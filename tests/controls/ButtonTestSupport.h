@@ -9,11 +9,16 @@
 #include "platform/framework/FrameworkWindows.h"
 
 class Canvas;
+namespace NS_KwWinCtrl {
+class CMyButton;
+}
 
 // Draws the owner-drawn button in one item state into the canvas, over its client rectangle.
 void DrawState(CButton& button, Canvas& canvas, UINT itemState);
 // A bitmap of one colour.
 HBITMAP SolidBitmap(int width, int height, COLORREF colour);
+// The text of the button's one tool tip.
+CString ToolTipText(NS_KwWinCtrl::CMyButton& button);
 
 class ButtonParent : public CWnd {
  public:

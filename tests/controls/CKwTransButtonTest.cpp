@@ -26,17 +26,6 @@ struct TransFixture {
   }
 };
 
-CString ToolText(CMyButton& button) {
-  wchar_t text[100] = {};
-  TTTOOLINFOW info = {};
-  info.cbSize = TTTOOLINFOW_V2_SIZE;
-  info.hwnd = button.GetSafeHwnd();
-  info.uId = 1;
-  info.lpszText = text;
-  button.GetToolTip().SendMessage(TTM_GETTEXTW, 100, reinterpret_cast<LPARAM>(&info));
-  return text;
-}
-
 }  // namespace
 
 TEST(TransButton, AutoCheckBoxTogglesAtEveryClickAndShowsPressedWhileChecked) {
@@ -121,7 +110,7 @@ TEST(MyButton, DefaultPushButtonAndToolTip) {
   f.button.SetToolTipText(L"First");
   f.button.SetToolTipText(L"Second");
   EXPECT_EQ(1, f.button.GetToolTip().GetToolCount());
-  EXPECT_EQ(CString(L"Second"), ToolText(f.button));
+  EXPECT_EQ(CString(L"Second"), ToolTipText(f.button));
 }
 
 TEST(MyButton, DisablingMovesTheFocusOnEnablingMovesNothing) {

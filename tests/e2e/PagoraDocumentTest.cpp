@@ -194,4 +194,110 @@ TEST(PagoraDocument, YesSavesBeforeClosing) {
   EXPECT_EQ(1, ReadBookFile(saved, book.c_str()));
 }
 
+constexpr int kCoverTitleBox = 3124;
+
+// Answers the open dialog with a file the program does not show yet and returns once the book is
+// shown: the title, set after the book was loaded and laid out, names the file.
+void OpenThroughDialog(const PagoraDriver& pagora, const std::wstring& path) {
+  ASSERT_TRUE(pagora.AnswerFileDialog(L"打开Pagora书籍文件", path));
+  const std::wstring title = L"[" + path.substr(path.rfind(L'\\') + 1) + L"] - Pagora v1.7";
+  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return pagora.Title() == title; }));
+  ASSERT_TRUE(pagora.Settle());
+}
+
+std::wstring CoverTitle(const BookDocument& doc) {
+  std::wstring text;
+  for (const CharItem& item : doc.sections[SectionId::Cover].arrPages[0].arrBoxText[0])
+    text += item.ch;
+  return text;
+}
+
+// Saves the book into its own file (no dialog) and waits until the file's cover title is `title`.
+// A key's character is posted behind requests already queued, so the save is asked again each
+// second until the file shows the title.
+void SaveAndExpectCoverTitle(const PagoraDriver& pagora, const std::wstring& book,
+                             const std::wstring& title) {
+  std::wstring last;
+  bool bSaved = false;
+  for (int i = 0; i < 60 && !bSaved; ++i) {
+    pagora.Post(kCaptionSave);
+    bSaved = PagoraDriver::WaitUntil(
+        [&] {
+          BookDocument again;
+          if (ReadBookFile(again, book.c_str()) == 1) last = CoverTitle(again);
+          return last == title;
+        },
+        1000);
+  }
+  EXPECT_TRUE(bSaved) << "cover title " << testing::PrintToString(last);
+  ASSERT_TRUE(pagora.WaitForStatusEmpty());
+}
+
+// Text typed into the cover's title box is saved with the format the caret took from the box,
+// shown again after reopening (typing goes on at its end), and Ctrl+O in the box, which replaces
+// the box with the opened book's, leaves a program that goes on working.
+TEST(PagoraTextBoxes, TypedTextIsSavedReopenedAndTypedOn) {
+  TestBookHost host;
+  ScratchFolder folder;
+  const std::wstring book = folder.File(L"typed.efx");
+  const std::wstring copy = folder.File(L"reopened.efx");
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+  ASSERT_TRUE(pagora.Type(kCoverTitleBox, L"Pagora 书"));
+  ASSERT_TRUE(pagora.Settle());
+  EXPECT_TRUE(pagora.Screenshot(L"text-typed"));
+  ASSERT_NO_FATAL_FAILURE(WriteThroughDialog(pagora, kCaptionSave, L"保存Pagora书籍文件", book));
+
+  BookDocument saved;
+  ASSERT_EQ(1, ReadBookFile(saved, book.c_str()));
+  EXPECT_EQ(L"Pagora 书\n", CoverTitle(saved));
+  const std::vector<CharItem>& title = saved.sections[SectionId::Cover].arrPages[0].arrBoxText[0];
+  for (const CharItem& item : title) {
+    // Every character took the title's own format: its 36-point font, colour 0, centred.
+    EXPECT_EQ(title.back().nFont, item.nFont);
+    EXPECT_EQ(0, item.nColor);
+    EXPECT_EQ(1, item.bCentered);
+  }
+  ASSERT_LT(static_cast<size_t>(title.back().nFont), saved.arrFonts.size());
+  EXPECT_EQ(36, saved.arrFonts[title.back().nFont].nSize);
+
+  ASSERT_TRUE(::CopyFileW(book.c_str(), copy.c_str(), FALSE));
+  pagora.Post(kCaptionOpen);
+  ASSERT_NO_FATAL_FAILURE(OpenThroughDialog(pagora, copy));
+  EXPECT_TRUE(pagora.Screenshot(L"text-reopened"));
+  ASSERT_TRUE(pagora.Type(kCoverTitleBox, L"!"));
+  ASSERT_NO_FATAL_FAILURE(SaveAndExpectCoverTitle(pagora, copy, L"Pagora 书!\n"));
+
+  // Ctrl+O in the box: answered, the opened book's box takes typing again.
+  ASSERT_TRUE(pagora.Type(kCoverTitleBox, L"?"));
+  ASSERT_TRUE(pagora.Settle());
+  ::SetForegroundWindow(pagora.Main());
+  ASSERT_TRUE(pagora.PressCtrlKey('O'));
+  ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
+  ASSERT_NO_FATAL_FAILURE(OpenThroughDialog(pagora, book));
+  ASSERT_TRUE(pagora.Type(kCoverTitleBox, L"#"));
+  ASSERT_NO_FATAL_FAILURE(SaveAndExpectCoverTitle(pagora, book, L"Pagora 书#\n"));
+
+  // Keys reach the box past the main window, which keeps Enter from ending itself: Left, then
+  // Enter in the middle of the one-line title cuts what follows.
+  const HWND titleBox = pagora.Child(kCoverTitleBox);
+  for (UINT key : {VK_LEFT, VK_RETURN}) {
+    const UINT scan = ::MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
+    ::PostMessageW(titleBox, WM_KEYDOWN, key, static_cast<LPARAM>(1 | (scan << 16)));
+  }
+  ASSERT_NO_FATAL_FAILURE(SaveAndExpectCoverTitle(pagora, book, L"Pagora 书\n"));
+  EXPECT_TRUE(::IsWindowVisible(pagora.Main()));
+
+  // Page Down in a box turns to the preface (two boxes), Page Up back to the cover (four).
+  ::PostMessageW(pagora.Child(kCoverTitleBox), WM_KEYDOWN, VK_NEXT, 1);
+  EXPECT_TRUE(PagoraDriver::WaitUntil(
+      [&] { return pagora.Child(kCoverTitleBox + 1) && !pagora.Child(kCoverTitleBox + 2); }));
+  ::PostMessageW(pagora.Child(kCoverTitleBox), WM_KEYDOWN, VK_PRIOR, 1);
+  EXPECT_TRUE(PagoraDriver::WaitUntil([&] { return pagora.Child(kCoverTitleBox + 3) != nullptr; }));
+  pagora.Post(WM_CLOSE);
+  DWORD code = 1234;
+  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
+  EXPECT_TRUE(EndedCleanly(code)) << code;
+}
+
 }  // namespace

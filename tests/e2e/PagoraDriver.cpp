@@ -115,6 +115,17 @@ bool PagoraDriver::Type(int id, const std::wstring& text, HWND parent) const {
   return true;
 }
 
+bool PagoraDriver::PressCtrlKey(WORD key) const {
+  INPUT inputs[4] = {};
+  const WORD keys[4] = {VK_CONTROL, key, key, VK_CONTROL};
+  for (int i = 0; i < 4; ++i) {
+    inputs[i].type = INPUT_KEYBOARD;
+    inputs[i].ki.wVk = keys[i];
+    inputs[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+  }
+  return ::SendInput(4, inputs, sizeof(INPUT)) == 4;
+}
+
 HWND PagoraDriver::WaitForDialog(const wchar_t* title, DWORD timeoutMs) const {
   HWND found = nullptr;
   WaitUntil(

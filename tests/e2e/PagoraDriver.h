@@ -28,6 +28,9 @@ class PagoraDriver {
   HWND Child(int id, HWND parent = nullptr) const;
   bool Click(int id, HWND parent = nullptr) const;
   bool Type(int id, const std::wstring& text, HWND parent = nullptr) const;
+  // Ctrl+key on the keyboard, as a user presses it: it reaches the focused window of the
+  // program in the foreground.
+  bool PressCtrlKey(WORD key) const;
 
   // A visible top-level window of the program with this title, or null after the timeout.
   HWND WaitForDialog(const wchar_t* title, DWORD timeoutMs = 60000) const;

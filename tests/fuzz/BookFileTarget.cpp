@@ -71,28 +71,39 @@ void AsSavingGivesBack(BookDocument& doc) {
   }
 }
 
+void ForEachMediaEntry(
+    const std::vector<BYTE>& bytes,
+    const std::function<void(size_t nEntry, const MediaEntry& entry, size_t nBlock)>& visit) {
+  if (bytes.size() < sizeof(BookFileHeader)) return;
+  BookFileHeader header;
+  std::memcpy(&header, bytes.data(), sizeof header);
+  const size_t nDir = header.dwDirOffset;
+  size_t nBlock = nDir + static_cast<size_t>(header.dwEntryCount) * sizeof(MediaEntry);
+  for (uint32_t i = 0; i < header.dwEntryCount; ++i) {
+    const size_t nEntry = nDir + i * sizeof(MediaEntry);
+    if (nEntry + sizeof(MediaEntry) > bytes.size()) break;
+    MediaEntry entry;
+    std::memcpy(&entry, bytes.data() + nEntry, sizeof entry);
+    visit(nEntry, entry, nBlock);
+    nBlock += entry.dwSize;
+  }
+}
+
 void DescribeBookFile(FuzzSeed& seed) {
   if (seed.bytes.size() < sizeof(BookFileHeader)) return;
   BookFileHeader header;
   std::memcpy(&header, seed.bytes.data(), sizeof header);
   for (size_t nOffset = 4; nOffset < 32; nOffset += 4) AddField(seed, nOffset, 4);
   AddField(seed, 8, 2);
-  const size_t nDir = header.dwDirOffset;
-  seed.tables.push_back(
-      FuzzRecordTable{nDir, sizeof(MediaEntry), header.dwEntryCount, FuzzField{24, 4}});
-  size_t nBlock = nDir + static_cast<size_t>(header.dwEntryCount) * sizeof(MediaEntry);
-  for (uint32_t i = 0; i < header.dwEntryCount; ++i) {
-    const size_t nEntry = nDir + i * sizeof(MediaEntry);
-    if (nEntry + sizeof(MediaEntry) > seed.bytes.size()) break;
-    MediaEntry entry;
-    std::memcpy(&entry, seed.bytes.data() + nEntry, sizeof entry);
+  seed.tables.push_back(FuzzRecordTable{header.dwDirOffset, sizeof(MediaEntry),
+                                        header.dwEntryCount, FuzzField{24, 4}});
+  ForEachMediaEntry(seed.bytes, [&seed](size_t nEntry, const MediaEntry& entry, size_t nBlock) {
     static const size_t kEntryFields[][2] = {{0, 2}, {4, 4}, {8, 2}, {12, 4}, {16, 4},
                                              {20, 4}, {24, 4}, {28, 4}, {32, 2}, {36, 4}};
     for (const auto& field : kEntryFields) AddField(seed, nEntry + field[0], field[1]);
     if ((entry.wKind == 0 || entry.wKind == 1) && nBlock + entry.dwSize <= seed.bytes.size())
       DescribePicture(seed, nBlock, entry.dwSize);
-    nBlock += entry.dwSize;
-  }
+  });
 }
 
 BookFileTarget::BookFileTarget(bool bScrambled) : bScrambled_(bScrambled), host_(kScale) {

@@ -5,6 +5,9 @@
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/TestBookHost.h"
 #include "tests/fuzz/FuzzTarget.h"
+#include "book/BookFile.h"
+
+#include <functional>
 
 class BookFileTarget : public FuzzTarget {
  public:
@@ -29,6 +32,12 @@ class BookFileTarget : public FuzzTarget {
   size_t nTooLarge_ = 0;
   size_t nSavedAgain_ = 0;
 };
+
+// The directory entries of a plain book file in order, each with the offset its data block would
+// start at (possibly past the end of the bytes); entries the bytes cut off are not visited.
+void ForEachMediaEntry(
+    const std::vector<BYTE>& bytes,
+    const std::function<void(size_t nEntry, const MediaEntry& entry, size_t nBlock)>& visit);
 
 // The mutator's aims in a plain book file: header fields, directory records and their fields, and
 // the dimensions in each picture's headers.

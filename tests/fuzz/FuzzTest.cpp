@@ -1,6 +1,5 @@
 // The mutation harness in the test command: a short run of every target with a fixed seed, the
 // failing inputs runs have found (kept as fixtures), and the long run tools/fuzz.sh starts.
-#include "book/BookFile.h"
 #include "book/Scrambler.h"
 #include "platform/atlimage/CKwXImage.h"
 #include "tests/fuzz/BookFileTarget.h"
@@ -99,25 +98,17 @@ TEST(FuzzFixtures, FoundInputsPassTheirTarget) {
 // called), which is no growth of ours.
 bool GifBlocksDecode(std::vector<BYTE> bytes) {
   UnscrambleBookData(bytes);
-  BookFileHeader header;
-  if (bytes.size() < sizeof header) return true;
-  std::memcpy(&header, bytes.data(), sizeof header);
-  const size_t nDir = header.dwDirOffset;
-  size_t nBlock = nDir + static_cast<size_t>(header.dwEntryCount) * sizeof(MediaEntry);
-  for (uint32_t i = 0; i < header.dwEntryCount && nBlock <= bytes.size(); ++i) {
-    MediaEntry entry;
-    if (nDir + (i + 1) * sizeof entry > bytes.size()) break;
-    std::memcpy(&entry, bytes.data() + nDir + i * sizeof entry, sizeof entry);
-    if (entry.dwSize > bytes.size() - nBlock) break;
-    if ((entry.wKind == MediaKind::SectionBackground || entry.wKind == MediaKind::PageImage) &&
-        entry.dwSize >= 3 && std::memcmp(bytes.data() + nBlock, "GIF", 3) == 0) {
-      CKwXImage image;
-      CKwXImage::LoadImageFromMemory(image, bytes.data() + nBlock, entry.dwSize);
-      if (image.IsNull()) return false;
-    }
-    nBlock += entry.dwSize;
-  }
-  return true;
+  bool bAllDecode = true;
+  ForEachMediaEntry(bytes, [&](size_t, const MediaEntry& entry, size_t nBlock) {
+    if ((entry.wKind != MediaKind::SectionBackground && entry.wKind != MediaKind::PageImage) ||
+        nBlock > bytes.size() || entry.dwSize > bytes.size() - nBlock || entry.dwSize < 3 ||
+        std::memcmp(bytes.data() + nBlock, "GIF", 3) != 0)
+      return;
+    CKwXImage image;
+    CKwXImage::LoadImageFromMemory(image, bytes.data() + nBlock, entry.dwSize);
+    bAllDecode = bAllDecode && !image.IsNull();
+  });
+  return bAllDecode;
 }
 
 // Reading keeps nothing of what it read: after a warm-up, the same inputs read again and again

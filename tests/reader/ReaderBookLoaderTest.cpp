@@ -8,6 +8,7 @@
 #include "book/MediaFiles.h"
 #include "book/NewBook.h"
 #include "book/TempBookFileLock.h"
+#include "book/TextBoxLayout.h"
 #include "tests/book/BookEquality.h"
 #include "tests/book/SampleBooks.h"
 #include "tests/book/ScratchFolder.h"
@@ -130,6 +131,42 @@ TEST_F(ReaderBookLoaderTest, SampleBooksLoadEqualToTheirSource) {
       }
     }
   }
+}
+
+// The reader lays a book's text out as the editor does: every character placed where the editing
+// side's layout of the same file puts it.
+TEST_F(ReaderBookLoaderTest, LoadedTextIsLaidOutAsTheEditorLaysItOut) {
+  theApp.fScale = 1.3333334f;
+  BookDocument source;
+  BuildSampleBook(source, BookType::Normal, MediaKindsOfType(BookType::Normal), SourceDir());
+  const Bytes bytes = BookBytes(source, true);
+  ReaderBookDocument doc = DefaultBook();
+  ASSERT_EQ(Extract(ProgramWithBook(bytes), doc), 1);
+
+  const std::wstring path = folder.File(L"edited.efx");
+  ScratchFolder::WriteBytes(path, bytes);
+  BookDocument edited;
+  ASSERT_EQ(ReadBookFile(edited, path.c_str()), 1);
+  LayoutBookText(edited, theApp.fScale);
+  size_t nPlaced = 0;
+  for (int nSection : {SectionId::Cover, SectionId::Preface, SectionId::Content,
+                       SectionId::Bottom}) {
+    const auto& pages = doc.sections[nSection].arrPages;
+    const auto& expected = edited.sections[nSection].arrPages;
+    ASSERT_EQ(pages.size(), expected.size());
+    for (size_t p = 0; p < pages.size(); ++p)
+      for (size_t b = 0; b < pages[p].arrBoxText.size(); ++b) {
+        const std::vector<CharItem>& chars = pages[p].arrBoxText[b];
+        ASSERT_EQ(chars.size(), expected[p].arrBoxText[b].size());
+        for (size_t i = 0; i < chars.size(); ++i) {
+          const RECT& rc = chars[i].rcBox;
+          EXPECT_TRUE(EqualRect(&rc, &expected[p].arrBoxText[b][i].rcBox))
+              << nSection << "/" << p << "/" << b << "/" << i;
+          nPlaced += rc.bottom > 0;
+        }
+      }
+  }
+  EXPECT_GT(nPlaced, 0u);
 }
 
 TEST_F(ReaderBookLoaderTest, PageImageRectanglesAreScaledAndTruncated) {

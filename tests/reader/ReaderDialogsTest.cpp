@@ -15,6 +15,7 @@
 #include "reader/CPagoraReaderApp.h"
 #include "reader/ReaderSettings.h"
 #include "resources/reader/resource.h"
+#include "tests/controls/ButtonTestSupport.h"
 #include "tests/controls/Screenshot.h"
 
 CPagoraReaderApp theApp;
@@ -112,17 +113,6 @@ class ReaderDialogs : public ::testing::Test {
 };
 
 // Tool bar
-
-CString ToolTipText(NS_KwWinCtrl::CKwTransButton& button) {
-  wchar_t text[100] = {};
-  TTTOOLINFOW info = {};
-  info.cbSize = TTTOOLINFOW_V2_SIZE;
-  info.hwnd = button.GetSafeHwnd();
-  info.uId = 1;
-  info.lpszText = text;
-  button.GetToolTip().SendMessage(TTM_GETTEXTW, 100, reinterpret_cast<LPARAM>(&info));
-  return text;
-}
 
 TEST_F(ReaderDialogs, ToolBarPlacesItsThreeButtonsWithTheirBitmapsAndTips) {
   CKwToolBarDlg toolBar;

@@ -9,11 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "author/CHyperLink.h"
+#include "author/CKwFlashEditWnd.h"
+#include "author/PageTurnPainter.h"
 #include "controls/CKwSysCtrlFace.h"
 #include "reader/CPagoraReaderApp.h"
 #include "reader/CPagoraReaderDlg.h"
 #include "reader/ReaderBookLoader.h"
 #include "resources/reader/resource.h"
+#include "tests/SamplesDir.h"
 #include "tests/controls/Screenshot.h"
 
 CPagoraReaderApp theApp;
@@ -86,6 +90,9 @@ HWND FindAboutBox() {
                                                                                       : nullptr;
 }
 
+// The page turns of these tests play no sound.
+UINT __cdecl NoFlipSound(LPVOID) { return 0; }
+
 // Runs the main window modally; every 20 ms the next step runs inside its loop until one returns
 // true, then the window is closed. An About box that a step opened is read and closed first.
 class ReaderWindow : public ::testing::Test {
@@ -113,6 +120,7 @@ class ReaderWindow : public ::testing::Test {
     s_aboutTexts.clear();
     theApp.pMainDlg = &dlg;
     theApp.m_pMainWnd = &dlg;
+    dlg.m_dlgAreaShow.pfnFlipSound = &NoFlipSound;
     const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 20, &Tick);
     dlg.DoModal();
     ::KillTimer(nullptr, nTimer);
@@ -263,12 +271,13 @@ TEST_F(ReaderWindow, OnePageStepsWalkTheWholeBookAndStopAtItsEnds) {
     if (dlg.IsLoading()) return false;
     SetContentPages(3);
     CPagoraAreaDlg& area = dlg.m_dlgArea;
+    CKwNavgDlg& bar = dlg.m_scrollPanel.navBar;
     for (int i = 0; i < 7; ++i) {
-      area.TurnOnePage(true);
+      bar.NextPage();
       forward.emplace_back(area.m_nSection, area.m_nPage);
     }
     for (int i = 0; i < 7; ++i) {
-      area.TurnOnePage(false);
+      bar.PreviousPage();
       backward.emplace_back(area.m_nSection, area.m_nPage);
     }
     return true;
@@ -389,6 +398,215 @@ TEST_F(ReaderWindow, ReadingLineUnderlinesOneCharacterEveryWordNumTicksOnTextPag
     return true;
   }});
   theApp.iShowLine = 0;
+}
+
+// ---- Pages rendered into the halves, links and Flash windows
+
+// A 24-bit picture of one colour.
+void FillPicture(CKwXImage& image, int w, int h, COLORREF cr) {
+  image.Create(w, h, 24);
+  const HDC hdc = image.GetDC();
+  const RECT rc = {0, 0, w, h};
+  const HBRUSH hBrush = ::CreateSolidBrush(cr);
+  ::FillRect(hdc, &rc, hBrush);
+  ::DeleteObject(hBrush);
+  image.ReleaseDC();
+}
+
+COLORREF PicturePixel(const CKwXImage& image, int x, int y) {
+  const COLORREF cr = ::GetPixel(image.GetDC(), x, y);
+  image.ReleaseDC();
+  return cr;
+}
+
+// How many pixels of the rectangle differ between two pictures.
+int DifferingPixels(const CKwXImage& a, const CKwXImage& b, const RECT& rc) {
+  int n = 0;
+  for (int y = rc.top; y < rc.bottom; ++y)
+    for (int x = rc.left; x < rc.right; ++x)
+      if (PicturePixel(a, x, y) != PicturePixel(b, x, y)) ++n;
+  return n;
+}
+
+int PixelsOf(const CKwXImage& image, COLORREF cr) {
+  int n = 0;
+  for (int y = 0; y < image.GetHeight(); ++y)
+    for (int x = 0; x < image.GetWidth(); ++x)
+      if (PicturePixel(image, x, y) == cr) ++n;
+  return n;
+}
+
+TEST(ReaderPageImages, AlbumFramesComeFirstAndNothingIsDrawnInsideForNoOrOnePixelPictures) {
+  const RECT rc = {20, 20, 220, 170};
+  const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0);
+  struct Case {
+    int nBookType;
+    int iw, ih;       // 0: an image element without picture data
+    bool bFrames;
+    bool bPicture;
+  } cases[] = {
+      {BookType::Album, 0, 0, true, false},
+      {BookType::Album, 1, 1, true, false},
+      {BookType::Album, 1, 60, true, false},
+      {BookType::Album, 400, 300, true, true},
+      {BookType::Normal, 0, 0, false, false},
+      {BookType::Normal, 1, 1, false, false},  // no placeholder text either
+  };
+  for (const Case& c : cases) {
+    CKwXImage canvas, picture;
+    FillPicture(canvas, 240, 200, white);
+    if (c.iw > 0) FillPicture(picture, c.iw, c.ih, black);
+    DrawPageImage(canvas.GetDC(), c.nBookType, picture, rc);
+    canvas.ReleaseDC();
+    const std::string where = std::to_string(c.nBookType) + ": " + std::to_string(c.iw);
+    EXPECT_EQ(c.bFrames, PicturePixel(canvas, 20, 100) == PictureFramePen) << where;
+    EXPECT_EQ(c.bFrames, PicturePixel(canvas, 28, 100) == PictureFrameFill) << where;
+    EXPECT_EQ(c.bPicture, PixelsOf(canvas, black) > 0) << where;
+    if (!c.bFrames) {
+      EXPECT_EQ(240 * 200, PixelsOf(canvas, white)) << where;
+    }
+  }
+}
+
+// The area as its window shows it, saved in the samples folder.
+bool ShootWindow(HWND hWnd, const wchar_t* pszName) {
+  ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const std::wstring strDir = SamplesDir();
+  if (strDir.empty()) return true;
+  RECT rc;
+  ::GetClientRect(hWnd, &rc);
+  const HDC hWindowDC = ::GetDC(hWnd);
+  const HDC hShot = ::CreateCompatibleDC(hWindowDC);
+  const HBITMAP hBitmap = ::CreateCompatibleBitmap(hWindowDC, rc.right, rc.bottom);
+  const HGDIOBJ hOld = ::SelectObject(hShot, hBitmap);
+  ::BitBlt(hShot, 0, 0, rc.right, rc.bottom, hWindowDC, 0, 0, SRCCOPY);
+  ::SelectObject(hShot, hOld);
+  const bool bSaved = SaveBitmapFile(hShot, hBitmap, rc.right, rc.bottom, strDir + pszName);
+  ::DeleteObject(hBitmap);
+  ::DeleteDC(hShot);
+  ::ReleaseDC(hWnd, hWindowDC);
+  return bSaved;
+}
+
+TEST_F(ReaderWindow, TurnsRenderThePageWithoutLineEndMarksAndTheShownPageKeepsItsHalves) {
+  Run({[&](CPagoraReaderDlg& dlg) {
+         if (dlg.IsLoading()) return false;
+         EXPECT_TRUE(ShootWindow(dlg.m_dlgArea.m_hWnd, L"reader-cover.bmp"));
+         SetContentPages(2);
+         ReaderBookPage& page = theApp.doc.sections[SectionId::Content].arrPages.at(0);
+         page.arrBoxRect = {RECT{60, 60, 400, 400}};
+         page.arrBoxText = {{BoxChar(L'\n', 0), BoxChar(L'W', 20)}};
+         CPagoraAreaDlg& area = dlg.m_dlgArea;
+         area.ShowPage(SectionId::Content, 0);
+         EXPECT_TRUE(area.IsWindowVisible());
+         EXPECT_FALSE(dlg.m_dlgAreaShow.IsWindowVisible());
+         // The same page without its text, rendered beside it.
+         ReaderBookPage bare = page;
+         bare.arrBoxText = {{}};
+         CKwXImage bareLeft, bareRight;
+         dlg.m_dlgAreaShow.RenderPage(bare, SectionId::Content, 0, bareLeft, bareRight);
+         const RECT lineFeed = {60, 60, 70, 76}, letter = {80, 60, 90, 76};
+         EXPECT_EQ(0, DifferingPixels(area.m_imgLeft, bareLeft, lineFeed));
+         EXPECT_GT(DifferingPixels(area.m_imgLeft, bareLeft, letter), 0);
+         // Shown again where it is: no turn, the halves stay as they are.
+         page.arrBoxText = {{}};
+         area.ShowPage(SectionId::Content, 0);
+         EXPECT_GT(DifferingPixels(area.m_imgLeft, bareLeft, letter), 0);
+         // A turn away and back renders the page as it is now.
+         dlg.m_scrollPanel.navBar.NextPage();
+         dlg.m_scrollPanel.navBar.PreviousPage();
+         EXPECT_EQ(0, DifferingPixels(area.m_imgLeft, bareLeft, letter));
+         return true;
+       },
+       [&](CPagoraReaderDlg& dlg) {
+         // A frame in the middle of the turn from content page 0 to page 1.
+         CPagoraAreaShowDlg& turn = dlg.m_dlgAreaShow;
+         turn.RenderPageImages(SectionId::Content, 0, SectionId::Content, 1);
+         turn.ShowWindow(SW_SHOW);
+         CRect rc;
+         turn.GetClientRect(&rc);
+         const ReaderBookDocument& doc = theApp.doc;
+         CClientDC dc(&turn);
+         turn.DrawTurnFrame(dc.GetSafeHdc(), TRUE, 0, 3, rc, doc.rcLeftText.top - doc.nMarginTop,
+                            doc.rcLeftText.bottom + doc.nMarginBottom);
+         ::GdiFlush();
+         EXPECT_TRUE(ShootWindow(turn.m_hWnd, L"reader-turn-frame.bmp"));
+         turn.ShowWindow(SW_HIDE);
+         return true;
+       }});
+}
+
+// Presses and releases the mouse on a link.
+void ClickLink(const SKwPageChild& link) {
+  link.pWnd->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+  link.pWnd->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+}
+
+TEST_F(ReaderWindow, CatalogLinksTurnToTheirContentPageAndOthersStay) {
+  Run({[&](CPagoraReaderDlg& dlg) {
+         if (dlg.IsLoading()) return false;
+         SetContentPages(5);
+         theApp.doc.sections[SectionId::Catlog].arrPages.at(0).strExtraInfo =
+             L"000406第四章\n000006无页\n000606过头\n";
+         CPagoraAreaDlg& area = dlg.m_dlgArea;
+         area.ShowPage(SectionId::Catlog, 0);
+         EXPECT_EQ(3u, area.m_arrLinks.size());
+         EXPECT_EQ(3, area.m_nLinkCount);
+         EXPECT_TRUE(ShootWindow(area.m_hWnd, L"reader-catalog.bmp"));
+         ClickLink(area.m_arrLinks.at(1));  // names no page
+         ClickLink(area.m_arrLinks.at(2));  // past the last content page
+         area.PostMessage(WM_HYPERLINK_SHOWPAGE, static_cast<WPARAM>(-1), 0);
+         return true;
+       },
+       [&](CPagoraReaderDlg& dlg) {
+         CPagoraAreaDlg& area = dlg.m_dlgArea;
+         EXPECT_EQ(SectionId::Catlog, area.m_nSection);
+         EXPECT_EQ(3u, area.m_arrLinks.size());
+         ClickLink(area.m_arrLinks.at(0));
+         return true;
+       },
+       [&](CPagoraReaderDlg& dlg) {
+         CPagoraAreaDlg& area = dlg.m_dlgArea;
+         EXPECT_EQ(SectionId::Content, area.m_nSection);
+         EXPECT_EQ(3, area.m_nPage);
+         EXPECT_TRUE(area.m_arrLinks.empty());
+         EXPECT_EQ(0, area.m_nLinkCount);
+         EXPECT_EQ(BST_CHECKED, dlg.m_dlgIndex.IsDlgButtonChecked(IDC_TAB_CONTENT));
+         return true;
+       }});
+}
+
+TEST_F(ReaderWindow, FlashWindowsCarryTheirWorkingCopiesAndGoWithTheirPage) {
+  const CString strMovie = L"C:\\Temp\\KwFlashTemp0.swf";
+  Run({[&](CPagoraReaderDlg& dlg) {
+         if (dlg.IsLoading()) return false;
+         CPagoraAreaDlg& area = dlg.m_dlgArea;
+         for (int nType : {BookType::Normal, BookType::FlashCollection}) {
+           theApp.doc.nBookType = nType;
+           ReaderBookPage& page = theApp.doc.sections[SectionId::Content].arrPages.at(0);
+           page.arrFlashRect = {RECT{40, 40, 240, 200}, RECT{520, 40, 720, 200}};
+           page.arrFlash.assign(2, FlashItem());
+           page.arrFlash[0].strWorkPath = strMovie;
+           area.ShowPage(SectionId::Content, 0);
+           if (nType == BookType::Normal) {
+             EXPECT_TRUE(area.m_arrFlash.empty());
+           } else {
+             EXPECT_EQ(2u, area.m_arrFlash.size());
+             EXPECT_EQ(2, area.m_nFlashCount);
+             for (int n = 0; n < 2 && n < static_cast<int>(area.m_arrFlash.size()); ++n) {
+               auto* pFlash = static_cast<CKwFlashEditWnd*>(area.m_arrFlash[n].pWnd);
+               EXPECT_EQ(3224 + n, pFlash->GetDlgCtrlID());
+               EXPECT_EQ(n == 0 ? strMovie : CString(), pFlash->m_flash.GetMovie());
+             }
+           }
+           area.ShowPage(SectionId::Preface, 0);
+           EXPECT_TRUE(area.m_arrFlash.empty());
+           EXPECT_EQ(0, area.m_nFlashCount);
+           EXPECT_EQ(nullptr, ::GetDlgItem(area.m_hWnd, 3224));
+         }
+         theApp.doc.nBookType = BookType::Normal;
+         return true;
+       }});
 }
 
 }  // namespace

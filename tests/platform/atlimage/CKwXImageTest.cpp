@@ -184,7 +184,9 @@ TEST(CKwXImageTest, WhatDoesNotDecodeLeavesTheImageEmpty) {
     EXPECT_TRUE(image.IsNull());
     EXPECT_EQ(image.GetWidth(), 0);
   }
-  EXPECT_LT(PeakWorkingSet() - nBaseline, 64u * 1024 * 1024);
+  // Wine may report a peak below an earlier one (trimmed pages), so only growth counts.
+  const size_t nPeak = PeakWorkingSet();
+  EXPECT_LT(nPeak > nBaseline ? nPeak - nBaseline : 0, 64u * 1024 * 1024);
 }
 
 // The system's decoder skips a segment declaring more bytes than the data hold past the end of

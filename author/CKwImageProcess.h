@@ -1,0 +1,39 @@
+// An image element of a content page: not a window but a record the canvas keeps by value, paints
+// in its own paint pass and asks to load a picture when the user double-clicks it. Album elements
+// stand in stacked frames, picture-story elements are cropped to 4 : 3 with black bands, an empty
+// element shows "双击添加图片".
+#pragma once
+#include "platform/framework/FrameworkWindows.h"
+#include "platform/imagekit/CRasterImage.h"
+
+class CKwImageProcess {
+ public:
+  CKwImageProcess() = default;
+  CKwImageProcess(CWnd* pOwner, const RECT& rc, const CRasterImage& picture)
+      : owner(pOwner), rect(rc), image(picture) {}
+  virtual ~CKwImageProcess() = default;
+
+  void Paint(CDC* pDC) const;
+  // Marks the book modified and loads the file (a picture story's cropped, resampled and banded);
+  // a file that does not load leaves the picture as it was.
+  void LoadImage(const CString& strPath);
+  // "打开图像文件", then LoadImage of the chosen file.
+  void OnDblClick();
+
+  CWnd* owner = nullptr;
+  RECT rect = {0, 0, 0, 0};
+  CRasterImage image;
+};
+
+// The picture area of an element inside its frames: album pictures stand 10 pixels inside.
+CRect ImagePictureArea(const RECT& rcElement, int nBookType);
+// Where a w x h picture is drawn in the area: scaled down keeping its aspect when it does not fit,
+// else at its own size; centred either way.
+CRect FitImageRect(const RECT& rcArea, int w, int h);
+// The part of a w x h picture a picture story keeps (4 : 3, centred); the whole picture when it
+// already has that aspect.
+CRect StoryCropRect(int w, int h);
+// Rows painted black at the top and at the bottom of a picture-story element that high.
+int StoryBandRows(int nElementHeight, float fScale);
+// Where the placeholder text starts in the area of an element that high.
+CPoint ImagePlaceholderPoint(const RECT& rcArea, int nElementHeight);

@@ -1,0 +1,111 @@
+#include "tests/author/AudioWindowFixture.h"
+
+#include <gdiplus.h>
+
+#include "book/NewBook.h"
+#include "controls/CKwSysCtrlFace.h"
+#include "tests/SamplesDir.h"
+#include "tests/book/WaveFile.h"
+#include "tests/platform/framework/DialogDriver.h"
+
+#include <GL/gl.h>
+
+CPagoraApp theApp;
+
+AudioWindowFixture::AudioWindowFixture() {
+  CoInitialize(nullptr);
+  Gdiplus::GdiplusStartupInput input;
+  Gdiplus::GdiplusStartup(&gdiplusToken_, &input, nullptr);
+  NS_KwWinCtrl::InitSkinFaces();
+  SetBookHost(&theApp);
+  NewBook(theApp.doc, BookType::Normal);
+  CreateDirectoryW(folder.File(L"Temp\\").c_str(), nullptr);
+  CreateDirectoryW(folder.File(L"User\\").c_str(), nullptr);
+  theApp.strTempDir = folder.File(L"Temp\\").c_str();
+  theApp.doc.bModified = 0;
+}
+
+AudioWindowFixture::~AudioWindowFixture() {
+  theApp.doc.arrMusic.clear();
+  NewBook(theApp.doc, BookType::Normal);
+  SetBookHost(nullptr);
+  Gdiplus::GdiplusShutdown(gdiplusToken_);
+  CoUninitialize();
+}
+
+std::wstring AudioWindowFixture::Wave(const std::wstring& name, int nMs) {
+  const std::wstring path = folder.File(L"User\\" + name);
+  ScratchFolder::WriteBytes(path, MakeWave(nMs));
+  return path;
+}
+
+bool AudioWindowFixture::PumpUntil(const std::function<bool()>& done, int nMs) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > static_cast<DWORD>(nMs)) return false;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  return true;
+}
+
+void AudioWindowFixture::Pump(int nMs) {
+  PumpUntil([] { return false; }, nMs);
+}
+
+std::wstring AudioWindowFixture::MessageOf(const std::function<void()>& act) {
+  std::wstring text;
+  DialogDriver driver([&text](HWND box) {
+    text = WindowText(GetDlgItem(box, 0xFFFF));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  act();
+  return text;
+}
+
+std::vector<BYTE> AudioWindowFixture::AnimationFrame(CKwOpenGLWnd& anim, SIZE& size) {
+  CRect client;
+  anim.GetClientRect(&client);
+  size = {client.Width(), client.Height()};
+  std::vector<BYTE> pixels(static_cast<size_t>(size.cx) * size.cy * 4);
+  wglMakeCurrent(anim.m_hDC, anim.m_hRC);
+  // The frame just swapped, as the back buffer keeps it (the front one reads back empty here).
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, size.cx, size.cy, GL_BGRA_EXT, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}
+
+void AudioWindowFixture::SaveWindowPicture(CWnd& window, CKwOpenGLWnd* pAnim, const std::wstring& name) {
+  const std::wstring dir = SamplesDir();
+  if (dir.empty()) return;
+  CRect rect;
+  window.GetWindowRect(&rect);
+  HDC screen = ::GetDC(nullptr);
+  HDC mem = ::CreateCompatibleDC(screen);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, rect.Width(), rect.Height());
+  HGDIOBJ old = ::SelectObject(mem, bitmap);
+  ::BitBlt(mem, 0, 0, rect.Width(), rect.Height(), screen, rect.left, rect.top, SRCCOPY);
+  if (pAnim) {
+    SIZE size;
+    const std::vector<BYTE> frame = AnimationFrame(*pAnim, size);
+    CRect place;
+    pAnim->GetWindowRect(&place);
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), size.cx, size.cy, 1, 32, BI_RGB};
+    ::SetDIBitsToDevice(mem, place.left - rect.left, place.top - rect.top, size.cx, size.cy, 0, 0, 0, size.cy,
+                        frame.data(), &info, DIB_RGB_COLORS);
+  }
+  ::SelectObject(mem, old);
+  {
+    Gdiplus::Bitmap picture(bitmap, nullptr);
+    const CLSID png = {0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+    picture.Save((dir + name).c_str(), &png, nullptr);
+  }
+  ::DeleteObject(bitmap);
+  ::DeleteDC(mem);
+  ::ReleaseDC(nullptr, screen);
+}

@@ -1,0 +1,41 @@
+// Shared by the audio windows' tests: the application object with a book and a scratch temporary
+// folder, WAV files to play, and a message pump that waits (bounded) for a condition.
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "author/CKwOpenGLWnd.h"
+#include "author/CPagoraApp.h"
+#include "tests/book/ScratchFolder.h"
+
+// The program's application object, as in the program a global; never run.
+extern CPagoraApp theApp;
+
+class AudioWindowFixture {
+ public:
+  AudioWindowFixture();
+  ~AudioWindowFixture();
+
+  // A WAV of the given length in the user folder.
+  std::wstring Wave(const std::wstring& name, int nMs);
+  // Pumps messages until `done` holds; false when it did not within the time.
+  static bool PumpUntil(const std::function<bool()>& done, int nMs = 20000);
+  // Pumps messages for a while (timers run).
+  static void Pump(int nMs);
+  // Runs `act`, which shows a message box: the box's text (it is closed with OK).
+  static std::wstring MessageOf(const std::function<void()>& act);
+
+  // The animation's last frame: 32-bit BGRA rows, bottom row first (its context made current).
+  static std::vector<BYTE> AnimationFrame(CKwOpenGLWnd& anim, SIZE& size);
+  // A picture of the window as it shows on the screen, the animation's frame put in its place
+  // (a screen copy does not see OpenGL's drawing), saved as PNG in the samples folder when set.
+  static void SaveWindowPicture(CWnd& window, CKwOpenGLWnd* pAnim, const std::wstring& name);
+
+  ScratchFolder folder;
+
+ private:
+  ULONG_PTR gdiplusToken_ = 0;
+};

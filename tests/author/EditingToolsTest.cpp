@@ -1,0 +1,625 @@
+// The editing tools on real windows: the book type dialog and new books, the toolbar, image and
+// Flash elements, catalog links and footers on the canvas. The application object exists (as in
+// the program, a global) but is never run.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <vector>
+
+#include "author/CHyperLink.h"
+#include "author/CKwFlashEditWnd.h"
+#include "author/CKwPageBackDlg.h"
+#include "author/CKwPageFootWnd.h"
+#include "author/CKwScrollPanel.h"
+#include "author/CKwToolBarDlg.h"
+#include "author/CPagoraApp.h"
+#include "author/CPagoraAreaDlg.h"
+#include "author/CPagoraAreaShowDlg.h"
+#include "author/CPagoraTypeDlg.h"
+#include "book/BookText.h"
+#include "book/NewBook.h"
+#include "controls/CKwSysCtrlFace.h"
+#include "resources/author/resource.h"
+#include "tests/SamplesDir.h"
+#include "tests/controls/Screenshot.h"
+
+CPagoraApp theApp;
+
+namespace {
+
+// Runs `action` on the first window of this thread titled `title` once it shows (from a timer,
+// so it runs inside the modal loop that shows it).
+std::function<void(HWND)> g_dialogAction;
+const wchar_t* g_pszDialogTitle = nullptr;
+
+BOOL CALLBACK FindTitled(HWND hWnd, LPARAM lParam) {
+  wchar_t szTitle[64] = {};
+  ::GetWindowTextW(hWnd, szTitle, 64);
+  if (::IsWindowVisible(hWnd) && lstrcmpW(szTitle, g_pszDialogTitle) == 0) {
+    *reinterpret_cast<HWND*>(lParam) = hWnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CALLBACK DialogTimer(HWND, UINT, UINT_PTR nId, DWORD) {
+  HWND hDialog = nullptr;
+  ::EnumThreadWindows(::GetCurrentThreadId(), FindTitled, reinterpret_cast<LPARAM>(&hDialog));
+  if (!hDialog) return;
+  ::KillTimer(nullptr, nId);
+  g_dialogAction(hDialog);
+}
+
+void WhenDialogShows(const wchar_t* pszTitle, std::function<void(HWND)> action) {
+  g_pszDialogTitle = pszTitle;
+  g_dialogAction = std::move(action);
+  ::SetTimer(nullptr, 0, 20, DialogTimer);
+}
+
+void PostClick(HWND hButton, bool bDouble = false) {
+  const LPARAM pt = MAKELPARAM(10, 10);
+  ::PostMessageW(hButton, WM_LBUTTONDOWN, MK_LBUTTON, pt);
+  ::PostMessageW(hButton, WM_LBUTTONUP, 0, pt);
+  if (!bDouble) return;
+  ::PostMessageW(hButton, WM_LBUTTONDBLCLK, MK_LBUTTON, pt);
+  ::PostMessageW(hButton, WM_LBUTTONUP, 0, pt);
+}
+
+void Pump() {
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+}
+
+// The window painted through, then saved as a sample.
+bool Shoot(HWND hWnd, const wchar_t* pszName) {
+  ::RedrawWindow(hWnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+  Pump();
+  const std::wstring strDir = SamplesDir();
+  if (strDir.empty()) return true;
+  // Read through the window's own DC: the screen reads black over windows with a region here.
+  RECT rc;
+  ::GetWindowRect(hWnd, &rc);
+  const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+  HDC hWindowDC = ::GetWindowDC(hWnd);
+  HDC hShot = ::CreateCompatibleDC(hWindowDC);
+  HBITMAP hBitmap = ::CreateCompatibleBitmap(hWindowDC, w, h);
+  HGDIOBJ hOld = ::SelectObject(hShot, hBitmap);
+  ::BitBlt(hShot, 0, 0, w, h, hWindowDC, 0, 0, SRCCOPY);
+  ::SelectObject(hShot, hOld);
+  const bool bSaved = SaveBitmapFile(hShot, hBitmap, w, h, strDir + pszName);
+  ::DeleteObject(hBitmap);
+  ::DeleteDC(hShot);
+  ::ReleaseDC(hWnd, hWindowDC);
+  return bSaved;
+}
+
+// A 24-bit bitmap file of one colour.
+CString WriteBitmapFile(const wchar_t* pszName, int w, int h, COLORREF cr) {
+  wchar_t szDir[MAX_PATH];
+  ::GetTempPathW(MAX_PATH, szDir);
+  const CString strPath = CString(szDir) + pszName;
+  const int stride = (w * 3 + 3) & ~3;
+  BITMAPFILEHEADER file = {};
+  BITMAPINFOHEADER info = {};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof info;
+  file.bfSize = file.bfOffBits + stride * h;
+  info.biSize = sizeof info;
+  info.biWidth = w;
+  info.biHeight = h;
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  std::vector<BYTE> row(stride, 0);
+  for (int x = 0; x < w; ++x) {
+    row[x * 3] = GetBValue(cr);
+    row[x * 3 + 1] = GetGValue(cr);
+    row[x * 3 + 2] = GetRValue(cr);
+  }
+  HANDLE hFile = ::CreateFileW(strPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD n = 0;
+  ::WriteFile(hFile, &file, sizeof file, &n, nullptr);
+  ::WriteFile(hFile, &info, sizeof info, &n, nullptr);
+  for (int y = 0; y < h; ++y) ::WriteFile(hFile, row.data(), stride, &n, nullptr);
+  ::CloseHandle(hFile);
+  return strPath;
+}
+
+class EditingTools : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetBookHost(&theApp);
+    theApp.fScale = 1.0f;
+    theApp.nLinePitch = 25;
+    NewBook(theApp.doc, BookType::Normal);
+    parent.CreateEx(0, nullptr, L"parent", WS_POPUP | WS_VISIBLE, 0, 0, 1200, 900, nullptr, nullptr);
+  }
+  void TearDown() override {
+    parent.DestroyWindow();
+    SetBookHost(nullptr);
+  }
+  void MakeCanvas(int nBookType) {
+    NewBook(theApp.doc, nBookType);
+    panel.Create(CRect(0, 0, 0, 0), &parent, &canvas, &pageTurn, 960, 640);
+    panel.MoveWindow(0, 0, 1200, 800);
+  }
+  BookDocument& Doc() { return theApp.doc; }
+  std::vector<BookPage>& Pages(int nSection) { return Doc().sections[nSection].arrPages; }
+
+  struct FacesReady {
+    FacesReady() { NS_KwWinCtrl::InitSkinFaces(); }
+  } faces;
+  CWnd parent;
+  CKwScrollPanel panel;
+  CPagoraAreaDlg canvas;
+  CPagoraAreaShowDlg pageTurn;
+};
+
+// ---- Book type dialog and new books
+
+TEST_F(EditingTools, TypeDialogOkAtOnceGivesNormal) {
+  CPagoraTypeDlg dialog(&parent);
+  WhenDialogShows(L"新建文档", [](HWND hDialog) {
+    EXPECT_EQ(BST_CHECKED, ::SendDlgItemMessageW(hDialog, IDC_TYPE_NORMAL, BM_GETCHECK, 0, 0));
+    EXPECT_TRUE(Shoot(hDialog, L"type-dialog.bmp"));
+    ::PostMessageW(hDialog, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(IDOK, dialog.DoModal());
+  EXPECT_EQ(0, dialog.nBookType);
+}
+
+TEST_F(EditingTools, TypeDialogDoubleClickTakesTheTypeAtOnce) {
+  CPagoraTypeDlg dialog(&parent);
+  WhenDialogShows(L"新建文档", [](HWND hDialog) {
+    PostClick(::GetDlgItem(hDialog, IDC_TYPE_MUSICBOX), true);
+  });
+  EXPECT_EQ(IDOK, dialog.DoModal());
+  EXPECT_EQ(BookType::MusicBox, dialog.nBookType);
+}
+
+TEST_F(EditingTools, TypeDialogPressedTypeStaysAndOneIsPressed) {
+  CPagoraTypeDlg dialog(&parent);
+  WhenDialogShows(L"新建文档", [](HWND hDialog) {
+    // A click on the pressed type, then on another: the clicked one is pressed each time.
+    PostClick(::GetDlgItem(hDialog, IDC_TYPE_NORMAL));
+    PostClick(::GetDlgItem(hDialog, IDC_TYPE_COMIC));
+    PostClick(::GetDlgItem(hDialog, IDC_TYPE_COMIC));
+    ::PostMessageW(hDialog, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(IDOK, dialog.DoModal());
+  EXPECT_EQ(BookType::Comic, dialog.nBookType);
+}
+
+TEST_F(EditingTools, NewDocumentMakesTheChosenTypeAndCancelKeepsTheBook) {
+  MakeCanvas(BookType::Normal);
+  Pages(SectionId::Content)[0].strExtraInfo = L"kept";
+  WhenDialogShows(L"新建文档", [](HWND hDialog) { ::PostMessageW(hDialog, WM_COMMAND, IDCANCEL, 0); });
+  canvas.NewDocument();
+  EXPECT_EQ(BookType::Normal, Doc().nBookType);
+  EXPECT_STREQ(L"kept", Pages(SectionId::Content)[0].strExtraInfo);
+
+  Doc().strPath = L"C:\\old.efx";
+  WhenDialogShows(L"新建文档", [](HWND hDialog) {
+    PostClick(::GetDlgItem(hDialog, IDC_TYPE_ALBUM));
+    ::PostMessageW(hDialog, WM_COMMAND, IDOK, 0);
+  });
+  canvas.NewDocument();
+  EXPECT_EQ(BookType::Album, Doc().nBookType);
+  EXPECT_TRUE(Doc().strPath.IsEmpty());
+  EXPECT_EQ(0, Doc().bModified);
+  EXPECT_EQ(SectionId::Cover, canvas.m_nSection);
+  EXPECT_EQ(0, canvas.m_nPage);
+}
+
+// ---- Toolbar
+
+class ToolBar : public EditingTools {
+ protected:
+  void SetUp() override {
+    EditingTools::SetUp();
+    toolbar.Create(IDD_PAGORA_TOOLBAR, &parent);
+    toolbar.SetWindowPos(nullptr, 0, 0, 1000, 23, SWP_NOZORDER);
+    toolbar.ShowWindow(SW_SHOW);
+    theApp.curFormat.nFont = FindOrAddSizedFont(Doc(), 16, FW_NORMAL);
+  }
+  CRect ToolRect(UINT nId) {
+    CRect rc;
+    toolbar.GetDlgItem(nId)->GetWindowRect(&rc);
+    toolbar.ScreenToClient(&rc);
+    return rc;
+  }
+  bool Visible(UINT nId) { return toolbar.GetDlgItem(nId)->IsWindowVisible() != FALSE; }
+  FontItem CurrentFont() { return FontOfIndex(Doc(), theApp.curFormat.nFont); }
+  void Click(UINT nId) { toolbar.GetDlgItem(nId)->SendMessage(BM_CLICK); }
+  CKwToolBarDlg toolbar;
+};
+
+TEST_F(ToolBar, CombosHoldFontsOnceSizesAndEffects) {
+  const int nFonts = toolbar.m_cmbFontName.GetCount();
+  ASSERT_GT(nFonts, 0);
+  CString strPrev, strName;
+  for (int i = 0; i < nFonts; ++i) {
+    toolbar.m_cmbFontName.GetLBText(i, strName);
+    EXPECT_EQ(-1, strName.Find(L'@')) << static_cast<LPCWSTR>(strName);
+    EXPECT_NE(strPrev, strName) << static_cast<LPCWSTR>(strName);
+    strPrev = strName;
+  }
+  ASSERT_EQ(14, toolbar.m_cmbFontSize.GetCount());
+  toolbar.m_cmbFontSize.GetLBText(0, strName);
+  EXPECT_STREQ(L"10", strName);
+  toolbar.m_cmbFontSize.GetLBText(13, strName);
+  EXPECT_STREQ(L"23", strName);
+  ASSERT_EQ(3, toolbar.m_cmbEffect.GetCount());
+  toolbar.m_cmbEffect.GetLBText(1, strName);
+  EXPECT_STREQ(L"空心", strName);
+  EXPECT_EQ(0, toolbar.m_cmbEffect.GetSelection());
+}
+
+TEST_F(ToolBar, LayoutShowsTheSectionsToolsInPlace) {
+  NewBook(Doc(), BookType::Album);
+  toolbar.LayoutToolBar(SectionId::Content);
+  EXPECT_EQ(CRect(2, 1, 23, 21), ToolRect(IDC_BTN_BKAUDIO));
+  EXPECT_EQ(191, ToolRect(IDC_COMBO_FONTNAME).left);
+  EXPECT_EQ(100, ToolRect(IDC_COMBO_FONTNAME).Width());
+  EXPECT_EQ(CRect(553, 1, 574, 21), ToolRect(IDC_CHK_MIDDLE));
+  EXPECT_TRUE(Visible(IDC_BTN_INSERTIMAGE));
+  for (UINT nId : {IDC_BTN_INSERTTEXT, IDC_BTN_INSERTFLASH, IDC_BTN_INDEXEDIT, IDC_BTN_UNDO,
+                   IDC_BTN_PAGESETTING})
+    EXPECT_FALSE(Visible(nId)) << nId;
+  EXPECT_STREQ(L"正文背景", toolbar.m_strBkTitle);
+
+  toolbar.LayoutToolBar(SectionId::Cover);
+  EXPECT_FALSE(Visible(IDC_COMBO_FONTSIZE));
+  EXPECT_TRUE(Visible(IDC_COMBO_EFFECT));
+  EXPECT_STREQ(L"封面背景", toolbar.m_strBkTitle);
+
+  NewBook(Doc(), BookType::MusicBox);
+  toolbar.LayoutToolBar(SectionId::Content);
+  for (const ToolBarItem& item : kToolBarItems)
+    EXPECT_EQ(item.nId == IDC_BTN_BKIMAGE, Visible(item.nId)) << item.nId;
+  EXPECT_EQ(2, ToolRect(IDC_BTN_BKIMAGE).left);
+
+  NewBook(Doc(), BookType::Normal);
+  toolbar.LayoutToolBar(SectionId::Content);
+  EXPECT_TRUE(Shoot(toolbar.m_hWnd, L"editing-toolbar.bmp"));
+}
+
+TEST_F(ToolBar, BoldItalicAndUnderlineExcludeEachOther) {
+  NewBook(Doc(), BookType::Normal);
+  theApp.curFormat.nFont = FindOrAddSizedFont(Doc(), 16, FW_NORMAL);
+  toolbar.LayoutToolBar(SectionId::Content);
+  Click(IDC_CHK_BOLD);
+  EXPECT_EQ(FW_BOLD, CurrentFont().nWeight);
+  Click(IDC_CHK_UNDERLINE);
+  EXPECT_EQ(FW_NORMAL, CurrentFont().nWeight);
+  EXPECT_EQ(1, CurrentFont().bUnderline);
+  EXPECT_EQ(0, toolbar.m_chkBold.GetChecked());
+  Click(IDC_CHK_BOLD);
+  EXPECT_EQ(FW_BOLD, CurrentFont().nWeight);
+  EXPECT_EQ(0, CurrentFont().bUnderline);
+  EXPECT_EQ(0, toolbar.m_chkUnderline.GetChecked());
+  Click(IDC_CHK_ITALIC);
+  EXPECT_EQ(1, CurrentFont().bItalic);
+  Click(IDC_CHK_UNDERLINE);
+  EXPECT_EQ(0, CurrentFont().bItalic);
+  EXPECT_EQ(0, toolbar.m_chkItalic.GetChecked());
+  // Strike-out changes its own state only.
+  const CharItem before = theApp.curFormat;
+  const size_t nFonts = Doc().arrFonts.size();
+  Click(IDC_CHK_STRIKEOUT);
+  EXPECT_EQ(1, toolbar.m_chkStrikeOut.GetChecked());
+  EXPECT_EQ(before.nFont, theApp.curFormat.nFont);
+  EXPECT_EQ(nFonts, Doc().arrFonts.size());
+}
+
+TEST_F(ToolBar, EffectsColourTheNextCharactersAndSizesKeepTheFace) {
+  toolbar.m_cmbEffect.SetCurSel(1, TRUE);
+  EXPECT_EQ(TextEffect::Hollow, theApp.curFormat.nEffect);
+  EXPECT_EQ(0x0000FF00u, ColorOfIndex(Doc(), theApp.curFormat.nColor));
+  EXPECT_EQ(0x000000FFu, ColorOfIndex(Doc(), theApp.curFormat.nOutlineColor));
+  EXPECT_EQ(0x0000FF00u, toolbar.m_pickTextColor.GetColor());
+  EXPECT_EQ(0x000000FFu, toolbar.m_pickOutlineColor.GetColor());
+  toolbar.m_cmbEffect.SetCurSel(0, TRUE);
+  EXPECT_EQ(0u, ColorOfIndex(Doc(), theApp.curFormat.nColor));
+  EXPECT_EQ(0u, ColorOfIndex(Doc(), theApp.curFormat.nOutlineColor));
+
+  toolbar.m_cmbFontSize.SetCurSel(4, TRUE);
+  EXPECT_EQ(14, CurrentFont().nSize);
+  EXPECT_EQ(14, CurrentFont().nHeight);
+  EXPECT_STREQ(DefaultFaceName, CurrentFont().szFaceName);
+}
+
+TEST_F(ToolBar, ShowCharFormatReadsDamagedIndicesAsTheFirstEntries) {
+  NewBook(Doc(), BookType::Normal);
+  FontItem bold;
+  InitFontItem(bold);
+  bold.nWeight = FW_BOLD;
+  bold.nSize = 20;
+  CharItem record;
+  record.nFont = FindOrAddFont(Doc(), bold);
+  record.nEffect = TextEffect::Shadow;
+  record.nColor = FindOrAddColor(Doc(), RGB(1, 2, 3));
+  record.bCentered = 1;
+  toolbar.ShowCharFormat(record);
+  CString strText;
+  toolbar.m_cmbFontSize.GetText(strText);
+  EXPECT_STREQ(L"20", strText);
+  EXPECT_EQ(1, toolbar.m_chkBold.GetChecked());
+  EXPECT_EQ(1, toolbar.m_chkMiddle.GetChecked());
+  EXPECT_EQ(2, toolbar.m_cmbEffect.GetSelection());
+  EXPECT_EQ(RGB(1, 2, 3), toolbar.m_pickTextColor.GetColor());
+
+  record.nFont = 999;
+  record.nColor = -5;
+  record.nEffect = 7;
+  toolbar.ShowCharFormat(record);
+  toolbar.m_cmbFontSize.GetText(strText);
+  CString strFirst;
+  strFirst.Format(L"%d", Doc().arrFonts[0].nSize);
+  EXPECT_STREQ(strFirst, strText);
+  EXPECT_EQ(Doc().arrColors[0], toolbar.m_pickTextColor.GetColor());
+  EXPECT_EQ(0, toolbar.m_cmbEffect.GetSelection());
+}
+
+TEST_F(ToolBar, SectionBackgroundCopyKeepsTheTargetsImageWhenTheSourceHasNone) {
+  BookSection source, target;
+  target.imgBack.Load(WriteBitmapFile(L"i30-back.bmp", 8, 8, RGB(9, 9, 9)));
+  source.bUseColor = 0;
+  source.crColor = RGB(1, 2, 3);
+  source.bHasImage = 1;
+  source.bStretch = 1;
+  source.bShowLines = 0;
+  source.arrPages.resize(3);
+  CopySectionBackground(source, target);
+  EXPECT_EQ(0, target.bUseColor);
+  EXPECT_EQ(RGB(1, 2, 3), target.crColor);
+  EXPECT_EQ(1, target.bHasImage);
+  EXPECT_EQ(1, target.bStretch);
+  EXPECT_EQ(0, target.bShowLines);
+  EXPECT_EQ(8, target.imgBack.GetWidth());
+  EXPECT_TRUE(target.arrPages.empty());
+  source.imgBack.Load(WriteBitmapFile(L"i30-back2.bmp", 5, 5, RGB(9, 9, 9)));
+  CopySectionBackground(source, target);
+  EXPECT_EQ(5, target.imgBack.GetWidth());
+}
+
+TEST_F(ToolBar, FormatToolsReadADamagedCurrentFontAsTheFirstFont) {
+  NewBook(Doc(), BookType::Normal);
+  theApp.curFormat.nFont = 4242;
+  Click(IDC_CHK_BOLD);
+  const FontItem font = CurrentFont();
+  EXPECT_EQ(FW_BOLD, font.nWeight);
+  EXPECT_EQ(Doc().arrFonts[0].nSize, font.nSize);
+  EXPECT_STREQ(Doc().arrFonts[0].szFaceName, font.szFaceName);
+}
+
+// ---- Flash elements, links and footers
+
+TEST_F(EditingTools, FlashElementHidesItsPlayerAndShowsItsPlaceholder) {
+  CKwFlashEditWnd element;
+  ASSERT_TRUE(element.CreateElement(CRect(100, 100, 400, 300), &parent, 3224));
+  EXPECT_EQ(3224, element.GetDlgCtrlID());
+  CWnd* pPlayer = element.GetDlgItem(CKwFlashEditWnd::kPlayerId);
+  ASSERT_NE(nullptr, pPlayer);
+  EXPECT_FALSE(pPlayer->IsWindowVisible());
+  element.m_flash.SetMovie(L"C:\\movie.swf");
+  element.m_flash.ShowWindow(SW_SHOW);
+  EXPECT_STREQ(L"C:\\movie.swf", element.m_flash.GetMovie());
+  EXPECT_TRUE(element.m_flash.IsPlaying());
+  element.UpdateWindow();
+  CClientDC dc(&element);
+  EXPECT_EQ(0xFFFFFFu, dc.GetPixel(20, 150));    // white, even under the shown player
+  int nDots = 0;  // the dotted frame along the top edge
+  for (int x = 0; x < 40; ++x) nDots += dc.GetPixel(x, 0) == 0xADADADu;
+  EXPECT_GT(nDots, 5);
+  EXPECT_LT(nDots, 35);
+  element.m_flash.Stop();
+  EXPECT_FALSE(element.m_flash.IsPlaying());
+  EXPECT_EQ(CShockwaveFlash::GetClsid().Data1, 0xD27CDB6Eu);
+}
+
+class LinkParent : public CWnd {
+ public:
+  std::vector<WPARAM> pages;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_HYPERLINK_SHOWPAGE) pages.push_back(wParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(EditingTools, LinkCapturesWhileHoveredAndPostsItsClick) {
+  LinkParent host;
+  host.CreateEx(0, nullptr, L"host", WS_CHILD | WS_VISIBLE, 0, 0, 600, 400, parent.m_hWnd, nullptr);
+  CHyperLink link;
+  ASSERT_TRUE(link.CreateLink(&host, L"1. 第一章", CRect(10, 10, 400, 30), 3));
+  EXPECT_EQ(2, link.m_nTargetPage);
+  EXPECT_EQ(0, link.m_bFitToText);  // a new static reports no font
+  CFont font;
+  font.CreateFontW(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"宋体");
+  link.SetLinkFont(&font);
+  CRect rc;
+  link.GetWindowRect(&rc);
+  EXPECT_EQ(390, rc.Width());  // not fitted: it keeps the canvas's rectangle
+  link.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(link.m_hWnd, ::GetCapture());
+  EXPECT_EQ(1, link.m_bHover);
+  link.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(500, 5));
+  EXPECT_EQ(nullptr, ::GetCapture());
+  EXPECT_EQ(0, link.m_bHover);
+  EXPECT_EQ(HTCLIENT, link.SendMessage(WM_NCHITTEST, 0, 0));
+
+  link.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_EQ(1, link.m_bActive);
+  link.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_TRUE(host.pages.empty());  // posted, not called: showing a page destroys the link
+  Pump();
+  ASSERT_EQ(1u, host.pages.size());
+  EXPECT_EQ(2u, host.pages[0]);
+  link.SendMessage(WM_KILLFOCUS, 0, 0);
+  EXPECT_EQ(0, link.m_bActive);
+}
+
+TEST_F(EditingTools, ContentPagesGetFootersAndTheFirstPaintAddsTheirFont) {
+  MakeCanvas(BookType::Normal);
+  auto count14 = [this] {
+    int n = 0;
+    for (const FontItem& f : Doc().arrFonts) n += f.nSize == 14 && f.nWeight == FW_NORMAL;
+    return n;
+  };
+  EXPECT_EQ(0, count14());
+  AppendPage(Doc(), Doc().sections[SectionId::Content], BookType::Normal);
+  canvas.ShowPage(SectionId::Content, 1);
+  ASSERT_NE(nullptr, canvas.m_pFootLeft);
+  ASSERT_NE(nullptr, canvas.m_pFootRight);
+  EXPECT_STREQ(L"- 2 -", canvas.m_pFootLeft->m_strText);
+  EXPECT_STREQ(L"- 2 -", canvas.m_pFootRight->m_strText);
+  CRect rc;
+  canvas.m_pFootRight->GetWindowRect(&rc);
+  canvas.ScreenToClient(&rc);
+  const RECT& rcR = Doc().rcRightText;
+  EXPECT_EQ(CRect(rcR.left, rcR.bottom, rcR.right, rcR.bottom + Doc().nMarginBottom - 2), rc);
+  canvas.m_pFootLeft->UpdateWindow();
+  EXPECT_EQ(1, count14());
+
+  canvas.ShowPage(SectionId::Cover, 0);
+  EXPECT_EQ(nullptr, canvas.m_pFootLeft);
+  EXPECT_EQ(nullptr, canvas.m_pFootRight);
+}
+
+TEST_F(EditingTools, SinglePageBooksGetOneFooterAcross) {
+  MakeCanvas(BookType::Album);
+  canvas.ShowPage(SectionId::Content, 0);
+  ASSERT_NE(nullptr, canvas.m_pFootLeft);
+  EXPECT_EQ(nullptr, canvas.m_pFootRight);
+  CRect rc;
+  canvas.m_pFootLeft->GetWindowRect(&rc);
+  canvas.ScreenToClient(&rc);
+  EXPECT_EQ(Doc().rcLeftText.left, rc.left);
+  EXPECT_EQ(Doc().rcRightText.right, rc.right);
+  EXPECT_STREQ(L"- 1 -", canvas.m_pFootLeft->m_strText);
+}
+
+TEST_F(EditingTools, CatalogLinksShowTheirPagesAndInertOnesDoNothing) {
+  MakeCanvas(BookType::Normal);
+  for (int i = 0; i < 2; ++i) AppendPage(Doc(), Doc().sections[SectionId::Content], BookType::Normal);
+  Pages(SectionId::Catlog)[0].strExtraInfo = L"000306第一章\n000006无页\n000906过头\n";
+  canvas.ShowPage(SectionId::Catlog, 0);
+  ASSERT_EQ(3u, canvas.m_arrLinks.size());
+  CString strText;
+  canvas.m_arrLinks[0].pWnd->GetWindowText(strText);
+  EXPECT_EQ(0, strText.Find(L"1. 第一章......"));
+  EXPECT_TRUE(Shoot(canvas.m_hWnd, L"catalog-links.bmp"));
+
+  // Pages 0 and past the end are inert.
+  for (int k : {1, 2}) {
+    CHyperLink* pLink = static_cast<CHyperLink*>(canvas.m_arrLinks[k].pWnd);
+    pLink->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    pLink->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    Pump();
+    EXPECT_EQ(SectionId::Catlog, canvas.m_nSection) << k;
+  }
+  CHyperLink* pFirst = static_cast<CHyperLink*>(canvas.m_arrLinks[0].pWnd);
+  pFirst->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+  pFirst->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+  Pump();
+  EXPECT_EQ(SectionId::Content, canvas.m_nSection);
+  EXPECT_EQ(2, canvas.m_nPage);
+  EXPECT_TRUE(canvas.m_arrLinks.empty());
+}
+
+// ---- Image and Flash elements on the canvas
+
+// Five copies of one picture file.
+void FivePictures(CStringArray& files, const wchar_t* pszName, int w, int h, COLORREF cr) {
+  const CString strFile = WriteBitmapFile(pszName, w, h, cr);
+  for (int i = 0; i < 5; ++i) files.Add(strFile);
+}
+
+TEST_F(EditingTools, FiveImagesMakeAnAlbumOfFivePages) {
+  CStringArray files;
+  FivePictures(files, L"i30-red.bmp", 40, 30, RGB(255, 0, 0));
+  MakeCanvas(BookType::Album);
+  canvas.ShowPage(SectionId::Content, 0);
+  ASSERT_EQ(1u, canvas.m_arrImages.size());
+  canvas.InsertImages(0, files);
+  ASSERT_EQ(5u, Pages(SectionId::Content).size());
+  for (const BookPage& page : Pages(SectionId::Content)) EXPECT_EQ(40, page.arrImage[0].GetWidth());
+  EXPECT_EQ(4, canvas.m_nPage);
+  EXPECT_EQ(1, Doc().bModified);
+  EXPECT_TRUE(Shoot(canvas.m_hWnd, L"album-image.bmp"));
+}
+
+TEST_F(EditingTools, PictureStoryTakesTwoImagesAPage) {
+  CStringArray files;
+  FivePictures(files, L"i30-blue.bmp", 100, 100, RGB(0, 0, 255));
+  MakeCanvas(BookType::Comic);
+  canvas.ShowPage(SectionId::Content, 0);
+  ASSERT_EQ(2u, canvas.m_arrImages.size());
+  canvas.InsertImages(0, files);
+  std::vector<BookPage>& pages = Pages(SectionId::Content);
+  ASSERT_EQ(3u, pages.size());
+  canvas.ShowPage(SectionId::Content, 0);  // flushes the last page
+  const int filled[3][2] = {{1, 1}, {1, 1}, {1, 0}};
+  for (int p = 0; p < 3; ++p)
+    for (int j = 0; j < 2; ++j)
+      EXPECT_EQ(filled[p][j] != 0, pages[p].arrImage[j].IsValid()) << p << "/" << j;
+  // Cropped to 4 : 3, resampled to the element and banded.
+  const RECT& rcImage = pages[0].arrImageRect[0];
+  EXPECT_EQ(rcImage.right - rcImage.left, pages[0].arrImage[0].GetWidth());
+  EXPECT_EQ(rcImage.bottom - rcImage.top, pages[0].arrImage[0].GetHeight());
+}
+
+TEST_F(EditingTools, ImageModesTouchOnlyElementsThePageHasAndFailedLoadsKeepThePicture) {
+  const CString strFile = WriteBitmapFile(L"i30-green.bmp", 64, 48, RGB(0, 255, 0));
+  CStringArray files;
+  files.Add(strFile);
+  MakeCanvas(BookType::Album);
+  canvas.ShowPage(SectionId::Content, 0);
+  canvas.InsertImages(2, files);  // an album page has no second element
+  EXPECT_FALSE(canvas.m_arrImages[0].image.IsValid());
+  canvas.InsertImages(1, files);
+  EXPECT_TRUE(canvas.m_arrImages[0].image.IsValid());
+
+  NewBook(Doc(), BookType::Comic);
+  canvas.ShowPage(SectionId::Content, 0);
+  canvas.InsertImages(2, files);
+  ASSERT_TRUE(canvas.m_arrImages[1].image.IsValid());
+  const COLORREF crBefore = canvas.m_arrImages[1].image.GetPixelColor(100, 100);
+  canvas.m_arrImages[1].LoadImage(L"C:\\no such picture.jpg");
+  ASSERT_TRUE(canvas.m_arrImages[1].image.IsValid());
+  EXPECT_EQ(crBefore, canvas.m_arrImages[1].image.GetPixelColor(100, 100));
+  // The bands are black, the middle keeps the picture.
+  EXPECT_EQ(RGB(0, 255, 0), crBefore);
+}
+
+TEST_F(EditingTools, FlashCollectionPagesCarryPlayersAndTakeAMovie) {
+  MakeCanvas(BookType::FlashCollection);
+  canvas.ShowPage(SectionId::Content, 0);
+  const size_t nRects = Pages(SectionId::Content)[0].arrFlashRect.size();
+  ASSERT_EQ(nRects, canvas.m_arrFlash.size());
+  ASSERT_GT(nRects, 0u);
+  EXPECT_EQ(3224, canvas.m_arrFlash[0].pWnd->GetDlgCtrlID());
+  CKwFlashEditWnd* pFlash = static_cast<CKwFlashEditWnd*>(canvas.m_arrFlash[0].pWnd);
+  EXPECT_FALSE(pFlash->m_flash.IsWindowVisible());
+
+  const CString strMovie = WriteBitmapFile(L"i30-movie.swf", 4, 4, 0);
+  canvas.InsertFlash(strMovie);
+  EXPECT_STREQ(strMovie, pFlash->m_flash.GetMovie());
+  EXPECT_TRUE(pFlash->m_flash.IsWindowVisible());
+  const FlashItem& item = Pages(SectionId::Content)[0].arrFlash[0];
+  EXPECT_GT(item.nSize, 1u);
+  EXPECT_FALSE(item.strWorkPath.IsEmpty());
+
+  // The page shown again loads the working copy.
+  canvas.ShowPage(SectionId::Content, 0);
+  pFlash = static_cast<CKwFlashEditWnd*>(canvas.m_arrFlash[0].pWnd);
+  EXPECT_STREQ(item.strWorkPath, pFlash->m_flash.GetMovie());
+  EXPECT_TRUE(pFlash->m_flash.IsWindowVisible());
+}
+
+}  // namespace

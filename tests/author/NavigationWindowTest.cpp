@@ -1,0 +1,522 @@
+// Turning pages on the real main window: the section tabs, the navigation bar and the page-turn
+// window, driven by the messages their controls send. The application object exists (as in the
+// program, a global) but is never run; the test makes the main window modeless.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "author/CKwNavgDlg.h"
+#include "author/CPagoraApp.h"
+#include "author/CPagoraDlg.h"
+#include "author/PageTurnPainter.h"
+#include "book/CharPainter.h"
+#include "book/NewBook.h"
+#include "book/PageNavigation.h"
+#include "controls/CKwSysCtrlFace.h"
+#include "resources/author/resource.h"
+#include "tests/SamplesDir.h"
+#include "tests/controls/Screenshot.h"
+#include "tests/controls/TestCanvas.h"
+
+CPagoraApp theApp;
+
+std::ostream& operator<<(std::ostream& os, const PagePosition& pos) {
+  return os << "(section " << pos.nSection << ", page " << pos.nPage << ")";
+}
+
+namespace {
+
+constexpr int kCover = SectionId::Cover;
+constexpr int kPreface = SectionId::Preface;
+constexpr int kCatalog = SectionId::Catlog;
+constexpr int kContent = SectionId::Content;
+constexpr int kBack = SectionId::Bottom;
+
+std::wstring Text(const CString& s) { return static_cast<LPCWSTR>(s); }
+
+// Pixels of a bitmap drawn by a callback on a memory DC.
+class PixelCanvas {
+ public:
+  PixelCanvas(int width, int height, COLORREF back) : width_(width), height_(height) {
+    HDC screen = ::GetDC(nullptr);
+    dc_ = ::CreateCompatibleDC(screen);
+    bitmap_ = ::CreateCompatibleBitmap(screen, width, height);
+    ::ReleaseDC(nullptr, screen);
+    old_ = ::SelectObject(dc_, bitmap_);
+    const RECT rc = {0, 0, width, height};
+    HBRUSH brush = ::CreateSolidBrush(back);
+    ::FillRect(dc_, &rc, brush);
+    ::DeleteObject(brush);
+  }
+  ~PixelCanvas() {
+    ::SelectObject(dc_, old_);
+    ::DeleteObject(bitmap_);
+    ::DeleteDC(dc_);
+  }
+  HDC dc() const { return dc_; }
+  COLORREF At(int x, int y) const { return ::GetPixel(dc_, x, y); }
+  // How many pixels of the rectangle have the colour.
+  int Count(COLORREF colour, const RECT& rc) const {
+    int n = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+      for (int x = rc.left; x < rc.right; ++x)
+        if (At(x, y) == colour) ++n;
+    return n;
+  }
+  int CountOther(COLORREF colour, const RECT& rc) const {
+    return (rc.right - rc.left) * (rc.bottom - rc.top) - Count(colour, rc);
+  }
+  RECT All() const { return {0, 0, width_, height_}; }
+
+ private:
+  int width_, height_;
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ old_;
+};
+
+// A picture of one colour.
+CRasterImage SolidPicture(int width, int height, COLORREF colour) {
+  PixelCanvas canvas(width, height, colour);
+  HBITMAP bitmap = static_cast<HBITMAP>(::GetCurrentObject(canvas.dc(), OBJ_BITMAP));
+  HBITMAP copy = static_cast<HBITMAP>(::CopyImage(bitmap, IMAGE_BITMAP, 0, 0, 0));
+  CRasterImage picture;
+  picture.CreateFromHBITMAP(copy);
+  ::DeleteObject(copy);
+  return picture;
+}
+
+int CountColour(const CRasterImage& image, COLORREF colour) {
+  int n = 0;
+  for (int y = 0; y < image.GetHeight(); ++y)
+    for (int x = 0; x < image.GetWidth(); ++x)
+      if (image.GetPixelColor(x, y) == colour) ++n;
+  return n;
+}
+
+class Navigation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    NS_KwWinCtrl::InitSkinFaces();
+    SetBookHost(&theApp);
+    NewBook(theApp.doc, BookType::Normal);
+    main = new CPagoraDlg;
+    theApp.pMainDlg = main;
+    ASSERT_TRUE(main->Create(IDD_PAGORA_DIALOG));
+  }
+  void TearDown() override {
+    main->DestroyWindow();
+    delete main;
+    theApp.pMainDlg = nullptr;
+    SetBookHost(nullptr);
+  }
+
+  CPagoraAreaDlg& Canvas() { return main->m_dlgArea; }
+  CKwNavgDlg& Bar() { return main->m_scrollPanel.navBar; }
+  CPagoraIndexDlg& Tabs() { return main->m_dlgIndex; }
+  CPagoraAreaShowDlg& PageTurn() { return main->m_dlgAreaShow; }
+  std::vector<BookPage>& Content() { return theApp.doc.sections[kContent].arrPages; }
+
+  void SetContentPages(int n) {
+    BookSection& content = theApp.doc.sections[kContent];
+    content.arrPages.resize(1);
+    while (static_cast<int>(content.arrPages.size()) < n)
+      AppendPage(theApp.doc, content, theApp.doc.nBookType);
+  }
+  PagePosition Shown() { return {Canvas().m_nSection, Canvas().m_nPage}; }
+  // A control's click as the dialog hears it (the button reflects it first).
+  void Click(CWnd& dialog, int id) {
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog.m_hWnd, id)));
+  }
+  int PressedTabs() {
+    int n = 0;
+    for (int s = 0; s < CPagoraIndexDlg::kTabs; ++s) n += Tabs().Tab(s).GetChecked() ? 1 : 0;
+    return n;
+  }
+  int VisibleButtons() {
+    int n = 0;
+    for (CKwPageNumBtn& button : Bar().btnPages) n += (button.GetStyle() & WS_VISIBLE) ? 1 : 0;
+    return n;
+  }
+  // The index of the only checked page button, or -1.
+  int CheckedButton() {
+    int k = -1;
+    for (int j = 0; j < CKwNavgDlg::kPageButtons; ++j)
+      if (Bar().btnPages[j].GetChecked()) {
+        if (k >= 0) return -2;
+        k = j;
+      }
+    return k;
+  }
+  void ExpectInLine(const PagePosition& pos) {
+    EXPECT_EQ(1, PressedTabs());
+    EXPECT_TRUE(Tabs().Tab(pos.nSection).GetChecked()) << pos.nSection;
+    const int n = static_cast<int>(Content().size());
+    EXPECT_EQ(PageNumberOf(pos.nSection, pos.nPage, n) % 10, CheckedButton());
+    EXPECT_TRUE(Canvas().IsWindowVisible());
+    EXPECT_FALSE(PageTurn().IsWindowVisible());
+  }
+
+  CPagoraDlg* main = nullptr;
+};
+
+TEST_F(Navigation, StartsOnTheCoverWithItsTabAndButtonPressed) {
+  EXPECT_EQ((PagePosition{kCover, 0}), Shown());
+  ExpectInLine({kCover, 0});
+  EXPECT_EQ(static_cast<int>(Content().size()) + 4, VisibleButtons());
+  EXPECT_EQ(L"封面", Text(Bar().btnPages[0].strLabel));
+  EXPECT_EQ(L"1/1", Text(Bar().btnPages[0].strSubLabel));
+}
+
+TEST_F(Navigation, TabsShowPageZeroOfTheirSectionAndThePressedTabStays) {
+  SetContentPages(8);
+  Click(Tabs(), IDC_TAB_CONTENT);
+  EXPECT_EQ((PagePosition{kContent, 0}), Shown());
+  ExpectInLine({kContent, 0});
+
+  Canvas().ShowPage(kContent, 5);
+  Click(Tabs(), IDC_TAB_CONTENT);
+  EXPECT_EQ((PagePosition{kContent, 5}), Shown());
+  EXPECT_TRUE(Tabs().btnContent.GetChecked());
+  ExpectInLine({kContent, 5});
+
+  Click(Tabs(), IDC_TAB_CATALOG);
+  EXPECT_EQ((PagePosition{kCatalog, 0}), Shown());
+  ExpectInLine({kCatalog, 0});
+
+  Tabs().SetSectionTabs(7);
+  EXPECT_TRUE(Tabs().btnCatalog.GetChecked());
+  EXPECT_EQ(1, PressedTabs());
+}
+
+TEST_F(Navigation, EnterAndEscOnTheTabsAreSwallowed) {
+  for (WPARAM key : {VK_RETURN, VK_ESCAPE}) {
+    MSG msg = {Tabs().btnCover.m_hWnd, WM_KEYDOWN, key, 0};
+    EXPECT_TRUE(Tabs().PreTranslateMessage(&msg));
+  }
+  EXPECT_TRUE(main->IsWindowVisible());
+}
+
+TEST_F(Navigation, ArrowsWalkFromCoverToBackCoverAndBack) {
+  SetContentPages(3);
+  const PagePosition walk[] = {{kCover, 0},   {kPreface, 0}, {kCatalog, 0}, {kContent, 0},
+                               {kContent, 1}, {kContent, 2}, {kBack, 0}};
+  for (size_t i = 1; i < std::size(walk); ++i) {
+    Click(Bar(), IDC_NAVG_NEXT);
+    EXPECT_EQ(walk[i], Shown());
+    ExpectInLine(walk[i]);
+  }
+  Click(Bar(), IDC_NAVG_NEXT);
+  EXPECT_EQ((PagePosition{kBack, 0}), Shown());
+  for (size_t i = std::size(walk) - 1; i-- > 0;) {
+    Click(Bar(), IDC_NAVG_PREV);
+    EXPECT_EQ(walk[i], Shown());
+    ExpectInLine(walk[i]);
+  }
+  Click(Bar(), IDC_NAVG_PREV);
+  EXPECT_EQ((PagePosition{kCover, 0}), Shown());
+}
+
+TEST_F(Navigation, ButtonsShowTheGroupOfTenAndTenPageMovesJumpGroups) {
+  for (int n = 1; n <= 6; ++n) {
+    SetContentPages(n);
+    Click(Tabs(), IDC_TAB_PREFACE);
+    Click(Tabs(), IDC_TAB_COVER);
+    EXPECT_EQ(n + 4, VisibleButtons()) << "N " << n;
+  }
+
+  SetContentPages(7);
+  Click(Tabs(), IDC_TAB_BOTTOM);
+  EXPECT_EQ(1, VisibleButtons());
+  EXPECT_EQ(L"封底", Text(Bar().btnPages[0].strLabel));
+  Click(Bar(), IDC_NAVG_NEXTTEN);
+  EXPECT_EQ((PagePosition{kBack, 0}), Shown());
+  Click(Bar(), IDC_NAVG_PREVTEN);
+  EXPECT_EQ((PagePosition{kCover, 0}), Shown());
+  ExpectInLine({kCover, 0});
+  Click(Bar(), IDC_NAVG_PREVTEN);
+  EXPECT_EQ((PagePosition{kCover, 0}), Shown());
+
+  SetContentPages(17);
+  Click(Tabs(), IDC_TAB_BOTTOM);
+  Click(Bar(), IDC_NAVG_PREVTEN);
+  EXPECT_EQ((PagePosition{kContent, 7}), Shown());
+  EXPECT_EQ(L"正文", Text(Bar().btnPages[0].strLabel));
+  EXPECT_EQ(L"8/17", Text(Bar().btnPages[0].strSubLabel));
+  ExpectInLine({kContent, 7});
+
+  Canvas().ShowPage(kContent, 6);
+  Click(Bar(), IDC_NAVG_NEXTTEN);
+  EXPECT_EQ((PagePosition{kContent, 7}), Shown());
+}
+
+TEST_F(Navigation, APageButtonShowsItsPageAndTheShownOneStays) {
+  SetContentPages(12);
+  Click(Tabs(), IDC_TAB_CONTENT);
+  Click(Bar(), IDC_NAVG_PAGE0 + 5);
+  EXPECT_EQ((PagePosition{kContent, 2}), Shown());
+  EXPECT_EQ(L"3/12", Text(Bar().btnPages[5].strSubLabel));
+  ExpectInLine({kContent, 2});
+  Click(Bar(), IDC_NAVG_PAGE0 + 5);
+  EXPECT_EQ((PagePosition{kContent, 2}), Shown());
+  ExpectInLine({kContent, 2});
+}
+
+TEST_F(Navigation, PageUpAndPageDownInATextBoxTurnThePageOnceTheKeyIsHandled) {
+  SetContentPages(3);
+  Canvas().ShowPage(kContent, 1);
+  ASSERT_FALSE(Canvas().m_arrTextBoxes.empty());
+  struct Case {
+    UINT key;
+    PagePosition after;
+  } cases[] = {{VK_PRIOR, {kContent, 0}}, {VK_PRIOR, {kCatalog, 0}}, {VK_NEXT, {kContent, 1}}};
+  for (const Case& c : cases) {
+    HWND box = Canvas().m_arrTextBoxes.front().pWnd->m_hWnd;
+    const PagePosition before = Shown();
+    ::SendMessageW(box, WM_KEYDOWN, c.key, 1);
+    EXPECT_EQ(before, Shown()) << "the box's own handler turns nothing";
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+    EXPECT_EQ(c.after, Shown()) << c.key;
+    ExpectInLine(c.after);
+    if (Canvas().m_arrTextBoxes.empty()) Canvas().ShowPage(kContent, 0);  // the catalog has none
+  }
+}
+
+TEST_F(Navigation, DeletingAPageRecountsTheButtons) {
+  SetContentPages(5);
+  Canvas().ShowPage(kContent, 3);
+  Canvas().DeletePage();
+  EXPECT_EQ((PagePosition{kContent, 2}), Shown());
+  EXPECT_EQ(4 + 4, VisibleButtons());
+  EXPECT_EQ(L"3/4", Text(Bar().btnPages[5].strSubLabel));
+  ExpectInLine({kContent, 2});
+}
+
+TEST_F(Navigation, BarControlsStandAtTheirPlacesAroundTheCentredBar) {
+  for (int width : {900, 519, 400}) {
+    Bar().MoveWindow(0, 0, width, 46);
+    const int x0 = (width - 519) / 2;
+    const int y = (46 - 38) / 2;
+    struct Place {
+      int id;
+      int x;
+      int w;
+    } places[] = {{IDC_NAVG_PREVTEN, 2, 25}, {IDC_NAVG_PREV, 29, 42},     {IDC_NAVG_PAGE0, 75, 35},
+                  {IDC_NAVG_PAGE0 + 9, 75 + 37 * 9, 35},                  {IDC_NAVG_NEXT, 447, 42},
+                  {IDC_NAVG_NEXTTEN, 491, 25},   {IDC_NAVG_STATUS, 526, 300}};
+    for (const Place& place : places) {
+      CRect rc;
+      ::GetWindowRect(::GetDlgItem(Bar().m_hWnd, place.id), &rc);
+      Bar().ScreenToClient(&rc);
+      EXPECT_EQ(CRect(x0 + place.x, y, x0 + place.x + place.w, y + 38), rc)
+          << "id " << place.id << " width " << width;
+    }
+  }
+  const NavigationLayout layout = LayOutNavigation(900, 46);
+  EXPECT_EQ(CRect(190, 2, 709, 44), CRect(layout.bar));
+}
+
+TEST_F(Navigation, PageButtonsDrawTheirTwoLinesInTheColoursOfTheirState) {
+  CrispFaceFont crisp(2);
+  CKwPageNumBtn& button = Bar().btnPages[0];
+  button.strLabel = L"正文";
+  button.strSubLabel = L"8/17";
+  struct Case {
+    bool checked;
+    COLORREF label;
+    COLORREF subLabel;
+  } cases[] = {{false, RGB(184, 225, 254), RGB(2, 60, 114)}, {true, RGB(41, 164, 235), RGB(255, 255, 255)}};
+  for (const Case& c : cases) {
+    button.SetCheck(c.checked, FALSE);
+    PixelCanvas canvas(35, 38, RGB(1, 2, 3));
+    DRAWITEMSTRUCT dis = {ODT_BUTTON, IDC_NAVG_PAGE0, 0, ODA_DRAWENTIRE, 0, button.m_hWnd,
+                          canvas.dc(), {0, 0, 35, 38}, 0};
+    button.DrawItem(&dis);
+    EXPECT_EQ(0, canvas.Count(RGB(1, 2, 3), canvas.All())) << "the bitmap fills the button";
+    EXPECT_GT(canvas.Count(c.label, {0, 3, 35, 16}), 0) << c.checked;
+    EXPECT_EQ(0, canvas.Count(c.label, {0, 19, 35, 32})) << c.checked;
+    EXPECT_GT(canvas.Count(c.subLabel, {0, 19, 35, 32}), 0) << c.checked;
+  }
+}
+
+TEST_F(Navigation, TheTurnRendersBothPagesIntoHalvesOfThePageTurnWindow) {
+  SetContentPages(5);
+  Canvas().ShowPage(kContent, 3);
+  Canvas().ShowPage(kContent, 4);
+  EXPECT_EQ(480, PageTurn().imgOldLeft.GetWidth());
+  EXPECT_EQ(640, PageTurn().imgOldLeft.GetHeight());
+  EXPECT_EQ(480, PageTurn().imgNewRight.GetWidth());
+  EXPECT_EQ(640, PageTurn().imgNewRight.GetHeight());
+
+  // Showing the shown page again renders nothing.
+  PageTurn().imgNewLeft.Destroy();
+  Canvas().ShowPage(kContent, 4);
+  EXPECT_FALSE(PageTurn().imgNewLeft.IsValid());
+  // Nor does a page that does not exist.
+  Canvas().ShowPage(kContent, 9);
+  EXPECT_FALSE(PageTurn().imgNewLeft.IsValid());
+  EXPECT_EQ((PagePosition{kContent, 4}), Shown());
+}
+
+TEST_F(Navigation, TextPageHalvesShowLineEndMarksAndTheSelection) {
+  BookPage& cover = theApp.doc.sections[kCover].arrPages[0];
+  ASSERT_FALSE(cover.arrBoxText.empty());
+  std::vector<CharItem>& chars = cover.arrBoxText[0];
+  ASSERT_FALSE(chars.empty());
+  chars[0].bSelected = 1;
+  chars[0].rcBox = {10, 10, 30, 35};
+  CharItem lineEnd = chars[0];
+  lineEnd.ch = L'\n';
+  lineEnd.bSelected = 0;
+  lineEnd.rcBox = {60, 10, 70, 35};
+  chars.push_back(lineEnd);
+
+  Canvas().ShowPage(kPreface, 0);
+  Canvas().ShowPage(kCover, 0);  // the cover is the new page of this turn
+  const int selected = CountColour(PageTurn().imgNewLeft, SelectionColor) +
+                       CountColour(PageTurn().imgNewRight, SelectionColor);
+  const int marks = CountColour(PageTurn().imgNewLeft, LineEndMarkColor) +
+                    CountColour(PageTurn().imgNewRight, LineEndMarkColor);
+  EXPECT_GT(selected, 0);
+  EXPECT_GE(marks, 5 + 4 + 3 + 5);
+}
+
+TEST_F(Navigation, ContentHalvesCarryThePageNumberUnderBothTextRectangles) {
+  NewBook(theApp.doc, BookType::Album);  // single page
+  ASSERT_EQ(1, theApp.doc.bSinglePage);
+  Canvas().ShowPage(kContent, 0);
+  Canvas().ShowPage(kCatalog, 0);
+  Canvas().ShowPage(kContent, 0);
+  const BookDocument& doc = theApp.doc;
+  // Rows below each text rectangle: the footer text draws there and nowhere else changes.
+  auto differs = [&](const RECT& text, const CRasterImage& half, int xOffset) {
+    int n = 0;
+    const COLORREF back = half.GetPixelColor(text.left - xOffset + 2, text.bottom + 1);
+    for (int y = text.bottom; y < text.bottom + doc.nMarginBottom - 2; ++y)
+      for (int x = text.left; x < text.right; ++x)
+        if (half.GetPixelColor(x - xOffset, y) != back) ++n;
+    return n;
+  };
+  EXPECT_GT(differs(doc.rcLeftText, PageTurn().imgNewLeft, 0), 0);
+  EXPECT_GT(differs(doc.rcRightText, PageTurn().imgNewRight, 480), 0);
+}
+
+TEST(PageImages, DrawNothingWithoutPictureAndThePlaceholderForOnePixel) {
+  const RECT rc = {20, 20, 220, 170};
+  PixelCanvas empty(240, 200, RGB(255, 255, 255));
+  DrawPageImage(empty.dc(), BookType::Album, CRasterImage(), rc);
+  EXPECT_EQ(0, empty.CountOther(RGB(255, 255, 255), empty.All()));
+
+  const CRasterImage dot = SolidPicture(1, 1, RGB(0, 0, 0));
+  ASSERT_TRUE(dot.IsValid());
+  PixelCanvas placeholder(240, 200, RGB(255, 255, 255));
+  DrawPageImage(placeholder.dc(), BookType::Normal, dot, rc);
+  // The text starts 50 left of the centre, 5 above it.
+  EXPECT_GT(placeholder.CountOther(RGB(255, 255, 255), {70, 90, 170, 115}), 0);
+  EXPECT_EQ(0, placeholder.CountOther(RGB(255, 255, 255), {0, 0, 240, 85}));
+}
+
+TEST(PageImages, AlbumFramesShrinkThePictureRectangle) {
+  const RECT rc = {20, 20, 220, 170};
+  const CRasterImage picture = SolidPicture(400, 300, RGB(0, 0, 0));
+  PixelCanvas album(240, 200, RGB(255, 255, 255));
+  DrawPageImage(album.dc(), BookType::Album, picture, rc);
+  EXPECT_EQ(PictureFramePen, album.At(20, 100));   // the first frame's left edge
+  EXPECT_EQ(PictureFrameFill, album.At(28, 100));  // inside the frames, outside the picture
+  EXPECT_EQ(RGB(0, 0, 0), album.At(120, 95));      // the (black) picture
+  EXPECT_EQ(0, album.CountOther(RGB(255, 255, 255), {0, 0, 19, 200}));
+}
+
+TEST(PageImages, PicturesFitByTheirRatioOrStayAtTheirSizeCentred) {
+  struct Case {
+    int iw, ih;
+    RECT rc;
+    RECT placed;
+  } cases[] = {
+      {40, 30, {0, 0, 200, 100}, {80, 35, 120, 65}},       // small: native size, centred
+      {100, 400, {0, 0, 300, 200}, {125, 0, 175, 200}},    // tall in wide: full height
+      {400, 100, {0, 0, 200, 200}, {0, 75, 200, 125}},     // wide in square: full width
+      {200, 100, {10, 10, 110, 110}, {10, 35, 110, 85}},
+  };
+  for (const Case& c : cases) {
+    const RECT placed = PlacePicture(c.iw, c.ih, c.rc);
+    EXPECT_EQ(CRect(c.placed), CRect(placed)) << c.iw << " x " << c.ih;
+  }
+  EXPECT_TRUE(PictureTooSmall(1, 50, {0, 0, 100, 100}));
+  EXPECT_TRUE(PictureTooSmall(50, 50, {0, 0, 100, 1}));
+  EXPECT_FALSE(PictureTooSmall(2, 2, {0, 0, 2, 2}));
+}
+
+// A stand-in sound that counts its starts and plays until the test lets it end.
+LONG g_soundsStarted = 0;
+LONG g_soundsEnded = 0;
+HANDLE g_soundMayEnd = nullptr;
+UINT __cdecl HeldSound(LPVOID) {
+  ::InterlockedIncrement(&g_soundsStarted);
+  ::WaitForSingleObject(g_soundMayEnd, 5000);
+  ::InterlockedIncrement(&g_soundsEnded);
+  return 0;
+}
+
+TEST_F(Navigation, TheLastForwardFrameOutlinesTheArrivingHalfFromTheLeftEdge) {
+  SetContentPages(5);
+  Canvas().ShowPage(kContent, 3);
+  Canvas().ShowPage(kContent, 4);  // fills the four images
+  PageTurn().ShowWindow(SW_SHOW);
+  const BookDocument& doc = theApp.doc;
+  const int top = doc.rcLeftText.top - doc.nMarginTop;
+  const int bottom = doc.rcLeftText.bottom + doc.nMarginBottom;
+  g_soundMayEnd = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  PageTurn().pfnFlipSound = HeldSound;
+  for (BOOL forward : {TRUE, FALSE}) {
+    PageTurn().AnimatePageTurn(forward);
+    CClientDC dc(&PageTurn());
+    const COLORREF black = RGB(0, 0, 0);
+    // The left edge (forward) or the top edge over the right half (backward) of the last frame.
+    EXPECT_EQ(forward, dc.GetPixel(0, (top + bottom) / 2) == black);
+    EXPECT_EQ(forward, dc.GetPixel(100, top) == black);
+    EXPECT_EQ(!forward, dc.GetPixel(700, top) == black);
+  }
+  // One sound per turn, both still playing: the turn never waits for its sound.
+  for (int i = 0; i < 100 && g_soundsStarted < 2; ++i) ::Sleep(10);
+  EXPECT_EQ(2, g_soundsStarted);
+  EXPECT_EQ(0, g_soundsEnded);
+  ::SetEvent(g_soundMayEnd);
+  PageTurn().pfnFlipSound = PlayFlipSound;
+  PageTurn().ShowWindow(SW_HIDE);
+}
+
+TEST_F(Navigation, ScreenshotOfTheBar) {
+  SetContentPages(12);
+  Click(Tabs(), IDC_TAB_CONTENT);
+  Click(Bar(), IDC_NAVG_PAGE0 + 5);
+  Bar().UpdateWindow();
+  main->UpdateWindow();
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+  ::Sleep(200);
+  const std::wstring folder = SamplesDir();
+  if (folder.empty()) return;
+  for (CWnd* wnd : {static_cast<CWnd*>(&Bar()), static_cast<CWnd*>(&Tabs())}) {
+    CRect rc;
+    wnd->GetClientRect(&rc);
+    CClientDC dc(wnd);
+    CDC mem;
+    mem.CreateCompatibleDC(&dc);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
+    CBitmap* old = mem.SelectObject(&bitmap);
+    mem.BitBlt(0, 0, rc.Width(), rc.Height(), &dc, 0, 0, SRCCOPY);
+    mem.SelectObject(old);
+    const wchar_t* name = wnd == &Bar() ? L"navigation-bar.bmp" : L"section-tabs.bmp";
+    EXPECT_TRUE(SaveBitmapFile(dc.m_hDC, static_cast<HBITMAP>(bitmap.GetSafeHandle()), rc.Width(),
+                               rc.Height(), folder + name));
+  }
+}
+
+}  // namespace
