@@ -46,15 +46,25 @@ void ScaleColumnLuma(HDC hDC, int x, int top, int bottom, double factor) {
 
 void DrawFrame(CDC* pDC, const RECT& rc) { pDC->Draw3dRect(&rc, kFrameColour, kFrameColour); }
 
+#ifdef PAGORA_READER_BUILD
+void DrawImageInto(const CKwXImage& image, bool bStretch, CDC* pDC, const RECT& rc) {
+  if (image.IsNull()) return;
+  if (bStretch)
+    image.Draw(*pDC, rc);
+  else
+    CKwXImage::DrawTiled(image, *pDC, rc);
+}
+#else
 void DrawImageInto(const CRasterImage& image, bool bStretch, CDC* pDC, const RECT& rc) {
   if (bStretch)
     image.Draw(*pDC, rc);
   else
     image.Tile(*pDC, rc);
 }
+#endif
 
 // A cover or back cover: framed page, colour or image, shaded by the spine.
-void PaintSinglePage(CDC* pDC, const BookSection& section, RECT rc, bool bRightPage) {
+void PaintSinglePage(CDC* pDC, const ProgramSection& section, RECT rc, bool bRightPage) {
   DrawFrame(pDC, rc);
   ::InflateRect(&rc, -1, -1);
   if (section.bUseColor)
@@ -64,7 +74,7 @@ void PaintSinglePage(CDC* pDC, const BookSection& section, RECT rc, bool bRightP
   ShadePageEdge(pDC, rc, bRightPage);
 }
 
-void DrawCatalogTitle(CDC* pDC, BookDocument& doc) {
+void DrawCatalogTitle(CDC* pDC, ProgramDocument& doc) {
   const int nFont = FindOrAddSizedFont(doc, 18, FW_BOLD);
   HFONT hFont = ::CreateFontIndirectW(&doc.arrFonts[nFont].lf);
   HGDIOBJ hOldFont = ::SelectObject(*pDC, hFont);
@@ -91,8 +101,8 @@ void DrawStackLines(CDC* pDC, int nLines, int xFirst, int nStep, int top, int bo
 
 // A spread section: preface, catalog or content.
 void PaintSpread(CDC* pDC, const BookPaintView& view) {
-  BookDocument& doc = *view.pDoc;
-  const BookSection& section = doc.sections[view.nSection];
+  ProgramDocument& doc = *view.pDoc;
+  const ProgramSection& section = doc.sections[view.nSection];
   const RECT rc = {doc.rcLeftPage.left, doc.rcLeftPage.top, doc.rcRightPage.right,
                    doc.rcLeftPage.bottom};
   PaintSectionBackground(section, view, pDC, rc);
@@ -120,7 +130,7 @@ void PaintSpread(CDC* pDC, const BookPaintView& view) {
 
 void DrawReadingLines(const BookPaintView& view, CDC* pDC, int left, int right, int top,
                       int bottom) {
-  const BookDocument& doc = *view.pDoc;
+  const ProgramDocument& doc = *view.pDoc;
   if (view.nLinePitch <= 0) return;
   for (int y = top + doc.nMarginTop + view.nLinePitch; y < bottom - doc.nMarginBottom - 5;
        y += view.nLinePitch) {
@@ -136,7 +146,7 @@ void DrawReadingLines(const BookPaintView& view, CDC* pDC, int left, int right, 
 void RenderBookPage(CDC* pDC, const BookPaintView& view) {
   const RECT rcClient = {0, 0, view.nWidth, view.nHeight};
   pDC->FillSolidRect(&rcClient, view.crBack);
-  const BookDocument& doc = *view.pDoc;
+  const ProgramDocument& doc = *view.pDoc;
   switch (view.nSection) {
     case SectionId::Cover:
       PaintSinglePage(pDC, doc.sections[SectionId::Cover], doc.rcRightPage, true);
@@ -154,9 +164,9 @@ void RenderBookPage(CDC* pDC, const BookPaintView& view) {
   }
 }
 
-void PaintSectionBackground(const BookSection& section, const BookPaintView& view, CDC* pDC,
+void PaintSectionBackground(const ProgramSection& section, const BookPaintView& view, CDC* pDC,
                             const RECT& rc) {
-  const BookDocument& doc = *view.pDoc;
+  const ProgramDocument& doc = *view.pDoc;
   // The halves meet at the spine, the middle of the spread wherever the spread starts.
   const int xMid = (rc.left + rc.right) / 2;
   const RECT halves[2] = {{rc.left, rc.top, xMid, rc.bottom}, {xMid, rc.top, rc.right, rc.bottom}};
@@ -177,7 +187,7 @@ void PaintSectionBackground(const BookSection& section, const BookPaintView& vie
 }
 
 bool InContentImageRect(const BookPaintView& view, int x, int y) {
-  const std::vector<BookPage>& pages = view.pDoc->sections[SectionId::Content].arrPages;
+  const std::vector<ProgramPage>& pages = view.pDoc->sections[SectionId::Content].arrPages;
   if (view.nPage < 0 || view.nPage >= static_cast<int>(pages.size())) return false;
   const POINT pt = {x, y};
   for (const RECT& rc : pages[view.nPage].arrImageRect)

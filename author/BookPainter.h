@@ -6,13 +6,13 @@
 #pragma once
 #include <windows.h>
 
-#include "book/BookDocument.h"
+#include "author/ProgramTypes.h"
 #include "platform/framework/FrameworkWindows.h"
 
 // What the painter reads besides the document: the page shown in the section, the canvas size,
 // the line pitch and the colour around the page.
 struct BookPaintView {
-  BookDocument* pDoc;  // the catalog title's font is found or added in its table
+  ProgramDocument* pDoc;  // the catalog title's font is found or added in its table
   int nSection;
   int nPage;           // shown page index (page stacks, image rectangles of reading lines)
   int nWidth;
@@ -25,7 +25,7 @@ void RenderBookPage(CDC* pDC, const BookPaintView& view);
 
 // Background of a spread section (the halves meet at the middle of the rectangle) and its
 // reading lines.
-void PaintSectionBackground(const BookSection& section, const BookPaintView& view, CDC* pDC,
+void PaintSectionBackground(const ProgramSection& section, const BookPaintView& view, CDC* pDC,
                             const RECT& rc);
 // Whether the point lies in an image rectangle of the content page the view shows.
 bool InContentImageRect(const BookPaintView& view, int x, int y);

@@ -1,5 +1,5 @@
 #include "author/CAboutDlg.h"
 
-#include "resources/author/resource.h"
+#include "author/ResourceIds.h"
 
 CAboutDlg::CAboutDlg() : CKwDialog(IDD_ABOUTBOX) {}

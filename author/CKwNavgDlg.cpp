@@ -1,14 +1,9 @@
 #include "author/CKwNavgDlg.h"
 
-#include "author/CPagoraApp.h"
-#include "author/CPagoraDlg.h"
+#include "author/ProgramWindows.h"
+#include "author/ResourceIds.h"
 #include "book/PageNavigation.h"
 #include "controls/KwDrawing.h"
-#ifdef PAGORA_READER_BUILD
-#include "resources/reader/resource.h"
-#else
-#include "resources/author/resource.h"
-#endif
 
 namespace {
 
@@ -24,10 +19,10 @@ constexpr wchar_t kPrevTip[] = L"前1页";
 constexpr wchar_t kNextTip[] = L"后1页";
 #endif
 
-CPagoraDlg* MainWindow() { return GetPagoraApp().pMainDlg; }
+ProgramMainDlg* MainWindow() { return ProgramMainWindow(); }
 
 int ContentPageCount() {
-  return static_cast<int>(GetPagoraApp().doc.sections[SectionId::Content].arrPages.size());
+  return static_cast<int>(ProgramBook().sections[SectionId::Content].arrPages.size());
 }
 
 PagePosition ShownPage() {
@@ -42,7 +37,7 @@ void ShowTarget(const PagePosition& target) {
 bool PageExists(int nSection, int nPage) {
   if (nSection < 0 || nSection >= SectionId::Count) return false;
   return nPage >= 0 &&
-         nPage < static_cast<int>(GetPagoraApp().doc.sections[nSection].arrPages.size());
+         nPage < static_cast<int>(ProgramBook().sections[nSection].arrPages.size());
 }
 
 void LoadArrowButton(NS_KwWinCtrl::CKwTransButton& button, LPCWSTR pszBitmap, LPCWSTR pszTip) {
@@ -188,7 +183,7 @@ void CKwNavgDlg::OnPageButton(UINT nID) {
 void TurnToPage(int nFromSection, int nToSection, int nFromPage, int nToPage, CKwNavgDlg* pBar) {
   const PagePosition from = {nFromSection, nFromPage}, to = {nToSection, nToPage};
   if (from == to || !PageExists(nToSection, nToPage)) return;
-  CPagoraDlg* pMain = MainWindow();
+  ProgramMainDlg* pMain = MainWindow();
   if (!pMain) return;
   const BOOL bForward = IsForwardTurn(from, to);
   pMain->m_dlgAreaShow.RenderPageImages(nFromSection, nFromPage, nToSection, nToPage);
@@ -199,7 +194,7 @@ void TurnToPage(int nFromSection, int nToSection, int nFromPage, int nToPage, CK
 }
 
 void UpdateNavigation(int nSection, int nPage, CKwNavgDlg* pBar) {
-  if (CPagoraDlg* pMain = MainWindow()) pMain->m_dlgIndex.SetSectionTabs(nSection);
+  if (ProgramMainDlg* pMain = MainWindow()) pMain->m_dlgIndex.SetSectionTabs(nSection);
   const int nPages = ContentPageCount();
   pBar->SetPageButtons(PageNumberOf(nSection, nPage, nPages), LastPageNumber(nPages));
 }

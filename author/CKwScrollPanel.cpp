@@ -1,9 +1,13 @@
 #include "author/CKwScrollPanel.h"
 
-#include "author/CPagoraAreaDlg.h"
 #include "author/CPagoraAreaShowDlg.h"
+#include "author/ResourceIds.h"
 #include "author/ScrollPanelLayout.h"
-#include "resources/author/resource.h"
+#ifdef PAGORA_READER_BUILD
+#include "reader/CPagoraAreaDlg.h"
+#else
+#include "author/CPagoraAreaDlg.h"
+#endif
 
 namespace {
 
@@ -43,7 +47,9 @@ CKwScrollPanel::CKwScrollPanel()
       cyHScroll(::GetSystemMetrics(SM_CYHSCROLL)),
       cxVScroll(::GetSystemMetrics(SM_CXVSCROLL)),
       strBkImagePath(L"d:\\AlbumBg.jpg") {
+#ifndef PAGORA_READER_BUILD
   imgBackground.Load(strBkImagePath);
+#endif
 }
 
 CKwScrollPanel::~CKwScrollPanel() {
@@ -137,10 +143,13 @@ BOOL CKwScrollPanel::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CKwScrollPanel::OnPaint() {
   CPaintDC dc(this);
+#ifndef PAGORA_READER_BUILD
+  // The reader's panel has no background: painting only validates it.
   if (!imgBackground.IsValid()) return;
   CRect rc;
   GetClientRect(&rc);
   imgBackground.Draw(dc, rc);
+#endif
 }
 
 void CKwScrollPanel::OnDestroy() {

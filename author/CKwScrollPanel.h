@@ -6,7 +6,9 @@
 #include "author/CKwNavgDlg.h"
 #include "controls/CKwScrollBar.h"
 #include "platform/framework/FrameworkWindows.h"
+#ifndef PAGORA_READER_BUILD
 #include "platform/imagekit/CRasterImage.h"
+#endif
 
 class CPagoraAreaDlg;
 class CPagoraAreaShowDlg;
@@ -33,7 +35,9 @@ class CKwScrollPanel : public CWnd {
   int nCanvasWidth = 0;
   int nCanvasHeight = 0;
   CString strBkImagePath;
-  CRasterImage imgBackground;
+#ifndef PAGORA_READER_BUILD
+  CRasterImage imgBackground;  // the reader's panel loads and draws none
+#endif
 
  protected:
   afx_msg void OnDestroy();

@@ -13,6 +13,7 @@ using std::min;
 #include <gdiplus.h>
 
 #include "author/CPagoraDlg.h"
+#include "author/ProgramTypes.h"
 #include "book/InstanceFolder.h"
 #include "book/NewBook.h"
 #include "book/ScaledUnits.h"
@@ -116,3 +117,7 @@ void CPagoraApp::BuildCharItems(std::vector<FontItem>& arrFonts, std::vector<Cha
 }
 
 CPagoraApp& GetPagoraApp() { return *static_cast<CPagoraApp*>(AfxGetApp()); }
+
+BookDocument& ProgramBook() { return GetPagoraApp().doc; }
+CPagoraDlg* ProgramMainWindow() { return GetPagoraApp().pMainDlg; }
+int ProgramLinePitch() { return GetPagoraApp().nLinePitch; }

@@ -6,7 +6,7 @@
 #include "author/CKwFlashEditWnd.h"
 #include "author/CKwNavgDlg.h"
 #include "author/CKwPageFootWnd.h"
-#include "author/CatalogLinkLayout.h"
+#include "author/PageChildren.h"
 #include "author/CPagoraApp.h"
 #include "author/CKwAuthorDlg.h"
 #include "author/CPagoraDlg.h"
@@ -26,19 +26,8 @@ constexpr int kFirstTextBoxId = 3124;
 CKwTextEditWnd* TextBoxOf(const SKwPageChild& child) {
   return static_cast<CKwTextEditWnd*>(child.pWnd);
 }
-constexpr UINT kFlashFirstId = 3224;
 constexpr UINT kFooterId = 0xFFFF;
 constexpr DWORD kFooterStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP;
-constexpr int kCatalogFontSize = 16;
-
-// Destroys the windows of one kind of page child; the canvas owns their objects.
-void DestroyChildren(std::vector<SKwPageChild>& children) {
-  for (SKwPageChild& child : children) {
-    child.pWnd->DestroyWindow();
-    delete child.pWnd;
-  }
-  children.clear();
-}
 
 }  // namespace
 
@@ -191,7 +180,7 @@ LRESULT CPagoraAreaDlg::OnTextBoxRequest(WPARAM wParam, LPARAM) {
 }
 
 void CPagoraAreaDlg::DestroyPageChildren() {
-  DestroyChildren(m_arrTextBoxes);
+  DestroyPageChildWindows(m_arrTextBoxes);
   m_nTextBoxCount = 0;
   DestroyImageElements();
   DestroyLinks();
@@ -233,31 +222,10 @@ void CPagoraAreaDlg::FlushImages(BookPage& page) {
 }
 
 void CPagoraAreaDlg::CreateFlashWindows(const BookPage& page) {
-  for (size_t j = 0; j < page.arrFlashRect.size(); ++j) {
-    const RECT& rc = page.arrFlashRect[j];
-    CKwFlashEditWnd* pFlash = new CKwFlashEditWnd;
-    pFlash->CreateElement(rc, this, kFlashFirstId + m_nFlashCount);
-    const CString strMovie = j < page.arrFlash.size() ? page.arrFlash[j].strWorkPath : CString();
-    pFlash->m_flash.SetMovie(strMovie);
-    if (!strMovie.IsEmpty()) pFlash->m_flash.ShowWindow(SW_SHOW);
-    SKwPageChild child;
-    child.rc = rc;
-    child.pWnd = pFlash;
-    m_arrFlash.push_back(child);
-    pFlash->ShowWindow(SW_SHOW);
-    ++m_nFlashCount;
-  }
+  BuildFlashWindows(this, page, m_arrFlash, m_nFlashCount);
 }
 
-void CPagoraAreaDlg::DestroyFlashWindows() {
-  for (SKwPageChild& child : m_arrFlash) {
-    CKwFlashEditWnd* pFlash = static_cast<CKwFlashEditWnd*>(child.pWnd);
-    pFlash->m_flash.Stop();
-    pFlash->m_flash.SetMovie(L"");
-  }
-  DestroyChildren(m_arrFlash);
-  m_nFlashCount = 0;
-}
+void CPagoraAreaDlg::DestroyFlashWindows() { ::DestroyFlashWindows(m_arrFlash, m_nFlashCount); }
 
 void CPagoraAreaDlg::CreateFooters(int nIndex) {
   const BookDocument& doc = GetPagoraApp().doc;
@@ -291,27 +259,10 @@ void CPagoraAreaDlg::DestroyFooters() {
 }
 
 void CPagoraAreaDlg::RenderCatalogPage(const BookPage& page) {
-  BookDocument& doc = GetPagoraApp().doc;
-  const int nFont = FindOrAddSizedFont(doc, kCatalogFontSize, FW_NORMAL);
-  const std::vector<CatalogLinkItem> items =
-      LayoutCatalogLinks(page.strExtraInfo, doc.rcLeftText, doc.rcRightText,
-                         GetPagoraApp().nLinePitch, doc.arrFonts[nFont].nHeight);
-  if (items.empty()) return;
-  CFont font;
-  font.CreateFontIndirect(&doc.arrFonts[nFont].lf);
-  for (const CatalogLinkItem& item : items) {
-    CHyperLink* pLink = new CHyperLink;
-    pLink->CreateLink(this, item.strLabel, item.rc, item.nPage);
-    pLink->SetLinkFont(&font);
-    pLink->ShowWindow(SW_SHOW);
-    SKwPageChild child;
-    child.rc = item.rc;
-    child.pWnd = pLink;
-    m_arrLinks.push_back(child);
-  }
+  BuildCatalogLinks(this, page, GetPagoraApp().doc, GetPagoraApp().nLinePitch, m_arrLinks);
 }
 
-void CPagoraAreaDlg::DestroyLinks() { DestroyChildren(m_arrLinks); }
+void CPagoraAreaDlg::DestroyLinks() { DestroyPageChildWindows(m_arrLinks); }
 
 LRESULT CPagoraAreaDlg::OnLinkShowPage(WPARAM wParam, LPARAM) {
   const int nPage = static_cast<int>(wParam);

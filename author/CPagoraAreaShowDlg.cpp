@@ -2,31 +2,64 @@
 
 #include <mmsystem.h>
 
-#include "author/CPagoraApp.h"
-#include "author/CPagoraAreaDlg.h"
 #include "author/PageTurnPainter.h"
+#include "author/ProgramWindows.h"
+#include "author/ResourceIds.h"
 #include "book/CharPainter.h"
 #include "platform/framework/AfxThread.h"
-#ifdef PAGORA_READER_BUILD
-#include "resources/reader/resource.h"
-#else
-#include "resources/author/resource.h"
-#endif
 
 namespace {
 
 constexpr int kFramesPerPhase = 7;
 
 // The page at a position, or an empty page when the position names none.
-BookPage PageOrEmpty(BookDocument& doc, int nSection, int nPage) {
-  if (nSection < 0 || nSection >= SectionId::Count) return BookPage();
-  const std::vector<BookPage>& pages = doc.sections[nSection].arrPages;
-  if (nPage < 0 || nPage >= static_cast<int>(pages.size())) return BookPage();
+ProgramPage PageOrEmpty(ProgramDocument& doc, int nSection, int nPage) {
+  if (nSection < 0 || nSection >= SectionId::Count) return ProgramPage();
+  const std::vector<ProgramPage>& pages = doc.sections[nSection].arrPages;
+  if (nPage < 0 || nPage >= static_cast<int>(pages.size())) return ProgramPage();
   return pages[nPage];
 }
 
-void DrawStretched(HDC hdc, const CRasterImage& image, int l, int t, int r, int b) {
-  if (r <= l || !image.IsValid()) return;
+#ifdef PAGORA_READER_BUILD
+constexpr LineEndMarks kLineEnds = LineEndMarks::Hidden;
+
+bool HasPixels(const CKwXImage& image) { return !image.IsNull(); }
+const CKwXImage& PictureOf(const ReaderPictures::PageImage& image) { return *image; }
+
+// Each half takes its part of the rendered page; a half without a bitmap is made the half's size.
+void CutHalves(HBITMAP hPage, const RECT& rc, CKwXImage& left, CKwXImage& right) {
+  CKwXImage whole;
+  whole.Create(rc.right - rc.left, rc.bottom - rc.top, 24);
+  const HDC hWhole = whole.GetDC();
+  const HDC hSource = ::CreateCompatibleDC(hWhole);
+  const HGDIOBJ hOld = ::SelectObject(hSource, hPage);
+  ::BitBlt(hWhole, 0, 0, rc.right - rc.left, rc.bottom - rc.top, hSource, rc.left, rc.top, SRCCOPY);
+  ::SelectObject(hSource, hOld);
+  ::DeleteDC(hSource);
+  whole.ReleaseDC();
+  const int m = rc.right / 2;
+  if (left.IsNull()) left.Create(m - rc.left, rc.bottom - rc.top, 24);
+  if (right.IsNull()) right.Create(rc.right - m, rc.bottom - rc.top, 24);
+  CKwXImage::CopyImageRect(whole, left, rc.left, rc.top, m, rc.bottom);
+  CKwXImage::CopyImageRect(whole, right, m, rc.top, rc.right, rc.bottom);
+}
+#else
+constexpr LineEndMarks kLineEnds = LineEndMarks::Shown;
+
+bool HasPixels(const CRasterImage& image) { return image.IsValid(); }
+const CRasterImage& PictureOf(const CRasterImage& image) { return image; }
+
+void CutHalves(HBITMAP hPage, const RECT& rc, CRasterImage& left, CRasterImage& right) {
+  CRasterImage whole;
+  whole.CreateFromHBITMAP(hPage);
+  const int m = rc.right / 2;
+  whole.Crop(CRect(rc.left, rc.top, m, rc.bottom), left);
+  whole.Crop(CRect(m, rc.top, rc.right, rc.bottom), right);
+}
+#endif
+
+void DrawStretched(HDC hdc, const PageHalfImage& image, int l, int t, int r, int b) {
+  if (r <= l || !HasPixels(image)) return;
   const RECT rc = {l, t, r, b};
   image.Draw(hdc, rc);
 }
@@ -46,16 +79,16 @@ BOOL CPagoraAreaShowDlg::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CPagoraAreaShowDlg::RenderPageImages(int nOldSection, int nOldPage, int nNewSection,
                                           int nNewPage) {
-  BookDocument& doc = GetPagoraApp().doc;
-  const BookPage oldPage = PageOrEmpty(doc, nOldSection, nOldPage);
-  const BookPage newPage = PageOrEmpty(doc, nNewSection, nNewPage);
+  ProgramDocument& doc = ProgramBook();
+  const ProgramPage oldPage = PageOrEmpty(doc, nOldSection, nOldPage);
+  const ProgramPage newPage = PageOrEmpty(doc, nNewSection, nNewPage);
   RenderPage(oldPage, nOldSection, nOldPage, imgOldLeft, imgOldRight);
   RenderPage(newPage, nNewSection, nNewPage, imgNewLeft, imgNewRight);
 }
 
-void CPagoraAreaShowDlg::RenderPage(const BookPage& page, int nSection, int nPage,
-                                    CRasterImage& left, CRasterImage& right) {
-  BookDocument& doc = GetPagoraApp().doc;
+void CPagoraAreaShowDlg::RenderPage(const ProgramPage& page, int nSection, int nPage,
+                                    PageHalfImage& left, PageHalfImage& right) {
+  ProgramDocument& doc = ProgramBook();
   CClientDC windowDC(this);
   CRect rc;
   GetClientRect(&rc);
@@ -69,17 +102,13 @@ void CPagoraAreaShowDlg::RenderPage(const BookPage& page, int nSection, int nPag
     const CharTables tables = {&doc.arrFonts, &doc.arrColors};
     for (size_t j = 0; j < page.arrBoxText.size() && j < page.arrBoxRect.size(); ++j)
       DrawTextBox(page.arrBoxText[j], memDC.m_hDC, page.arrBoxRect[j].left,
-                  page.arrBoxRect[j].top, tables);
+                  page.arrBoxRect[j].top, tables, kLineEnds);
     if (nSection == SectionId::Content) DrawFooters(memDC.m_hDC, doc, nPage);
   }
   for (size_t j = 0; j < page.arrImage.size() && j < page.arrImageRect.size(); ++j)
-    DrawPageImage(memDC.m_hDC, doc.nBookType, page.arrImage[j], page.arrImageRect[j]);
+    DrawPageImage(memDC.m_hDC, doc.nBookType, PictureOf(page.arrImage[j]), page.arrImageRect[j]);
   memDC.SelectObject(pOld);
-  CRasterImage whole;
-  whole.CreateFromHBITMAP(static_cast<HBITMAP>(bitmap.GetSafeHandle()));
-  const int nMiddle = rc.right / 2;
-  whole.Crop(CRect(rc.left, rc.top, nMiddle, rc.bottom), left);
-  whole.Crop(CRect(nMiddle, rc.top, rc.right, rc.bottom), right);
+  CutHalves(static_cast<HBITMAP>(bitmap.GetSafeHandle()), rc, left, right);
 }
 
 void CPagoraAreaShowDlg::DrawTurnFrame(HDC hdc, BOOL bForward, int nPhase, int f, const RECT& rc,
@@ -111,7 +140,7 @@ void CPagoraAreaShowDlg::DrawTurnFrame(HDC hdc, BOOL bForward, int nPhase, int f
 }
 
 void CPagoraAreaShowDlg::AnimatePageTurn(BOOL bForward) {
-  const BookDocument& doc = GetPagoraApp().doc;
+  const ProgramDocument& doc = ProgramBook();
   CRect rc;
   GetClientRect(&rc);
   const int nTop = doc.rcLeftText.top - doc.nMarginTop;

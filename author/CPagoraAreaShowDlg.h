@@ -4,9 +4,8 @@
 // straight on this window: the leaving half folds towards the spine, the arriving half unfolds
 // from it, with the page-flip sound.
 #pragma once
-#include "book/BookDocument.h"
+#include "author/ProgramTypes.h"
 #include "platform/framework/FrameworkWindows.h"
-#include "platform/imagekit/CRasterImage.h"
 
 class CPagoraAreaDlg;
 
@@ -19,15 +18,21 @@ class CPagoraAreaShowDlg : public CDialog {
   // no page renders as an empty page of its section.
   void RenderPageImages(int nOldSection, int nOldPage, int nNewSection, int nNewPage);
   // One page cut at the middle of this window's client area into two half images.
-  void RenderPage(const BookPage& page, int nSection, int nPage, CRasterImage& left,
-                  CRasterImage& right);
+  // In the reader an image that has no bitmap yet is made the size of its half; an existing one
+  // keeps its size.
+  void RenderPage(const ProgramPage& page, int nSection, int nPage, PageHalfImage& left,
+                  PageHalfImage& right);
   // The 2 x 7 frames of a turn, as fast as they draw; the flip sound starts on its own thread.
   void AnimatePageTurn(BOOL bForward);
+  // Frame f (0..6) of phase 0 or 1 of a turn in the client rectangle; the turning half's outline
+  // runs from row nTop to row nBottom.
+  void DrawTurnFrame(HDC hdc, BOOL bForward, int nPhase, int f, const RECT& rc, int nTop,
+                     int nBottom);
 
-  CRasterImage imgOldLeft;
-  CRasterImage imgOldRight;
-  CRasterImage imgNewLeft;
-  CRasterImage imgNewRight;
+  PageHalfImage imgOldLeft;
+  PageHalfImage imgOldRight;
+  PageHalfImage imgNewLeft;
+  PageHalfImage imgNewRight;
   // The canvas this window turns for: its painter draws the background of every rendered page.
   CPagoraAreaDlg* pCanvas = nullptr;
   // What each turn's sound thread runs (tests hand in a stand-in they can watch).
@@ -36,11 +41,6 @@ class CPagoraAreaShowDlg : public CDialog {
  protected:
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   DECLARE_MESSAGE_MAP()
-
- private:
-  // One frame of a phase, drawn on the memory DC.
-  void DrawTurnFrame(HDC hdc, BOOL bForward, int nPhase, int f, const RECT& rc, int nTop,
-                     int nBottom);
 };
 
 // Plays the "IDW" wave resource of the program from memory and ends: the sound thread's body.

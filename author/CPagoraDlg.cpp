@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "author/CAboutDlg.h"
+#include "author/CaptionToolBarItems.h"
 #include "author/CPagoraApp.h"
 #include "book/BookStorage.h"
 #include "book/InstanceFolder.h"
@@ -12,8 +13,6 @@
 #include "resources/author/resource.h"
 
 using NS_KwWinCtrl::CKwDialog;
-
-const wchar_t kPagoraHomePage[] = L"http://www.pagora.example/";
 
 namespace {
 
@@ -28,15 +27,9 @@ constexpr UINT kCaptionAuthor = 0x91B;
 constexpr int kTabStripWidth = 232;
 constexpr int kBarHeight = 23;
 
-CString HomePageTip() { return CString(L"博客(") + kPagoraHomePage + L")"; }
-
 void OpenHelpFile() {
   ::ShellExecuteW(nullptr, L"open", GetPagoraApp().strExeDir + L"Pagora.chm", nullptr, nullptr,
                   SW_SHOWNORMAL);
-}
-
-void OpenHomePage() {
-  ::ShellExecuteW(nullptr, L"open", L"iexplore", kPagoraHomePage, nullptr, SW_SHOWNORMAL);
 }
 
 }  // namespace
@@ -97,25 +90,10 @@ CPagoraDlg::CPagoraDlg() : CKwDialog(IDD_PAGORA_DIALOG) {
   AddCaptionItem(kCaptionHelp, L"帮助", L"icon_help");
 }
 
-CPagoraDlg::~CPagoraDlg() {
-  for (int i = 0; i < m_arrToolBar.GetSize(); ++i)
-    for (HBITMAP hBitmap : m_arrToolBar[i].hBitmap)
-      if (hBitmap) ::DeleteObject(hBitmap);
-}
+CPagoraDlg::~CPagoraDlg() { DeleteCaptionToolBarBitmaps(*this); }
 
 void CPagoraDlg::AddCaptionItem(UINT nMessage, const CString& strTip, LPCWSTR pszBitmap) {
-  const int i = static_cast<int>(m_arrToolBar.GetSize());
-  NS_KwWinCtrl::SKwCaptionToolBar item;
-  item.nMessage = nMessage;
-  item.rect = {33 + 23 * i, 3, 55 + 23 * i, 25};
-  item.strTip = strTip;
-  HBITMAP hStates[4];  // up, hover, pressed, disabled
-  LoadButtonBitmaps(pszBitmap, hStates);
-  item.hBitmap[0] = hStates[0];
-  item.hBitmap[1] = hStates[2];
-  item.hBitmap[2] = hStates[1];
-  item.hBitmap[3] = hStates[3];
-  m_arrToolBar.Add(item);
+  AddCaptionToolBarItem(*this, nMessage, strTip, pszBitmap);
 }
 
 int CPagoraDlg::OnCreate(LPCREATESTRUCTW lpCreateStruct) {

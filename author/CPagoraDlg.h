@@ -14,9 +14,6 @@
 // The window title for a book path: "[<file name>] - Pagora v1.7", "[Untitled] - ..." without one.
 CString BookWindowTitle(const CString& strPath);
 
-// The home page that the caption tool bar's and the menu's home command open.
-extern const wchar_t kPagoraHomePage[];
-
 class CPagoraDlg : public NS_KwWinCtrl::CKwDialog {
  public:
   CPagoraDlg();

@@ -1,14 +1,9 @@
 #include "author/CPagoraIndexDlg.h"
 
-#include "author/CPagoraApp.h"
-#include "author/CPagoraDlg.h"
+#include "author/ProgramWindows.h"
+#include "author/ResourceIds.h"
 #include "book/BookDocument.h"
 #include "controls/CKwSysCtrlFace.h"
-#ifdef PAGORA_READER_BUILD
-#include "resources/reader/resource.h"
-#else
-#include "resources/author/resource.h"
-#endif
 
 BEGIN_MESSAGE_MAP(CPagoraIndexDlg, NS_KwWinCtrl::CKwChildDialog)
   ON_BN_CLICKED(IDC_TAB_COVER, &CPagoraIndexDlg::OnCover)
@@ -69,7 +64,7 @@ void CPagoraIndexDlg::OnTab(int nSection) {
     return;
   }
   for (int s = 0; s < kTabs; ++s) Tab(s).SetCheck(s == nSection, TRUE);
-  if (CPagoraDlg* pMain = GetPagoraApp().pMainDlg) pMain->m_dlgArea.ShowPage(nSection, 0);
+  if (ProgramMainDlg* pMain = ProgramMainWindow()) pMain->m_dlgArea.ShowPage(nSection, 0);
 }
 
 void CPagoraIndexDlg::OnCover() { OnTab(SectionId::Cover); }

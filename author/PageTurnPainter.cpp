@@ -81,6 +81,24 @@ RECT DrawPictureFrames(HDC hdc, int nBookType, const RECT& rc) {
   return rc;
 }
 
+#ifdef PAGORA_READER_BUILD
+void DrawPageImage(HDC hdc, int nBookType, const CKwXImage& image, const RECT& rc) {
+  const RECT inner = DrawPictureFrames(hdc, nBookType, rc);
+  if (image.IsNull()) return;
+  const int iw = image.GetWidth(), ih = image.GetHeight();
+  if (PictureTooSmall(iw, ih, inner)) return;
+  const RECT placed = PlacePicture(iw, ih, inner);
+  const int nSaved = ::SaveDC(hdc);
+  ::IntersectClipRect(hdc, inner.left, inner.top, inner.right, inner.bottom);
+  ::SetStretchBltMode(hdc, HALFTONE);
+  ::SetBrushOrgEx(hdc, 0, 0, nullptr);
+  const HDC hPicture = image.GetDC();
+  ::StretchBlt(hdc, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
+               hPicture, 0, 0, iw, ih, SRCCOPY);
+  image.ReleaseDC();
+  ::RestoreDC(hdc, nSaved);
+}
+#else
 void DrawPageImage(HDC hdc, int nBookType, const CRasterImage& image, const RECT& rc) {
   if (!image.IsValid()) return;
   const RECT inner = DrawPictureFrames(hdc, nBookType, rc);
@@ -96,6 +114,7 @@ void DrawPageImage(HDC hdc, int nBookType, const CRasterImage& image, const RECT
   if (!::IntersectRect(&clip, &placed, &inner)) return;
   image.Draw(hdc, placed, &clip);
 }
+#endif
 
 void DrawFooterTexts(HDC hdc, std::vector<FontItem>& arrFonts, const RECT& rcLeftText,
                      const RECT& rcRightText, int nMarginBottom, int nPage) {

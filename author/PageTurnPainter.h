@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "author/ProgramTypes.h"
 #include "book/BookDocument.h"
 
 // Pen and fill of the album and picture-story picture frames.
@@ -24,8 +25,10 @@ bool PictureTooSmall(int iw, int ih, const RECT& rc);
 // every side, picture stories two frames and keep it; other books draw no frame.
 RECT DrawPictureFrames(HDC hdc, int nBookType, const RECT& rc);
 
-// One page picture as the page-turn images show it. An image without picture data draws nothing.
-void DrawPageImage(HDC hdc, int nBookType, const CRasterImage& image, const RECT& rc);
+// One page picture as the page-turn images show it. The editor draws nothing for an image without
+// picture data and the placeholder for one too small; the reader draws the frames in any case and
+// nothing inside them for an image without data or too small.
+void DrawPageImage(HDC hdc, int nBookType, const ProgramPicture& image, const RECT& rc);
 
 // "- n -" (n = page index + 1) under both text rectangles of a content page, in the default font
 // of size 14 (added to the book's font table when missing).

@@ -93,7 +93,7 @@ void DrawLineEndMark(const RECT& rc, HDC hdc) {
 }
 
 void DrawTextBox(const std::vector<CharItem>& chars, HDC hdc, int x0, int y0,
-                 const CharTables& tables) {
+                 const CharTables& tables, LineEndMarks marks) {
   for (const CharItem& item : chars) {
     if (item.nKind != 0) continue;
     CharItem placed = item;
@@ -104,9 +104,10 @@ void DrawTextBox(const std::vector<CharItem>& chars, HDC hdc, int x0, int y0,
       DeleteObject(hBrush);
     }
     SetBkMode(hdc, TRANSPARENT);
-    if (placed.ch == L'\n')
-      DrawLineEndMark(placed.rcBox, hdc);
-    else
+    if (placed.ch == L'\n') {
+      if (marks == LineEndMarks::Shown) DrawLineEndMark(placed.rcBox, hdc);
+    } else {
       DrawCharItem(placed, hdc, tables);
+    }
   }
 }

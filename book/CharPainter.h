@@ -29,7 +29,10 @@ void DrawCharItem(const CharItem& item, HDC hdc, const CharTables& tables);
 // The small return mark at the bottom left of a line end's rectangle.
 void DrawLineEndMark(const RECT& rc, HDC hdc);
 
+// Whether a box's line ends show their mark (the editor's pages) or nothing (the reader's).
+enum class LineEndMarks { Shown, Hidden };
+
 // Every character (kind 0) of a box, its rectangles moved by (x0, y0): selected ones on the
-// selection colour, line ends as their mark.
+// selection colour, line ends as their mark or not at all.
 void DrawTextBox(const std::vector<CharItem>& chars, HDC hdc, int x0, int y0,
-                 const CharTables& tables);
+                 const CharTables& tables, LineEndMarks marks = LineEndMarks::Shown);

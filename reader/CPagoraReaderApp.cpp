@@ -1,11 +1,11 @@
 #include "reader/CPagoraReaderApp.h"
 
+#include "author/ProgramTypes.h"
 #include "book/InstanceFolder.h"
 #include "book/ScaledUnits.h"
 #include "controls/CKwSysCtrlFace.h"
-#include "controls/StringDictionary.h"
 #include "controls/WindowScrollInfo.h"
-#include "platform/framework/AppShell.h"
+#include "reader/CPagoraReaderDlg.h"
 #include "reader/ReaderBookLoader.h"
 #include "reader/ReaderSettings.h"
 #include "resources/reader/resource.h"
@@ -72,9 +72,12 @@ BOOL CPagoraReaderApp::InitInstance()
     iShowLineWordNum = ReadReaderSetting(L"iShowLineWordNum", 3);
 
     NewBook(doc);
-    // The main window is still the program's first dialog.
-    RunMainDialog(m_hInstance, IDD_PAGORAREADER_DIALOG, IDR_MAINFRAME, L"Pagora 电子书阅读器",
-                  &NS_KwWinCtrl::TranslateText);
+    CPagoraReaderDlg dlg;
+    m_pMainWnd = &dlg;
+    pMainDlg = &dlg;
+    dlg.DoModal();
+    pMainDlg = nullptr;
+    m_pMainWnd = nullptr;
     return FALSE;
 }
 
@@ -101,3 +104,7 @@ CPagoraReaderApp& GetReaderApp()
 {
     return *static_cast<CPagoraReaderApp*>(AfxGetApp());
 }
+
+ReaderBookDocument& ProgramBook() { return GetReaderApp().doc; }
+CPagoraReaderDlg* ProgramMainWindow() { return GetReaderApp().pMainDlg; }
+int ProgramLinePitch() { return GetReaderApp().nLinePitch; }

@@ -8,6 +8,8 @@
 
 #include <atomic>
 
+class CPagoraReaderDlg;
+
 class CPagoraReaderApp : public CWinApp, public BookHost
 {
 public:
@@ -30,7 +32,7 @@ public:
     // The loader thread and the background-music dialog both take numbers: atomically.
     int TakeAudioTempNo() override { return nAudioTempNo++; }
     int TakeFlashTempNo() override { return nFlashTempNo++; }
-    // The navigation bar and the views that show these come with the main window.
+    // The reader's loader reports through its main window, not through the book model.
     void SetStatusText(const CString&) override {}
     void RefreshViews() override {}
     // Line ends keep the width the font gives them.
@@ -46,6 +48,7 @@ public:
     std::atomic<int> nFlashTempNo{0};
     std::atomic<int> nAudioTempNo{0};
     ReaderBookDocument doc;
+    CPagoraReaderDlg* pMainDlg = nullptr;  // while InitInstance runs the main window
     int iAutoFlip = 0;
     int iAutoFlipTime = 0;
     int iShowLine = 0;

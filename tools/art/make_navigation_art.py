@@ -158,7 +158,7 @@ def main():
     lines = ['// Written by tools/art/make_navigation_art.py: the section tabs and the navigation bar.']
     for name, px in images.items():
         write_bmp(os.path.join(OUT_DIR, name + '.bmp'), px)
-        lines.append('%s BITMAP "navigation/%s.bmp"' % (name.upper(), name))
+        lines.append('%s BITMAP "resources/author/navigation/%s.bmp"' % (name.upper(), name))
     with open(os.path.join(ROOT, 'resources', 'author', 'Navigation.rc'), 'w') as f:
         f.write('\n'.join(lines) + '\n')
 

@@ -1,0 +1,221 @@
+#include "reader/CPagoraReaderDlg.h"
+
+#include <memory>
+#include <utility>
+
+#include "author/CAboutDlg.h"
+#include "author/CaptionToolBarItems.h"
+#include "author/ResourceIds.h"
+#include "book/TextBoxLayout.h"
+#include "platform/framework/AfxThread.h"
+#include "reader/CPagoraReaderApp.h"
+#include "reader/ReaderBookLoader.h"
+
+using NS_KwWinCtrl::CKwDialog;
+
+namespace {
+
+constexpr UINT kCaptionHome = 0x91C;
+constexpr UINT kCaptionHelp = 0x91D;
+// The loader's book, posted to the main window (lParam: the document, now the window's).
+constexpr UINT kBookLoaded = WM_APP + 0x35;
+constexpr int kTabStripWidth = 232;
+constexpr int kBarHeight = 23;
+
+}  // namespace
+
+CString ReaderWindowTitle(const CString& strAppName) {
+  return L"[" + strAppName.Mid(strAppName.ReverseFind(L'.') + 1) + L"] - PagoraReader v1.7";
+}
+
+BEGIN_MESSAGE_MAP(CPagoraReaderDlg, CKwDialog)
+  ON_WM_SYSCOMMAND()
+  ON_WM_PAINT()
+  ON_WM_QUERYDRAGICON()
+  ON_WM_GETMINMAXINFO()
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_MESSAGE(kCaptionHome, &CPagoraReaderDlg::OnCaptionHome)
+  ON_MESSAGE(kCaptionHelp, &CPagoraReaderDlg::OnCaptionHelp)
+  ON_WM_HOTKEY()
+  ON_MESSAGE(kBookLoaded, &CPagoraReaderDlg::OnBookLoaded)
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CPagoraReaderDlg::CPagoraReaderDlg() : CKwDialog(IDD_PAGORAREADER_DIALOG) {
+  m_hIcon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME));
+  bFaceCaption = TRUE;
+  AddCaptionToolBarItem(*this, kCaptionHome, HomePageTip(), L"icon_home");
+  AddCaptionToolBarItem(*this, kCaptionHelp, L"About...", L"icon_help");
+}
+
+CPagoraReaderDlg::~CPagoraReaderDlg() {
+  EndBookLoader();
+  DeleteCaptionToolBarBitmaps(*this);
+}
+
+int CPagoraReaderDlg::OnCreate(LPCREATESTRUCTW lpCreateStruct) {
+  if (CKwDialog::OnCreate(lpCreateStruct) == -1) return -1;
+  m_dlgIndex.Create(IDD_PAGORA_INDEX, this);
+  m_dlgIndex.SetWindowPos(nullptr, 1, 0, kTabStripWidth, kBarHeight, SWP_NOZORDER);
+  m_dlgIndex.ShowWindow(SW_SHOW);
+  m_dlgToolBar.Create(IDD_KWTOOLBAR_DIALOG, this);
+  m_dlgToolBar.SetWindowPos(nullptr, kTabStripWidth + 2, 0, 236, kBarHeight, SWP_NOZORDER);
+  m_dlgToolBar.ShowWindow(SW_SHOW);
+  const CPagoraReaderApp& app = GetReaderApp();
+  const RECT rcEmpty = {0, 0, 0, 0};
+  m_scrollPanel.Create(rcEmpty, this, &m_dlgArea, &m_dlgAreaShow, app.nCanvasWidth,
+                       app.nCanvasHeight);
+  m_scrollPanel.ShowWindow(SW_SHOW);
+  return 0;
+}
+
+BOOL CPagoraReaderDlg::OnInitDialog() {
+  CKwDialog::OnInitDialog();
+  // The skinned system menu (its popup) offers the About box; its items arrive as commands.
+  CString strAbout;
+  const HMENU hSystemMenu = GetSystemMenu() ? ::GetSubMenu(GetSystemMenu(), 0) : nullptr;
+  if (hSystemMenu && strAbout.LoadString(IDS_ABOUTBOX) && !strAbout.IsEmpty()) {
+    ::AppendMenuW(hSystemMenu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(hSystemMenu, MF_STRING, IDM_ABOUTBOX, strAbout);
+  }
+  SetDialogIcon(m_hIcon);
+  CPagoraReaderApp& app = GetReaderApp();
+  LayoutBookText(app.doc, app.fScale);
+  ShowWindow(SW_MAXIMIZE);
+  SetWindowText(ReaderWindowTitle(app.m_pszAppName ? app.m_pszAppName : L""));
+  m_dlgArea.ShowCover();
+  // A key another program holds already stays its own; the bar's buttons still turn pages.
+  ::RegisterHotKey(m_hWnd, IDHK_PREVPAGE, 0, VK_LEFT);
+  ::RegisterHotKey(m_hWnd, IDHK_NEXTPAGE, 0, VK_RIGHT);
+  m_scrollPanel.navBar.SetStatusText(L"正在装载中...");
+  StartBookLoader();
+  return TRUE;
+}
+
+BOOL CPagoraReaderDlg::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE))
+    return TRUE;
+  return CKwDialog::PreTranslateMessage(pMsg);
+}
+
+void CPagoraReaderDlg::StartBookLoader() {
+  // The thread object stays until the window has waited for the thread: closing the window
+  // during a load waits for the loader instead of leaving it to a destroyed window.
+  m_pLoader = AfxBeginThread(&CPagoraReaderDlg::BookLoaderThread, this, THREAD_PRIORITY_NORMAL, 0,
+                             CREATE_SUSPENDED);
+  if (!m_pLoader) {
+    ShowLoadedBook();
+    return;
+  }
+  m_pLoader->m_bAutoDelete = FALSE;
+  m_pLoader->ResumeThread();
+}
+
+UINT __cdecl CPagoraReaderDlg::BookLoaderThread(LPVOID pParam) {
+  // The loader fills a document of its own and hands it over; it touches no window and nothing
+  // the window's thread uses.
+  const HWND hWnd = static_cast<CPagoraReaderDlg*>(pParam)->m_hWnd;
+  CPagoraReaderApp& app = GetReaderApp();
+  auto pDoc = std::make_unique<ReaderBookDocument>();
+  NewBook(*pDoc);
+  ExtractBookResource(::GetModuleHandleW(nullptr), *pDoc, app.m_pszAppName);
+  LayoutBookText(*pDoc, app.fScale);
+  if (::PostMessageW(hWnd, kBookLoaded, 0, reinterpret_cast<LPARAM>(pDoc.get()))) pDoc.release();
+  return 0;
+}
+
+LRESULT CPagoraReaderDlg::OnBookLoaded(WPARAM, LPARAM lParam) {
+  std::unique_ptr<ReaderBookDocument> pLoaded(reinterpret_cast<ReaderBookDocument*>(lParam));
+  EndBookLoader();
+  std::swap(GetReaderApp().doc, *pLoaded);
+  ShowLoadedBook();
+  return 0;
+}
+
+void CPagoraReaderDlg::ShowLoadedBook() {
+  m_dlgArea.ShowCover();
+  m_dlgArea.Invalidate(TRUE);
+  m_scrollPanel.navBar.SetStatusText(L"");
+}
+
+void CPagoraReaderDlg::EndBookLoader() {
+  if (!m_pLoader) return;
+  AfxWaitForThread(m_pLoader->m_hThread);
+  delete m_pLoader;
+  m_pLoader = nullptr;
+  MSG msg;
+  while (m_hWnd && ::PeekMessageW(&msg, m_hWnd, kBookLoaded, kBookLoaded, PM_REMOVE))
+    delete reinterpret_cast<ReaderBookDocument*>(msg.lParam);
+}
+
+void CPagoraReaderDlg::OnHotKey(UINT nHotKeyId, UINT, UINT) {
+  if (nHotKeyId == IDHK_NEXTPAGE)
+    m_scrollPanel.navBar.NextPage();
+  else if (nHotKeyId == IDHK_PREVPAGE)
+    m_scrollPanel.navBar.PreviousPage();
+}
+
+void CPagoraReaderDlg::OnDestroy() {
+  EndBookLoader();
+  CKwDialog::OnDestroy();
+  ::UnregisterHotKey(m_hWnd, IDHK_PREVPAGE);
+  ::UnregisterHotKey(m_hWnd, IDHK_NEXTPAGE);
+}
+
+void CPagoraReaderDlg::OnSysCommand(UINT nID, LPARAM lParam) {
+  if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+    RunAboutBox();
+    return;
+  }
+  CKwDialog::OnSysCommand(nID, lParam);
+}
+
+void CPagoraReaderDlg::RunAboutBox() {
+  CAboutDlg dlg;
+  dlg.DoModal();
+}
+
+void CPagoraReaderDlg::OnPaint() {
+  if (!IsIconic()) {
+    CKwDialog::OnPaint();
+    return;
+  }
+  CPaintDC dc(this);
+  SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+  CRect rc;
+  GetClientRect(&rc);
+  const int x = (rc.Width() - ::GetSystemMetrics(SM_CXICON) + 1) / 2;
+  const int y = (rc.Height() - ::GetSystemMetrics(SM_CYICON) + 1) / 2;
+  ::DrawIcon(dc, x, y, m_hIcon);
+}
+
+HCURSOR CPagoraReaderDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
+
+void CPagoraReaderDlg::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
+  CKwDialog::OnGetMinMaxInfo(lpMMI);
+  lpMMI->ptMinTrackSize.x = 800;
+  lpMMI->ptMinTrackSize.y = 600;
+}
+
+void CPagoraReaderDlg::OnSize(UINT nType, int cx, int cy) {
+  CKwDialog::OnSize(nType, cx, cy);
+  if (!::IsWindow(m_scrollPanel.m_hWnd)) return;
+  CRect rcClient, rcTabs;
+  GetClientRect(&rcClient);
+  m_dlgIndex.GetClientRect(&rcTabs);
+  const int nTabs = rcTabs.Width();
+  m_dlgToolBar.MoveWindow(nTabs + 2, 0, rcClient.Width() - nTabs - 3, kBarHeight, TRUE);
+  m_dlgToolBar.Invalidate(TRUE);
+  m_scrollPanel.MoveWindow(0, kBarHeight, rcClient.Width(), rcClient.Height() - kBarHeight, TRUE);
+}
+
+LRESULT CPagoraReaderDlg::OnCaptionHome(WPARAM, LPARAM) {
+  OpenHomePage();
+  return 0;
+}
+
+LRESULT CPagoraReaderDlg::OnCaptionHelp(WPARAM, LPARAM) {
+  RunAboutBox();
+  return 0;
+}

@@ -1,0 +1,612 @@
+// The reader's main window on real windows: the application object exists (as in the program, a
+// global) and holds the default book; the main window runs modally as InitInstance runs it, and
+// a thread timer drives the test's steps from inside its modal loop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "author/CHyperLink.h"
+#include "author/CKwFlashEditWnd.h"
+#include "author/PageTurnPainter.h"
+#include "controls/CKwSysCtrlFace.h"
+#include "reader/CPagoraReaderApp.h"
+#include "reader/CPagoraReaderDlg.h"
+#include "reader/ReaderBookLoader.h"
+#include "resources/reader/resource.h"
+#include "tests/SamplesDir.h"
+#include "tests/controls/Screenshot.h"
+
+CPagoraReaderApp theApp;
+
+namespace {
+
+TEST(ReaderWindowTitle, NameAfterItsLastDotInBrackets) {
+  const struct {
+    const wchar_t* pszAppName;
+    const wchar_t* pszTitle;
+  } cases[] = {
+      {L"Story", L"[Story] - PagoraReader v1.7"},
+      {L"My.Story", L"[Story] - PagoraReader v1.7"},
+      {L"a.b.c", L"[c] - PagoraReader v1.7"},
+      {L"Book.", L"[] - PagoraReader v1.7"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CString(c.pszTitle), ReaderWindowTitle(c.pszAppName));
+}
+
+// What the test saw of the main window's thread while the window ran.
+struct Seen {
+  std::vector<std::wstring> statusTexts;  // WM_SETTEXT to the navigation bar's status
+  std::vector<WPARAM> hotKeys;       // WM_HOTKEY ids
+};
+Seen g_seen;
+
+LRESULT CALLBACK SeeSentMessages(int nCode, WPARAM wParam, LPARAM lParam) {
+  const CWPSTRUCT* p = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (nCode == HC_ACTION && p->message == WM_SETTEXT && ::GetDlgCtrlID(p->hwnd) == IDC_NAVG_STATUS)
+    g_seen.statusTexts.push_back(reinterpret_cast<LPCWSTR>(p->lParam));
+  return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+LRESULT CALLBACK SeePostedMessages(int nCode, WPARAM wParam, LPARAM lParam) {
+  const MSG* p = reinterpret_cast<const MSG*>(lParam);
+  if (nCode == HC_ACTION && wParam == PM_REMOVE && p->message == WM_HOTKEY)
+    g_seen.hotKeys.push_back(p->wParam);
+  return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+// A plain top-level window of the test that counts the arrow keys it is given.
+int g_nArrowKeysDown = 0;
+LRESULT CALLBACK OtherWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_KEYDOWN && (wParam == VK_LEFT || wParam == VK_RIGHT)) ++g_nArrowKeysDown;
+  return ::DefWindowProcW(hWnd, message, wParam, lParam);
+}
+
+HWND CreateOtherWindow() {
+  WNDCLASSW wc = {};
+  wc.lpfnWndProc = &OtherWindowProc;
+  wc.hInstance = ::GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"ReaderTestOtherWindow";
+  ::RegisterClassW(&wc);
+  return ::CreateWindowExW(0, wc.lpszClassName, L"other", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100,
+                           nullptr, nullptr, wc.hInstance, nullptr);
+}
+
+void PressKey(WORD vk) {
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_KEYBOARD;
+  in[0].ki.wVk = in[1].ki.wVk = vk;
+  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  ::SendInput(2, in, sizeof(INPUT));
+}
+
+// The About box of this thread, if one is open.
+HWND FindAboutBox() {
+  const HWND hWnd = ::FindWindowW(nullptr, L"About PagoraReader");
+  return hWnd && ::GetWindowThreadProcessId(hWnd, nullptr) == ::GetCurrentThreadId() ? hWnd
+                                                                                      : nullptr;
+}
+
+// The page turns of these tests play no sound.
+UINT __cdecl NoFlipSound(LPVOID) { return 0; }
+
+// Runs the main window modally; every 20 ms the next step runs inside its loop until one returns
+// true, then the window is closed. An About box that a step opened is read and closed first.
+class ReaderWindow : public ::testing::Test {
+ protected:
+  using Step = std::function<bool(CPagoraReaderDlg&)>;
+
+  void SetUp() override {
+    NS_KwWinCtrl::InitSkinFaces();
+    NewBook(theApp.doc);
+    g_seen = Seen();
+    m_hSent = ::SetWindowsHookExW(WH_CALLWNDPROC, &SeeSentMessages, nullptr, ::GetCurrentThreadId());
+    m_hPosted = ::SetWindowsHookExW(WH_GETMESSAGE, &SeePostedMessages, nullptr,
+                                    ::GetCurrentThreadId());
+  }
+  void TearDown() override {
+    ::UnhookWindowsHookEx(m_hSent);
+    ::UnhookWindowsHookEx(m_hPosted);
+  }
+
+  void Run(std::vector<Step> steps) {
+    CPagoraReaderDlg dlg;
+    s_pDlg = &dlg;
+    s_steps = std::move(steps);
+    s_nStep = 0;
+    s_aboutTexts.clear();
+    theApp.pMainDlg = &dlg;
+    theApp.m_pMainWnd = &dlg;
+    dlg.m_dlgAreaShow.pfnFlipSound = &NoFlipSound;
+    const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 20, &Tick);
+    dlg.DoModal();
+    ::KillTimer(nullptr, nTimer);
+    theApp.pMainDlg = nullptr;
+    theApp.m_pMainWnd = nullptr;
+    s_pDlg = nullptr;
+    EXPECT_EQ(s_steps.size(), s_nStep) << "the window ended before its steps";
+  }
+
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (const HWND hAbout = FindAboutBox()) {
+      wchar_t szText[64] = {};
+      ::GetWindowTextW(::GetDlgItem(hAbout, IDOK), szText, 64);
+      s_aboutTexts.push_back(szText);
+      ::PostMessageW(hAbout, WM_COMMAND, IDOK, 0);
+      return;
+    }
+    if (s_bInStep || !s_pDlg) return;
+    s_bInStep = true;
+    if (s_nStep < s_steps.size() && s_steps[s_nStep](*s_pDlg)) ++s_nStep;
+    if (s_nStep == s_steps.size()) s_pDlg->PostMessage(WM_CLOSE);
+    s_bInStep = false;
+  }
+
+  static CRect ChildRect(CWnd& parent, CWnd& child) {
+    CRect rc;
+    child.GetWindowRect(&rc);
+    parent.ScreenToClient(&rc);
+    return rc;
+  }
+
+  static CString StatusText(CPagoraReaderDlg& dlg) {
+    CString strText;
+    dlg.m_scrollPanel.navBar.GetDlgItemText(IDC_NAVG_STATUS, strText);
+    return strText;
+  }
+
+  static inline CPagoraReaderDlg* s_pDlg = nullptr;
+  static inline std::vector<Step> s_steps;
+  static inline size_t s_nStep = 0;
+  static inline bool s_bInStep = false;
+  static inline std::vector<CString> s_aboutTexts;
+  HHOOK m_hSent = nullptr;
+  HHOOK m_hPosted = nullptr;
+};
+
+TEST_F(ReaderWindow, BareReaderOpensMaximisedOnTheCoverAndClearsTheStatusAfterLoading) {
+  CString strTitle;
+  Run({[&](CPagoraReaderDlg& dlg) {
+         if (dlg.IsLoading()) return false;
+         EXPECT_TRUE(dlg.IsZoomed());
+         dlg.GetWindowText(strTitle);
+         EXPECT_EQ(BST_CHECKED, dlg.m_dlgIndex.IsDlgButtonChecked(IDC_TAB_COVER));
+         EXPECT_EQ(BST_UNCHECKED, dlg.m_dlgIndex.IsDlgButtonChecked(IDC_TAB_CONTENT));
+         EXPECT_EQ(L"", StatusText(dlg));
+         EXPECT_EQ(SectionId::Cover, dlg.m_dlgArea.m_nSection);
+         // Tabs, tool bar beside them, the scroll panel below both.
+         CRect rcClient;
+         dlg.GetClientRect(&rcClient);
+         EXPECT_EQ(CRect(1, 0, 233, 23), ChildRect(dlg, dlg.m_dlgIndex));
+         EXPECT_EQ(CRect(234, 0, rcClient.right - 1, 23), ChildRect(dlg, dlg.m_dlgToolBar));
+         EXPECT_EQ(CRect(0, 23, rcClient.right, rcClient.bottom), ChildRect(dlg, dlg.m_scrollPanel));
+         return true;
+       },
+       [](CPagoraReaderDlg& dlg) {
+         // A later tick: the display has shown the window by then. The maximised frame lies
+         // partly off the screen, which the display cannot read.
+         CRect rcWindow, rcShot;
+         dlg.GetWindowRect(&rcWindow);
+         rcShot.IntersectRect(rcWindow, CRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN),
+                                              ::GetSystemMetrics(SM_CYSCREEN)));
+         EXPECT_TRUE(SaveSampleScreenshot(rcShot, L"reader-main-window.bmp"));
+         return true;
+       }});
+  EXPECT_EQ(ReaderWindowTitle(theApp.m_pszAppName), strTitle);
+  // From the loading text on (the static's creation sets its empty template text first).
+  const std::vector<std::wstring> statusTexts = {L"正在装载中...", L""};
+  const auto loading = std::find(g_seen.statusTexts.begin(), g_seen.statusTexts.end(), L"正在装载中...");
+  EXPECT_EQ(statusTexts, std::vector<std::wstring>(loading, g_seen.statusTexts.end()));
+  EXPECT_EQ(1u, theApp.doc.sections[SectionId::Cover].arrPages.size());
+}
+
+TEST_F(ReaderWindow, EnterAndEscapeKeepItOpen) {
+  Run({[](CPagoraReaderDlg& dlg) {
+         dlg.m_dlgArea.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+         dlg.m_dlgIndex.PostMessage(WM_KEYDOWN, VK_RETURN, 0);
+         dlg.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+         return true;
+       },
+       [](CPagoraReaderDlg& dlg) {
+         EXPECT_TRUE(dlg.IsWindowVisible());
+         return true;
+       }});
+}
+
+TEST_F(ReaderWindow, AboutBoxFromTheSystemMenuAndTheHelpButton) {
+  Run({[](CPagoraReaderDlg& dlg) {
+         const HMENU hPopup = ::GetSubMenu(dlg.GetSystemMenu(), 0);
+         wchar_t szItem[64] = {};
+         ::GetMenuStringW(hPopup, 0x10, szItem, 64, MF_BYCOMMAND);
+         EXPECT_STREQ(L"&About PagoraReader...", szItem);
+         dlg.SendMessage(WM_SYSCOMMAND, 0x10, 0);
+         dlg.SendMessage(0x91D, 0, 0);
+         return true;
+       }});
+  const std::vector<CString> aboutTexts = {L"OK", L"OK"};
+  EXPECT_EQ(aboutTexts, s_aboutTexts);
+}
+
+TEST_F(ReaderWindow, ArrowKeysTurnPagesWhereverTheFocusIsAndReachNoOtherWindow) {
+  const HWND hOther = CreateOtherWindow();
+  g_nArrowKeysDown = 0;
+  int nSection = -1;
+  Run({[&](CPagoraReaderDlg& dlg) {
+         if (dlg.IsLoading()) return false;  // the loaded book starts on its cover
+         ::SetForegroundWindow(hOther);
+         ::SetFocus(hOther);
+         PressKey(VK_RIGHT);
+         PressKey(VK_RIGHT);
+         PressKey(VK_LEFT);
+         return true;
+       },
+       [&](CPagoraReaderDlg& dlg) {
+         nSection = dlg.m_dlgArea.m_nSection;
+         return g_seen.hotKeys.size() >= 3;
+       }});
+  const std::vector<WPARAM> hotKeys = {IDHK_NEXTPAGE, IDHK_NEXTPAGE, IDHK_PREVPAGE};
+  EXPECT_EQ(hotKeys, g_seen.hotKeys);
+  EXPECT_EQ(SectionId::Preface, nSection);
+  EXPECT_EQ(0, g_nArrowKeysDown);
+  // Once the reader has ended the keys are free again.
+  EXPECT_TRUE(::RegisterHotKey(hOther, 1, 0, VK_RIGHT));
+  ::UnregisterHotKey(hOther, 1);
+  ::DestroyWindow(hOther);
+}
+
+using Positions = std::vector<std::pair<int, int>>;
+
+// The book made of the default book's sections with n content pages.
+void SetContentPages(size_t n) {
+  auto& pages = theApp.doc.sections[SectionId::Content].arrPages;
+  pages.resize(n, pages.front());
+}
+
+TEST_F(ReaderWindow, OnePageStepsWalkTheWholeBookAndStopAtItsEnds) {
+  Positions forward, backward;
+  Run({[&](CPagoraReaderDlg& dlg) {
+    if (dlg.IsLoading()) return false;
+    SetContentPages(3);
+    CPagoraAreaDlg& area = dlg.m_dlgArea;
+    CKwNavgDlg& bar = dlg.m_scrollPanel.navBar;
+    for (int i = 0; i < 7; ++i) {
+      bar.NextPage();
+      forward.emplace_back(area.m_nSection, area.m_nPage);
+    }
+    for (int i = 0; i < 7; ++i) {
+      bar.PreviousPage();
+      backward.emplace_back(area.m_nSection, area.m_nPage);
+    }
+    return true;
+  }});
+  EXPECT_EQ((Positions{{1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {4, 0}, {4, 0}}), forward);
+  EXPECT_EQ((Positions{{3, 2}, {3, 1}, {3, 0}, {2, 0}, {1, 0}, {0, 0}, {0, 0}}), backward);
+}
+
+TEST_F(ReaderWindow, AutomaticFlipTurnsPictureBooksEveryFlipTimePlusOneTicksUpToTheBackCover) {
+  theApp.iAutoFlip = 1;
+  theApp.iAutoFlipTime = 7;
+  Positions album;
+  std::vector<int> otherTypesMoved;
+  Run({[&](CPagoraReaderDlg& dlg) {
+    if (dlg.IsLoading()) return false;
+    CPagoraAreaDlg& area = dlg.m_dlgArea;
+    // The real timers run too, but only between steps: this step sends its ticks in one go.
+    for (int nType : {BookType::Normal, BookType::FlashCollection, BookType::MusicBox}) {
+      theApp.doc.nBookType = nType;
+      for (int i = 0; i < 40; ++i) area.SendMessage(WM_TIMER, 1);
+      if (area.m_nSection != SectionId::Cover) otherTypesMoved.push_back(nType);
+    }
+    theApp.doc.nBookType = BookType::Album;
+    SetContentPages(2);
+    area.m_nFlipTicks = 0;
+    for (int nTick = 1; nTick <= 64; ++nTick) {
+      area.SendMessage(WM_TIMER, 1);
+      if (nTick % 8 == 7) album.emplace_back(area.m_nSection, area.m_nPage);  // not yet
+      if (nTick % 8 == 0) album.emplace_back(area.m_nSection, area.m_nPage);
+    }
+    return true;
+  }});
+  theApp.iAutoFlip = 0;
+  EXPECT_TRUE(otherTypesMoved.empty());
+  EXPECT_EQ((Positions{{0, 0}, {1, 0}, {1, 0}, {2, 0}, {2, 0}, {3, 0}, {3, 0}, {3, 1},
+                       {3, 1}, {4, 0}, {4, 0}, {4, 0}, {4, 0}, {4, 0}, {4, 0}, {4, 0}}),
+            album);
+}
+
+TEST_F(ReaderWindow, AKeyTakenBeforehandStaysWithItsOwner) {
+  const HWND hOther = CreateOtherWindow();
+  ASSERT_TRUE(::RegisterHotKey(hOther, 7, 0, VK_LEFT));
+  Run({[&](CPagoraReaderDlg&) {
+         PressKey(VK_LEFT);
+         PressKey(VK_RIGHT);
+         return true;
+       },
+       [](CPagoraReaderDlg&) { return g_seen.hotKeys.size() >= 2; }});
+  const std::vector<WPARAM> hotKeys = {7, IDHK_NEXTPAGE};
+  EXPECT_EQ(hotKeys, g_seen.hotKeys);
+  ::UnregisterHotKey(hOther, 7);
+  ::DestroyWindow(hOther);
+}
+
+CharItem BoxChar(wchar_t ch, int nLeft) {
+  CharItem c;
+  c.ch = ch;
+  c.rcBox = {nLeft, 0, nLeft + 10, 16};
+  return c;
+}
+
+// The colour of a pixel of the page area, as the screen shows it.
+COLORREF AreaPixel(CPagoraAreaDlg& area, int x, int y) {
+  const HDC hdc = ::GetDC(area.m_hWnd);
+  const COLORREF colour = ::GetPixel(hdc, x, y);
+  ::ReleaseDC(area.m_hWnd, hdc);
+  return colour;
+}
+
+TEST_F(ReaderWindow, ReadingLineUnderlinesOneCharacterEveryWordNumTicksOnTextPages) {
+  theApp.iShowLine = 1;
+  theApp.iShowLineWordNum = 3;
+  struct Tick {
+    int nTicks;        // WM_TIMER 2 sent
+    int nLineChar;     // the index after them
+    int x, y;          // a pixel that must now be blue
+  };
+  Run({[&](CPagoraReaderDlg& dlg) {
+    if (dlg.IsLoading()) return false;  // the loaded book replaces the document
+    ReaderBookPage& page = theApp.doc.sections[SectionId::Content].arrPages.at(0);
+    page.arrBoxRect = {RECT{20, 30, 200, 300}, RECT{300, 30, 480, 300}};
+    page.arrBoxText = {{BoxChar(L'a', 0), BoxChar(L'\n', 10), BoxChar(L'\x3000', 20)},
+                       {BoxChar(L'b', 0)}};
+    CPagoraAreaDlg& area = dlg.m_dlgArea;
+    // The real timers run too, but only between steps: this step sends its ticks in one go.
+    area.ShowPage(SectionId::Content, 0);
+    const Tick ticks[] = {{2, 0, -1, -1},   // level 3: nothing before the third tick
+                          {1, 1, 20, 46},   // 'a': from x 20 to 29 on the row of its bottom
+                          {3, 2, -1, -1},   // line feed: a step, no line
+                          {3, 3, -1, -1},   // ideographic space: a step, no line
+                          {3, 4, 309, 46},  // box 1's first character
+                          {9, 4, -1, -1}};  // past the end of box 1: it stays
+    for (const Tick& t : ticks) {
+      for (int i = 0; i < t.nTicks; ++i) area.SendMessage(WM_TIMER, 2);
+      EXPECT_EQ(t.nLineChar, area.m_nLineChar);
+      if (t.x >= 0) {
+        EXPECT_EQ(RGB(0, 0, 255), AreaPixel(area, t.x, t.y)) << t.x;
+      }
+    }
+    EXPECT_NE(RGB(0, 0, 255), AreaPixel(area, 30, 46));  // the line ends before the box's right
+    EXPECT_NE(RGB(0, 0, 255), AreaPixel(area, 35, 46));  // nothing under the line feed
+    EXPECT_NE(RGB(0, 0, 255), AreaPixel(area, 20, 45));
+    // Another page starts again at the first character; an album or the preface draws none.
+    area.ShowPage(SectionId::Content, 0);
+    EXPECT_EQ(0, area.m_nLineChar);
+    theApp.doc.nBookType = BookType::Album;
+    for (int i = 0; i < 3; ++i) area.SendMessage(WM_TIMER, 2);
+    theApp.doc.nBookType = BookType::Normal;
+    area.ShowPage(SectionId::Preface, 0);
+    for (int i = 0; i < 3; ++i) area.SendMessage(WM_TIMER, 2);
+    EXPECT_EQ(0, area.m_nLineChar);
+    // A page with one text box reads the missing second box as empty.
+    area.ShowPage(SectionId::Content, 0);
+    page.arrBoxText.resize(1);
+    page.arrBoxRect.resize(1);
+    for (int i = 0; i < 30; ++i) area.SendMessage(WM_TIMER, 2);
+    EXPECT_EQ(3, area.m_nLineChar);
+    return true;
+  }});
+  theApp.iShowLine = 0;
+}
+
+// ---- Pages rendered into the halves, links and Flash windows
+
+// A 24-bit picture of one colour.
+void FillPicture(CKwXImage& image, int w, int h, COLORREF cr) {
+  image.Create(w, h, 24);
+  const HDC hdc = image.GetDC();
+  const RECT rc = {0, 0, w, h};
+  const HBRUSH hBrush = ::CreateSolidBrush(cr);
+  ::FillRect(hdc, &rc, hBrush);
+  ::DeleteObject(hBrush);
+  image.ReleaseDC();
+}
+
+COLORREF PicturePixel(const CKwXImage& image, int x, int y) {
+  const COLORREF cr = ::GetPixel(image.GetDC(), x, y);
+  image.ReleaseDC();
+  return cr;
+}
+
+// How many pixels of the rectangle differ between two pictures.
+int DifferingPixels(const CKwXImage& a, const CKwXImage& b, const RECT& rc) {
+  int n = 0;
+  for (int y = rc.top; y < rc.bottom; ++y)
+    for (int x = rc.left; x < rc.right; ++x)
+      if (PicturePixel(a, x, y) != PicturePixel(b, x, y)) ++n;
+  return n;
+}
+
+int PixelsOf(const CKwXImage& image, COLORREF cr) {
+  int n = 0;
+  for (int y = 0; y < image.GetHeight(); ++y)
+    for (int x = 0; x < image.GetWidth(); ++x)
+      if (PicturePixel(image, x, y) == cr) ++n;
+  return n;
+}
+
+TEST(ReaderPageImages, AlbumFramesComeFirstAndNothingIsDrawnInsideForNoOrOnePixelPictures) {
+  const RECT rc = {20, 20, 220, 170};
+  const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0);
+  struct Case {
+    int nBookType;
+    int iw, ih;       // 0: an image element without picture data
+    bool bFrames;
+    bool bPicture;
+  } cases[] = {
+      {BookType::Album, 0, 0, true, false},
+      {BookType::Album, 1, 1, true, false},
+      {BookType::Album, 1, 60, true, false},
+      {BookType::Album, 400, 300, true, true},
+      {BookType::Normal, 0, 0, false, false},
+      {BookType::Normal, 1, 1, false, false},  // no placeholder text either
+  };
+  for (const Case& c : cases) {
+    CKwXImage canvas, picture;
+    FillPicture(canvas, 240, 200, white);
+    if (c.iw > 0) FillPicture(picture, c.iw, c.ih, black);
+    DrawPageImage(canvas.GetDC(), c.nBookType, picture, rc);
+    canvas.ReleaseDC();
+    const std::string where = std::to_string(c.nBookType) + ": " + std::to_string(c.iw);
+    EXPECT_EQ(c.bFrames, PicturePixel(canvas, 20, 100) == PictureFramePen) << where;
+    EXPECT_EQ(c.bFrames, PicturePixel(canvas, 28, 100) == PictureFrameFill) << where;
+    EXPECT_EQ(c.bPicture, PixelsOf(canvas, black) > 0) << where;
+    if (!c.bFrames) {
+      EXPECT_EQ(240 * 200, PixelsOf(canvas, white)) << where;
+    }
+  }
+}
+
+// The area as its window shows it, saved in the samples folder.
+bool ShootWindow(HWND hWnd, const wchar_t* pszName) {
+  ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const std::wstring strDir = SamplesDir();
+  if (strDir.empty()) return true;
+  RECT rc;
+  ::GetClientRect(hWnd, &rc);
+  const HDC hWindowDC = ::GetDC(hWnd);
+  const HDC hShot = ::CreateCompatibleDC(hWindowDC);
+  const HBITMAP hBitmap = ::CreateCompatibleBitmap(hWindowDC, rc.right, rc.bottom);
+  const HGDIOBJ hOld = ::SelectObject(hShot, hBitmap);
+  ::BitBlt(hShot, 0, 0, rc.right, rc.bottom, hWindowDC, 0, 0, SRCCOPY);
+  ::SelectObject(hShot, hOld);
+  const bool bSaved = SaveBitmapFile(hShot, hBitmap, rc.right, rc.bottom, strDir + pszName);
+  ::DeleteObject(hBitmap);
+  ::DeleteDC(hShot);
+  ::ReleaseDC(hWnd, hWindowDC);
+  return bSaved;
+}
+
+TEST_F(ReaderWindow, TurnsRenderThePageWithoutLineEndMarksAndTheShownPageKeepsItsHalves) {
+  Run({[&](CPagoraReaderDlg& dlg) {
+         if (dlg.IsLoading()) return false;
+         EXPECT_TRUE(ShootWindow(dlg.m_dlgArea.m_hWnd, L"reader-cover.bmp"));
+         SetContentPages(2);
+         ReaderBookPage& page = theApp.doc.sections[SectionId::Content].arrPages.at(0);
+         page.arrBoxRect = {RECT{60, 60, 400, 400}};
+         page.arrBoxText = {{BoxChar(L'\n', 0), BoxChar(L'W', 20)}};
+         CPagoraAreaDlg& area = dlg.m_dlgArea;
+         area.ShowPage(SectionId::Content, 0);
+         EXPECT_TRUE(area.IsWindowVisible());
+         EXPECT_FALSE(dlg.m_dlgAreaShow.IsWindowVisible());
+         // The same page without its text, rendered beside it.
+         ReaderBookPage bare = page;
+         bare.arrBoxText = {{}};
+         CKwXImage bareLeft, bareRight;
+         dlg.m_dlgAreaShow.RenderPage(bare, SectionId::Content, 0, bareLeft, bareRight);
+         const RECT lineFeed = {60, 60, 70, 76}, letter = {80, 60, 90, 76};
+         EXPECT_EQ(0, DifferingPixels(area.m_imgLeft, bareLeft, lineFeed));
+         EXPECT_GT(DifferingPixels(area.m_imgLeft, bareLeft, letter), 0);
+         // Shown again where it is: no turn, the halves stay as they are.
+         page.arrBoxText = {{}};
+         area.ShowPage(SectionId::Content, 0);
+         EXPECT_GT(DifferingPixels(area.m_imgLeft, bareLeft, letter), 0);
+         // A turn away and back renders the page as it is now.
+         dlg.m_scrollPanel.navBar.NextPage();
+         dlg.m_scrollPanel.navBar.PreviousPage();
+         EXPECT_EQ(0, DifferingPixels(area.m_imgLeft, bareLeft, letter));
+         return true;
+       },
+       [&](CPagoraReaderDlg& dlg) {
+         // A frame in the middle of the turn from content page 0 to page 1.
+         CPagoraAreaShowDlg& turn = dlg.m_dlgAreaShow;
+         turn.RenderPageImages(SectionId::Content, 0, SectionId::Content, 1);
+         turn.ShowWindow(SW_SHOW);
+         CRect rc;
+         turn.GetClientRect(&rc);
+         const ReaderBookDocument& doc = theApp.doc;
+         CClientDC dc(&turn);
+         turn.DrawTurnFrame(dc.GetSafeHdc(), TRUE, 0, 3, rc, doc.rcLeftText.top - doc.nMarginTop,
+                            doc.rcLeftText.bottom + doc.nMarginBottom);
+         ::GdiFlush();
+         EXPECT_TRUE(ShootWindow(turn.m_hWnd, L"reader-turn-frame.bmp"));
+         turn.ShowWindow(SW_HIDE);
+         return true;
+       }});
+}
+
+// Presses and releases the mouse on a link.
+void ClickLink(const SKwPageChild& link) {
+  link.pWnd->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+  link.pWnd->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+}
+
+TEST_F(ReaderWindow, CatalogLinksTurnToTheirContentPageAndOthersStay) {
+  Run({[&](CPagoraReaderDlg& dlg) {
+         if (dlg.IsLoading()) return false;
+         SetContentPages(5);
+         theApp.doc.sections[SectionId::Catlog].arrPages.at(0).strExtraInfo =
+             L"000406第四章\n000006无页\n000606过头\n";
+         CPagoraAreaDlg& area = dlg.m_dlgArea;
+         area.ShowPage(SectionId::Catlog, 0);
+         EXPECT_EQ(3u, area.m_arrLinks.size());
+         EXPECT_EQ(3, area.m_nLinkCount);
+         EXPECT_TRUE(ShootWindow(area.m_hWnd, L"reader-catalog.bmp"));
+         ClickLink(area.m_arrLinks.at(1));  // names no page
+         ClickLink(area.m_arrLinks.at(2));  // past the last content page
+         area.PostMessage(WM_HYPERLINK_SHOWPAGE, static_cast<WPARAM>(-1), 0);
+         return true;
+       },
+       [&](CPagoraReaderDlg& dlg) {
+         CPagoraAreaDlg& area = dlg.m_dlgArea;
+         EXPECT_EQ(SectionId::Catlog, area.m_nSection);
+         EXPECT_EQ(3u, area.m_arrLinks.size());
+         ClickLink(area.m_arrLinks.at(0));
+         return true;
+       },
+       [&](CPagoraReaderDlg& dlg) {
+         CPagoraAreaDlg& area = dlg.m_dlgArea;
+         EXPECT_EQ(SectionId::Content, area.m_nSection);
+         EXPECT_EQ(3, area.m_nPage);
+         EXPECT_TRUE(area.m_arrLinks.empty());
+         EXPECT_EQ(0, area.m_nLinkCount);
+         EXPECT_EQ(BST_CHECKED, dlg.m_dlgIndex.IsDlgButtonChecked(IDC_TAB_CONTENT));
+         return true;
+       }});
+}
+
+TEST_F(ReaderWindow, FlashWindowsCarryTheirWorkingCopiesAndGoWithTheirPage) {
+  const CString strMovie = L"C:\\Temp\\KwFlashTemp0.swf";
+  Run({[&](CPagoraReaderDlg& dlg) {
+         if (dlg.IsLoading()) return false;
+         CPagoraAreaDlg& area = dlg.m_dlgArea;
+         for (int nType : {BookType::Normal, BookType::FlashCollection}) {
+           theApp.doc.nBookType = nType;
+           ReaderBookPage& page = theApp.doc.sections[SectionId::Content].arrPages.at(0);
+           page.arrFlashRect = {RECT{40, 40, 240, 200}, RECT{520, 40, 720, 200}};
+           page.arrFlash.assign(2, FlashItem());
+           page.arrFlash[0].strWorkPath = strMovie;
+           area.ShowPage(SectionId::Content, 0);
+           if (nType == BookType::Normal) {
+             EXPECT_TRUE(area.m_arrFlash.empty());
+           } else {
+             EXPECT_EQ(2u, area.m_arrFlash.size());
+             EXPECT_EQ(2, area.m_nFlashCount);
+             for (int n = 0; n < 2 && n < static_cast<int>(area.m_arrFlash.size()); ++n) {
+               auto* pFlash = static_cast<CKwFlashEditWnd*>(area.m_arrFlash[n].pWnd);
+               EXPECT_EQ(3224 + n, pFlash->GetDlgCtrlID());
+               EXPECT_EQ(n == 0 ? strMovie : CString(), pFlash->m_flash.GetMovie());
+             }
+           }
+           area.ShowPage(SectionId::Preface, 0);
+           EXPECT_TRUE(area.m_arrFlash.empty());
+           EXPECT_EQ(0, area.m_nFlashCount);
+           EXPECT_EQ(nullptr, ::GetDlgItem(area.m_hWnd, 3224));
+         }
+         theApp.doc.nBookType = BookType::Normal;
+         return true;
+       }});
+}
+
+}  // namespace
