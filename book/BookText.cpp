@@ -368,7 +368,10 @@ void ParseColorTable(BasicBookDocument<P>& doc, const CString& strBlock)
 void ParseFontItem(FontItem& item, const CString& strEntry, float fScale)
 {
     CString strRest = strEntry;
-    const CString strFace = CutValue(strRest);
+    // A save trims white space off the front of the entry, which is the face name's front: read
+    // the name as a save would write it, so saving never changes a font.
+    CString strFace = CutValue(strRest);
+    strFace.TrimLeft();
     CopyFaceName(item.szFaceName, strFace);
     item.nSize = ReadInt(CutValue(strRest));
     item.nHeight = UnitsToPixels(item.nSize, fScale);

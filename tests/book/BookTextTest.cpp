@@ -532,6 +532,8 @@ TEST(BookTextParser, FontEntryTable)
         {L"A,-8,-1,257,511,-1", L"A", -8, -1, 1, 255, 255},     // style values as bytes
         {L"0123456789012345678901234567890123456789,1,2,3,4,5",
          L"0123456789012345678901234567890", 1, 2, 3, 4, 5},   // face cut to 31 characters
+        {L"\t\r Arial ,1,2,3,4,5", L"Arial ", 1, 2, 3, 4, 5},      // front white space: gone as a save drops it
+        {L"\n ,1,2,3,4,5", L"", 1, 2, 3, 4, 5},
     };
     for (const Case& c : cases)
     {
