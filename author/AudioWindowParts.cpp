@@ -1,23 +1,6 @@
 #include "author/AudioWindowParts.h"
 
-#include "controls/WindowScrollInfo.h"
-
 using NS_KwWinCtrl::CLogListCtrl;
-
-void CreateAudioList(CLogListCtrl& list, CWnd* pParent, UINT nPlaceId, UINT nId) {
-  CRect rect;
-  ::GetWindowRect(::GetDlgItem(pParent->m_hWnd, static_cast<int>(nPlaceId)), &rect);
-  pParent->ScreenToClient(&rect);
-  list.Create(pParent, nId, rect);
-  NS_KwWinCtrl::AttachWindowScrollBars(list.m_hWnd);
-  list.m_nHeaderHeight = 20;
-  list.m_nRowHeight = 20;
-  list.m_bResizing = TRUE;
-  list.m_bHeaderSort = FALSE;
-  list.m_bMultiSelect = FALSE;
-  list.m_nVScrollWidth = 15;
-  list.m_nHScrollHeight = 15;
-}
 
 int SelectedRow(const CLogListCtrl& list) {
   const int row = list.GetFirstSelectedItem();

@@ -1,5 +1,5 @@
-// What the background-music dialog and the music-box panel share: their lists made over a hidden
-// placeholder static, the play buttons' repaint, the selected row and the audio-file dialog.
+// What the background-music dialog and the music-box panel share: the play buttons' repaint, the
+// selected row and the audio-file dialog.
 #pragma once
 #include <vector>
 
@@ -8,11 +8,6 @@
 
 // The fill colour of the audio windows' play buttons.
 constexpr COLORREF kAudioButtonFill = 0xEBBA6C;
-
-// Creates `list` with control id nId on the placeholder static's rectangle, gives it skinned
-// scroll bars and the options both windows use: header and rows 20 pixels, one row selectable,
-// no sorting by the header, columns resized at their heading edges, bars 15 pixels.
-void CreateAudioList(NS_KwWinCtrl::CLogListCtrl& list, CWnd* pParent, UINT nPlaceId, UINT nId);
 
 // The first selected row; -1 when there is none (or it is out of the list).
 int SelectedRow(const NS_KwWinCtrl::CLogListCtrl& list);

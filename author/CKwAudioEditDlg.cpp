@@ -6,6 +6,7 @@
 
 #include "author/AudioWindowParts.h"
 #include "author/CPagoraApp.h"
+#include "author/DialogListSetup.h"
 #include "book/Id3v1Tag.h"
 #include "book/LyricTime.h"
 #include "book/MediaFiles.h"
@@ -49,7 +50,6 @@ void InsertColumns(CLogListCtrl& list, const ListColumn (&columns)[N]) {
 
 // The panel's own list options on top of those the audio windows share.
 void SetUpPanelList(CLogListCtrl& list) {
-  list.m_nRowHeaderWidth = 1;
   list.m_bColumnDrag = FALSE;
   list.m_bItemDrag = FALSE;
 }
@@ -153,10 +153,10 @@ BOOL CKwAudioEditDlg::OnInitDialog() {
   static const ListColumn kSongColumns[] = {{L"", 20, false},     {L"标题", 180, true}, {L"艺术家", 100, true},
                                             {L"年代", 60, true},  {L"专集", 60, true},  {L"备注", 100, true}};
   static const ListColumn kLyricColumns[] = {{L"", 20, false}, {L"时码", 80, true}, {L"歌词", 200, true}};
-  CreateAudioList(m_listSongs, this, IDC_AUDIO_LISTPLACE, IDC_AUDIO_LIST);
+  CreateDialogList(m_listSongs, this, IDC_AUDIO_LISTPLACE, IDC_AUDIO_LIST);
   SetUpPanelList(m_listSongs);
   InsertColumns(m_listSongs, kSongColumns);
-  CreateAudioList(m_listLyrics, this, IDC_MUSICBOX_LYRICPLACE, IDC_MUSICBOX_LYRICS);
+  CreateDialogList(m_listLyrics, this, IDC_MUSICBOX_LYRICPLACE, IDC_MUSICBOX_LYRICS);
   SetUpPanelList(m_listLyrics);
   InsertColumns(m_listLyrics, kLyricColumns);
 

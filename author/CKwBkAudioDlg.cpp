@@ -4,6 +4,7 @@
 
 #include "author/AudioWindowParts.h"
 #include "author/CPagoraApp.h"
+#include "author/DialogListSetup.h"
 #include "book/MediaFiles.h"
 #include "resources/author/resource.h"
 
@@ -39,7 +40,7 @@ void CKwBkAudioDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CKwBkAudioDlg::OnInitDialog() {
   CKwDialog::OnInitDialog();
-  CreateAudioList(lstTracks, this, IDC_AUDIO_LISTPLACE, IDC_AUDIO_LIST);
+  CreateDialogList(lstTracks, this, IDC_AUDIO_LISTPLACE, IDC_AUDIO_LIST);
   lstTracks.m_bRowNumbers = FALSE;
   CRect rect;
   lstTracks.GetClientRect(&rect);
@@ -64,6 +65,11 @@ void CKwBkAudioDlg::FillMusicList() {
   SelectOnlyRow(lstTracks, 0);
   lstTracks.RecalcLayout();
   lstTracks.Invalidate();
+}
+
+void CKwBkAudioDlg::ClearMusicList() {
+  lstTracks.DeleteAllItems();
+  if (lstTracks.m_hWnd) lstTracks.RecalcLayout();
 }
 
 void CKwBkAudioDlg::OnAdd() {

@@ -18,6 +18,8 @@ class CKwBkAudioDlg : public NS_KwWinCtrl::CKwDialog {
 
   // Rebuilds the list from the book's playlist and selects row 0; plays nothing.
   void FillMusicList();
+  // Empties the list (a new book has no tracks); plays on what plays.
+  void ClearMusicList();
   // Appends the files as tracks (the add command after its file dialog).
   void AddTracks(const std::vector<CString>& paths);
   bool IsPlaying() const { return btnPlay.m_nGlyph == 1; }

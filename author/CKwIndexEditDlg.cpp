@@ -4,7 +4,7 @@
 
 #include "author/CKwIndexAddDlg.h"
 #include "author/CatalogText.h"
-#include "controls/WindowScrollInfo.h"
+#include "author/DialogListSetup.h"
 #include "resources/author/resource.h"
 
 using NS_KwWinCtrl::CKwDialog;
@@ -24,21 +24,10 @@ CKwIndexEditDlg::CKwIndexEditDlg(BookDocument& doc, CWnd* pParent)
 BOOL CKwIndexEditDlg::OnInitDialog() {
   CKwDialog::OnInitDialog();
   SetDialogIcon(hIcon);
-  CRect rcList;
-  GetDlgItem(IDC_INDEX_LISTPLACE)->GetWindowRect(&rcList);
-  ScreenToClient(&rcList);
-  lstEntries.Create(this, IDC_INDEX_LIST, rcList);
-  NS_KwWinCtrl::AttachWindowScrollBars(lstEntries.m_hWnd);
-  lstEntries.m_nViewMode = NS_KwWinCtrl::kViewReport;
+  CreateDialogList(lstEntries, this, IDC_INDEX_LISTPLACE, IDC_INDEX_LIST);
   lstEntries.m_bRowNumbers = FALSE;
-  lstEntries.SetColumnWidth(-1, 0);  // the row-header column shrinks to nothing
-  lstEntries.m_nHeaderHeight = 20;
-  lstEntries.m_nRowHeight = 20;
-  lstEntries.m_bMultiSelect = FALSE;
-  lstEntries.m_bHeaderSort = FALSE;
-  lstEntries.m_bResizing = TRUE;
-  lstEntries.m_nHScrollHeight = 15;
-  lstEntries.m_nVScrollWidth = 15;
+  CRect rcList;
+  lstEntries.GetWindowRect(&rcList);
   lstEntries.InsertColumn(0, L"页码", 80, 0);
   lstEntries.InsertColumn(1, L"标题", rcList.Width() - 100, 0);
   for (const CatalogEntry& entry : ParseCatalogText(CatalogTextOf(m_doc)))

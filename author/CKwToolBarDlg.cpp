@@ -54,6 +54,7 @@ int CALLBACK AddFontFamily(const LOGFONTW* pLogFont, const TEXTMETRICW*, DWORD, 
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CKwToolBarDlg, NS_KwWinCtrl::CKwChildDialog)
+  ON_BN_CLICKED(IDC_BTN_BKAUDIO, &CKwToolBarDlg::OnBkAudio)
   ON_BN_CLICKED(IDC_BTN_ADDPAGE, &CKwToolBarDlg::OnAddPage)
   ON_BN_CLICKED(IDC_BTN_DELPAGE, &CKwToolBarDlg::OnDelPage)
   ON_BN_CLICKED(IDC_BTN_INSERTFLASH, &CKwToolBarDlg::OnInsertFlash)
@@ -102,11 +103,24 @@ BOOL CKwToolBarDlg::OnInitDialog() {
   CKwChildDialog::OnInitDialog();
   if (m_hBandBitmap) ::DeleteObject(m_hBandBitmap);
   m_hBandBitmap = NS_KwWinCtrl::LoadSkinBitmap(L"ChildDialogCaption");
+  CreateBkAudioDialog();
   InitButtons();
   InitCombos();
   InitPickers();
   return TRUE;
 }
+
+// The playlist window lives as long as the toolbar: shown on request, hidden when closed, its
+// playback going on in between.
+void CKwToolBarDlg::CreateBkAudioDialog() {
+  if (!m_dlgBkAudio.Create(IDD_KW_BKAUDIO, this)) return;
+  CRect rcClient;
+  m_dlgBkAudio.GetClientRect(&rcClient);
+  m_dlgBkAudio.MoveWindow(100, 100, rcClient.Width(), rcClient.Height());
+  m_dlgBkAudio.ShowWindow(SW_HIDE);
+}
+
+void CKwToolBarDlg::OnBkAudio() { m_dlgBkAudio.ShowWindow(SW_SHOW); }
 
 void CKwToolBarDlg::InitButtons() {
   for (int i = 0; i < kToolBarItemCount; ++i) {

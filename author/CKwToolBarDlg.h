@@ -3,6 +3,7 @@
 // show follows the shown section and the book type (LayoutToolBar); the format tools change the
 // application's current format and hand the change to the canvas's active text box.
 #pragma once
+#include "author/CKwBkAudioDlg.h"
 #include "author/ToolBarLayout.h"
 #include "book/BookDocument.h"
 #include "book/CharItem.h"
@@ -34,6 +35,7 @@ class CKwToolBarDlg : public NS_KwWinCtrl::CKwChildDialog {
   // The tools show a character's format.
   void ShowCharFormat(const CharItem& record);
 
+  CKwBkAudioDlg m_dlgBkAudio;  // created hidden; closing it only hides it again
   NS_KwWinCtrl::CKwComboBox m_cmbFontName;
   NS_KwWinCtrl::CKwComboBox m_cmbFontSize;
   NS_KwWinCtrl::CKwComboBox m_cmbEffect;
@@ -53,6 +55,7 @@ class CKwToolBarDlg : public NS_KwWinCtrl::CKwChildDialog {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
 
+  afx_msg void OnBkAudio();
   afx_msg void OnAddPage();
   afx_msg void OnDelPage();
   afx_msg void OnInsertFlash();
@@ -68,6 +71,7 @@ class CKwToolBarDlg : public NS_KwWinCtrl::CKwChildDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
+  void CreateBkAudioDialog();
   void InitButtons();
   void InitCombos();
   void FillFontNames();

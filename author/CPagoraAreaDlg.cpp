@@ -364,8 +364,12 @@ void CPagoraAreaDlg::NewDocument() {
   ShowPage(SectionId::Cover, 0);
   NewBook(doc, dialog.nBookType);
   ShowPage(SectionId::Cover, 0);
-  if (CPagoraDlg* pMain = GetPagoraApp().pMainDlg) pMain->m_dlgToolBar.LayoutToolBar(0);
+  CPagoraDlg* pMain = GetPagoraApp().pMainDlg;
+  if (pMain) pMain->m_dlgToolBar.LayoutToolBar(0);
   doc.bModified = 0;
+  // The old book's tracks and songs leave with it.
+  if (pMain) pMain->m_dlgToolBar.m_dlgBkAudio.ClearMusicList();
+  m_dlgMusicBox.ClearMusicBox();
 }
 
 void CPagoraAreaDlg::OpenDocument() {

@@ -146,6 +146,7 @@ void CPagoraDlg::SetStatusText(const CString& strText) { m_scrollPanel.navBar.Se
 
 void CPagoraDlg::RefreshViews() {
   m_dlgArea.ShowPage(SectionId::Cover, 0);
+  m_dlgToolBar.m_dlgBkAudio.FillMusicList();
   m_dlgArea.m_dlgMusicBox.ReadMusicBoxAudio();
   ShowCoverNavigation();
 }

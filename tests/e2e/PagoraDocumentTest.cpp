@@ -8,6 +8,7 @@
 #include "tests/SamplesDir.h"
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/TestBookHost.h"
+#include "tests/e2e/EditingSteps.h"
 #include "tests/e2e/PagoraDriver.h"
 
 namespace {
@@ -16,16 +17,6 @@ constexpr UINT kCaptionOpen = 0x915;
 constexpr UINT kCaptionSave = 0x916;
 constexpr UINT kCaptionPublish = 0x918;
 constexpr wchar_t kSavePrompt[] = L"是否保存对文档的修改?";
-
-// Posts the caption message, answers its file dialog with the path and waits until the file is
-// there and the status line is empty again.
-void WriteThroughDialog(const PagoraDriver& pagora, UINT message, const wchar_t* title,
-                        const std::wstring& path) {
-  pagora.Post(message);
-  ASSERT_TRUE(pagora.AnswerFileDialog(title, path));
-  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return ScratchFolder::Exists(path); }));
-  ASSERT_TRUE(pagora.WaitForStatusEmpty());
-}
 
 RECT ClientRectOf(HWND child, HWND parent) {
   RECT rc;
@@ -50,18 +41,6 @@ bool HasChildAt(HWND parent, int left, int top, int width, int height) {
       return true;
   }
   return false;
-}
-
-std::vector<BYTE> BookResource(const std::wstring& program) {
-  std::vector<BYTE> bytes;
-  HMODULE module = ::LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  if (!module) return bytes;
-  if (HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(129), MAKEINTRESOURCEW(10))) {
-    const BYTE* data = static_cast<const BYTE*>(::LockResource(::LoadResource(module, found)));
-    bytes.assign(data, data + ::SizeofResource(module, found));
-  }
-  ::FreeLibrary(module);
-  return bytes;
 }
 
 void KeepSample(const std::wstring& path, const wchar_t* name) {

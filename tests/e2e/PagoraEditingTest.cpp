@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <gdiplus.h>
 
 #include <string>
 #include <vector>
@@ -13,108 +12,15 @@
 #include "tests/SamplesDir.h"
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/TestBookHost.h"
+#include "tests/e2e/EditingSteps.h"
 #include "tests/e2e/PagoraDriver.h"
 
 namespace {
 
-constexpr UINT kCaptionNew = 0x8003;
 constexpr UINT kCaptionSave = 0x916;
 constexpr UINT kCaptionPublish = 0x918;
 constexpr int kAddPageButton = 182;
 constexpr int kInsertFlashButton = 202;
-
-// A picture of one colour written with the system's encoder (mime "image/jpeg" or "image/png").
-bool WritePicture(const std::wstring& path, const wchar_t* mime, int w, int h, COLORREF cr) {
-  ULONG_PTR token = 0;
-  Gdiplus::GdiplusStartupInput input;
-  if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return false;
-  bool ok = false;
-  {
-    Gdiplus::Bitmap bitmap(w, h, PixelFormat24bppRGB);
-    Gdiplus::Graphics graphics(&bitmap);
-    Gdiplus::SolidBrush brush(Gdiplus::Color(GetRValue(cr), GetGValue(cr), GetBValue(cr)));
-    graphics.FillRectangle(&brush, 0, 0, w, h);
-    UINT count = 0, size = 0;
-    Gdiplus::GetImageEncodersSize(&count, &size);
-    std::vector<BYTE> buffer(size);
-    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-    Gdiplus::GetImageEncoders(count, size, codecs);
-    for (UINT i = 0; i < count; ++i)
-      if (lstrcmpW(codecs[i].MimeType, mime) == 0)
-        ok = bitmap.Save(path.c_str(), &codecs[i].Clsid, nullptr) == Gdiplus::Ok;
-  }
-  Gdiplus::GdiplusShutdown(token);
-  return ok;
-}
-
-BOOL CALLBACK CollectChild(HWND wnd, LPARAM lp) {
-  reinterpret_cast<std::vector<HWND>*>(lp)->push_back(wnd);
-  return TRUE;
-}
-
-// The page canvas: the largest visible dialog inside the main window below the bars.
-HWND FindCanvas(HWND main) {
-  std::vector<HWND> all;
-  ::EnumChildWindows(main, CollectChild, reinterpret_cast<LPARAM>(&all));
-  HWND best = nullptr;
-  LONG bestArea = 0;
-  for (HWND wnd : all) {
-    wchar_t cls[32] = L"";
-    ::GetClassNameW(wnd, cls, 32);
-    RECT rc;
-    ::GetWindowRect(wnd, &rc);
-    const LONG area = (rc.right - rc.left) * (rc.bottom - rc.top);
-    if (lstrcmpW(cls, L"#32770") == 0 && ::IsWindowVisible(wnd) && area > bestArea) {
-      best = wnd;
-      bestArea = area;
-    }
-  }
-  return best;
-}
-
-// A file dialog of the program whatever its title (the movie dialog keeps the system's title).
-std::wstring FileDialogTitle(PagoraDriver& pagora) {
-  std::wstring title;
-  PagoraDriver::WaitUntil([&] {
-    std::vector<HWND> tops;
-    ::EnumWindows(CollectChild, reinterpret_cast<LPARAM>(&tops));
-    for (HWND wnd : tops) {
-      DWORD pid = 0;
-      ::GetWindowThreadProcessId(wnd, &pid);
-      if (pid != pagora.Program().ProcessId() || !::IsWindowVisible(wnd)) continue;
-      if (!::GetDlgItem(wnd, 0x47C) && !::GetDlgItem(wnd, 0x480)) continue;
-      wchar_t text[256] = L"";
-      ::GetWindowTextW(wnd, text, 256);
-      title = text;
-      return true;
-    }
-    return false;
-  });
-  return title;
-}
-
-void NewBookOfType(PagoraDriver& pagora, int typeButton) {
-  pagora.Post(kCaptionNew);
-  HWND dialog = pagora.WaitForDialog(L"新建文档");
-  ASSERT_NE(nullptr, dialog);
-  ASSERT_TRUE(pagora.Click(typeButton, dialog));
-  ASSERT_TRUE(pagora.Settle());
-  ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return !::IsWindow(dialog); }));
-  ASSERT_TRUE(pagora.Settle());
-}
-
-// Double-clicks the canvas at a point given in fractions of its size and loads the picture.
-void LoadPictureAt(PagoraDriver& pagora, double fx, double fy, const std::wstring& picture) {
-  HWND canvas = FindCanvas(pagora.Main());
-  ASSERT_NE(nullptr, canvas);
-  RECT rc;
-  ::GetClientRect(canvas, &rc);
-  const LPARAM pt = MAKELPARAM(static_cast<int>(rc.right * fx), static_cast<int>(rc.bottom * fy));
-  ::PostMessageW(canvas, WM_LBUTTONDBLCLK, MK_LBUTTON, pt);
-  ASSERT_TRUE(pagora.AnswerFileDialog(L"打开图像文件", picture));
-  ASSERT_TRUE(pagora.Settle());
-}
 
 // Saves through the save dialog, reads the book back, publishes it and closes the program.
 void SaveReadPublish(PagoraDriver& pagora, const ScratchFolder& folder, const wchar_t* name,
@@ -132,14 +38,6 @@ void SaveReadPublish(PagoraDriver& pagora, const ScratchFolder& folder, const wc
   ASSERT_TRUE(pagora.WaitForStatusEmpty());
   const std::wstring samples = SamplesDir();
   if (!samples.empty()) ::CopyFileW(book.c_str(), (samples + L"e2e-" + name + L".efx").c_str(), FALSE);
-}
-
-void Close(PagoraDriver& pagora) {
-  pagora.Post(WM_CLOSE);
-  pagora.AnswerMessageBox(L"是否保存对文档的修改?", IDNO, 5000);
-  DWORD code = 1234;
-  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
-  EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
 TEST(PagoraEditing, AlbumTakesAJpegByDoubleClick) {
@@ -163,7 +61,7 @@ TEST(PagoraEditing, AlbumTakesAJpegByDoubleClick) {
   EXPECT_FALSE(pages[0].arrImage[0].IsValid());
   ASSERT_TRUE(pages[1].arrImage[0].IsValid());
   EXPECT_EQ(120, pages[1].arrImage[0].GetWidth());
-  Close(pagora);
+  CloseProgram(pagora);
 }
 
 TEST(PagoraEditing, PictureStoryTakesAJpegAndAPngCroppedToItsElements) {
@@ -189,7 +87,7 @@ TEST(PagoraEditing, PictureStoryTakesAJpegAndAPngCroppedToItsElements) {
     ASSERT_TRUE(page.arrImage[j].IsValid()) << j;
     EXPECT_EQ(page.arrImageRect[j].right - page.arrImageRect[j].left, page.arrImage[j].GetWidth());
   }
-  Close(pagora);
+  CloseProgram(pagora);
 }
 
 TEST(PagoraEditing, FlashCollectionTakesAMovieFromTheToolbar) {
@@ -221,7 +119,7 @@ TEST(PagoraEditing, FlashCollectionTakesAMovieFromTheToolbar) {
   const BookPage& page = saved.sections[SectionId::Content].arrPages.at(1);
   ASSERT_FALSE(page.arrFlash.empty());
   EXPECT_EQ(300u, page.arrFlash[0].nSize);
-  Close(pagora);
+  CloseProgram(pagora);
 }
 
 }  // namespace

@@ -1,0 +1,131 @@
+#include "tests/e2e/EditingSteps.h"
+
+#include <gtest/gtest.h>
+
+#include <gdiplus.h>
+
+#include "tests/book/ScratchFolder.h"
+
+namespace {
+
+constexpr UINT kCaptionNew = 0x8003;
+
+BOOL CALLBACK CollectChild(HWND wnd, LPARAM lp) {
+  reinterpret_cast<std::vector<HWND>*>(lp)->push_back(wnd);
+  return TRUE;
+}
+
+}  // namespace
+
+bool WritePicture(const std::wstring& path, const wchar_t* mime, int w, int h, COLORREF cr) {
+  ULONG_PTR token = 0;
+  Gdiplus::GdiplusStartupInput input;
+  if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return false;
+  bool ok = false;
+  {
+    Gdiplus::Bitmap bitmap(w, h, PixelFormat24bppRGB);
+    Gdiplus::Graphics graphics(&bitmap);
+    Gdiplus::SolidBrush brush(Gdiplus::Color(GetRValue(cr), GetGValue(cr), GetBValue(cr)));
+    graphics.FillRectangle(&brush, 0, 0, w, h);
+    UINT count = 0, size = 0;
+    Gdiplus::GetImageEncodersSize(&count, &size);
+    std::vector<BYTE> buffer(size);
+    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+    Gdiplus::GetImageEncoders(count, size, codecs);
+    for (UINT i = 0; i < count; ++i)
+      if (lstrcmpW(codecs[i].MimeType, mime) == 0)
+        ok = bitmap.Save(path.c_str(), &codecs[i].Clsid, nullptr) == Gdiplus::Ok;
+  }
+  Gdiplus::GdiplusShutdown(token);
+  return ok;
+}
+
+HWND FindCanvas(HWND main) {
+  std::vector<HWND> all;
+  ::EnumChildWindows(main, CollectChild, reinterpret_cast<LPARAM>(&all));
+  HWND best = nullptr;
+  LONG bestArea = 0;
+  for (HWND wnd : all) {
+    wchar_t cls[32] = L"";
+    ::GetClassNameW(wnd, cls, 32);
+    RECT rc;
+    ::GetWindowRect(wnd, &rc);
+    const LONG area = (rc.right - rc.left) * (rc.bottom - rc.top);
+    if (lstrcmpW(cls, L"#32770") == 0 && ::IsWindowVisible(wnd) && area > bestArea) {
+      best = wnd;
+      bestArea = area;
+    }
+  }
+  return best;
+}
+
+std::wstring FileDialogTitle(PagoraDriver& pagora) {
+  std::wstring title;
+  PagoraDriver::WaitUntil([&] {
+    std::vector<HWND> tops;
+    ::EnumWindows(CollectChild, reinterpret_cast<LPARAM>(&tops));
+    for (HWND wnd : tops) {
+      DWORD pid = 0;
+      ::GetWindowThreadProcessId(wnd, &pid);
+      if (pid != pagora.Program().ProcessId() || !::IsWindowVisible(wnd)) continue;
+      if (!::GetDlgItem(wnd, 0x47C) && !::GetDlgItem(wnd, 0x480)) continue;
+      wchar_t text[256] = L"";
+      ::GetWindowTextW(wnd, text, 256);
+      title = text;
+      return true;
+    }
+    return false;
+  });
+  return title;
+}
+
+void NewBookOfType(PagoraDriver& pagora, int typeButton) {
+  pagora.Post(kCaptionNew);
+  HWND dialog = pagora.WaitForDialog(L"新建文档");
+  ASSERT_NE(nullptr, dialog);
+  ASSERT_TRUE(pagora.Click(typeButton, dialog));
+  ASSERT_TRUE(pagora.Settle());
+  ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return !::IsWindow(dialog); }));
+  ASSERT_TRUE(pagora.Settle());
+}
+
+void LoadPictureAt(PagoraDriver& pagora, double fx, double fy, const std::wstring& picture) {
+  HWND canvas = FindCanvas(pagora.Main());
+  ASSERT_NE(nullptr, canvas);
+  RECT rc;
+  ::GetClientRect(canvas, &rc);
+  const LPARAM pt = MAKELPARAM(static_cast<int>(rc.right * fx), static_cast<int>(rc.bottom * fy));
+  ::PostMessageW(canvas, WM_LBUTTONDBLCLK, MK_LBUTTON, pt);
+  ASSERT_TRUE(pagora.AnswerFileDialog(L"打开图像文件", picture));
+  ASSERT_TRUE(pagora.Settle());
+}
+
+void WriteThroughDialog(const PagoraDriver& pagora, UINT message, const wchar_t* title,
+                        const std::wstring& path) {
+  pagora.Post(message);
+  ASSERT_TRUE(pagora.AnswerFileDialog(title, path));
+  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return ScratchFolder::Exists(path); }));
+  ASSERT_TRUE(pagora.WaitForStatusEmpty());
+}
+
+std::vector<BYTE> BookResource(const std::wstring& program) {
+  std::vector<BYTE> bytes;
+  HMODULE module = ::LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!module) return bytes;
+  if (HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(129), MAKEINTRESOURCEW(10))) {
+    const BYTE* data = static_cast<const BYTE*>(::LockResource(::LoadResource(module, found)));
+    bytes.assign(data, data + ::SizeofResource(module, found));
+  }
+  ::FreeLibrary(module);
+  return bytes;
+}
+
+void CloseProgram(PagoraDriver& pagora) {
+  pagora.Post(WM_CLOSE);
+  pagora.AnswerMessageBox(L"是否保存对文档的修改?", IDNO, 5000);
+  DWORD code = 1234;
+  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
+  EXPECT_TRUE(EndedCleanly(code)) << code;
+}
+
