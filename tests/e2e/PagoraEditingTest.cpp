@@ -286,6 +286,7 @@ TEST(PagoraEditing, AuthorCatalogAndBackgroundsSurviveSaveAndReopen) {
   ::PostMessageW(::GetDlgItem(preface, 1019), BM_CLICK, 0, 0);
   ASSERT_TRUE(pagora.AnswerFileDialog(L"打开图像文件...", paper));
   ASSERT_TRUE(FillAndConfirm(pagora, L"序言背景", {}));
+  EXPECT_TRUE(pagora.Screenshot(L"book-dialogs-preface"));
 
   // The cover takes a colour of the palette (cell 61 is pure red).
   ASSERT_NO_FATAL_FAILURE(ShowSection(pagora, kCoverTab));
