@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "author/CKwIndexCreateDlg.h"
+#include "author/CKwIndexEditDlg.h"
+#include "author/CKwPageBackDlg.h"
+#include "author/CKwSelectFileDlg.h"
 #include "author/CPagoraApp.h"
 #include "author/CPagoraDlg.h"
 #include "book/BookText.h"
@@ -57,6 +61,10 @@ BEGIN_MESSAGE_MAP(CKwToolBarDlg, NS_KwWinCtrl::CKwChildDialog)
   ON_BN_CLICKED(IDC_BTN_BKAUDIO, &CKwToolBarDlg::OnBkAudio)
   ON_BN_CLICKED(IDC_BTN_ADDPAGE, &CKwToolBarDlg::OnAddPage)
   ON_BN_CLICKED(IDC_BTN_DELPAGE, &CKwToolBarDlg::OnDelPage)
+  ON_BN_CLICKED(IDC_BTN_BKIMAGE, &CKwToolBarDlg::OnBkImage)
+  ON_BN_CLICKED(IDC_BTN_INDEXEDIT, &CKwToolBarDlg::OnIndexEdit)
+  ON_BN_CLICKED(IDC_BTN_INDEXCREATE, &CKwToolBarDlg::OnIndexCreate)
+  ON_BN_CLICKED(IDC_BTN_INSERTIMAGE, &CKwToolBarDlg::OnInsertImage)
   ON_BN_CLICKED(IDC_BTN_INSERTFLASH, &CKwToolBarDlg::OnInsertFlash)
   ON_CBN_SELCHANGE(IDC_COMBO_FONTNAME, &CKwToolBarDlg::OnFontName)
   ON_CBN_SELCHANGE(IDC_COMBO_FONTSIZE, &CKwToolBarDlg::OnFontSize)
@@ -231,6 +239,42 @@ void CKwToolBarDlg::OnAddPage() {
 void CKwToolBarDlg::OnDelPage() {
   GetPagoraApp().doc.bModified = 1;
   if (CPagoraAreaDlg* pCanvas = Canvas()) pCanvas->DeletePage();
+}
+
+void CKwToolBarDlg::OnBkImage() {
+  CPagoraAreaDlg* pCanvas = Canvas();
+  if (!pCanvas) return;
+  // The dialog marks the book modified itself when OK changed the background.
+  if (EditSectionBackground(GetPagoraApp().doc, pCanvas->m_nSection, m_strBkTitle, this) != IDOK)
+    return;
+  pCanvas->Invalidate(TRUE);
+}
+
+void CKwToolBarDlg::OnIndexEdit() {
+  BookDocument& doc = GetPagoraApp().doc;
+  CKwIndexEditDlg dialog(doc, this);
+  if (dialog.DoModal() != IDOK) return;
+  doc.bModified = 1;
+  if (CPagoraAreaDlg* pCanvas = Canvas()) {
+    pCanvas->DestroyLinks();
+    pCanvas->RenderCatalogPage(doc.sections[SectionId::Catlog].arrPages[0]);
+  }
+}
+
+void CKwToolBarDlg::OnIndexCreate() {
+  CPagoraAreaDlg* pCanvas = Canvas();
+  if (!pCanvas) return;
+  BookDocument& doc = GetPagoraApp().doc;
+  CKwIndexCreateDlg dialog(doc, this);
+  dialog.nPage = pCanvas->m_nPage;
+  dialog.strTitle = pCanvas->GetFirstLineText();
+  if (dialog.DoModal() == IDOK) doc.bModified = 1;
+}
+
+void CKwToolBarDlg::OnInsertImage() {
+  CKwSelectFileDlg dialog(this);
+  if (dialog.DoModal() != IDOK) return;
+  if (CPagoraAreaDlg* pCanvas = Canvas()) pCanvas->InsertImages(dialog.nSide, dialog.arrPaths);
 }
 
 

@@ -58,6 +58,10 @@ class CKwToolBarDlg : public NS_KwWinCtrl::CKwChildDialog {
   afx_msg void OnBkAudio();
   afx_msg void OnAddPage();
   afx_msg void OnDelPage();
+  afx_msg void OnBkImage();
+  afx_msg void OnIndexEdit();
+  afx_msg void OnIndexCreate();
+  afx_msg void OnInsertImage();
   afx_msg void OnInsertFlash();
   afx_msg void OnFontName();
   afx_msg void OnFontSize();

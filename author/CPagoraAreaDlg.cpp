@@ -7,6 +7,8 @@
 #include "author/CKwNavgDlg.h"
 #include "author/CKwPageFootWnd.h"
 #include "author/PageChildren.h"
+#include "author/CatalogLinkLayout.h"
+#include "author/TextImport.h"
 #include "author/CPagoraApp.h"
 #include "author/CKwAuthorDlg.h"
 #include "author/CPagoraDlg.h"
@@ -454,4 +456,9 @@ void CPagoraAreaDlg::InsertFlash(const CString& strPath) {
 void CPagoraAreaDlg::EditAuthorInfo() {
   CKwAuthorDlg dialog(GetPagoraApp().doc, this);
   dialog.DoModal();
+}
+
+CString CPagoraAreaDlg::GetFirstLineText() const {
+  if (m_arrTextBoxes.empty()) return CString();
+  return FirstLineText(TextBoxOf(m_arrTextBoxes.front())->m_block.chars);
 }

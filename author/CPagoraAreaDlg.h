@@ -56,6 +56,8 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   void InsertFlash(const CString& strPath);
   // The book's author information, edited in a modal dialog.
   void EditAuthorInfo();
+  // The catalog entry's proposed title: the first line of the shown page's first text box.
+  CString GetFirstLineText() const;
 
 
   int m_nSection = 0;

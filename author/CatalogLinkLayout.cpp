@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "author/CatalogText.h"
 #include "book/StringHelpers.h"
 
 namespace {
@@ -13,10 +14,11 @@ int NumberIn(const CString& strDigits) {
 }  // namespace
 
 CString CatalogLinkLabel(int k, const CString& strLine, int& nPage) {
+  const CatalogEntry entry = ParseCatalogLine(strLine);
+  nPage = entry.nPage;
   CString strLabel;
   strLabel.Format(L"%d. ", k + 1);
-  strLabel += strLine.Mid(6);
-  nPage = NumberIn(strLine.Left(4));
+  strLabel += entry.strTitle;
   int w = NumberIn(strLine.Mid(4, 2));
   if (k + 1 >= 10) ++w;
   for (int i = w; i < kDottedWidth; ++i) strLabel += L'.';

@@ -79,15 +79,6 @@ class PictureFolders {
   std::filesystem::path root_;
 };
 
-// Waits for the list's loader to finish on its own, answering the thumbnails it sends.
-void WaitForLoader(CKwDirListCtrl& list) {
-  while (list.bLoaderRunning &&
-         ::MsgWaitForMultipleObjects(1, &list.hLoaderThread, FALSE, INFINITE, QS_SENDMESSAGE) != WAIT_OBJECT_0) {
-    MSG msg;
-    ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-  }
-}
-
 COLORREF ThumbnailPixel(CKwDirListCtrl& list, int image, int x, int y) {
   HDC screen = ::GetDC(nullptr);
   HDC dc = ::CreateCompatibleDC(screen);

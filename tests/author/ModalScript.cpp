@@ -108,3 +108,11 @@ void ChooseFileName(HWND dialog, const std::wstring& path) {
   ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
 }
+
+void WaitForLoader(CKwDirListCtrl& list) {
+  while (list.bLoaderRunning &&
+         ::MsgWaitForMultipleObjects(1, &list.hLoaderThread, FALSE, INFINITE, QS_SENDMESSAGE) != WAIT_OBJECT_0) {
+    MSG msg;
+    ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+}

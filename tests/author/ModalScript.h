@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "author/CKwDirListCtrl.h"
+
 class ModalScript {
  public:
   using Step = std::function<void(HWND)>;
@@ -36,3 +38,5 @@ void SetCheckAndClick(HWND dialog, int id, bool checked);
 std::wstring ItemText(HWND dialog, int id);
 // Types the path into a file dialog's name field and presses its OK button.
 void ChooseFileName(HWND dialog, const std::wstring& path);
+// Waits for the picker list's loader to finish on its own, answering the thumbnails it sends.
+void WaitForLoader(CKwDirListCtrl& list);

@@ -40,6 +40,17 @@ bool WritePicture(const std::wstring& path, const wchar_t* mime, int w, int h, C
   return ok;
 }
 
+HWND ChildWithText(HWND parent, const std::wstring& prefix) {
+  std::vector<HWND> all;
+  ::EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&all));
+  for (HWND wnd : all) {
+    wchar_t text[128] = L"";
+    ::GetWindowTextW(wnd, text, 128);
+    if (std::wstring(text).compare(0, prefix.size(), prefix) == 0) return wnd;
+  }
+  return nullptr;
+}
+
 HWND FindCanvas(HWND main) {
   std::vector<HWND> all;
   ::EnumChildWindows(main, CollectChild, reinterpret_cast<LPARAM>(&all));

@@ -12,6 +12,9 @@
 // A picture of one colour written with the system's encoder (mime "image/jpeg" or "image/png").
 bool WritePicture(const std::wstring& path, const wchar_t* mime, int w, int h, COLORREF cr);
 
+// A window below `parent` whose text starts with `prefix`, or null.
+HWND ChildWithText(HWND parent, const std::wstring& prefix);
+
 // The page canvas: the largest visible dialog inside the main window below the bars.
 HWND FindCanvas(HWND main);
 

@@ -1,11 +1,15 @@
 // New books of each type made through the authoring program's own windows: the new-book command
 // and "新建文档", pictures loaded by double-clicking image elements and "打开图像文件", a movie
-// inserted through the toolbar; each book saved, read back with the book code and published.
+// inserted through the toolbar; each book saved, read back with the book code and published. A
+// book given author information, a catalog entry and section backgrounds through the program's
+// dialogs is also opened again.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "book/BookFile.h"
@@ -21,6 +25,11 @@ constexpr UINT kCaptionSave = 0x916;
 constexpr UINT kCaptionPublish = 0x918;
 constexpr int kAddPageButton = 182;
 constexpr int kInsertFlashButton = 202;
+constexpr UINT kCaptionOpen = 0x915;
+constexpr UINT kCaptionAuthor = 0x91B;
+constexpr int kBackgroundButton = 199;
+constexpr int kCatalogEntryButton = 181;
+constexpr int kCoverTab = 1011, kPrefaceTab = 1012, kContentTab = 1014, kCatalogTab = 1016;
 
 // Saves through the save dialog, reads the book back, publishes it and closes the program.
 void SaveReadPublish(PagoraDriver& pagora, const ScratchFolder& folder, const wchar_t* name,
@@ -38,6 +47,22 @@ void SaveReadPublish(PagoraDriver& pagora, const ScratchFolder& folder, const wc
   ASSERT_TRUE(pagora.WaitForStatusEmpty());
   const std::wstring samples = SamplesDir();
   if (!samples.empty()) ::CopyFileW(book.c_str(), (samples + L"e2e-" + name + L".efx").c_str(), FALSE);
+}
+
+// Sets the dialog's fields, presses OK and waits until the dialog is gone.
+bool FillAndConfirm(PagoraDriver& pagora, const wchar_t* title,
+                    std::initializer_list<std::pair<int, const wchar_t*>> fields) {
+  HWND dialog = pagora.WaitForDialog(title);
+  if (!dialog) return false;
+  for (const auto& field : fields) ::SetDlgItemTextW(dialog, field.first, field.second);
+  ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  return PagoraDriver::WaitUntil([&] { return !::IsWindow(dialog); }) && pagora.Settle();
+}
+
+// Shows a section through its tab and waits for the page turn to end.
+void ShowSection(PagoraDriver& pagora, int tab) {
+  ASSERT_TRUE(pagora.Click(tab));
+  ASSERT_TRUE(pagora.Settle());
 }
 
 TEST(PagoraEditing, AlbumTakesAJpegByDoubleClick) {
@@ -119,6 +144,87 @@ TEST(PagoraEditing, FlashCollectionTakesAMovieFromTheToolbar) {
   const BookPage& page = saved.sections[SectionId::Content].arrPages.at(1);
   ASSERT_FALSE(page.arrFlash.empty());
   EXPECT_EQ(300u, page.arrFlash[0].nSize);
+  CloseProgram(pagora);
+}
+
+TEST(PagoraEditing, AuthorCatalogAndBackgroundsSurviveSaveAndReopen) {
+  TestBookHost host;
+  ScratchFolder folder;
+  const std::wstring paper = folder.File(L"paper.png");
+  ASSERT_TRUE(WritePicture(paper, L"image/png", 32, 24, RGB(0, 160, 0)));
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+
+  pagora.Post(kCaptionAuthor);
+  ASSERT_TRUE(FillAndConfirm(pagora, L"当前文档制作者信息",
+                             {{1056, L"王小明"}, {1058, L"出版部"}, {1060, L"wang@example.org"}}));
+
+  ASSERT_NO_FATAL_FAILURE(ShowSection(pagora, kContentTab));
+  ASSERT_TRUE(pagora.Click(kCatalogEntryButton));
+  ASSERT_TRUE(FillAndConfirm(pagora, L"添加本页目录索引", {{1007, L"第一章"}}));
+
+  // The preface gets the picture under its colour: the image box checked, then "浏览...".
+  ASSERT_NO_FATAL_FAILURE(ShowSection(pagora, kPrefaceTab));
+  ASSERT_TRUE(pagora.Click(kBackgroundButton));
+  HWND preface = pagora.WaitForDialog(L"序言背景");
+  ASSERT_NE(nullptr, preface);
+  ::SendMessageW(::GetDlgItem(preface, 1049), BM_CLICK, 0, 0);
+  ::PostMessageW(::GetDlgItem(preface, 1019), BM_CLICK, 0, 0);
+  ASSERT_TRUE(pagora.AnswerFileDialog(L"打开图像文件...", paper));
+  ASSERT_TRUE(FillAndConfirm(pagora, L"序言背景", {}));
+  EXPECT_TRUE(pagora.Screenshot(L"book-dialogs-preface"));
+
+  // The cover takes a colour of the palette (cell 61 is pure red).
+  ASSERT_NO_FATAL_FAILURE(ShowSection(pagora, kCoverTab));
+  ASSERT_TRUE(pagora.Click(kBackgroundButton));
+  HWND cover = pagora.WaitForDialog(L"封面背景");
+  ASSERT_NE(nullptr, cover);
+  ::SendMessageW(::GetDlgItem(cover, 1040), BM_CLICK, 0, 0);
+  ::SendMessageW(pagora.Child(5130 + 61, cover), BM_CLICK, 0, 0);
+  ASSERT_TRUE(FillAndConfirm(pagora, L"封面背景", {}));
+  EXPECT_TRUE(pagora.Screenshot(L"book-dialogs-cover"));
+
+  BookDocument saved;
+  ASSERT_NO_FATAL_FAILURE(SaveReadPublish(pagora, folder, L"book-dialogs", saved));
+  EXPECT_EQ(CString(L"王小明"), saved.strAuthor);
+  EXPECT_EQ(CString(L"出版部"), saved.strDept);
+  EXPECT_EQ(CString(L"wang@example.org"), saved.strEMail);
+  EXPECT_EQ(CString(L"000106第一章\n"), saved.sections[SectionId::Catlog].arrPages[0].strExtraInfo);
+  const BookSection& savedPreface = saved.sections[SectionId::Preface];
+  EXPECT_EQ(1, savedPreface.bHasImage);
+  EXPECT_EQ(1, savedPreface.bUseColor);
+  ASSERT_TRUE(savedPreface.imgBack.IsValid());
+  EXPECT_EQ(32, savedPreface.imgBack.GetWidth());
+  const BookSection& savedCover = saved.sections[SectionId::Cover];
+  EXPECT_EQ(1, savedCover.bUseColor);
+  EXPECT_EQ(0, savedCover.bHasImage);
+  EXPECT_EQ(RGB(255, 0, 0), savedCover.crColor);
+
+  // Opened again, the catalog page links to page 1 and the author information is there.
+  const std::wstring book = folder.File(L"book-dialogs.efx");
+  pagora.Post(kCaptionOpen);
+  // Publishing marked the book modified to flush it: the open asks first.
+  ASSERT_TRUE(pagora.AnswerMessageBox(L"是否保存对文档的修改?", IDNO));
+  ASSERT_TRUE(pagora.AnswerFileDialog(L"打开Pagora书籍文件", book));
+  ASSERT_TRUE(pagora.WaitForStatusEmpty());
+  ASSERT_TRUE(pagora.Settle());
+  ASSERT_NO_FATAL_FAILURE(ShowSection(pagora, kCatalogTab));
+  HWND link = nullptr;
+  EXPECT_TRUE(PagoraDriver::WaitUntil([&] {
+    link = ChildWithText(pagora.Main(), L"1. 第一章...");
+    return link != nullptr;
+  }, 10000));
+  EXPECT_TRUE(pagora.Screenshot(L"book-dialogs-catalog"));
+  ASSERT_NE(nullptr, link);
+  EXPECT_TRUE(::IsWindowVisible(link));
+  pagora.Post(kCaptionAuthor);
+  HWND author = pagora.WaitForDialog(L"当前文档制作者信息");
+  ASSERT_NE(nullptr, author);
+  wchar_t name[32] = L"";
+  ::GetDlgItemTextW(author, 1056, name, 32);
+  EXPECT_STREQ(L"王小明", name);
+  ::PostMessageW(author, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return !::IsWindow(author); }));
   CloseProgram(pagora);
 }
 
