@@ -1,8 +1,21 @@
 #include "author/AudioWindowParts.h"
 
 #include "controls/WindowScrollInfo.h"
+#ifdef PAGORA_READER_BUILD
+#include "reader/CPagoraReaderApp.h"
+#else
+#include "author/CPagoraApp.h"
+#endif
 
 using NS_KwWinCtrl::CLogListCtrl;
+
+#ifdef PAGORA_READER_BUILD
+AudioBookDocument& AudioBook() { return GetReaderApp().doc; }
+void MarkAudioBookModified() {}
+#else
+AudioBookDocument& AudioBook() { return GetPagoraApp().doc; }
+void MarkAudioBookModified() { GetPagoraApp().doc.bModified = 1; }
+#endif
 
 void CreateAudioList(CLogListCtrl& list, CWnd* pParent, UINT nPlaceId, UINT nId) {
   CRect rect;

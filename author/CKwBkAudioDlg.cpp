@@ -3,16 +3,28 @@
 #include <commctrl.h>
 
 #include "author/AudioWindowParts.h"
-#include "author/CPagoraApp.h"
 #include "book/MediaFiles.h"
+#ifdef PAGORA_READER_BUILD
+#include "resources/reader/resource.h"
+#else
+#include "author/CPagoraApp.h"
 #include "resources/author/resource.h"
+#endif
 
 namespace {
 
 constexpr UINT_PTR kPlayTimer = 1;
 const wchar_t kSelectRow[] = L"请选择一行!";
 
-BookDocument& Book() { return GetPagoraApp().doc; }
+// The add command's first folder: the authoring program's own "BkAudio\"; the reader has none
+// and leaves it to the system.
+CString AddFolder() {
+#ifdef PAGORA_READER_BUILD
+  return CString();
+#else
+  return GetPagoraApp().strBkAudioDir;
+#endif
+}
 
 }  // namespace
 
@@ -60,14 +72,14 @@ void CKwBkAudioDlg::SetSlider(int nPos) {
 
 void CKwBkAudioDlg::FillMusicList() {
   lstTracks.DeleteAllItems();
-  for (const AudioItem& item : Book().arrMusic) lstTracks.InsertItem(lstTracks.GetItemCount(), item.strName, 0, FALSE);
+  for (const AudioItem& item : AudioBook().arrMusic) lstTracks.InsertItem(lstTracks.GetItemCount(), item.strName, 0, FALSE);
   SelectOnlyRow(lstTracks, 0);
   lstTracks.RecalcLayout();
   lstTracks.Invalidate();
 }
 
 void CKwBkAudioDlg::OnAdd() {
-  AddTracks(ChooseAudioFiles(this, GetPagoraApp().strBkAudioDir));
+  AddTracks(ChooseAudioFiles(this, AddFolder()));
 }
 
 void CKwBkAudioDlg::AddTracks(const std::vector<CString>& paths) {
@@ -75,8 +87,8 @@ void CKwBkAudioDlg::AddTracks(const std::vector<CString>& paths) {
     const int row = lstTracks.InsertItem(lstTracks.GetItemCount(), FileNameOfPath(path), 0, TRUE);
     AudioItem item;
     AddAudioFile(item, path);
-    Book().arrMusic.push_back(item);
-    Book().bModified = 1;  // else closing drops the new track without asking
+    AudioBook().arrMusic.push_back(item);
+    MarkAudioBookModified();
     SelectOnlyRow(lstTracks, row);
   }
 }
@@ -88,9 +100,9 @@ void CKwBkAudioDlg::OnDelete() {
     return;
   }
   lstTracks.DeleteItem(row);
-  std::vector<AudioItem>& music = Book().arrMusic;
+  std::vector<AudioItem>& music = AudioBook().arrMusic;
   if (row < static_cast<int>(music.size())) music.erase(music.begin() + row);
-  Book().bModified = 1;
+  MarkAudioBookModified();
   SelectOnlyRow(lstTracks, row > 0 ? row - 1 : 0);
   lstTracks.Invalidate();
 }
@@ -103,12 +115,12 @@ void CKwBkAudioDlg::OnPlayPause() {
     return;
   }
   const int row = SelectedRow(lstTracks);
-  if (row < 0 || row >= static_cast<int>(Book().arrMusic.size())) {
+  if (row < 0 || row >= static_cast<int>(AudioBook().arrMusic.size())) {
     AfxMessageBox(kSelectRow);
     return;
   }
   bool reopened = false;
-  if (!PrepareMediaFile(player, strOpenPath, Book().arrMusic[row].strWorkPath, reopened)) return;
+  if (!PrepareMediaFile(player, strOpenPath, AudioBook().arrMusic[row].strWorkPath, reopened)) return;
   if (!player.pControl) return;
   player.pControl->Run();
   ShowPlayGlyph(btnPlay, 1);
