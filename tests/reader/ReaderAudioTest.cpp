@@ -3,6 +3,7 @@
 // share is tested with the authoring build; here what the reader's build changes.
 #include <gtest/gtest.h>
 
+#include <windows.h>
 #include <commctrl.h>
 
 #include <GL/gl.h>
@@ -267,7 +268,7 @@ TEST_F(ReaderMusicBoxTest, ReadingShowsContentPageZerosSongsAndTheFirstSongsLyri
 TEST_F(ReaderMusicBoxTest, OtherBookTypesLeaveBothListsEmpty) {
   TwoSongs();
   panel.ReadMusicBoxAudio();
-  for (int nType : {BookType::Normal, BookType::Album, BookType::Comic, BookType::Flash}) {
+  for (int nType : {BookType::Normal, BookType::Album, BookType::Comic, BookType::FlashCollection}) {
     SCOPED_TRACE(nType);
     NewBook(theApp.doc, nType);
     panel.ReadMusicBoxAudio();
