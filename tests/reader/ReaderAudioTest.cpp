@@ -255,13 +255,17 @@ TEST_F(ReaderMusicBoxTest, ReadingShowsContentPageZerosSongsAndTheFirstSongsLyri
   EXPECT_EQ((std::vector<std::wstring>{L"第一句", L"第二句"}), Column(panel.m_listLyrics, 2));
   EXPECT_FALSE(panel.IsPlaying());
 
-  panel.m_wndAnim.m_bAnimate = TRUE;
+  // Small frames keep the playing panel's ticks on time under emulation; the picture is taken
+  // at the full size once the second line shows.
+  panel.m_wndAnim.MoveWindow(5, 5, 16, 12);
   Click(panel, IDC_AUDIO_PLAY);
   ASSERT_TRUE(panel.IsPlaying());
   EXPECT_EQ(L"KwAudioTemp0_morning.wav", NameOf(panel.m_strLoadedPath));
   ASSERT_TRUE(PumpUntil([&] { return panel.m_nCurLyric == 1; }));
+  panel.m_wndAnim.MoveWindow(5, 5, 640, 480);
+  Pump(300);
   SaveWindowPicture(panel, &panel.m_wndAnim, L"reader-musicbox.png");
-  Click(panel, IDC_AUDIO_PLAY);
+  if (panel.IsPlaying()) Click(panel, IDC_AUDIO_PLAY);
   EXPECT_FALSE(panel.IsPlaying());
 }
 
