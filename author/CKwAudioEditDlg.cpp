@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "author/AudioWindowParts.h"
-#include "author/CPagoraApp.h"
 #include "author/DialogListSetup.h"
 #include "book/Id3v1Tag.h"
 #include "book/LyricTime.h"
@@ -13,7 +12,12 @@
 #include "book/SongText.h"
 #include "book/StringHelpers.h"
 #include "controls/KwMessages.h"
+#ifdef PAGORA_READER_BUILD
+#include "resources/reader/resource.h"
+#else
+#include "author/CPagoraApp.h"
 #include "resources/author/resource.h"
+#endif
 
 using NS_KwWinCtrl::CLogListCtrl;
 
@@ -24,8 +28,6 @@ const wchar_t kSelectRow[] = L"请选择一行!";
 const wchar_t kSelectSong[] = L"请选择歌曲中的一行!";
 const wchar_t kPageAudioStart[] = L"<PageAudio>";
 const wchar_t kPageAudioEnd[] = L"</PageAudio>";
-
-BookDocument& Book() { return GetPagoraApp().doc; }
 
 CString RowNumber(int row) {
   CString text;
@@ -128,7 +130,9 @@ END_MESSAGE_MAP()
 
 CKwAudioEditDlg::CKwAudioEditDlg() : CKwDialog(IDD_KW_AUDIOEDIT) {
   for (NS_KwWinCtrl::CPlayButton* button : {&m_btnPlay, &m_btnPrev, &m_btnNext}) {
-    button->m_crFill = kAudioButtonFill;
+#ifndef PAGORA_READER_BUILD
+    button->m_crFill = kAudioButtonFill;  // the reader's buttons keep its own colours
+#endif
     button->m_nGlyph = 0;
   }
 }
@@ -179,7 +183,7 @@ BOOL CKwAudioEditDlg::OnInitDialog() {
 }
 
 std::vector<AudioItem>* CKwAudioEditDlg::Songs() const {
-  std::vector<BookPage>& pages = Book().sections[SectionId::Content].arrPages;
+  auto& pages = AudioBook().sections[SectionId::Content].arrPages;
   return pages.empty() ? nullptr : &pages[0].arrAudio;
 }
 
@@ -320,10 +324,13 @@ void CKwAudioEditDlg::OnSize(UINT nType, int cx, int cy) {
 
 void CKwAudioEditDlg::OnAddMusic() {
   CString folder;
+#ifndef PAGORA_READER_BUILD
+  // Only the authoring program has the sample songs' folder to start in.
   if (m_bFirstAdd) {
     m_bFirstAdd = FALSE;
     folder = GetPagoraApp().strMusicSampleDir;
   }
+#endif
   AddSongs(ChooseAudioFiles(this, folder));
 }
 
@@ -341,7 +348,7 @@ void CKwAudioEditDlg::AddSongs(const std::vector<CString>& paths) {
     AddAudioFile(item, path);
     ReadSongTags(item, path);
     songs->push_back(item);
-    Book().bModified = 1;  // else closing drops the new song without asking
+    MarkAudioBookModified();
     AppendSongRow(item);
     const int row = m_listSongs.GetItemCount() - 1;
     SelectOnlyRow(m_listSongs, row);
@@ -358,7 +365,7 @@ void CKwAudioEditDlg::OnDeleteMusic() {
   if (row < 0 || !songs) return;
   m_listSongs.DeleteItem(row);
   if (row < static_cast<int>(songs->size())) songs->erase(songs->begin() + row);
-  Book().bModified = 1;
+  MarkAudioBookModified();
   m_listSongs.ClearSelection();
   for (int i = 0; i < m_listSongs.GetItemCount(); ++i) m_listSongs.SetItemText(i, 0, RowNumber(i), 0);
   for (int* index : {&m_nCurSong, &m_nLoadedSong}) {
@@ -390,7 +397,7 @@ void CKwAudioEditDlg::ImportLyrics(const CString& strPath) {
   const int row = CurrentSongOrAsk();
   AudioItem* song = Song(row);
   if (!song) return;
-  Book().bModified = 1;
+  MarkAudioBookModified();
   song->lyric.LoadLrc(strPath);
   FillLyricList(row);
 }
@@ -405,7 +412,7 @@ void CKwAudioEditDlg::OnAddTimeCode() {
   m_player.pSeeking->GetCurrentPosition(&pos);
   int index = 0;
   if (!song->lyric.InsertLine(FormatMediaTime(pos), index)) return;
-  Book().bModified = 1;
+  MarkAudioBookModified();
   FillLyricList(row);
   SelectOnlyRow(m_listLyrics, index);
 }
@@ -417,7 +424,7 @@ void CKwAudioEditDlg::OnDeleteLyric() {
   if (line < 0) return;
   m_listLyrics.DeleteItem(line);
   SaveLyricList(row);
-  Book().bModified = 1;
+  MarkAudioBookModified();
   FillLyricList(row);
   SelectOnlyRow(m_listLyrics, std::max(line - 1, 0));
 }
@@ -435,7 +442,7 @@ void CKwAudioEditDlg::OnResetTimeCode() {
   m_listLyrics.SetItemText(line, 1, tag, 0);
   SaveLyricList(row);
   song->lyric.SortByTime();
-  Book().bModified = 1;
+  MarkAudioBookModified();
   FillLyricList(row);
   const int index = song->lyric.FindLineByTag(tag);
   m_listLyrics.EnsureVisible(index);
@@ -454,7 +461,7 @@ void CKwAudioEditDlg::ShiftLyrics(bool bLater) {
     song->lyric.ShiftLater();
   else
     song->lyric.ShiftEarlier();
-  Book().bModified = 1;
+  MarkAudioBookModified();
   FillLyricList(row);
 }
 
@@ -527,7 +534,7 @@ void CKwAudioEditDlg::ReadMusicBoxAudio() {
   m_listLyrics.DeleteAllItems();
   m_listSongs.Invalidate();
   m_listLyrics.Invalidate();
-  std::vector<BookPage>& pages = Book().sections[SectionId::Content].arrPages;
+  auto& pages = AudioBook().sections[SectionId::Content].arrPages;
   if (pages.empty() || !ReadSongListText(pages[0].arrAudio, pages[0].strExtraInfo)) return;
   for (const AudioItem& song : pages[0].arrAudio) AppendSongRow(song);
   m_listSongs.RecalcLayout();
@@ -542,6 +549,8 @@ void CKwAudioEditDlg::ReadMusicBoxAudio() {
   CreateMediaPlayer(m_player);
 }
 
+#ifndef PAGORA_READER_BUILD
+// The reader never writes its book: its panel keeps edits in memory only.
 CString CKwAudioEditDlg::WriteMusicBoxAudio() {
   SaveLyricList(m_nCurSong);
   std::vector<AudioItem>* songs = Songs();
@@ -557,3 +566,4 @@ void CKwAudioEditDlg::ClearMusicBox() {
   m_nCurSong = -1;
   m_nLoadedSong = -1;
 }
+#endif

@@ -24,10 +24,12 @@ class CKwAudioEditDlg : public NS_KwWinCtrl::CKwDialog {
 
   // Rebuilds the panel from content page 0 after a book has been read; plays nothing.
   void ReadMusicBoxAudio();
+#ifndef PAGORA_READER_BUILD
   // Writes the lyric list back and gives the song text for content page 0's extra text.
   CString WriteMusicBoxAudio();
   // After a new book: both lists and the page's songs emptied; the player is left alone.
   void ClearMusicBox();
+#endif
   // Appends the files as songs (the add command after its file dialog).
   void AddSongs(const std::vector<CString>& paths);
   // Replaces the selected song's lines by those of an .lrc file (the import command after its
@@ -50,7 +52,9 @@ class CKwAudioEditDlg : public NS_KwWinCtrl::CKwDialog {
   CString m_strLoadedPath;
   int m_nLoadedSong = -1;
   int m_nCurSong = -1;
+#ifndef PAGORA_READER_BUILD
   BOOL m_bFirstAdd = TRUE;
+#endif
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

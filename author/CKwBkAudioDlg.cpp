@@ -3,17 +3,29 @@
 #include <commctrl.h>
 
 #include "author/AudioWindowParts.h"
-#include "author/CPagoraApp.h"
 #include "author/DialogListSetup.h"
 #include "book/MediaFiles.h"
+#ifdef PAGORA_READER_BUILD
+#include "resources/reader/resource.h"
+#else
+#include "author/CPagoraApp.h"
 #include "resources/author/resource.h"
+#endif
 
 namespace {
 
 constexpr UINT_PTR kPlayTimer = 1;
 const wchar_t kSelectRow[] = L"请选择一行!";
 
-BookDocument& Book() { return GetPagoraApp().doc; }
+// The add command's first folder: the authoring program's own "BkAudio\"; the reader has none
+// and leaves it to the system.
+CString AddFolder() {
+#ifdef PAGORA_READER_BUILD
+  return CString();
+#else
+  return GetPagoraApp().strBkAudioDir;
+#endif
+}
 
 }  // namespace
 
@@ -61,7 +73,7 @@ void CKwBkAudioDlg::SetSlider(int nPos) {
 
 void CKwBkAudioDlg::FillMusicList() {
   lstTracks.DeleteAllItems();
-  for (const AudioItem& item : Book().arrMusic) lstTracks.InsertItem(lstTracks.GetItemCount(), item.strName, 0, FALSE);
+  for (const AudioItem& item : AudioBook().arrMusic) lstTracks.InsertItem(lstTracks.GetItemCount(), item.strName, 0, FALSE);
   SelectOnlyRow(lstTracks, 0);
   lstTracks.RecalcLayout();
   lstTracks.Invalidate();
@@ -73,7 +85,7 @@ void CKwBkAudioDlg::ClearMusicList() {
 }
 
 void CKwBkAudioDlg::OnAdd() {
-  AddTracks(ChooseAudioFiles(this, GetPagoraApp().strBkAudioDir));
+  AddTracks(ChooseAudioFiles(this, AddFolder()));
 }
 
 void CKwBkAudioDlg::AddTracks(const std::vector<CString>& paths) {
@@ -81,8 +93,8 @@ void CKwBkAudioDlg::AddTracks(const std::vector<CString>& paths) {
     const int row = lstTracks.InsertItem(lstTracks.GetItemCount(), FileNameOfPath(path), 0, TRUE);
     AudioItem item;
     AddAudioFile(item, path);
-    Book().arrMusic.push_back(item);
-    Book().bModified = 1;  // else closing drops the new track without asking
+    AudioBook().arrMusic.push_back(item);
+    MarkAudioBookModified();
     SelectOnlyRow(lstTracks, row);
   }
 }
@@ -94,9 +106,9 @@ void CKwBkAudioDlg::OnDelete() {
     return;
   }
   lstTracks.DeleteItem(row);
-  std::vector<AudioItem>& music = Book().arrMusic;
+  std::vector<AudioItem>& music = AudioBook().arrMusic;
   if (row < static_cast<int>(music.size())) music.erase(music.begin() + row);
-  Book().bModified = 1;
+  MarkAudioBookModified();
   SelectOnlyRow(lstTracks, row > 0 ? row - 1 : 0);
   lstTracks.Invalidate();
 }
@@ -109,12 +121,12 @@ void CKwBkAudioDlg::OnPlayPause() {
     return;
   }
   const int row = SelectedRow(lstTracks);
-  if (row < 0 || row >= static_cast<int>(Book().arrMusic.size())) {
+  if (row < 0 || row >= static_cast<int>(AudioBook().arrMusic.size())) {
     AfxMessageBox(kSelectRow);
     return;
   }
   bool reopened = false;
-  if (!PrepareMediaFile(player, strOpenPath, Book().arrMusic[row].strWorkPath, reopened)) return;
+  if (!PrepareMediaFile(player, strOpenPath, AudioBook().arrMusic[row].strWorkPath, reopened)) return;
   if (!player.pControl) return;
   player.pControl->Run();
   ShowPlayGlyph(btnPlay, 1);

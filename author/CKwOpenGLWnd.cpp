@@ -10,6 +10,9 @@
 
 #include "controls/CKwSysCtrlFace.h"
 #include "platform/outlinetext/OutlineText.h"
+#ifdef PAGORA_READER_BUILD
+#include "reader/SwapInterval.h"
+#endif
 
 namespace {
 
@@ -144,6 +147,9 @@ BOOL CKwOpenGLWnd::InitGLView(const RECT& rect, CWnd* pParent) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_ALPHA_TEST);
   glAlphaFunc(GL_GREATER, 0.2f);
+#ifdef PAGORA_READER_BUILD
+  InitSwapInterval();
+#endif
 
   if (!LoadBitmaps()) {
     ShowFailure(L"LoadBitmaps failed");

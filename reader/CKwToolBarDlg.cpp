@@ -35,6 +35,9 @@ BOOL CKwToolBarDlg::OnInitDialog()
     CKwChildDialog::OnInitDialog();
     if (m_hBandBitmap) ::DeleteObject(m_hBandBitmap);
     m_hBandBitmap = NS_KwWinCtrl::LoadSkinBitmap(L"ChildDialogCaption");
+    dlgBkAudio.Create(IDD_KW_BKAUDIO, this);
+    dlgBkAudio.SetWindowPos(nullptr, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    dlgBkAudio.ShowWindow(SW_HIDE);
 
     struct ButtonSpec
     {
@@ -67,7 +70,7 @@ BOOL CKwToolBarDlg::OnInitDialog()
 void CKwToolBarDlg::OnBkAudio()
 {
     if (IsMusicBox()) return;
-    // The playlist comes with the background-music dialog.
+    dlgBkAudio.ShowWindow(SW_SHOW);
 }
 
 void CKwToolBarDlg::OnSysSettings()

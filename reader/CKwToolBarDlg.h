@@ -1,6 +1,7 @@
 // The reader's tool bar beside the section tabs: background music, system settings and the
 // book's author information. A music-box book has neither background music nor settings.
 #pragma once
+#include "author/CKwBkAudioDlg.h"
 #include "controls/CKwChildDialog.h"
 #include "controls/CKwTransButton.h"
 
@@ -13,6 +14,8 @@ public:
 
     BOOL OnInitDialog() override;
 
+    // The playlist: made once, hidden, owned by the tool bar; hiding it keeps it playing.
+    CKwBkAudioDlg dlgBkAudio;
     NS_KwWinCtrl::CKwTransButton btnBkAudio;
     NS_KwWinCtrl::CKwTransButton btnSysSettings;
     NS_KwWinCtrl::CKwTransButton btnAuthor;

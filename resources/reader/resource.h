@@ -48,3 +48,29 @@
 #define IDC_STATIC_DEPT         1049
 #define IDC_STATIC_EMAIL        1050
 #define IDC_STATIC_SOFTWARE     1051
+
+// The background-music dialog and the music-box panel (one layout with the authoring program's,
+// resources/author/AudioWindows.rc, on the reader's numbers).
+#define IDD_KW_BKAUDIO          1022
+#define IDD_KW_AUDIOEDIT        1031
+#define IDC_BKAUDIO_ADD         1023
+#define IDC_AUDIO_DELETE        1024
+#define IDC_AUDIO_LISTPLACE     1025
+#define IDC_AUDIO_PLAY          1026
+#define IDC_BKAUDIO_STOP        1027
+#define IDC_AUDIO_SLIDER        1029
+#define IDC_AUDIO_LIST          1030
+#define IDC_MUSICBOX_ADD        1033
+#define IDC_MUSICBOX_ADDCODE    1034
+#define IDC_MUSICBOX_RESETCODE  1035
+#define IDC_MUSICBOX_DELLINE    1036
+#define IDC_MUSICBOX_IMPORT     1037
+#define IDC_MUSICBOX_LYRICPLACE 1038
+#define IDC_MUSICBOX_TITLE      1039
+#define IDC_MUSICBOX_LENGTH     1040
+#define IDC_MUSICBOX_POSITION   1041
+#define IDC_MUSICBOX_PREV       1042
+#define IDC_MUSICBOX_NEXT       1043
+#define IDC_MUSICBOX_LYRICS     1044
+#define IDC_MUSICBOX_LATER      1045
+#define IDC_MUSICBOX_EARLIER    1046

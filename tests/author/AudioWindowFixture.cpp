@@ -10,7 +10,7 @@
 
 #include <GL/gl.h>
 
-CPagoraApp theApp;
+AudioTestApp theApp;
 
 AudioWindowFixture::AudioWindowFixture() {
   CoInitialize(nullptr);

@@ -8,11 +8,19 @@
 #include <vector>
 
 #include "author/CKwOpenGLWnd.h"
-#include "author/CPagoraApp.h"
 #include "tests/book/ScratchFolder.h"
+// The audio windows are built into both programs; the tests run each build with its own
+// application object.
+#ifdef PAGORA_READER_BUILD
+#include "reader/CPagoraReaderApp.h"
+using AudioTestApp = CPagoraReaderApp;
+#else
+#include "author/CPagoraApp.h"
+using AudioTestApp = CPagoraApp;
+#endif
 
 // The program's application object, as in the program a global; never run.
-extern CPagoraApp theApp;
+extern AudioTestApp theApp;
 
 class AudioWindowFixture {
  public:

@@ -158,11 +158,12 @@ TEST_F(ReaderDialogs, ToolBarButtonsOpenTheirDialogsAndAMusicBoxHasNoSettings) {
     const struct {
       int nID;
       std::vector<std::wstring> opened;
+      bool bPlaylistShown;
     } cases[] = {
-        // The playlist is no modal dialog: nothing runs from the music button.
-        {IDC_BTN_BKAUDIO, {}},
-        {IDC_BTN_SYSSETTINGS, bMusicBox ? std::vector<std::wstring>{} : std::vector{kSettings}},
-        {IDC_BTN_AUTHOR, {kAuthor}},
+        // The playlist is no modal dialog: the music button shows the tool bar's own one.
+        {IDC_BTN_BKAUDIO, {}, !bMusicBox},
+        {IDC_BTN_SYSSETTINGS, bMusicBox ? std::vector<std::wstring>{} : std::vector{kSettings}, false},
+        {IDC_BTN_AUTHOR, {kAuthor}, false},
     };
     for (const auto& c : cases) {
       SCOPED_TRACE(c.nID);
@@ -170,6 +171,8 @@ TEST_F(ReaderDialogs, ToolBarButtonsOpenTheirDialogsAndAMusicBoxHasNoSettings) {
       toolBar.SendMessage(WM_COMMAND, MAKEWPARAM(c.nID, BN_CLICKED),
                           reinterpret_cast<LPARAM>(toolBar.GetDlgItem(c.nID)->GetSafeHwnd()));
       EXPECT_EQ(c.opened, watch.captions);
+      EXPECT_EQ(c.bPlaylistShown, toolBar.dlgBkAudio.IsWindowVisible() != FALSE);
+      toolBar.dlgBkAudio.ShowWindow(SW_HIDE);
     }
   }
   toolBar.DestroyWindow();

@@ -1,0 +1,296 @@
+// The reader's build of the audio windows on real windows with the program's resources: the
+// tool bar's playlist (template 1022) and the music-box panel (template 1031). What both programs
+// share is tested with the authoring build; here what the reader's build changes.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <GL/gl.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "author/AudioWindowParts.h"
+#include "author/CKwAudioEditDlg.h"
+#include "book/BookFile.h"
+#include "book/MediaFiles.h"
+#include "book/NewBook.h"
+#include "reader/CKwToolBarDlg.h"
+#include "reader/ReaderBookLoader.h"
+#include "reader/SwapInterval.h"
+#include "resources/reader/resource.h"
+#include "tests/author/AudioWindowFixture.h"
+
+namespace {
+
+using NS_KwWinCtrl::CLogListCtrl;
+
+std::vector<std::wstring> Column(CLogListCtrl& list, int nColumn) {
+  std::vector<std::wstring> cells;
+  for (int i = 0; i < list.GetItemCount(); ++i) cells.push_back(static_cast<LPCWSTR>(list.GetItemText(i, nColumn)));
+  return cells;
+}
+
+std::wstring ClassOf(HWND hWnd) {
+  wchar_t name[64] = {};
+  GetClassNameW(hWnd, name, 64);
+  return name;
+}
+
+std::wstring NameOf(const CString& strPath) { return static_cast<LPCWSTR>(FileNameOfPath(strPath)); }
+
+// Clicking a command button of a window.
+void Click(CWnd& wnd, UINT nID) { wnd.SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), 0); }
+
+class ReaderAudioTest : public ::testing::Test, public AudioWindowFixture {
+ protected:
+  void SetUp() override {
+    theApp.nAudioTempNo = 0;
+    parent.CreateEx(0, nullptr, L"parent", WS_POPUP | WS_VISIBLE, 0, 0, 1100, 700, nullptr, nullptr);
+  }
+  void TearDown() override { parent.DestroyWindow(); }
+
+  CWnd parent;
+};
+
+// Playlist
+
+class ReaderPlaylistTest : public ReaderAudioTest {
+ protected:
+  void SetUp() override {
+    ReaderAudioTest::SetUp();
+    ASSERT_TRUE(toolBar.Create(IDD_KWTOOLBAR_DIALOG, &parent));
+  }
+  void TearDown() override {
+    toolBar.DestroyWindow();
+    ReaderAudioTest::TearDown();
+  }
+  CKwBkAudioDlg& Playlist() { return toolBar.dlgBkAudio; }
+  std::vector<std::wstring> Rows() { return Column(Playlist().lstTracks, 0); }
+  // A book file with two tracks, as the program's book resource would hold it.
+  std::wstring BookWithTwoTracks() {
+    BookDocument book;
+    NewBook(book, BookType::Normal);
+    for (const wchar_t* name : {L"one.wav", L"two.wav"}) {
+      AudioItem item;
+      AddAudioFile(item, Wave(name, 500).c_str());
+      book.arrMusic.push_back(item);
+    }
+    const std::wstring path = folder.File(L"book.efx");
+    EXPECT_TRUE(WriteBookFile(book, path.c_str()));
+    return path;
+  }
+  // The book read from the file as the reader's loader does, shown in the playlist.
+  void LoadAndFill(const std::wstring& path) {
+    ReaderBookDocument doc;
+    NewBook(doc);
+    LoadBook(doc, path.c_str());
+    theApp.doc = std::move(doc);
+    Playlist().FillMusicList();
+  }
+
+  CKwToolBarDlg toolBar;
+};
+
+TEST_F(ReaderPlaylistTest, TheToolBarsHiddenPlaylistHasTheReadersControls) {
+  CKwBkAudioDlg& dlg = Playlist();
+  ASSERT_NE(nullptr, dlg.GetSafeHwnd());
+  EXPECT_FALSE(dlg.IsWindowVisible());
+  EXPECT_EQ(GetAncestor(toolBar.m_hWnd, GA_ROOT), ::GetWindow(dlg.m_hWnd, GW_OWNER));
+  CRect rect;
+  dlg.GetWindowRect(&rect);
+  EXPECT_EQ(CPoint(100, 100), rect.TopLeft());
+  EXPECT_EQ(CString(L"背景音乐"), [&] { CString text; dlg.GetWindowText(text); return text; }());
+  const struct {
+    int nID;
+    const wchar_t* pszText;
+    bool bVisible;
+  } controls[] = {
+      {IDC_BKAUDIO_ADD, L"添加", true},   {IDC_AUDIO_DELETE, L"删除", true}, {IDC_AUDIO_LISTPLACE, L"", false},
+      {IDC_AUDIO_LIST, nullptr, true},    {IDC_AUDIO_PLAY, L"", true},       {IDC_BKAUDIO_STOP, L"", false},
+      {IDC_AUDIO_SLIDER, nullptr, true},
+  };
+  for (const auto& c : controls) {
+    SCOPED_TRACE(c.nID);
+    HWND hControl = ::GetDlgItem(dlg.m_hWnd, c.nID);
+    ASSERT_NE(nullptr, hControl);
+    EXPECT_EQ(c.bVisible, (GetWindowLongW(hControl, GWL_STYLE) & WS_VISIBLE) != 0);
+    if (c.pszText) {
+      wchar_t text[32] = {};
+      ::GetWindowTextW(hControl, text, 32);
+      EXPECT_EQ(std::wstring(c.pszText), text);
+    }
+  }
+  EXPECT_EQ(dlg.lstTracks.m_hWnd, ::GetDlgItem(dlg.m_hWnd, 1030));
+  EXPECT_EQ(dlg.btnPlay.m_hWnd, ::GetDlgItem(dlg.m_hWnd, 1026));
+  EXPECT_EQ(L"msctls_trackbar32", ClassOf(::GetDlgItem(dlg.m_hWnd, 1029)));
+  EXPECT_EQ(100, dlg.SendDlgItemMessage(1029, TBM_GETRANGEMAX));
+  EXPECT_EQ(std::wstring(L"曲目"), static_cast<LPCWSTR>(dlg.lstTracks.GetColumnText(0)));
+}
+
+TEST_F(ReaderPlaylistTest, TheLoadedListGrowsAndShrinksInMemoryOnlyAndARestartShowsTheBooksOwn) {
+  const std::wstring book = BookWithTwoTracks();
+  const std::vector<BYTE> stored = ScratchFolder::ReadBytes(book);
+  theApp.nAudioTempNo = 0;
+  LoadAndFill(book);
+  EXPECT_EQ((std::vector<std::wstring>{L"one.wav", L"two.wav"}), Rows());
+  EXPECT_EQ(0, Playlist().lstTracks.GetFirstSelectedItem());
+  EXPECT_FALSE(Playlist().IsPlaying());
+
+  // The loader took the working-copy numbers 0 and 1: added files go on from 2.
+  Playlist().AddTracks({Wave(L"a.mp3", 100).c_str(), Wave(L"b.mp3", 100).c_str(), Wave(L"c.mp3", 100).c_str()});
+  EXPECT_EQ((std::vector<std::wstring>{L"one.wav", L"two.wav", L"a.mp3", L"b.mp3", L"c.mp3"}), Rows());
+  EXPECT_EQ(4, Playlist().lstTracks.GetFirstSelectedItem());
+  ASSERT_EQ(5u, theApp.doc.arrMusic.size());
+  EXPECT_EQ(L"KwAudioTemp3_b.mp3", NameOf(theApp.doc.arrMusic[3].strWorkPath));
+
+  // Down to two rows, then row 0 of two, then the only row.
+  for (int i = 0; i < 3; ++i) Click(Playlist(), IDC_AUDIO_DELETE);
+  EXPECT_EQ((std::vector<std::wstring>{L"one.wav", L"two.wav"}), Rows());
+  Playlist().lstTracks.ClearSelection();
+  Playlist().lstTracks.SelectItem(0);
+  Click(Playlist(), IDC_AUDIO_DELETE);
+  EXPECT_EQ((std::vector<std::wstring>{L"two.wav"}), Rows());
+  EXPECT_EQ(0, Playlist().lstTracks.GetFirstSelectedItem());
+  Click(Playlist(), IDC_AUDIO_DELETE);
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_TRUE(theApp.doc.arrMusic.empty());
+  EXPECT_EQ(-1, Playlist().lstTracks.GetFirstSelectedItem());
+  for (UINT nID : {IDC_AUDIO_DELETE, IDC_AUDIO_PLAY})
+    EXPECT_EQ(L"请选择一行!", MessageOf([&] { Click(Playlist(), nID); })) << nID;
+
+  // Nothing reached the book: the next start shows its own two tracks.
+  EXPECT_EQ(0, theApp.doc.bModified);
+  EXPECT_EQ(stored, ScratchFolder::ReadBytes(book));
+  LoadAndFill(book);
+  EXPECT_EQ((std::vector<std::wstring>{L"one.wav", L"two.wav"}), Rows());
+}
+
+TEST_F(ReaderPlaylistTest, AGeneratedWavePlaysAndTheLastTracksEndGoesOnWithRowZero) {
+  Playlist().AddTracks({Wave(L"first.wav", 600).c_str(), Wave(L"second.wav", 600).c_str()});
+  Click(Playlist(), IDC_AUDIO_PLAY);  // the second, just added, is selected
+  ASSERT_TRUE(Playlist().IsPlaying());
+  EXPECT_EQ(1, Playlist().btnPlay.m_nGlyph);
+  EXPECT_EQ(L"KwAudioTemp1_second.wav", NameOf(Playlist().strOpenPath));
+  ASSERT_TRUE(PumpUntil([&] { return Playlist().lstTracks.GetFirstSelectedItem() == 0; }));
+  EXPECT_TRUE(Playlist().IsPlaying());
+  EXPECT_EQ(L"KwAudioTemp0_first.wav", NameOf(Playlist().strOpenPath));
+  Playlist().ShowWindow(SW_SHOW);
+  Playlist().UpdateWindow();
+  Pump(100);
+  SaveWindowPicture(Playlist(), nullptr, L"reader-playlist.png");
+  Click(Playlist(), IDC_AUDIO_PLAY);
+  EXPECT_FALSE(Playlist().IsPlaying());
+}
+
+// Music-box panel
+
+class ReaderMusicBoxTest : public ReaderAudioTest {
+ protected:
+  void SetUp() override {
+    ReaderAudioTest::SetUp();
+    NewBook(theApp.doc, BookType::MusicBox);
+    ASSERT_TRUE(panel.Create(IDD_KW_AUDIOEDIT, &parent));
+    panel.ShowWindow(SW_SHOW);
+  }
+  std::vector<AudioItem>& Songs() { return theApp.doc.sections[SectionId::Content].arrPages[0].arrAudio; }
+  // Content page 0 with two songs, each with its lyric lines, and its song text.
+  void TwoSongs() {
+    const struct {
+      const wchar_t* pszFile;
+      const wchar_t* pszTitle;
+      const wchar_t* pszLines;
+    } songs[] = {
+        {L"morning.wav", L"清晨", L"[00:00.10]第一句\n[00:00.40]第二句\n"},
+        {L"evening.wav", L"黄昏", L"[00:00.20]晚风\n"},
+    };
+    for (const auto& s : songs) {
+      AudioItem item;
+      AddAudioFile(item, Wave(s.pszFile, 3000).c_str());
+      item.strTitle = s.pszTitle;
+      item.lyric.ParseText(s.pszLines);
+      Songs().push_back(item);
+    }
+    theApp.doc.sections[SectionId::Content].arrPages[0].strExtraInfo = SongListText(Songs());
+  }
+
+  CKwAudioEditDlg panel;
+};
+
+TEST_F(ReaderMusicBoxTest, ThePanelHasTheReadersControlsAndItsButtonsPaintTheReadersFill) {
+  const struct {
+    int nID;
+    const wchar_t* pszClass;
+  } controls[] = {
+      {1025, L"Static"}, {1038, L"Static"},  {1026, L"Button"}, {1042, L"Button"}, {1043, L"Button"},
+      {1039, L"Static"}, {1040, L"Static"},  {1041, L"Edit"},   {1029, L"msctls_trackbar32"},
+      {1033, L"Button"}, {1024, L"Button"},  {1034, L"Button"}, {1036, L"Button"}, {1035, L"Button"},
+      {1037, L"Button"}, {1045, L"Button"},  {1046, L"Button"},
+  };
+  for (const auto& c : controls) {
+    SCOPED_TRACE(c.nID);
+    EXPECT_EQ(c.pszClass, ClassOf(::GetDlgItem(panel.m_hWnd, c.nID)));
+  }
+  EXPECT_EQ(panel.m_listSongs.m_hWnd, ::GetDlgItem(panel.m_hWnd, 1030));
+  EXPECT_EQ(panel.m_listLyrics.m_hWnd, ::GetDlgItem(panel.m_hWnd, 1044));
+
+  // The reader's buttons keep the colour of its build, whatever an owner sets.
+  for (NS_KwWinCtrl::CPlayButton* button : {&panel.m_btnPlay, &panel.m_btnPrev, &panel.m_btnNext}) {
+    button->UpdateWindow();
+    CRect rect;
+    button->GetClientRect(&rect);
+    CClientDC dc(button);
+    EXPECT_EQ(0xFFCC9Du, dc.GetPixel(3, rect.Height() / 2));
+  }
+}
+
+TEST_F(ReaderMusicBoxTest, ReadingShowsContentPageZerosSongsAndTheFirstSongsLyricsAndPlaysThem) {
+  TwoSongs();
+  panel.ReadMusicBoxAudio();
+  EXPECT_EQ((std::vector<std::wstring>{L"清晨", L"黄昏"}), Column(panel.m_listSongs, 1));
+  EXPECT_EQ(0, panel.m_listSongs.GetFirstSelectedItem());
+  EXPECT_EQ((std::vector<std::wstring>{L"第一句", L"第二句"}), Column(panel.m_listLyrics, 2));
+  EXPECT_FALSE(panel.IsPlaying());
+
+  // Small frames keep the playing panel's ticks on time under emulation; the picture is taken
+  // at the full size once the second line shows.
+  panel.m_wndAnim.MoveWindow(5, 5, 16, 12);
+  Click(panel, IDC_AUDIO_PLAY);
+  ASSERT_TRUE(panel.IsPlaying());
+  EXPECT_EQ(L"KwAudioTemp0_morning.wav", NameOf(panel.m_strLoadedPath));
+  ASSERT_TRUE(PumpUntil([&] { return panel.m_nCurLyric == 1; }));
+  panel.m_wndAnim.MoveWindow(5, 5, 640, 480);
+  Pump(300);
+  SaveWindowPicture(panel, &panel.m_wndAnim, L"reader-musicbox.png");
+  if (panel.IsPlaying()) Click(panel, IDC_AUDIO_PLAY);
+  EXPECT_FALSE(panel.IsPlaying());
+}
+
+TEST_F(ReaderMusicBoxTest, OtherBookTypesLeaveBothListsEmpty) {
+  TwoSongs();
+  panel.ReadMusicBoxAudio();
+  for (int nType : {BookType::Normal, BookType::Album, BookType::Comic, BookType::FlashCollection}) {
+    SCOPED_TRACE(nType);
+    NewBook(theApp.doc, nType);
+    panel.ReadMusicBoxAudio();
+    EXPECT_EQ(0, panel.m_listSongs.GetItemCount());
+    EXPECT_EQ(0, panel.m_listLyrics.GetItemCount());
+  }
+}
+
+TEST_F(ReaderMusicBoxTest, TheAnimationWaitsForTheRetraceWhereTheDriverOffersIt) {
+  ASSERT_TRUE(wglMakeCurrent(panel.m_wndAnim.m_hDC, panel.m_wndAnim.m_hRC));
+  const char* pszExtensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  const SwapIntervalProcs procs = FindSwapIntervalProcs(pszExtensions);
+  if (pszExtensions && std::strstr(pszExtensions, "WGL_EXT_swap_control")) {
+    ASSERT_NE(nullptr, procs.pfnGetSwapInterval);
+    EXPECT_GE(procs.pfnGetSwapInterval(), 1);
+  } else {
+    EXPECT_EQ(nullptr, procs.pfnGetSwapInterval);
+  }
+}
+
+}  // namespace
