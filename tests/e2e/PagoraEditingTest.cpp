@@ -264,7 +264,7 @@ TEST(PagoraEditing, TextBookTakesAnImportedFileAndFormattedTyping) {
   TestBookHost host;
   ScratchFolder folder;
   std::wstring text = L"第一章 春天\r\n";
-  for (int i = 0; i < 40; ++i) text += L"Pagora 把文字排进页面，一页一页地翻。";
+  for (int i = 0; i < 120; ++i) text += L"Pagora 把文字排进页面，一页一页地翻。";
   const std::wstring file = folder.File(L"chapter.txt");
   std::wstring imported = WriteAnsiText(file, text);
   PagoraDriver pagora;
