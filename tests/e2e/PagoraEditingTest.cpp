@@ -270,8 +270,10 @@ TEST(PagoraEditing, TextBookTakesAnImportedFileAndFormattedTyping) {
   PagoraDriver pagora;
   ASSERT_TRUE(pagora.Start());
   ASSERT_NO_FATAL_FAILURE(NewBookOfType(pagora, 1000));
+  // The content page has two boxes, the cover four.
   ASSERT_TRUE(pagora.Click(kContentTab));
-  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return pagora.Child(kFirstTextBox + 1) != nullptr; }));
+  ASSERT_TRUE(PagoraDriver::WaitUntil(
+      [&] { return pagora.Child(kFirstTextBox + 1) && !pagora.Child(kFirstTextBox + 2); }));
   ASSERT_TRUE(pagora.Settle());
   ASSERT_TRUE(pagora.Click(kImportTextButton));
   const std::wstring title = FileDialogTitle(pagora);
@@ -280,7 +282,13 @@ TEST(PagoraEditing, TextBookTakesAnImportedFileAndFormattedTyping) {
   ASSERT_TRUE(pagora.Settle());
 
   // A new page, typed in bold, then in "空心" as the effect box tells the toolbar of a choice.
+  // Typing goes to the new page's box once it exists: the old page's box is gone with its page.
+  const HWND oldBox = pagora.Child(kFirstTextBox);
   ASSERT_TRUE(pagora.Click(kAddPageButton));
+  ASSERT_TRUE(PagoraDriver::WaitUntil([&] {
+    const HWND box = pagora.Child(kFirstTextBox);
+    return box && box != oldBox;
+  }));
   ASSERT_TRUE(pagora.Settle());
   ASSERT_TRUE(pagora.Click(kBoldButton));
   ASSERT_TRUE(pagora.Settle());
