@@ -75,6 +75,10 @@ BEGIN_MESSAGE_MAP(CKwToolBarDlg, NS_KwWinCtrl::CKwChildDialog)
   ON_BN_CLICKED(IDC_CHK_ITALIC, &CKwToolBarDlg::OnItalic)
   ON_BN_CLICKED(IDC_CHK_UNDERLINE, &CKwToolBarDlg::OnUnderline)
   ON_BN_CLICKED(IDC_CHK_MIDDLE, &CKwToolBarDlg::OnMiddle)
+  ON_BN_CLICKED(IDC_BTN_INSERTTEXT, &CKwToolBarDlg::OnInsertText)
+  ON_BN_CLICKED(IDC_BTN_CUT, &CKwToolBarDlg::OnCut)
+  ON_BN_CLICKED(IDC_BTN_COPY, &CKwToolBarDlg::OnCopy)
+  ON_BN_CLICKED(IDC_BTN_PASTE, &CKwToolBarDlg::OnPaste)
 END_MESSAGE_MAP()
 
 CKwToolBarDlg::CKwToolBarDlg() : CKwChildDialog(IDD_PAGORA_TOOLBAR) {
@@ -247,6 +251,7 @@ void CKwToolBarDlg::OnBkImage() {
   // The dialog marks the book modified itself when OK changed the background.
   if (EditSectionBackground(GetPagoraApp().doc, pCanvas->m_nSection, m_strBkTitle, this) != IDOK)
     return;
+  pCanvas->FocusActiveTextBox();
   pCanvas->Invalidate(TRUE);
 }
 
@@ -291,6 +296,7 @@ void CKwToolBarDlg::ApplyFontItem(FontItem& font) {
   CPagoraApp& app = GetPagoraApp();
   const int nFont = FindOrAddFont(app.doc, font);
   app.curFormat.nFont = nFont;
+  if (CPagoraAreaDlg* pCanvas = Canvas()) pCanvas->ApplyFont(nFont);
 }
 
 void CKwToolBarDlg::OnFontName() {
@@ -321,16 +327,19 @@ void CKwToolBarDlg::OnEffect() {
   app.curFormat.nColor = FindOrAddColor(app.doc, crText);
   app.curFormat.nOutlineColor = FindOrAddColor(app.doc, crOutline);
   app.curFormat.nEffect = nEffect;
+  if (CPagoraAreaDlg* pCanvas = Canvas()) pCanvas->ApplyEffect(nEffect);
 }
 
 void CKwToolBarDlg::OnTextColor() {
   CPagoraApp& app = GetPagoraApp();
   app.curFormat.nColor = FindOrAddColor(app.doc, m_pickTextColor.GetColor());
+  if (CPagoraAreaDlg* pCanvas = Canvas()) pCanvas->ApplyTextColor(app.curFormat.nColor);
 }
 
 void CKwToolBarDlg::OnOutlineColor() {
   CPagoraApp& app = GetPagoraApp();
   app.curFormat.nOutlineColor = FindOrAddColor(app.doc, m_pickOutlineColor.GetColor());
+  if (CPagoraAreaDlg* pCanvas = Canvas()) pCanvas->ApplyOutlineColor(app.curFormat.nOutlineColor);
 }
 
 void CKwToolBarDlg::OnBold() {
@@ -372,4 +381,23 @@ void CKwToolBarDlg::OnUnderline() {
 void CKwToolBarDlg::OnMiddle() {
   CPagoraApp& app = GetPagoraApp();
   app.curFormat.bCentered = m_chkMiddle.GetChecked() ? 1 : 0;
+  if (CPagoraAreaDlg* pCanvas = Canvas()) pCanvas->ApplyCentred(app.curFormat.bCentered);
+}
+
+void CKwToolBarDlg::OnInsertText() {
+  CFileDialog dialog(TRUE, L".txt", L"", OFN_EXPLORER, L"文本文件(*.txt)|*.txt||", this);
+  if (dialog.DoModal() != IDOK) return;
+  if (CPagoraAreaDlg* pCanvas = Canvas()) pCanvas->ImportTextFile(dialog.GetPathName());
+}
+
+void CKwToolBarDlg::OnCut() {
+  if (CPagoraAreaDlg* pCanvas = Canvas()) pCanvas->CutText();
+}
+
+void CKwToolBarDlg::OnCopy() {
+  if (CPagoraAreaDlg* pCanvas = Canvas()) pCanvas->CopyText();
+}
+
+void CKwToolBarDlg::OnPaste() {
+  if (CPagoraAreaDlg* pCanvas = Canvas()) pCanvas->PasteText();
 }

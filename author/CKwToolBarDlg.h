@@ -72,6 +72,10 @@ class CKwToolBarDlg : public NS_KwWinCtrl::CKwChildDialog {
   afx_msg void OnItalic();
   afx_msg void OnUnderline();
   afx_msg void OnMiddle();
+  afx_msg void OnInsertText();
+  afx_msg void OnCut();
+  afx_msg void OnCopy();
+  afx_msg void OnPaste();
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -31,6 +31,36 @@ CKwTextEditWnd* TextBoxOf(const SKwPageChild& child) {
 constexpr UINT kFooterId = 0xFFFF;
 constexpr DWORD kFooterStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP;
 
+// A box's clipboard command as the toolbar runs it: with the focus in the box.
+std::function<void(CKwTextEditWnd&)> FocusedCommand(void (CKwTextEditWnd::*pfnCommand)()) {
+  return [pfnCommand](CKwTextEditWnd& box) {
+    box.SetFocus();
+    (box.*pfnCommand)();
+  };
+}
+
+// The canvas's text boxes as an import fills them.
+class CanvasImportTarget : public TextImportTarget {
+ public:
+  explicit CanvasImportTarget(CPagoraAreaDlg& canvas) : m_canvas(canvas) {}
+  int BoxCount() override { return static_cast<int>(m_canvas.m_arrTextBoxes.size()); }
+  CString FillBox(int nBox, const CString& strOffered) override {
+    const SKwPageChild& child = m_canvas.m_arrTextBoxes[static_cast<size_t>(nBox)];
+    CString strRest;
+    TextBoxOf(child)->m_block.FillFromText(strOffered, strRest);
+    // The old characters go with the page drawn again beneath the box.
+    m_canvas.RedrawWindow(&child.rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    return strRest;
+  }
+  void AddPage() override {
+    GetPagoraApp().doc.bModified = 1;
+    m_canvas.AddPage();
+  }
+
+ private:
+  CPagoraAreaDlg& m_canvas;
+};
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CPagoraAreaDlg, NS_KwWinCtrl::CKwChildDialog)
@@ -458,7 +488,61 @@ void CPagoraAreaDlg::EditAuthorInfo() {
   dialog.DoModal();
 }
 
+void CPagoraAreaDlg::ImportTextFile(const CString& strPath) {
+  CString strText;
+  // A file that did not open changes nothing.
+  if (!ReadImportFile(strPath, strText)) return;
+  GetPagoraApp().doc.bModified = 1;
+  const bool bStartSecond = m_arrTextBoxes.size() >= 2 && TextBoxOf(m_arrTextBoxes[1])->m_bActive;
+  CanvasImportTarget target(*this);
+  ImportText(strText, bStartSecond, target);
+}
+
 CString CPagoraAreaDlg::GetFirstLineText() const {
   if (m_arrTextBoxes.empty()) return CString();
   return FirstLineText(TextBoxOf(m_arrTextBoxes.front())->m_block.chars);
 }
+
+void CPagoraAreaDlg::ForwardToActiveBox(const std::function<void(CKwTextEditWnd&)>& work) {
+  for (const SKwPageChild& child : m_arrTextBoxes) {
+    CKwTextEditWnd* pBox = TextBoxOf(child);
+    if (!pBox->m_bActive) continue;
+    work(*pBox);
+    pBox->SetFocus();
+    // The caret stands where the work left it.
+    pBox->ShowEditCaret(TRUE);
+    break;
+  }
+  if (CPagoraDlg* pMain = GetPagoraApp().pMainDlg) pMain->SetActiveWindow();
+}
+
+void CPagoraAreaDlg::FocusActiveTextBox() {
+  ForwardToActiveBox([](CKwTextEditWnd&) {});
+}
+
+void CPagoraAreaDlg::ApplyFont(int nFont) {
+  ForwardToActiveBox([nFont](CKwTextEditWnd& box) { box.m_block.SetSelectionFont(box.m_ptCaret, nFont); });
+}
+
+void CPagoraAreaDlg::ApplyEffect(int nEffect) {
+  ForwardToActiveBox([nEffect](CKwTextEditWnd& box) { box.m_block.SetSelectionEffect(nEffect); });
+}
+
+void CPagoraAreaDlg::ApplyTextColor(int nColor) {
+  ForwardToActiveBox([nColor](CKwTextEditWnd& box) { box.m_block.SetSelectionColor(nColor); });
+}
+
+void CPagoraAreaDlg::ApplyOutlineColor(int nColor) {
+  ForwardToActiveBox([nColor](CKwTextEditWnd& box) { box.m_block.SetSelectionOutlineColor(nColor); });
+}
+
+void CPagoraAreaDlg::ApplyCentred(BOOL bCentred) {
+  ForwardToActiveBox(
+      [bCentred](CKwTextEditWnd& box) { box.m_block.SetParagraphCentred(box.m_ptCaret, bCentred); });
+}
+
+void CPagoraAreaDlg::CutText() { ForwardToActiveBox(FocusedCommand(&CKwTextEditWnd::OnEditCut)); }
+
+void CPagoraAreaDlg::CopyText() { ForwardToActiveBox(FocusedCommand(&CKwTextEditWnd::OnEditCopy)); }
+
+void CPagoraAreaDlg::PasteText() { ForwardToActiveBox(FocusedCommand(&CKwTextEditWnd::OnEditPaste)); }

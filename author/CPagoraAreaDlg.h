@@ -4,6 +4,7 @@
 // page is shown and before the book is saved or published. Every page change goes through
 // ShowPage. It also carries out the main window's document commands.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "author/CKwImageProcess.h"
@@ -13,6 +14,7 @@
 #include "controls/CKwChildDialog.h"
 
 class CKwPageFootWnd;
+class CKwTextEditWnd;
 
 class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
  public:
@@ -56,8 +58,22 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   void InsertFlash(const CString& strPath);
   // The book's author information, edited in a modal dialog.
   void EditAuthorInfo();
-  // The catalog entry's proposed title: the first line of the shown page's first text box.
+  // A text file into the shown page's two text boxes (only the right one when it is active), then
+  // into new pages while text is left.
+  void ImportTextFile(const CString& strPath);
+  // The first line of the shown page's first text box, at most 51 characters.
   CString GetFirstLineText() const;
+  // The toolbar's format and clipboard tools on the active text box, which gets the focus back;
+  // the main window becomes the active window.
+  void FocusActiveTextBox();
+  void ApplyFont(int nFont);
+  void ApplyEffect(int nEffect);
+  void ApplyTextColor(int nColor);
+  void ApplyOutlineColor(int nColor);
+  void ApplyCentred(BOOL bCentred);
+  void CutText();
+  void CopyText();
+  void PasteText();
 
 
   int m_nSection = 0;
@@ -111,4 +127,6 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   bool IsMusicBox() const;
   // Content page 0's song text from the music-box panel.
   void SaveSongList();
+  // The work on the active text box, if there is one, which then has the focus.
+  void ForwardToActiveBox(const std::function<void(CKwTextEditWnd&)>& work);
 };

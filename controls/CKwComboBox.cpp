@@ -220,7 +220,11 @@ BOOL CKwComboBox::AttachDlgItem(UINT id, CWnd* dialog) {
   CWnd* existing = CWnd::FromHandlePermanent(item);
   if (!existing) {
     if (style & CBS_SORT) m_pDropDown->m_bSort = TRUE;
-    return SubclassDlgItem(id, dialog);
+    if (!SubclassDlgItem(id, dialog)) return FALSE;
+    // The parts come at once: a dialog without a skin pass (a child dialog such as a toolbar)
+    // would otherwise keep a combo that neither shows its text nor opens its list.
+    CreateParts(style, dropped);
+    return TRUE;
   }
   // Bound earlier (possibly this very object): that combo is brought up to date.
   auto* combo = dynamic_cast<CKwComboBox*>(existing);
@@ -350,11 +354,8 @@ LRESULT CKwComboBox::OnSelectString(WPARAM, LPARAM lParam) {
 // Text
 
 void CKwComboBox::GetText(CString& out) const {
-  if (m_pEdit && m_pEdit->GetSafeHwnd()) {
-    m_pEdit->GetWindowText(out);
-  } else {
-    out = m_strField;
-  }
+  // A drop list's hidden edit is not kept up to date by SetText: its field holds the text.
+  out = ReportedText();
 }
 
 void CKwComboBox::SelectWholeEditText() {

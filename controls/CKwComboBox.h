@@ -50,8 +50,8 @@ class CKwComboBox : public CWnd {
   // Builds the parts that are missing (list, edit, tip) for a combo whose window exists; rect is
   // the rectangle field and list cover together.
   BOOL CreateParts(DWORD style, RECT rect);
-  // Takes over a dialog's COMBOBOX item; when an object already wraps the item, that combo is
-  // brought up to date instead and FALSE returned.
+  // Takes over a dialog's COMBOBOX item with its parts built; when an object already wraps the
+  // item, that combo is brought up to date instead and FALSE returned.
   BOOL AttachDlgItem(UINT id, CWnd* dialog);
   // The skin pass's entry; on success the combo deletes itself with its window.
   static BOOL SkinDlgItem(CWnd* dialog, UINT id, CKwComboBox* combo);
@@ -67,6 +67,7 @@ class CKwComboBox : public CWnd {
   int SetCurSel(int index, BOOL notify);
   int GetSelection() const { return m_nCurSel; }
 
+  // The text the combo shows: its edit's in an editable combo, its field's in a drop list.
   void GetText(CString& out) const;
   void SetText(CString text);
   // Puts the text into the edit without starting auto-complete and highlights the item that

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "author/CHyperLink.h"
@@ -13,16 +14,19 @@
 #include "author/CKwPageBackDlg.h"
 #include "author/CKwPageFootWnd.h"
 #include "author/CKwScrollPanel.h"
+#include "author/CKwTextEditWnd.h"
 #include "author/CKwToolBarDlg.h"
 #include "author/CPagoraApp.h"
 #include "author/CPagoraAreaDlg.h"
 #include "author/CPagoraAreaShowDlg.h"
+#include "author/CPagoraDlg.h"
 #include "author/CPagoraTypeDlg.h"
 #include "book/BookText.h"
 #include "book/NewBook.h"
 #include "controls/CKwSysCtrlFace.h"
 #include "resources/author/resource.h"
 #include "tests/SamplesDir.h"
+#include "tests/controls/ComboPixels.h"
 #include "tests/controls/Screenshot.h"
 
 CPagoraApp theApp;
@@ -620,6 +624,219 @@ TEST_F(EditingTools, FlashCollectionPagesCarryPlayersAndTakeAMovie) {
   pFlash = static_cast<CKwFlashEditWnd*>(canvas.m_arrFlash[0].pWnd);
   EXPECT_STREQ(item.strWorkPath, pFlash->m_flash.GetMovie());
   EXPECT_TRUE(pFlash->m_flash.IsWindowVisible());
+}
+
+// ---- Text import and the first line
+
+// An ANSI text file of `n` letters a to z over and over.
+CString WriteLetters(const wchar_t* pszName, int n, CString& strText) {
+  wchar_t szDir[MAX_PATH];
+  ::GetTempPathW(MAX_PATH, szDir);
+  const CString strPath = CString(szDir) + pszName;
+  std::string bytes;
+  strText.Empty();
+  for (int i = 0; i < n; ++i) {
+    bytes += static_cast<char>('a' + i % 26);
+    strText += static_cast<wchar_t>(L'a' + i % 26);
+  }
+  HANDLE hFile = ::CreateFileW(strPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD nWritten = 0;
+  ::WriteFile(hFile, bytes.data(), static_cast<DWORD>(bytes.size()), &nWritten, nullptr);
+  ::CloseHandle(hFile);
+  return strPath;
+}
+
+// The characters of one stored box, its line end left out.
+CString BoxText(const BookPage& page, size_t nBox) {
+  CString strText;
+  for (const CharItem& item : page.arrBoxText[nBox])
+    if (item.ch != L'\n') strText += item.ch;
+  return strText;
+}
+
+TEST_F(EditingTools, ImportedTextRunsThroughBothBoxesAndNewPagesInOrder) {
+  CString strText;
+  const CString strFile = WriteLetters(L"i30-import-2500.txt", 2500, strText);
+  MakeCanvas(BookType::Normal);
+  canvas.ShowPage(SectionId::Content, 0);
+  ASSERT_EQ(2u, canvas.m_arrTextBoxes.size());
+  canvas.ImportTextFile(strFile);
+  EXPECT_EQ(1, Doc().bModified);
+  const std::vector<BookPage>& pages = Pages(SectionId::Content);
+  ASSERT_GT(pages.size(), 1u);
+  EXPECT_EQ(static_cast<int>(pages.size()) - 1, canvas.m_nPage);
+  canvas.ShowPage(SectionId::Content, 0);  // flushes the last page
+  CString strJoined;
+  for (const BookPage& page : pages) {
+    EXPECT_FALSE(BoxText(page, 0).IsEmpty());
+    strJoined += BoxText(page, 0) + BoxText(page, 1);
+  }
+  EXPECT_STREQ(strText, strJoined);
+  EXPECT_TRUE(Shoot(canvas.m_hWnd, L"imported-text.bmp"));
+}
+
+TEST_F(EditingTools, ImportFromTheActiveRightBoxLeavesTheLeftBoxAndAMissingFileChangesNothing) {
+  CString strText;
+  const CString strFile = WriteLetters(L"i30-import-1500.txt", 1500, strText);
+  MakeCanvas(BookType::Normal);
+  canvas.ShowPage(SectionId::Content, 0);
+  canvas.ImportTextFile(L"C:\\no such text.txt");
+  EXPECT_EQ(0, Doc().bModified);
+  EXPECT_EQ(1u, Pages(SectionId::Content).size());
+
+  canvas.SetActiveTextBox(canvas.m_arrTextBoxes[1].nId);
+  canvas.ImportTextFile(strFile);
+  canvas.ShowPage(SectionId::Content, 0);
+  const std::vector<BookPage>& pages = Pages(SectionId::Content);
+  ASSERT_GE(pages.size(), 2u);
+  EXPECT_TRUE(BoxText(pages[0], 0).IsEmpty());
+  EXPECT_EQ(0, BoxText(pages[0], 1).Find(L"abcdef"));
+  CString strJoined;
+  for (const BookPage& page : pages) strJoined += BoxText(page, 0) + BoxText(page, 1);
+  EXPECT_STREQ(strText, strJoined);
+}
+
+TEST_F(EditingTools, FirstLineTextIsTheFirstBoxsFirstFiftyOneCharacters) {
+  CString strText;
+  const CString strFile = WriteLetters(L"i30-import-60.txt", 60, strText);
+  MakeCanvas(BookType::Normal);
+  canvas.ShowPage(SectionId::Content, 0);
+  EXPECT_STREQ(L"", canvas.GetFirstLineText());
+  canvas.ImportTextFile(strFile);
+  EXPECT_STREQ(strText.Left(51), canvas.GetFirstLineText());
+  canvas.ShowPage(SectionId::Catlog, 0);  // no text boxes
+  EXPECT_STREQ(L"", canvas.GetFirstLineText());
+}
+
+// ---- The toolbar's tools on the main window's canvas
+
+class MainWindowTools : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    NS_KwWinCtrl::InitSkinFaces();
+    SetBookHost(&theApp);
+    theApp.fScale = 1.0f;
+    theApp.nLinePitch = 25;
+    NewBook(theApp.doc, BookType::Normal);
+    main = new CPagoraDlg;
+    theApp.pMainDlg = main;
+    ASSERT_TRUE(main->Create(IDD_PAGORA_DIALOG));
+    main->ShowWindow(SW_SHOW);
+    Canvas().ShowPage(SectionId::Content, 0);
+  }
+  void TearDown() override {
+    main->DestroyWindow();
+    delete main;
+    theApp.pMainDlg = nullptr;
+    SetBookHost(nullptr);
+  }
+  CPagoraAreaDlg& Canvas() { return main->m_dlgArea; }
+  CKwToolBarDlg& Tools() { return main->m_dlgToolBar; }
+  CKwTextEditWnd& Box(size_t j) { return *static_cast<CKwTextEditWnd*>(Canvas().m_arrTextBoxes[j].pWnd); }
+  std::vector<CharItem>& Chars(size_t j) { return Box(j).m_block.chars; }
+  CString Text(size_t j) {
+    CString strText;
+    for (const CharItem& item : Chars(j))
+      if (item.ch != L'\n') strText += item.ch;
+    return strText;
+  }
+  void Type(size_t j, const wchar_t* pszText) {
+    for (; *pszText; ++pszText) Box(j).SendMessage(WM_CHAR, *pszText, 1);
+  }
+  void Click(UINT nId) { Tools().GetDlgItem(nId)->SendMessage(BM_CLICK); }
+  FontItem FontOf(const CharItem& item) { return FontOfIndex(theApp.doc, item.nFont); }
+  COLORREF ColorOf(int nColor) { return ColorOfIndex(theApp.doc, nColor); }
+
+  CPagoraDlg* main = nullptr;
+};
+
+TEST_F(MainWindowTools, EffectsColourOnlyTheNextCharactersAndChangeOnlyTheSelectionsEffect) {
+  Type(0, L"ab");
+  Tools().m_cmbEffect.SetCurSel(1, TRUE);  // "空心"
+  Type(0, L"c");
+  ASSERT_STREQ(L"abc", Text(0));
+  const CharItem& c = Chars(0)[2];
+  EXPECT_EQ(TextEffect::Hollow, c.nEffect);
+  EXPECT_EQ(0x0000FF00u, ColorOf(c.nColor));
+  EXPECT_EQ(0x000000FFu, ColorOf(c.nOutlineColor));
+  EXPECT_EQ(TextEffect::Normal, Chars(0)[0].nEffect);
+  EXPECT_EQ(::GetFocus(), Box(0).m_hWnd);
+
+  // On a selection only the effect changes.
+  const std::vector<CharItem> before = Chars(0);
+  Box(0).OnEditSelectAll();
+  Tools().m_cmbEffect.SetCurSel(2, TRUE);  // "阴影"
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(TextEffect::Shadow, Chars(0)[i].nEffect) << i;
+    EXPECT_EQ(before[i].nColor, Chars(0)[i].nColor) << i;
+    EXPECT_EQ(before[i].nOutlineColor, Chars(0)[i].nOutlineColor) << i;
+  }
+}
+
+TEST_F(MainWindowTools, BoldUnderlineColourAndCentreReachTheSelectionAndStrikeOutChangesNoText) {
+  Type(0, L"abc");
+  Box(0).OnEditSelectAll();
+  Click(IDC_CHK_BOLD);
+  EXPECT_EQ(FW_BOLD, FontOf(Chars(0)[1]).nWeight);
+  Click(IDC_CHK_UNDERLINE);
+  EXPECT_EQ(FW_NORMAL, FontOf(Chars(0)[1]).nWeight);
+  EXPECT_EQ(1, FontOf(Chars(0)[1]).bUnderline);
+  Click(IDC_CHK_BOLD);
+  EXPECT_EQ(FW_BOLD, FontOf(Chars(0)[1]).nWeight);
+  EXPECT_EQ(0, FontOf(Chars(0)[1]).bUnderline);
+
+  Tools().m_pickTextColor.SetColor(RGB(200, 0, 0));
+  Tools().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TEXTCOLOR, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(Tools().m_pickTextColor.m_hWnd));
+  EXPECT_EQ(RGB(200, 0, 0), ColorOf(Chars(0)[0].nColor));
+  Click(IDC_CHK_MIDDLE);
+  EXPECT_EQ(1, Chars(0)[0].bCentered);
+
+  const std::vector<CharItem> before = Chars(0);
+  Click(IDC_CHK_STRIKEOUT);
+  ASSERT_EQ(before.size(), Chars(0).size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(before[i].nFont, Chars(0)[i].nFont) << i;
+    EXPECT_EQ(before[i].nColor, Chars(0)[i].nColor) << i;
+  }
+  EXPECT_TRUE(Shoot(main->m_hWnd, L"formatted-page.bmp"));
+}
+
+TEST_F(MainWindowTools, ClipboardButtonsWorkOnTheActiveBox) {
+  Type(0, L"abc");
+  Box(0).OnEditSelectAll();
+  Click(IDC_BTN_CUT);
+  EXPECT_STREQ(L"", Text(0));
+  Click(IDC_BTN_PASTE);
+  Click(IDC_BTN_PASTE);
+  EXPECT_STREQ(L"abcabc", Text(0));
+  EXPECT_EQ(::GetFocus(), Box(0).m_hWnd);
+
+  Box(0).OnEditSelectAll();
+  Click(IDC_BTN_COPY);
+  EXPECT_STREQ(L"abcabc", Text(0));
+  Canvas().SetActiveTextBox(Canvas().m_arrTextBoxes[1].nId);
+  Click(IDC_BTN_PASTE);
+  EXPECT_STREQ(L"abcabc", Text(1));
+  EXPECT_EQ(::GetFocus(), Box(1).m_hWnd);
+}
+
+TEST_F(MainWindowTools, CombosShowTheCaretsFormatAndOpenTheirLists) {
+  CKwToolBarDlg& tools = Tools();
+  CString strFace;
+  tools.m_cmbFontName.GetText(strFace);
+  EXPECT_STREQ(FontOfIndex(theApp.doc, theApp.curFormat.nFont).szFaceName, strFace);
+  for (NS_KwWinCtrl::CKwComboBox* pCombo : {&tools.m_cmbFontName, &tools.m_cmbFontSize, &tools.m_cmbEffect})
+    EXPECT_GT(ComboFieldTextPixels(*pCombo), 10) << pCombo->GetDlgCtrlID();
+  // The main window's activation, still on its way, settles before the press.
+  Pump();
+  tools.m_cmbFontSize.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  Pump();
+  EXPECT_TRUE(tools.m_cmbFontSize.IsDropped());
+  EXPECT_TRUE(tools.m_cmbFontSize.GetDropDown()->IsWindowVisible());
+  tools.m_cmbFontSize.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  ::ReleaseCapture();
+  EXPECT_TRUE(Shoot(tools.m_hWnd, L"editing-toolbar-format.bmp"));
 }
 
 }  // namespace

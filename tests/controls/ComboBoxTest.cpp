@@ -13,6 +13,7 @@
 #include "controls/CRunTimeListBox.h"
 #include "controls/KwMessages.h"
 #include "tests/controls/ComboDialogIds.h"
+#include "tests/controls/ComboPixels.h"
 #include "tests/controls/ControlTestSupport.h"
 #include "tests/controls/Screenshot.h"
 
@@ -546,6 +547,44 @@ TEST_F(ComboBoxTest, DialogCombosAreTakenOverAndAMemberIsBroughtUpToDate) {
   ASSERT_TRUE(CKwComboBox::SkinDlgItem(&dialog, IDC_C_EFFECT, list));
   EXPECT_EQ(1, list->GetDropListState());
   dialog.DestroyWindow();  // the skinned combos delete themselves
+  PumpPending();
+}
+
+// A dialog without a skin pass (a child dialog such as a toolbar) binds its members alone: they
+// get their parts at once, so a drop list shows its text and opens its list, and an editable one
+// shows its edit.
+TEST_F(ComboBoxTest, MembersOfADialogWithoutASkinPassShowTheirTextAndOpen) {
+  CKwComboBox effect, font;
+  CDialog dialog;
+  ASSERT_TRUE(dialog.Create(IDD_COMBO_DIALOG, CWnd::FromHandle(host_->hwnd())));
+  ASSERT_TRUE(effect.AttachDlgItem(IDC_C_EFFECT, &dialog));
+  ASSERT_TRUE(font.AttachDlgItem(IDC_C_FONT, &dialog));
+  EXPECT_EQ(1, effect.GetDropListState());
+  ASSERT_NE(nullptr, effect.GetDropDown()->GetSafeHwnd());
+  ASSERT_NE(nullptr, font.GetInnerEdit()->GetSafeHwnd());
+  for (const wchar_t* e : {L"普通", L"空心"}) effect.AddString(e);
+  dialog.SetWindowPos(&CWnd::wndTopMost, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+  PumpPending();
+  EXPECT_TRUE(font.GetInnerEdit()->IsWindowVisible());
+
+  EXPECT_EQ(0, ComboFieldTextPixels(effect));
+  EXPECT_EQ(1, effect.SetCurSel(1, FALSE));
+  EXPECT_GT(ComboFieldTextPixels(effect), 10);
+  effect.SetText(L"");
+  EXPECT_EQ(0, ComboFieldTextPixels(effect));
+  effect.SetText(L"阴影");
+  EXPECT_GT(ComboFieldTextPixels(effect), 10);
+  font.SetText(L"宋体");
+  CString text;
+  font.GetInnerEdit()->GetWindowText(text);
+  EXPECT_EQ(CString(L"宋体"), text);
+
+  effect.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 5));
+  PumpPending();
+  EXPECT_TRUE(effect.IsDropped());
+  EXPECT_TRUE(effect.GetDropDown()->IsWindowVisible());
+  ReleaseCapture();
+  dialog.DestroyWindow();
   PumpPending();
 }
 

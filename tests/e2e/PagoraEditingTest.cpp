@@ -1,8 +1,8 @@
 // New books of each type made through the authoring program's own windows: the new-book command
-// and "新建文档", pictures loaded by double-clicking image elements and "打开图像文件", a movie
-// inserted through the toolbar; each book saved, read back with the book code and published. A
-// book given author information, a catalog entry and section backgrounds through the program's
-// dialogs is also opened again.
+// and "新建文档", a text file imported and formatted text typed, pictures loaded by
+// double-clicking image elements and "打开图像文件", a movie inserted through the toolbar; each
+// book saved, read back with the book code and published. A book given author information, a
+// catalog entry and section backgrounds through the program's dialogs is also opened again.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "book/BookFile.h"
+#include "book/BookText.h"
 #include "tests/SamplesDir.h"
+#include "tests/book/BookEquality.h"
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/TestBookHost.h"
 #include "tests/e2e/EditingSteps.h"
@@ -21,7 +23,9 @@
 
 namespace {
 
+constexpr UINT kCaptionNew = 0x8003;
 constexpr UINT kCaptionSave = 0x916;
+constexpr UINT kCaptionSaveAs = 0x917;
 constexpr UINT kCaptionPublish = 0x918;
 constexpr int kAddPageButton = 182;
 constexpr int kInsertFlashButton = 202;
@@ -30,6 +34,10 @@ constexpr UINT kCaptionAuthor = 0x91B;
 constexpr int kBackgroundButton = 199;
 constexpr int kCatalogEntryButton = 181;
 constexpr int kCoverTab = 1011, kPrefaceTab = 1012, kContentTab = 1014, kCatalogTab = 1016;
+constexpr int kImportTextButton = 205;
+constexpr int kBoldButton = 194;
+constexpr int kEffectCombo = 204;
+constexpr int kFirstTextBox = 3124;
 
 // Saves through the save dialog, reads the book back, publishes it and closes the program.
 void SaveReadPublish(PagoraDriver& pagora, const ScratchFolder& folder, const wchar_t* name,
@@ -225,6 +233,118 @@ TEST(PagoraEditing, AuthorCatalogAndBackgroundsSurviveSaveAndReopen) {
   EXPECT_STREQ(L"王小明", name);
   ::PostMessageW(author, WM_COMMAND, IDCANCEL, 0);
   ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return !::IsWindow(author); }));
+  CloseProgram(pagora);
+}
+
+// The characters of a section's pages, box after box, without line ends.
+std::wstring SectionText(const BookDocument& doc, int section) {
+  std::wstring text;
+  for (const BookPage& page : doc.sections[section].arrPages)
+    for (const std::vector<CharItem>& box : page.arrBoxText)
+      for (const CharItem& item : box)
+        if (item.ch != L'\n') text += item.ch;
+  return text;
+}
+
+// A text file in the ANSI code page; returns the text as the program reads it back.
+std::wstring WriteAnsiText(const std::wstring& path, const std::wstring& text) {
+  const int n = ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()),
+                                      nullptr, 0, nullptr, nullptr);
+  std::vector<BYTE> bytes(static_cast<size_t>(n));
+  ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()),
+                        reinterpret_cast<char*>(bytes.data()), n, nullptr, nullptr);
+  ScratchFolder::WriteBytes(path, bytes);
+  std::wstring back(static_cast<size_t>(n), L'\0');
+  back.resize(static_cast<size_t>(::MultiByteToWideChar(
+      CP_ACP, 0, reinterpret_cast<const char*>(bytes.data()), n, &back[0], n)));
+  return back;
+}
+
+// A text book: a file imported through the toolbar over two or more content pages, a new page
+// typed with bold and with "空心" text; saved, published, reopened and saved again unchanged.
+TEST(PagoraEditing, TextBookTakesAnImportedFileAndFormattedTyping) {
+  TestBookHost host;
+  ScratchFolder folder;
+  std::wstring text = L"第一章 春天\r\n";
+  for (int i = 0; i < 120; ++i) text += L"Pagora 把文字排进页面，一页一页地翻。";
+  const std::wstring file = folder.File(L"chapter.txt");
+  std::wstring imported = WriteAnsiText(file, text);
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+  ASSERT_NO_FATAL_FAILURE(NewBookOfType(pagora, 1000));
+  // The content page has two boxes, the cover four.
+  ASSERT_TRUE(pagora.Click(kContentTab));
+  ASSERT_TRUE(PagoraDriver::WaitUntil(
+      [&] { return pagora.Child(kFirstTextBox + 1) && !pagora.Child(kFirstTextBox + 2); }));
+  ASSERT_TRUE(pagora.Settle());
+  ASSERT_TRUE(pagora.Click(kImportTextButton));
+  const std::wstring title = FileDialogTitle(pagora);
+  ASSERT_FALSE(title.empty());
+  ASSERT_TRUE(pagora.AnswerFileDialog(title.c_str(), file));
+  ASSERT_TRUE(pagora.Settle());
+
+  // A new page, typed in bold, then in "空心" as the effect box tells the toolbar of a choice.
+  // Typing goes to the new page's box once it exists: the old page's box is gone with its page.
+  const HWND oldBox = pagora.Child(kFirstTextBox);
+  ASSERT_TRUE(pagora.Click(kAddPageButton));
+  ASSERT_TRUE(PagoraDriver::WaitUntil([&] {
+    const HWND box = pagora.Child(kFirstTextBox);
+    return box && box != oldBox;
+  }));
+  ASSERT_TRUE(pagora.Settle());
+  ASSERT_TRUE(pagora.Click(kBoldButton));
+  ASSERT_TRUE(pagora.Settle());
+  ASSERT_TRUE(pagora.Type(kFirstTextBox, L"粗体"));
+  ASSERT_TRUE(pagora.Click(kBoldButton));
+  ASSERT_TRUE(pagora.Settle());
+  const HWND effect = pagora.Child(kEffectCombo);
+  ASSERT_NE(nullptr, effect);
+  ::PostMessageW(effect, CB_SETCURSEL, 1, 0);
+  ::PostMessageW(::GetParent(effect), WM_COMMAND, MAKEWPARAM(kEffectCombo, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(effect));
+  ASSERT_TRUE(pagora.Type(kFirstTextBox, L"空心"));
+  ASSERT_TRUE(pagora.Settle());
+  EXPECT_TRUE(pagora.Screenshot(L"text-formatted"));
+
+  BookDocument saved;
+  ASSERT_NO_FATAL_FAILURE(SaveReadPublish(pagora, folder, L"text", saved));
+  EXPECT_EQ(BookType::Normal, saved.nBookType);
+  const std::vector<BookPage>& pages = saved.sections[SectionId::Content].arrPages;
+  ASSERT_GE(pages.size(), 3u);
+  // The file's characters in order (its line break read as two line ends), then the typing.
+  std::wstring expected;
+  for (wchar_t ch : imported)
+    if (ch != L'\r' && ch != L'\n') expected += ch;
+  EXPECT_EQ(expected + L"粗体空心", SectionText(saved, SectionId::Content));
+  const std::vector<CharItem>& typed = pages.back().arrBoxText.at(0);
+  ASSERT_EQ(5u, typed.size());
+  for (size_t i = 0; i < 4; ++i) {
+    const FontItem font = FontOfIndex(saved, typed[i].nFont);
+    EXPECT_EQ(i < 2 ? FW_BOLD : FW_NORMAL, font.nWeight) << i;
+    EXPECT_EQ(i < 2 ? TextEffect::Normal : TextEffect::Hollow, typed[i].nEffect) << i;
+  }
+  EXPECT_EQ(0x0000FF00u, ColorOfIndex(saved, typed[3].nColor));
+  EXPECT_EQ(0x000000FFu, ColorOfIndex(saved, typed[3].nOutlineColor));
+
+  // Reopened from a copy and saved again: the same book.
+  const std::wstring copy = folder.File(L"reopened.efx");
+  ASSERT_TRUE(::CopyFileW(folder.File(L"text.efx").c_str(), copy.c_str(), FALSE));
+  pagora.Post(kCaptionOpen);
+  ASSERT_TRUE(pagora.AnswerMessageBox(L"是否保存对文档的修改?", IDNO));
+  ASSERT_TRUE(pagora.AnswerFileDialog(L"打开Pagora书籍文件", copy));
+  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return pagora.Title() == L"[reopened.efx] - Pagora v1.7"; }));
+  ASSERT_TRUE(pagora.Settle());
+  ASSERT_TRUE(pagora.Click(kContentTab));
+  ASSERT_TRUE(pagora.Settle());
+  EXPECT_TRUE(pagora.Screenshot(L"text-reopened-page"));
+  const std::wstring again = folder.File(L"again.efx");
+  pagora.Post(kCaptionSaveAs);
+  ASSERT_TRUE(pagora.AnswerFileDialog(L"保存Pagora书籍文件", again));
+  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return ScratchFolder::Exists(again); }));
+  ASSERT_TRUE(pagora.WaitForStatusEmpty());
+  BookDocument reread;
+  ASSERT_EQ(1, ReadBookFile(reread, again.c_str()));
+  ExpectSameBook(saved, reread, host.fScale);
   CloseProgram(pagora);
 }
 
