@@ -134,6 +134,9 @@ LRESULT CPagoraReaderDlg::OnBookLoaded(WPARAM, LPARAM lParam) {
 }
 
 void CPagoraReaderDlg::ShowLoadedBook() {
+  // Both windows use COM and belong to this thread, so they read the book here, not in the loader.
+  m_dlgToolBar.dlgBkAudio.FillMusicList();
+  m_dlgArea.m_dlgMusicBox.ReadMusicBoxAudio();
   m_dlgArea.ShowCover();
   m_dlgArea.Invalidate(TRUE);
   m_scrollPanel.navBar.SetStatusText(L"");
