@@ -82,8 +82,9 @@ BOOL CPagoraReaderDlg::OnInitDialog() {
   SetDialogIcon(m_hIcon);
   CPagoraReaderApp& app = GetReaderApp();
   LayoutBookText(app.doc, app.fScale);
-  ShowWindow(SW_MAXIMIZE);
+  // Titled before it shows: maximising lays out every child, during which the window is seen.
   SetWindowText(ReaderWindowTitle(app.m_pszAppName ? app.m_pszAppName : L""));
+  ShowWindow(SW_MAXIMIZE);
   m_dlgArea.ShowCover();
   // A key another program holds already stays its own; the bar's buttons still turn pages.
   ::RegisterHotKey(m_hWnd, IDHK_PREVPAGE, 0, VK_LEFT);
