@@ -85,14 +85,7 @@ int CPagoraAreaDlg::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 bool CPagoraAreaDlg::IsMusicBox() const { return GetPagoraApp().doc.nBookType == BookType::MusicBox; }
 
-void CPagoraAreaDlg::ShowMusicBoxPanel() {
-  if (!m_dlgMusicBox.m_hWnd) return;
-  const BookDocument& doc = GetPagoraApp().doc;
-  m_dlgMusicBox.MoveWindow(doc.rcLeftText.left, doc.rcLeftText.top, doc.rcRightText.right - doc.rcLeftText.left,
-                           doc.rcLeftText.bottom - doc.rcLeftText.top, TRUE);
-  m_dlgMusicBox.m_wndAnim.m_bAnimate = TRUE;
-  m_dlgMusicBox.ShowWindow(SW_SHOW);
-}
+void CPagoraAreaDlg::ShowMusicBoxPanel() { ShowMusicBoxOverText(m_dlgMusicBox, GetPagoraApp().doc); }
 
 void CPagoraAreaDlg::SaveSongList() {
   std::vector<BookPage>& pages = GetPagoraApp().doc.sections[SectionId::Content].arrPages;
@@ -218,10 +211,7 @@ void CPagoraAreaDlg::DestroyPageChildren() {
   DestroyLinks();
   DestroyFlashWindows();
   DestroyFooters();
-  if (m_dlgMusicBox.m_hWnd) {
-    m_dlgMusicBox.m_wndAnim.m_bAnimate = FALSE;
-    m_dlgMusicBox.ShowWindow(SW_HIDE);
-  }
+  HideMusicBox(m_dlgMusicBox);
 }
 
 void CPagoraAreaDlg::BuildPageChildren(const BookPage& page, int nSection, int nIndex) {

@@ -1,6 +1,7 @@
 #include "author/PageChildren.h"
 
 #include "author/CHyperLink.h"
+#include "author/CKwAudioEditDlg.h"
 #include "author/CKwFlashEditWnd.h"
 #include "author/CatalogLinkLayout.h"
 
@@ -62,4 +63,18 @@ void DestroyFlashWindows(std::vector<SKwPageChild>& flashes, int& nCount) {
   }
   DestroyPageChildWindows(flashes);
   nCount = 0;
+}
+
+void ShowMusicBoxOverText(CKwAudioEditDlg& panel, const ProgramDocument& doc) {
+  if (!panel.m_hWnd) return;
+  panel.MoveWindow(doc.rcLeftText.left, doc.rcLeftText.top, doc.rcRightText.right - doc.rcLeftText.left,
+                   doc.rcLeftText.bottom - doc.rcLeftText.top, TRUE);
+  panel.m_wndAnim.m_bAnimate = TRUE;
+  panel.ShowWindow(SW_SHOW);
+}
+
+void HideMusicBox(CKwAudioEditDlg& panel) {
+  if (!panel.m_hWnd) return;
+  panel.m_wndAnim.m_bAnimate = FALSE;
+  panel.ShowWindow(SW_HIDE);
 }

@@ -8,6 +8,7 @@
 #include "author/SKwPageChild.h"
 
 class CWnd;
+class CKwAudioEditDlg;
 
 // Flash window n of a page is child 3224 + n.
 constexpr UINT kFlashFirstId = 3224;
@@ -24,3 +25,9 @@ void BuildFlashWindows(CWnd* pParent, const ProgramPage& page, std::vector<SKwPa
                        int& nCount);
 // Stops each movie, clears it and destroys the windows; the count restarts at 0.
 void DestroyFlashWindows(std::vector<SKwPageChild>& flashes, int& nCount);
+// A music box's panel on a content page: over both text areas (from the left area's top-left to
+// the right area's right edge, the left area's height), animating and shown. Nothing without its
+// window.
+void ShowMusicBoxOverText(CKwAudioEditDlg& panel, const ProgramDocument& doc);
+// Off any other page: the animation stopped and the panel hidden.
+void HideMusicBox(CKwAudioEditDlg& panel);

@@ -40,6 +40,8 @@ BOOL CPagoraAreaDlg::OnInitDialog() {
   CKwChildDialog::OnInitDialog();
   SetTimer(kFlipTimer, 1000, nullptr);
   SetTimer(kLineTimer, 10, nullptr);
+  m_dlgMusicBox.Create(IDD_KW_AUDIOEDIT, this);
+  m_dlgMusicBox.ShowWindow(SW_HIDE);
   return TRUE;
 }
 
@@ -79,7 +81,7 @@ void CPagoraAreaDlg::DestroyPageChildren() {
   DestroyPageChildWindows(m_arrLinks);
   m_nLinkCount = 0;
   DestroyFlashWindows(m_arrFlash, m_nFlashCount);
-  if (GetReaderApp().doc.nBookType == BookType::MusicBox) HideMusicBoxPanel();
+  HideMusicBox(m_dlgMusicBox);
 }
 
 void CPagoraAreaDlg::BuildPageChildren(int nSection, int nPage) {
@@ -92,7 +94,7 @@ void CPagoraAreaDlg::BuildPageChildren(int nSection, int nPage) {
   } else if (nSection == SectionId::Content) {
     if (app.doc.nBookType == BookType::FlashCollection)
       BuildFlashWindows(this, *pPage, m_arrFlash, m_nFlashCount);
-    if (app.doc.nBookType == BookType::MusicBox) ShowMusicBoxPanel();
+    if (app.doc.nBookType == BookType::MusicBox) ShowMusicBoxOverText(m_dlgMusicBox, app.doc);
   }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 #include <vector>
 
+#include "author/CKwAudioEditDlg.h"
 #include "author/SKwPageChild.h"
 #include "book/ReaderBook.h"
 #include "controls/CKwChildDialog.h"
@@ -44,6 +45,7 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   int m_nLinkCount = 0;
   std::vector<SKwPageChild> m_arrFlash;
   int m_nFlashCount = 0;
+  CKwAudioEditDlg m_dlgMusicBox;  // shown over a music-box book's content pages
 
  protected:
   afx_msg void OnPaint();
@@ -58,9 +60,4 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   void TakeTurnedHalves();
   void DestroyPageChildren();
   void BuildPageChildren(int nSection, int nPage);
-  // The music-box panel's place in a page change: hidden with the page being left, shown over
-  // the text areas of a music box's content page. This build carries no panel, so both are
-  // empty; a build with the panel fills them.
-  void HideMusicBoxPanel() {}
-  void ShowMusicBoxPanel() {}
 };

@@ -82,8 +82,9 @@ BOOL CPagoraReaderDlg::OnInitDialog() {
   SetDialogIcon(m_hIcon);
   CPagoraReaderApp& app = GetReaderApp();
   LayoutBookText(app.doc, app.fScale);
-  ShowWindow(SW_MAXIMIZE);
+  // Titled before it shows: maximising lays out every child, during which the window is seen.
   SetWindowText(ReaderWindowTitle(app.m_pszAppName ? app.m_pszAppName : L""));
+  ShowWindow(SW_MAXIMIZE);
   m_dlgArea.ShowCover();
   // A key another program holds already stays its own; the bar's buttons still turn pages.
   ::RegisterHotKey(m_hWnd, IDHK_PREVPAGE, 0, VK_LEFT);
@@ -134,6 +135,9 @@ LRESULT CPagoraReaderDlg::OnBookLoaded(WPARAM, LPARAM lParam) {
 }
 
 void CPagoraReaderDlg::ShowLoadedBook() {
+  // Both windows use COM and belong to this thread, so they read the book here, not in the loader.
+  m_dlgToolBar.dlgBkAudio.FillMusicList();
+  m_dlgArea.m_dlgMusicBox.ReadMusicBoxAudio();
   m_dlgArea.ShowCover();
   m_dlgArea.Invalidate(TRUE);
   m_scrollPanel.navBar.SetStatusText(L"");

@@ -108,7 +108,7 @@ TEST_F(ReaderProgram, ACopyIsNamedAfterItsFileNameAfterTheLastDotAndOpensMaximis
     ReaderProcess reader(CopyReader(pszName, false));
     const HWND hWnd = reader.MainWindow();
     ASSERT_NE(nullptr, hWnd);
-    EXPECT_EQ(CString(L"[Story] - PagoraReader v1.7"), Title(hWnd));
+    EXPECT_EQ(std::wstring(L"[Story] - PagoraReader v1.7"), static_cast<LPCWSTR>(Title(hWnd)));
     EXPECT_TRUE(::IsZoomed(hWnd));
     Close(hWnd);
     EXPECT_EQ(WAIT_OBJECT_0, reader.Wait(30000));

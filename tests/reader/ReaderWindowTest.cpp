@@ -5,13 +5,17 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "author/AudioWindowParts.h"
 #include "author/CHyperLink.h"
 #include "author/CKwFlashEditWnd.h"
 #include "author/PageTurnPainter.h"
+#include "book/NewBook.h"
+#include "book/TextBoxLayout.h"
 #include "controls/CKwSysCtrlFace.h"
 #include "reader/CPagoraReaderApp.h"
 #include "reader/CPagoraReaderDlg.h"
@@ -605,6 +609,78 @@ TEST_F(ReaderWindow, FlashWindowsCarryTheirWorkingCopiesAndGoWithTheirPage) {
            EXPECT_EQ(nullptr, ::GetDlgItem(area.m_hWnd, 3224));
          }
          theApp.doc.nBookType = BookType::Normal;
+         return true;
+       }});
+}
+
+// The message with which the loader hands its document over to the window's thread.
+constexpr UINT kBookLoaded = WM_APP + 0x35;
+
+// A music box as the loader hands it over: two background tracks and two songs on content page 0.
+std::unique_ptr<ReaderBookDocument> LoadedMusicBox() {
+  auto pDoc = std::make_unique<ReaderBookDocument>();
+  NewBook(*pDoc, BookType::MusicBox);
+  for (const wchar_t* name : {L"one.mp3", L"two.mp3"}) {
+    AudioItem track;
+    track.strName = name;
+    pDoc->arrMusic.push_back(track);
+  }
+  ReaderBookPage& page = pDoc->sections[SectionId::Content].arrPages.at(0);
+  for (const wchar_t* title : {L"清晨", L"黄昏"}) {
+    AudioItem song;
+    song.strName = CString(title) + L".wav";
+    song.strTitle = title;
+    page.arrAudio.push_back(song);
+  }
+  page.strExtraInfo = SongListText(page.arrAudio);
+  LayoutBookText(*pDoc, theApp.fScale);
+  return pDoc;
+}
+
+TEST_F(ReaderWindow, AMusicBoxFillsThePlaylistAndShowsItsPanelOverTheTextOfContentPagesOnly) {
+  Run({[](CPagoraReaderDlg& dlg) {
+         if (dlg.IsLoading()) return false;
+         dlg.PostMessage(kBookLoaded, 0, reinterpret_cast<LPARAM>(LoadedMusicBox().release()));
+         return true;
+       },
+       [](CPagoraReaderDlg& dlg) {
+         const CKwAudioEditDlg& panel = dlg.m_dlgArea.m_dlgMusicBox;
+         const NS_KwWinCtrl::CLogListCtrl& tracks = dlg.m_dlgToolBar.dlgBkAudio.lstTracks;
+         EXPECT_EQ(2, tracks.GetItemCount());
+         EXPECT_EQ(0, SelectedRow(tracks));
+         EXPECT_EQ(2, panel.m_listSongs.GetItemCount());
+         EXPECT_EQ(CString(L"清晨"), panel.m_listSongs.GetItemText(0, 1));
+         EXPECT_FALSE(panel.IsWindowVisible()) << "on the cover";
+         dlg.m_dlgArea.ShowPage(SectionId::Content, 0);
+         return true;
+       },
+       [](CPagoraReaderDlg& dlg) {
+         CPagoraAreaDlg& area = dlg.m_dlgArea;
+         const ReaderBookDocument& doc = theApp.doc;
+         EXPECT_TRUE(area.m_dlgMusicBox.IsWindowVisible());
+         EXPECT_TRUE(area.m_dlgMusicBox.m_wndAnim.m_bAnimate);
+         EXPECT_EQ(CRect(doc.rcLeftText.left, doc.rcLeftText.top, doc.rcRightText.right, doc.rcLeftText.bottom),
+                   ChildRect(area, area.m_dlgMusicBox));
+         CRect rcArea;
+         area.GetWindowRect(&rcArea);
+         EXPECT_TRUE(SaveSampleScreenshot(rcArea, L"reader-music-box-page.bmp"));
+         const struct {
+           int nType;
+           int nSection;
+           bool bShown;
+         } pages[] = {
+             {BookType::MusicBox, SectionId::Preface, false},
+             {BookType::MusicBox, SectionId::Content, true},
+             {BookType::MusicBox, SectionId::Cover, false},
+             {BookType::Normal, SectionId::Content, false},
+         };
+         for (const auto& p : pages) {
+           SCOPED_TRACE(p.nSection);
+           theApp.doc.nBookType = p.nType;
+           area.ShowPage(p.nSection, 0);
+           EXPECT_EQ(p.bShown, area.m_dlgMusicBox.IsWindowVisible() != FALSE);
+           EXPECT_EQ(p.bShown, area.m_dlgMusicBox.m_wndAnim.m_bAnimate != FALSE);
+         }
          return true;
        }});
 }
