@@ -29,8 +29,9 @@ class AudioWindowFixture {
 
   // A WAV of the given length in the user folder.
   std::wstring Wave(const std::wstring& name, int nMs);
-  // Pumps messages until `done` holds; false when it did not within the time.
-  static bool PumpUntil(const std::function<bool()>& done, int nMs = 20000);
+  // Pumps messages until `done` holds; false when it did not within the time. Playback under the
+  // emulator on a loaded machine runs several times slower than the clip's length.
+  static bool PumpUntil(const std::function<bool()>& done, int nMs = 60000);
   // Pumps messages for a while (timers run).
   static void Pump(int nMs);
   // Runs `act`, which shows a message box: the box's text (it is closed with OK).

@@ -217,10 +217,11 @@ TEST(PagoraEditing, AuthorCatalogAndBackgroundsSurviveSaveAndReopen) {
   ASSERT_TRUE(pagora.WaitForStatusEmpty());
   ASSERT_TRUE(pagora.Settle());
   ASSERT_NO_FATAL_FAILURE(ShowSection(pagora, kCatalogTab));
+  // The link is made while the turn still hides the canvas: wait until the canvas shows it.
   HWND link = nullptr;
   EXPECT_TRUE(PagoraDriver::WaitUntil([&] {
     link = ChildWithText(pagora.Main(), L"1. 第一章...");
-    return link != nullptr;
+    return link != nullptr && ::IsWindowVisible(link);
   }, 10000));
   EXPECT_TRUE(pagora.Screenshot(L"book-dialogs-catalog"));
   ASSERT_NE(nullptr, link);
