@@ -4,6 +4,7 @@
 
 #include "author/CAboutDlg.h"
 #include "author/CaptionToolBarItems.h"
+#include "author/MainWindowFrame.h"
 #include "author/CPagoraApp.h"
 #include "book/BookStorage.h"
 #include "book/InstanceFolder.h"
@@ -25,7 +26,6 @@ constexpr UINT kCaptionHome = 0x91C;
 constexpr UINT kCaptionHelp = 0x91D;
 constexpr UINT kCaptionAuthor = 0x91B;
 constexpr int kTabStripWidth = 232;
-constexpr int kBarHeight = 23;
 
 void OpenHelpFile() {
   ::ShellExecuteW(nullptr, L"open", GetPagoraApp().strExeDir + L"Pagora.chm", nullptr, nullptr,
@@ -99,10 +99,10 @@ void CPagoraDlg::AddCaptionItem(UINT nMessage, const CString& strTip, LPCWSTR ps
 int CPagoraDlg::OnCreate(LPCREATESTRUCTW lpCreateStruct) {
   if (CKwDialog::OnCreate(lpCreateStruct) == -1) return -1;
   m_dlgIndex.Create(IDD_PAGORA_INDEX, this);
-  m_dlgIndex.SetWindowPos(nullptr, 1, 0, kTabStripWidth, kBarHeight, SWP_NOZORDER);
+  m_dlgIndex.SetWindowPos(nullptr, 1, 0, kTabStripWidth, kMainBarHeight, SWP_NOZORDER);
   m_dlgIndex.ShowWindow(SW_SHOW);
   m_dlgToolBar.Create(IDD_PAGORA_TOOLBAR, this);
-  m_dlgToolBar.SetWindowPos(nullptr, kTabStripWidth + 2, 0, 236, kBarHeight, SWP_NOZORDER);
+  m_dlgToolBar.SetWindowPos(nullptr, kTabStripWidth + 2, 0, 236, kMainBarHeight, SWP_NOZORDER);
   m_dlgToolBar.ShowWindow(SW_SHOW);
   m_dlgToolBar.LayoutToolBar(SectionId::Cover);
   CPagoraApp& app = GetPagoraApp();
@@ -181,13 +181,7 @@ void CPagoraDlg::OnPaint() {
     CKwDialog::OnPaint();
     return;
   }
-  CPaintDC dc(this);
-  SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
-  CRect rc;
-  GetClientRect(&rc);
-  const int x = (rc.Width() - ::GetSystemMetrics(SM_CXICON) + 1) / 2;
-  const int y = (rc.Height() - ::GetSystemMetrics(SM_CYICON) + 1) / 2;
-  ::DrawIcon(dc, x, y, m_hIcon);
+  PaintMinimizedIcon(*this, m_hIcon);
 }
 
 HCURSOR CPagoraDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
@@ -201,13 +195,7 @@ void CPagoraDlg::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
 void CPagoraDlg::OnSize(UINT nType, int cx, int cy) {
   CKwDialog::OnSize(nType, cx, cy);
   if (!::IsWindow(m_dlgIndex.m_hWnd)) return;
-  CRect rcClient, rcTabs;
-  GetClientRect(&rcClient);
-  m_dlgIndex.GetClientRect(&rcTabs);
-  const int nTabs = rcTabs.Width();
-  m_dlgToolBar.MoveWindow(nTabs + 2, 0, rcClient.Width() - nTabs - 3, kBarHeight, TRUE);
-  m_dlgToolBar.Invalidate(TRUE);
-  m_scrollPanel.MoveWindow(0, kBarHeight, rcClient.Width(), rcClient.Height() - kBarHeight, TRUE);
+  LayoutMainWindowBands(*this, m_dlgIndex, m_dlgToolBar, m_scrollPanel);
 }
 
 void CPagoraDlg::OnDestroy() {

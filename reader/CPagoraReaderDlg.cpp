@@ -5,6 +5,7 @@
 
 #include "author/CAboutDlg.h"
 #include "author/CaptionToolBarItems.h"
+#include "author/MainWindowFrame.h"
 #include "author/ResourceIds.h"
 #include "book/TextBoxLayout.h"
 #include "platform/framework/AfxThread.h"
@@ -20,7 +21,6 @@ constexpr UINT kCaptionHelp = 0x91D;
 // The loader's book, posted to the main window (lParam: the document, now the window's).
 constexpr UINT kBookLoaded = WM_APP + 0x35;
 constexpr int kTabStripWidth = 232;
-constexpr int kBarHeight = 23;
 
 }  // namespace
 
@@ -57,10 +57,10 @@ CPagoraReaderDlg::~CPagoraReaderDlg() {
 int CPagoraReaderDlg::OnCreate(LPCREATESTRUCTW lpCreateStruct) {
   if (CKwDialog::OnCreate(lpCreateStruct) == -1) return -1;
   m_dlgIndex.Create(IDD_PAGORA_INDEX, this);
-  m_dlgIndex.SetWindowPos(nullptr, 1, 0, kTabStripWidth, kBarHeight, SWP_NOZORDER);
+  m_dlgIndex.SetWindowPos(nullptr, 1, 0, kTabStripWidth, kMainBarHeight, SWP_NOZORDER);
   m_dlgIndex.ShowWindow(SW_SHOW);
   m_dlgToolBar.Create(IDD_KWTOOLBAR_DIALOG, this);
-  m_dlgToolBar.SetWindowPos(nullptr, kTabStripWidth + 2, 0, 236, kBarHeight, SWP_NOZORDER);
+  m_dlgToolBar.SetWindowPos(nullptr, kTabStripWidth + 2, 0, 236, kMainBarHeight, SWP_NOZORDER);
   m_dlgToolBar.ShowWindow(SW_SHOW);
   const CPagoraReaderApp& app = GetReaderApp();
   const RECT rcEmpty = {0, 0, 0, 0};
@@ -185,13 +185,7 @@ void CPagoraReaderDlg::OnPaint() {
     CKwDialog::OnPaint();
     return;
   }
-  CPaintDC dc(this);
-  SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
-  CRect rc;
-  GetClientRect(&rc);
-  const int x = (rc.Width() - ::GetSystemMetrics(SM_CXICON) + 1) / 2;
-  const int y = (rc.Height() - ::GetSystemMetrics(SM_CYICON) + 1) / 2;
-  ::DrawIcon(dc, x, y, m_hIcon);
+  PaintMinimizedIcon(*this, m_hIcon);
 }
 
 HCURSOR CPagoraReaderDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
@@ -205,13 +199,7 @@ void CPagoraReaderDlg::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
 void CPagoraReaderDlg::OnSize(UINT nType, int cx, int cy) {
   CKwDialog::OnSize(nType, cx, cy);
   if (!::IsWindow(m_scrollPanel.m_hWnd)) return;
-  CRect rcClient, rcTabs;
-  GetClientRect(&rcClient);
-  m_dlgIndex.GetClientRect(&rcTabs);
-  const int nTabs = rcTabs.Width();
-  m_dlgToolBar.MoveWindow(nTabs + 2, 0, rcClient.Width() - nTabs - 3, kBarHeight, TRUE);
-  m_dlgToolBar.Invalidate(TRUE);
-  m_scrollPanel.MoveWindow(0, kBarHeight, rcClient.Width(), rcClient.Height() - kBarHeight, TRUE);
+  LayoutMainWindowBands(*this, m_dlgIndex, m_dlgToolBar, m_scrollPanel);
 }
 
 LRESULT CPagoraReaderDlg::OnCaptionHome(WPARAM, LPARAM) {
