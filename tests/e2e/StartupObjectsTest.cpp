@@ -71,7 +71,7 @@ TEST(StartupObjects, PagoraShowsItsTextsThroughTheDictionaryBesideIt) {
 TEST(StartupObjects, TheReaderShowsItsTextsAsStoredWhateverLiesBesideIt) {
   ProgramCopy copy(L"PagoraReader.exe", L"PagoraReader_StringTable.ini", L"PagoraReader = 阅读器\r\n");
   ASSERT_TRUE(copy.copied());
-  EXPECT_TRUE(copy.ShowsCaption(L"PagoraReader"));
+  EXPECT_TRUE(copy.ShowsCaption(L"[PagoraReader] - PagoraReader v1.7"));
 }
 
 bool Imports(const std::string& image, const char* library) {

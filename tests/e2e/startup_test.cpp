@@ -71,5 +71,5 @@ TEST_P(ProgramStartup, ShowsItsWindowAndExitsWhenClosed) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramStartup,
                          ::testing::Values(ProgramCase{L"Pagora.exe", L"[Untitled] - Pagora v1.7"},
-                                           ProgramCase{L"PagoraReader.exe", L"PagoraReader"},
-                                           ProgramCase{L"PagoraViewer.exe", L"PagoraReader"}));
+                                           ProgramCase{L"PagoraReader.exe", L"[PagoraReader] - PagoraReader v1.7"},
+                                           ProgramCase{L"PagoraViewer.exe", L"[PagoraViewer] - PagoraReader v1.7"}));
