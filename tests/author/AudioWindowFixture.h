@@ -30,8 +30,8 @@ class AudioWindowFixture {
   // A WAV of the given length in the user folder.
   std::wstring Wave(const std::wstring& name, int nMs);
   // Pumps messages until `done` holds; false when it did not within the time. Playback under the
-  // emulator on a loaded machine runs several times slower than the clip's length.
-  static bool PumpUntil(const std::function<bool()>& done, int nMs = 60000);
+  // emulator on a loaded machine can take many times the clip's length to reach its end.
+  static bool PumpUntil(const std::function<bool()>& done, int nMs = 180000);
   // Pumps messages for a while (timers run).
   static void Pump(int nMs);
   // Runs `act`, which shows a message box: the box's text (it is closed with OK).
