@@ -1,62 +1,16 @@
-// Drives a running Pagora from outside, as a user would: finds its main window by the window
-// property "Pagora", posts messages and commands to it, clicks and types into children by id,
-// answers its file dialogs by title and its message boxes by text, waits for the navigation bar's
-// status text to empty, takes screenshots. Every wait polls with a deadline; none is a bare sleep.
+// Drives a running Pagora from outside: finds its main window by the window property "Pagora" and
+// waits for the navigation bar's status text to empty.
 #pragma once
-#include <windows.h>
+#include "tests/e2e/ProgramDriver.h"
 
-#include <string>
-
-#include "tests/e2e/ProgramRunner.h"
-
-class PagoraDriver {
+class PagoraDriver : public ProgramDriver {
  public:
-  PagoraDriver();
+  PagoraDriver() : ProgramDriver(L"Pagora.exe") {}
 
   // Starts bin/Pagora.exe and waits for its main window; false when it did not come.
-  bool Start();
-  HWND Main() const { return main_; }
-  ProgramRunner& Program() { return program_; }
-
-  void Post(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
-  void Command(UINT id) const { Post(WM_COMMAND, id, 0); }
-  // Waits until the program's UI thread has handled everything posted before.
-  bool Settle() const;
-  std::wstring Title() const;
-
-  // A descendant of the main window (or of `parent`) with the id, or null.
-  HWND Child(int id, HWND parent = nullptr) const;
-  bool Click(int id, HWND parent = nullptr) const;
-  bool Type(int id, const std::wstring& text, HWND parent = nullptr) const;
-  // Ctrl+key on the keyboard, as a user presses it: it reaches the focused window of the
-  // program in the foreground.
-  bool PressCtrlKey(WORD key) const;
-
-  // A visible top-level window of the program with this title, or null after the timeout.
-  HWND WaitForDialog(const wchar_t* title, DWORD timeoutMs = 60000) const;
-  // Puts the path in the file dialog with this title and presses its OK button.
-  bool AnswerFileDialog(const wchar_t* title, const std::wstring& path) const;
-  // Ends the file dialog with this title with its Cancel button.
-  bool CancelFileDialog(const wchar_t* title) const;
-  // Finds the message box showing `text` and ends it with the button (IDYES, IDNO, IDCANCEL).
-  bool AnswerMessageBox(const wchar_t* text, int button, DWORD timeoutMs = 60000) const;
-  // Waits until the status text (static 1042 of the navigation bar) is empty.
-  bool WaitForStatusEmpty(DWORD timeoutMs = 60000) const;
-  // Polls until `done` holds.
-  template <class Done>
-  static bool WaitUntil(Done done, DWORD timeoutMs = 60000) {
-    for (DWORD start = ::GetTickCount(); !done();) {
-      if (::GetTickCount() - start > timeoutMs) return false;
-      ::Sleep(50);
-    }
-    return true;
+  bool Start() {
+    return StartAndFind([](DWORD pid) { return TopWindow(pid, nullptr, L"Pagora"); });
   }
-
-  // The main window as the screen shows it, saved as "e2e-<name>.png" in the samples folder
-  // when one is set.
-  bool Screenshot(const wchar_t* name) const;
-
- private:
-  ProgramRunner program_;
-  HWND main_ = nullptr;
+  // Waits until the status text (static 1042 of the navigation bar) is empty.
+  bool WaitForStatusEmpty(DWORD timeoutMs = 60000) const { return WaitForEmptyText(1042, timeoutMs); }
 };

@@ -1,4 +1,4 @@
-#include "tests/e2e/PagoraDriver.h"
+#include "tests/e2e/ProgramDriver.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -7,8 +7,6 @@
 #include "tests/SamplesDir.h"
 
 namespace {
-
-constexpr int kStatusId = 1042;
 
 struct TopSearch {
   DWORD pid;
@@ -71,51 +69,63 @@ std::wstring TextOf(HWND wnd) {
 
 }  // namespace
 
-PagoraDriver::PagoraDriver() : program_(L"Pagora.exe") {}
+ProgramDriver::ProgramDriver(const std::wstring& exeName, const std::wstring& folder)
+    : program_(exeName, folder) {}
 
-bool PagoraDriver::Start() {
+bool ProgramDriver::StartAndFind(HWND (*find)(DWORD processId)) {
   if (!program_.Start()) return false;
-  WaitUntil([&] {
-    TopSearch s{program_.ProcessId(), nullptr, L"Pagora", nullptr};
-    ::EnumWindows(MatchTopWindow, reinterpret_cast<LPARAM>(&s));
-    main_ = s.found;
-    return main_ != nullptr;
-  });
+  WaitUntil([&] { return (main_ = find(program_.ProcessId())) != nullptr; });
   return main_ && Settle();
 }
 
-void PagoraDriver::Post(UINT message, WPARAM wParam, LPARAM lParam) const {
+HWND ProgramDriver::TopWindow(DWORD processId, const wchar_t* title, const wchar_t* property) {
+  TopSearch s{processId, title, property, nullptr};
+  ::EnumWindows(MatchTopWindow, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+void ProgramDriver::Post(UINT message, WPARAM wParam, LPARAM lParam) const {
   ::PostMessageW(main_, message, wParam, lParam);
 }
 
-bool PagoraDriver::Settle() const {
+bool ProgramDriver::Settle() const {
   DWORD_PTR result = 0;
   return ::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result) != 0;
 }
 
-std::wstring PagoraDriver::Title() const { return TextOf(main_); }
+std::wstring ProgramDriver::Title() const { return TextOf(main_); }
 
-HWND PagoraDriver::Child(int id, HWND parent) const {
+HWND ProgramDriver::Child(int id, HWND parent) const {
   ChildSearch s{id, nullptr};
   ::EnumChildWindows(parent ? parent : main_, MatchChild, reinterpret_cast<LPARAM>(&s));
   return s.found;
 }
 
-bool PagoraDriver::Click(int id, HWND parent) const {
+bool ProgramDriver::Click(int id, HWND parent) const {
   HWND button = Child(id, parent);
   if (!button) return false;
   ::PostMessageW(button, BM_CLICK, 0, 0);
   return true;
 }
 
-bool PagoraDriver::Type(int id, const std::wstring& text, HWND parent) const {
+bool ProgramDriver::Type(int id, const std::wstring& text, HWND parent) const {
   HWND target = Child(id, parent);
   if (!target) return false;
   for (wchar_t ch : text) ::PostMessageW(target, WM_CHAR, ch, 1);
   return true;
 }
 
-bool PagoraDriver::PressCtrlKey(WORD key) const {
+bool ProgramDriver::PressKey(WORD key) const {
+  INPUT inputs[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    inputs[i].type = INPUT_KEYBOARD;
+    inputs[i].ki.wVk = key;
+    inputs[i].ki.dwFlags = i == 0 ? 0 : KEYEVENTF_KEYUP;
+  }
+  return ::SendInput(2, inputs, sizeof(INPUT)) == 2;
+}
+
+bool ProgramDriver::PressCtrlKey(WORD key) const {
   INPUT inputs[4] = {};
   const WORD keys[4] = {VK_CONTROL, key, key, VK_CONTROL};
   for (int i = 0; i < 4; ++i) {
@@ -126,20 +136,15 @@ bool PagoraDriver::PressCtrlKey(WORD key) const {
   return ::SendInput(4, inputs, sizeof(INPUT)) == 4;
 }
 
-HWND PagoraDriver::WaitForDialog(const wchar_t* title, DWORD timeoutMs) const {
+HWND ProgramDriver::WaitForDialog(const wchar_t* title, DWORD timeoutMs) const {
   HWND found = nullptr;
   WaitUntil(
-      [&] {
-        TopSearch s{program_.ProcessId(), title, nullptr, nullptr};
-        ::EnumWindows(MatchTopWindow, reinterpret_cast<LPARAM>(&s));
-        found = s.found;
-        return found != nullptr;
-      },
+      [&] { return (found = TopWindow(program_.ProcessId(), title, nullptr)) != nullptr; },
       timeoutMs);
   return found;
 }
 
-bool PagoraDriver::AnswerFileDialog(const wchar_t* title, const std::wstring& path) const {
+bool ProgramDriver::AnswerFileDialog(const wchar_t* title, const std::wstring& path) const {
   HWND dialog = WaitForDialog(title);
   if (!dialog) return false;
   // The name field: the explorer-style dialog's combo box (its edit takes the text), else the
@@ -153,7 +158,7 @@ bool PagoraDriver::AnswerFileDialog(const wchar_t* title, const std::wstring& pa
   return WaitUntil([&] { return !::IsWindow(dialog); }, 60000);
 }
 
-bool PagoraDriver::CancelFileDialog(const wchar_t* title) const {
+bool ProgramDriver::CancelFileDialog(const wchar_t* title) const {
   HWND dialog = WaitForDialog(title);
   if (!dialog) return false;
   ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
@@ -161,7 +166,7 @@ bool PagoraDriver::CancelFileDialog(const wchar_t* title) const {
   return WaitUntil([&] { return !::IsWindow(dialog); }, 60000);
 }
 
-bool PagoraDriver::AnswerMessageBox(const wchar_t* text, int button, DWORD timeoutMs) const {
+bool ProgramDriver::AnswerMessageBox(const wchar_t* text, int button, DWORD timeoutMs) const {
   HWND box = nullptr;
   WaitUntil(
       [&] {
@@ -184,12 +189,12 @@ bool PagoraDriver::AnswerMessageBox(const wchar_t* text, int button, DWORD timeo
   return WaitUntil([&] { return !::IsWindow(box); }, 60000);
 }
 
-bool PagoraDriver::WaitForStatusEmpty(DWORD timeoutMs) const {
-  HWND status = Child(kStatusId);
+bool ProgramDriver::WaitForEmptyText(int id, DWORD timeoutMs) const {
+  HWND status = Child(id);
   return status && WaitUntil([&] { return TextOf(status).empty(); }, timeoutMs);
 }
 
-bool PagoraDriver::Screenshot(const wchar_t* name) const {
+bool ProgramDriver::Screenshot(const wchar_t* name) const {
   wchar_t samples[MAX_PATH] = L"";
   if (!::GetEnvironmentVariableW(L"PAGORA_SAMPLES_DIR", samples, MAX_PATH)) return true;
   const std::wstring file = SamplesDir() + L"e2e-" + name + L".png";

@@ -1,0 +1,70 @@
+// Drives one of the programs from outside, as a user would: starts it, posts messages and commands
+// to its main window, clicks and types into children by id, presses keys, answers its file dialogs
+// by title and its message boxes by text, takes screenshots. Every wait polls with a deadline;
+// none is a bare sleep.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+#include "tests/e2e/ProgramRunner.h"
+
+class ProgramDriver {
+ public:
+  // The program `exeName` in bin/, or in `folder` when one is given.
+  explicit ProgramDriver(const std::wstring& exeName, const std::wstring& folder = PAGORA_BIN_DIR);
+
+  HWND Main() const { return main_; }
+  ProgramRunner& Program() { return program_; }
+
+  void Post(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+  void Command(UINT id) const { Post(WM_COMMAND, id, 0); }
+  // Waits until the program's UI thread has handled everything posted before.
+  bool Settle() const;
+  std::wstring Title() const;
+
+  // A descendant of the main window (or of `parent`) with the id, or null.
+  HWND Child(int id, HWND parent = nullptr) const;
+  bool Click(int id, HWND parent = nullptr) const;
+  bool Type(int id, const std::wstring& text, HWND parent = nullptr) const;
+  // Ctrl+key on the keyboard, as a user presses it: it reaches the focused window of the
+  // program in the foreground.
+  bool PressCtrlKey(WORD key) const;
+  // A key pressed and let go on the keyboard.
+  bool PressKey(WORD key) const;
+
+  // A visible top-level window of the program with this title, or null after the timeout.
+  HWND WaitForDialog(const wchar_t* title, DWORD timeoutMs = 60000) const;
+  // Puts the path in the file dialog with this title and presses its OK button.
+  bool AnswerFileDialog(const wchar_t* title, const std::wstring& path) const;
+  // Ends the file dialog with this title with its Cancel button.
+  bool CancelFileDialog(const wchar_t* title) const;
+  // Finds the message box showing `text` and ends it with the button (IDYES, IDNO, IDCANCEL).
+  bool AnswerMessageBox(const wchar_t* text, int button, DWORD timeoutMs = 60000) const;
+  // Waits until the text of the descendant with this id is empty.
+  bool WaitForEmptyText(int id, DWORD timeoutMs = 60000) const;
+  // The first visible top-level window of the process with the title and the window property
+  // (null: any), or null.
+  static HWND TopWindow(DWORD processId, const wchar_t* title, const wchar_t* property);
+  // Polls until `done` holds.
+  template <class Done>
+  static bool WaitUntil(Done done, DWORD timeoutMs = 60000) {
+    for (DWORD start = ::GetTickCount(); !done();) {
+      if (::GetTickCount() - start > timeoutMs) return false;
+      ::Sleep(50);
+    }
+    return true;
+  }
+
+  // The main window as the screen shows it, saved as "e2e-<name>.png" in the samples folder
+  // when one is set.
+  bool Screenshot(const wchar_t* name) const;
+
+ protected:
+  // Starts the program and waits until `find` names its main window; false when none came.
+  bool StartAndFind(HWND (*find)(DWORD processId));
+
+ private:
+  ProgramRunner program_;
+  HWND main_ = nullptr;
+};
