@@ -72,7 +72,7 @@ std::wstring TextOf(HWND wnd) {
 ProgramDriver::ProgramDriver(const std::wstring& exeName, const std::wstring& folder)
     : program_(exeName, folder) {}
 
-bool ProgramDriver::StartAndFind(HWND (*find)(DWORD processId)) {
+bool ProgramDriver::StartAndFind(const std::function<HWND(DWORD processId)>& find) {
   if (!program_.Start()) return false;
   WaitUntil([&] { return (main_ = find(program_.ProcessId())) != nullptr; });
   return main_ && Settle();

@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "tests/e2e/ProgramRunner.h"
@@ -62,7 +63,7 @@ class ProgramDriver {
 
  protected:
   // Starts the program and waits until `find` names its main window; false when none came.
-  bool StartAndFind(HWND (*find)(DWORD processId));
+  bool StartAndFind(const std::function<HWND(DWORD processId)>& find);
 
  private:
   ProgramRunner program_;

@@ -1,0 +1,12 @@
+// A copy of the reader program made into an e-book the way publishing makes one, for tests that
+// need e-books whose book bytes they choose (malformed ones, too).
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// Copies `reader` from bin/ to `target` and stores `book` in it as RT_RCDATA 129, language 1033;
+// with no bytes the copy carries no book. False when either step failed.
+bool WriteReaderCopy(const std::wstring& target, const std::vector<BYTE>& book,
+                     const wchar_t* reader = L"PagoraViewer.exe");
