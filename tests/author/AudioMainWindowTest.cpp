@@ -10,6 +10,7 @@
 #include "book/SongText.h"
 #include "resources/author/resource.h"
 #include "tests/author/AudioWindowFixture.h"
+#include "tests/author/MainWindowFixture.h"
 
 #include <commctrl.h>
 
@@ -32,18 +33,9 @@ void CALLBACK ConfirmTypeDialog(HWND, UINT, UINT_PTR nId, DWORD) {
   ::PostMessageW(hDialog, WM_COMMAND, IDOK, 0);
 }
 
-class MainWindowAudio : public ::testing::Test, public AudioWindowFixture {
+class MainWindowAudio : public MainWindowFixture, public AudioWindowFixture {
  protected:
-  void SetUp() override {
-    main = new CPagoraDlg;
-    theApp.pMainDlg = main;
-    ASSERT_TRUE(main->Create(IDD_PAGORA_DIALOG));
-  }
-  void TearDown() override {
-    main->DestroyWindow();
-    delete main;
-    theApp.pMainDlg = nullptr;
-  }
+  void SetUp() override { OpenMainWindow(); }
   CKwBkAudioDlg& Playlist() { return main->m_dlgToolBar.m_dlgBkAudio; }
   CKwAudioEditDlg& MusicBox() { return main->m_dlgArea.m_dlgMusicBox; }
   AudioItem Item(const wchar_t* name, int nMs) {
@@ -52,7 +44,6 @@ class MainWindowAudio : public ::testing::Test, public AudioWindowFixture {
     return item;
   }
 
-  CPagoraDlg* main = nullptr;
 };
 
 TEST_F(MainWindowAudio, TheToolbarShowsItsHiddenMusicDialogAndClosingOnlyHidesItWhilePlayingOn) {

@@ -28,6 +28,7 @@
 #include "tests/SamplesDir.h"
 #include "tests/controls/ComboPixels.h"
 #include "tests/controls/Screenshot.h"
+#include "tests/author/MainWindowFixture.h"
 
 CPagoraApp theApp;
 
@@ -710,27 +711,15 @@ TEST_F(EditingTools, FirstLineTextIsTheFirstBoxsFirstFiftyOneCharacters) {
 
 // ---- The toolbar's tools on the main window's canvas
 
-class MainWindowTools : public ::testing::Test {
+class MainWindowTools : public MainWindowFixture {
  protected:
   void SetUp() override {
-    NS_KwWinCtrl::InitSkinFaces();
-    SetBookHost(&theApp);
     theApp.fScale = 1.0f;
     theApp.nLinePitch = 25;
-    NewBook(theApp.doc, BookType::Normal);
-    main = new CPagoraDlg;
-    theApp.pMainDlg = main;
-    ASSERT_TRUE(main->Create(IDD_PAGORA_DIALOG));
+    ASSERT_NO_FATAL_FAILURE(OpenMainWindowOverNewBook());
     main->ShowWindow(SW_SHOW);
     Canvas().ShowPage(SectionId::Content, 0);
   }
-  void TearDown() override {
-    main->DestroyWindow();
-    delete main;
-    theApp.pMainDlg = nullptr;
-    SetBookHost(nullptr);
-  }
-  CPagoraAreaDlg& Canvas() { return main->m_dlgArea; }
   CKwToolBarDlg& Tools() { return main->m_dlgToolBar; }
   CKwTextEditWnd& Box(size_t j) { return *static_cast<CKwTextEditWnd*>(Canvas().m_arrTextBoxes[j].pWnd); }
   std::vector<CharItem>& Chars(size_t j) { return Box(j).m_block.chars; }
@@ -747,7 +736,6 @@ class MainWindowTools : public ::testing::Test {
   FontItem FontOf(const CharItem& item) { return FontOfIndex(theApp.doc, item.nFont); }
   COLORREF ColorOf(int nColor) { return ColorOfIndex(theApp.doc, nColor); }
 
-  CPagoraDlg* main = nullptr;
 };
 
 TEST_F(MainWindowTools, EffectsColourOnlyTheNextCharactersAndChangeOnlyTheSelectionsEffect) {

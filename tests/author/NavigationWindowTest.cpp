@@ -20,6 +20,7 @@
 #include "tests/SamplesDir.h"
 #include "tests/controls/Screenshot.h"
 #include "tests/controls/TestCanvas.h"
+#include "tests/author/MainWindowFixture.h"
 
 CPagoraApp theApp;
 
@@ -97,24 +98,10 @@ int CountColour(const CRasterImage& image, COLORREF colour) {
   return n;
 }
 
-class Navigation : public ::testing::Test {
+class Navigation : public MainWindowFixture {
  protected:
-  void SetUp() override {
-    NS_KwWinCtrl::InitSkinFaces();
-    SetBookHost(&theApp);
-    NewBook(theApp.doc, BookType::Normal);
-    main = new CPagoraDlg;
-    theApp.pMainDlg = main;
-    ASSERT_TRUE(main->Create(IDD_PAGORA_DIALOG));
-  }
-  void TearDown() override {
-    main->DestroyWindow();
-    delete main;
-    theApp.pMainDlg = nullptr;
-    SetBookHost(nullptr);
-  }
+  void SetUp() override { OpenMainWindowOverNewBook(); }
 
-  CPagoraAreaDlg& Canvas() { return main->m_dlgArea; }
   CKwNavgDlg& Bar() { return main->m_scrollPanel.navBar; }
   CPagoraIndexDlg& Tabs() { return main->m_dlgIndex; }
   CPagoraAreaShowDlg& PageTurn() { return main->m_dlgAreaShow; }
@@ -161,7 +148,6 @@ class Navigation : public ::testing::Test {
     EXPECT_FALSE(PageTurn().IsWindowVisible());
   }
 
-  CPagoraDlg* main = nullptr;
 };
 
 TEST_F(Navigation, StartsOnTheCoverWithItsTabAndButtonPressed) {

@@ -17,6 +17,7 @@
 #include "tests/author/ModalScript.h"
 #include "tests/controls/Screenshot.h"
 #include "tests/platform/framework/TempFolder.h"
+#include "tests/author/MainWindowFixture.h"
 
 CPagoraApp theApp;
 
@@ -65,26 +66,14 @@ CString WritePicture(const TempFolder& folder, const wchar_t* name, int w, int h
   return path;
 }
 
-class ToolBarDialogs : public ::testing::Test {
+class ToolBarDialogs : public MainWindowFixture {
  protected:
   void SetUp() override {
-    NS_KwWinCtrl::InitSkinFaces();
-    SetBookHost(&theApp);
     theApp.strPickerDir.Empty();
-    NewBook(theApp.doc, BookType::Normal);
-    main = new CPagoraDlg;
-    theApp.pMainDlg = main;
-    ASSERT_TRUE(main->Create(IDD_PAGORA_DIALOG));
-  }
-  void TearDown() override {
-    main->DestroyWindow();
-    delete main;
-    theApp.pMainDlg = nullptr;
-    SetBookHost(nullptr);
+    OpenMainWindowOverNewBook();
   }
 
   BookDocument& Doc() { return theApp.doc; }
-  CPagoraAreaDlg& Canvas() { return main->m_dlgArea; }
   // Shows the page as a click on a tab or a page button would, the toolbar laid out for it.
   void Show(int nSection, int nPage) {
     Canvas().ShowPage(nSection, nPage);
@@ -129,7 +118,6 @@ class ToolBarDialogs : public ::testing::Test {
     EXPECT_TRUE(SaveSampleScreenshot(rc, name));
   }
 
-  CPagoraDlg* main = nullptr;
 };
 
 TEST_F(ToolBarDialogs, SectionBackgroundRepaintsTheCanvasOnOkAndCancelKeepsTheSection) {
