@@ -10,22 +10,17 @@
 #include "author/CPagoraAreaShowDlg.h"
 #include "book/NewBook.h"
 #include "controls/CKwSysCtrlFace.h"
+#include "tests/author/CanvasFixture.h"
 
 CPagoraApp theApp;
 
 namespace {
 
-class AuthorWindows : public ::testing::Test {
+class AuthorWindows : public CanvasFixture {
  protected:
   void SetUp() override {
-    SetBookHost(&theApp);
-    NewBook(theApp.doc, BookType::Normal);
-    parent.CreateEx(0, nullptr, L"parent", WS_POPUP | WS_VISIBLE, 0, 0, 1200, 900, nullptr, nullptr);
-    panel.Create(CRect(0, 0, 0, 0), &parent, &canvas, &pageTurn, 960, 640);
-  }
-  void TearDown() override {
-    parent.DestroyWindow();
-    SetBookHost(nullptr);
+    OpenParent();
+    OpenPanel();
   }
   CRect WindowInPanel(CWnd& wnd) {
     CRect rc;
@@ -33,7 +28,6 @@ class AuthorWindows : public ::testing::Test {
     panel.ScreenToClient(&rc);
     return rc;
   }
-  std::vector<BookPage>& Content() { return theApp.doc.sections[SectionId::Content].arrPages; }
   // Marks each content page with its original number, so moves show.
   void NumberContentPages(int n) {
     while (static_cast<int>(Content().size()) < n)
@@ -46,14 +40,6 @@ class AuthorWindows : public ::testing::Test {
     return marks;
   }
 
-  // Skinned windows take the current face when they are constructed.
-  struct FacesReady {
-    FacesReady() { NS_KwWinCtrl::InitSkinFaces(); }
-  } faces;
-  CWnd parent;
-  CKwScrollPanel panel;
-  CPagoraAreaDlg canvas;
-  CPagoraAreaShowDlg pageTurn;
 };
 
 TEST_F(AuthorWindows, PanelShowsBarsOnlyWhenSmallerAndScrollsByItsOwnBarsOnly) {

@@ -20,6 +20,7 @@
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/SizedChars.h"
 #include "tests/controls/Screenshot.h"
+#include "tests/author/CanvasFixture.h"
 
 CPagoraApp theApp;
 
@@ -73,26 +74,18 @@ std::string Ansi(const std::wstring& text) {
   return buffer;
 }
 
-class TextBoxWindows : public ::testing::Test {
+class TextBoxWindows : public CanvasFixture {
  protected:
   void SetUp() override {
-    SetBookHost(&theApp);
-    NewBook(theApp.doc, BookType::Normal);
+    OpenParent();
     theApp.curFormat = FreshLineEnd();
-    parent.CreateEx(0, nullptr, L"parent", WS_POPUP | WS_VISIBLE, 0, 0, 1200, 900, nullptr, nullptr);
-    panel.Create(CRect(0, 0, 0, 0), &parent, &canvas, &pageTurn, 960, 640);
+    OpenPanel();
     panel.MoveWindow(0, 0, 1200, 900);
     BookPage& page = Content()[0];
     page.arrBoxRect = {kLeftBox, kRightBox};
     page.arrBoxStyle = {TextBoxStyle::MultiLine, TextBoxStyle::MultiLineNoFrame};
     page.arrBoxText = {TextOf(L"ab\ncd\n"), TextOf(L"xyz\n")};
   }
-  void TearDown() override {
-    parent.DestroyWindow();
-    SetBookHost(nullptr);
-  }
-
-  std::vector<BookPage>& Content() { return theApp.doc.sections[SectionId::Content].arrPages; }
   CKwTextEditWnd* Box(int n) {
     return dynamic_cast<CKwTextEditWnd*>(
         CWnd::FromHandlePermanent(::GetDlgItem(canvas.m_hWnd, kFirstBox + n)));
@@ -124,13 +117,6 @@ class TextBoxWindows : public ::testing::Test {
     return requests;
   }
 
-  struct FacesReady {
-    FacesReady() { NS_KwWinCtrl::InitSkinFaces(); }
-  } faces;
-  CWnd parent;
-  CKwScrollPanel panel;
-  CPagoraAreaDlg canvas;
-  CPagoraAreaShowDlg pageTurn;
 };
 
 TEST_F(TextBoxWindows, CanvasBuildsOneBoxPerTextRectangleWithTheFirstActive) {

@@ -29,6 +29,7 @@
 #include "tests/controls/ComboPixels.h"
 #include "tests/controls/Screenshot.h"
 #include "tests/author/MainWindowFixture.h"
+#include "tests/author/CanvasFixture.h"
 
 CPagoraApp theApp;
 
@@ -135,34 +136,21 @@ CString WriteBitmapFile(const wchar_t* pszName, int w, int h, COLORREF cr) {
   return strPath;
 }
 
-class EditingTools : public ::testing::Test {
+class EditingTools : public CanvasFixture {
  protected:
   void SetUp() override {
-    SetBookHost(&theApp);
     theApp.fScale = 1.0f;
     theApp.nLinePitch = 25;
-    NewBook(theApp.doc, BookType::Normal);
-    parent.CreateEx(0, nullptr, L"parent", WS_POPUP | WS_VISIBLE, 0, 0, 1200, 900, nullptr, nullptr);
-  }
-  void TearDown() override {
-    parent.DestroyWindow();
-    SetBookHost(nullptr);
+    OpenParent();
   }
   void MakeCanvas(int nBookType) {
     NewBook(theApp.doc, nBookType);
-    panel.Create(CRect(0, 0, 0, 0), &parent, &canvas, &pageTurn, 960, 640);
+    OpenPanel();
     panel.MoveWindow(0, 0, 1200, 800);
   }
   BookDocument& Doc() { return theApp.doc; }
   std::vector<BookPage>& Pages(int nSection) { return Doc().sections[nSection].arrPages; }
 
-  struct FacesReady {
-    FacesReady() { NS_KwWinCtrl::InitSkinFaces(); }
-  } faces;
-  CWnd parent;
-  CKwScrollPanel panel;
-  CPagoraAreaDlg canvas;
-  CPagoraAreaShowDlg pageTurn;
 };
 
 // ---- Book type dialog and new books
