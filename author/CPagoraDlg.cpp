@@ -2,9 +2,7 @@
 
 #include <shellapi.h>
 
-#include "author/CAboutDlg.h"
 #include "author/CaptionToolBarItems.h"
-#include "author/MainWindowFrame.h"
 #include "author/CPagoraApp.h"
 #include "book/BookStorage.h"
 #include "book/InstanceFolder.h"
@@ -12,8 +10,6 @@
 #include "controls/CKwNewMenu.h"
 #include "controls/KwMessages.h"
 #include "resources/author/resource.h"
-
-using NS_KwWinCtrl::CKwDialog;
 
 namespace {
 
@@ -25,7 +21,6 @@ constexpr UINT kCaptionPublish = 0x918;
 constexpr UINT kCaptionHome = 0x91C;
 constexpr UINT kCaptionHelp = 0x91D;
 constexpr UINT kCaptionAuthor = 0x91B;
-constexpr int kTabStripWidth = 232;
 
 void OpenHelpFile() {
   ::ShellExecuteW(nullptr, L"open", GetPagoraApp().strExeDir + L"Pagora.chm", nullptr, nullptr,
@@ -39,13 +34,8 @@ CString BookWindowTitle(const CString& strPath) {
   return L"[" + strPath.Mid(strPath.ReverseFind(L'\\') + 1) + L"] - Pagora v1.7";
 }
 
-BEGIN_MESSAGE_MAP(CPagoraDlg, CKwDialog)
-  ON_WM_SYSCOMMAND()
-  ON_WM_PAINT()
-  ON_WM_QUERYDRAGICON()
-  ON_WM_GETMINMAXINFO()
+BEGIN_MESSAGE_MAP(CPagoraDlg, CMainWindowFrame)
   ON_WM_CREATE()
-  ON_WM_SIZE()
   ON_WM_DESTROY()
   ON_WM_CLOSE()
   ON_MESSAGE(kCaptionNew, &CPagoraDlg::OnCaptionNew)
@@ -74,12 +64,10 @@ BEGIN_MESSAGE_MAP(CPagoraDlg, CKwDialog)
   ON_COMMAND(ID_MENU_EXIT, &CPagoraDlg::OnExit)
   ON_COMMAND(ID_AUTHOR_OLD, &CPagoraDlg::OnAuthorInfo)
   ON_COMMAND(ID_MENU_AUTHOR, &CPagoraDlg::OnAuthorInfo)
-  ON_COMMAND(IDM_ABOUTBOX, &CPagoraDlg::OnAbout)
+  ON_COMMAND(IDM_ABOUTBOX, &CPagoraDlg::RunAboutBox)
 END_MESSAGE_MAP()
 
-CPagoraDlg::CPagoraDlg() : CKwDialog(IDD_PAGORA_DIALOG) {
-  m_hIcon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME));
-  bFaceCaption = TRUE;
+CPagoraDlg::CPagoraDlg() : CMainWindowFrame(IDD_PAGORA_DIALOG) {
   AddCaptionItem(kCaptionNew, L"新建", L"icon_new");
   AddCaptionItem(kCaptionOpen, L"打开...", L"icon_open");
   AddCaptionItem(kCaptionSave, L"保存", L"icon_save");
@@ -97,33 +85,17 @@ void CPagoraDlg::AddCaptionItem(UINT nMessage, const CString& strTip, LPCWSTR ps
 }
 
 int CPagoraDlg::OnCreate(LPCREATESTRUCTW lpCreateStruct) {
-  if (CKwDialog::OnCreate(lpCreateStruct) == -1) return -1;
-  m_dlgIndex.Create(IDD_PAGORA_INDEX, this);
-  m_dlgIndex.SetWindowPos(nullptr, 1, 0, kTabStripWidth, kMainBarHeight, SWP_NOZORDER);
-  m_dlgIndex.ShowWindow(SW_SHOW);
-  m_dlgToolBar.Create(IDD_PAGORA_TOOLBAR, this);
-  m_dlgToolBar.SetWindowPos(nullptr, kTabStripWidth + 2, 0, 236, kMainBarHeight, SWP_NOZORDER);
-  m_dlgToolBar.ShowWindow(SW_SHOW);
+  if (CMainWindowFrame::OnCreate(lpCreateStruct) == -1) return -1;
+  const CPagoraApp& app = GetPagoraApp();
+  CreateBands(m_dlgToolBar, IDD_PAGORA_TOOLBAR, m_dlgArea, app.nCanvasWidth, app.nCanvasHeight);
   m_dlgToolBar.LayoutToolBar(SectionId::Cover);
-  CPagoraApp& app = GetPagoraApp();
-  const RECT rcEmpty = {0, 0, 0, 0};
-  m_scrollPanel.Create(rcEmpty, this, &m_dlgArea, &m_dlgAreaShow, app.nCanvasWidth,
-                       app.nCanvasHeight);
-  m_scrollPanel.ShowWindow(SW_SHOW);
   ::SetPropW(m_hWnd, kInstanceMarkName, reinterpret_cast<HANDLE>(1));
   return 0;
 }
 
 BOOL CPagoraDlg::OnInitDialog() {
-  CKwDialog::OnInitDialog();
-  // The skinned system menu (its popup) offers the About box; its items arrive as commands.
-  CString strAbout;
-  const HMENU hSystemMenu = GetSystemMenu() ? ::GetSubMenu(GetSystemMenu(), 0) : nullptr;
-  if (hSystemMenu && strAbout.LoadString(IDS_ABOUTBOX) && !strAbout.IsEmpty()) {
-    ::AppendMenuW(hSystemMenu, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuW(hSystemMenu, MF_STRING, IDM_ABOUTBOX, strAbout);
-  }
-  SetDialogIcon(m_hIcon);
+  CMainWindowFrame::OnInitDialog();
+  InitFrame();
   ::SetMenu(m_hWnd, nullptr);
   ShowWindow(SW_SHOWMAXIMIZED);
   UpdateTitle();
@@ -132,12 +104,6 @@ BOOL CPagoraDlg::OnInitDialog() {
   ShowCoverNavigation();
   GetPagoraApp().doc.bModified = 0;
   return TRUE;
-}
-
-BOOL CPagoraDlg::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE))
-    return TRUE;
-  return CKwDialog::PreTranslateMessage(pMsg);
 }
 
 void CPagoraDlg::UpdateTitle() { SetWindowText(BookWindowTitle(GetPagoraApp().doc.strPath)); }
@@ -163,50 +129,15 @@ void CPagoraDlg::ShowCharFormat(const CharItem& format) {
   if (::IsWindow(m_dlgToolBar.m_hWnd)) m_dlgToolBar.ShowCharFormat(format);
 }
 
-void CPagoraDlg::OnSysCommand(UINT nID, LPARAM lParam) {
-  if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
-    OnAbout();
-    return;
-  }
-  CKwDialog::OnSysCommand(nID, lParam);
-}
-
-void CPagoraDlg::OnAbout() {
-  CAboutDlg dlg;
-  dlg.DoModal();
-}
-
-void CPagoraDlg::OnPaint() {
-  if (!IsIconic()) {
-    CKwDialog::OnPaint();
-    return;
-  }
-  PaintMinimizedIcon(*this, m_hIcon);
-}
-
-HCURSOR CPagoraDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
-
-void CPagoraDlg::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
-  CKwDialog::OnGetMinMaxInfo(lpMMI);
-  lpMMI->ptMinTrackSize.x = 800;
-  lpMMI->ptMinTrackSize.y = 600;
-}
-
-void CPagoraDlg::OnSize(UINT nType, int cx, int cy) {
-  CKwDialog::OnSize(nType, cx, cy);
-  if (!::IsWindow(m_dlgIndex.m_hWnd)) return;
-  LayoutMainWindowBands(*this, m_dlgIndex, m_dlgToolBar, m_scrollPanel);
-}
-
 void CPagoraDlg::OnDestroy() {
-  CKwDialog::OnDestroy();
+  CMainWindowFrame::OnDestroy();
   ::RemovePropW(m_hWnd, kInstanceMarkName);
 }
 
 void CPagoraDlg::OnClose() {
   // The book is closed only when its changes are saved or given up, and no save is cut off.
   if (!m_dlgArea.QuerySaveChanges()) return;
-  CKwDialog::OnClose();
+  CMainWindowFrame::OnClose();
 }
 
 LRESULT CPagoraDlg::OnCaptionNew(WPARAM, LPARAM) {

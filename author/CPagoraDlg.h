@@ -4,24 +4,19 @@
 // commands on its caption tool bar and caption-icon menu (the canvas does the work), keeps the
 // title, asks before closing a modified book and carries the window property instances count.
 #pragma once
-#include "author/CKwScrollPanel.h"
 #include "author/CKwToolBarDlg.h"
+#include "author/CMainWindowFrame.h"
 #include "author/CPagoraAreaDlg.h"
-#include "author/CPagoraAreaShowDlg.h"
-#include "author/CPagoraIndexDlg.h"
-#include "controls/CKwDialog.h"
 
 // The window title for a book path: "[<file name>] - Pagora v1.7", "[Untitled] - ..." without one.
 CString BookWindowTitle(const CString& strPath);
 
-class CPagoraDlg : public NS_KwWinCtrl::CKwDialog {
+class CPagoraDlg : public CMainWindowFrame {
  public:
   CPagoraDlg();
   ~CPagoraDlg() override;
 
   BOOL OnInitDialog() override;
-  // Enter and Esc would end the modal main window: they are swallowed.
-  BOOL PreTranslateMessage(MSG* pMsg) override;
 
   void UpdateTitle();
   // The navigation bar's status text (the book workers call it through the application).
@@ -33,20 +28,11 @@ class CPagoraDlg : public NS_KwWinCtrl::CKwDialog {
   // The cover's tab pressed, the others released, the page buttons of the first group.
   void ShowCoverNavigation();
 
-  HICON m_hIcon;
-  CPagoraIndexDlg m_dlgIndex;
   CKwToolBarDlg m_dlgToolBar;
-  CKwScrollPanel m_scrollPanel;
   CPagoraAreaDlg m_dlgArea;
-  CPagoraAreaShowDlg m_dlgAreaShow;
 
  protected:
-  afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
-  afx_msg void OnPaint();
-  afx_msg HCURSOR OnQueryDragIcon();
-  afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
   afx_msg int OnCreate(LPCREATESTRUCTW lpCreateStruct);
-  afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnDestroy();
   afx_msg void OnClose();
   afx_msg LRESULT OnCaptionNew(WPARAM, LPARAM);
@@ -67,7 +53,6 @@ class CPagoraDlg : public NS_KwWinCtrl::CKwDialog {
   afx_msg void OnHelpFile();
   afx_msg void OnExit();
   afx_msg void OnAuthorInfo();
-  afx_msg void OnAbout();
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -3,16 +3,12 @@
 #include <memory>
 #include <utility>
 
-#include "author/CAboutDlg.h"
 #include "author/CaptionToolBarItems.h"
-#include "author/MainWindowFrame.h"
 #include "author/ResourceIds.h"
 #include "book/TextBoxLayout.h"
 #include "platform/framework/AfxThread.h"
 #include "reader/CPagoraReaderApp.h"
 #include "reader/ReaderBookLoader.h"
-
-using NS_KwWinCtrl::CKwDialog;
 
 namespace {
 
@@ -20,7 +16,6 @@ constexpr UINT kCaptionHome = 0x91C;
 constexpr UINT kCaptionHelp = 0x91D;
 // The loader's book, posted to the main window (lParam: the document, now the window's).
 constexpr UINT kBookLoaded = WM_APP + 0x35;
-constexpr int kTabStripWidth = 232;
 
 }  // namespace
 
@@ -28,13 +23,8 @@ CString ReaderWindowTitle(const CString& strAppName) {
   return L"[" + strAppName.Mid(strAppName.ReverseFind(L'.') + 1) + L"] - PagoraReader v1.7";
 }
 
-BEGIN_MESSAGE_MAP(CPagoraReaderDlg, CKwDialog)
-  ON_WM_SYSCOMMAND()
-  ON_WM_PAINT()
-  ON_WM_QUERYDRAGICON()
-  ON_WM_GETMINMAXINFO()
+BEGIN_MESSAGE_MAP(CPagoraReaderDlg, CMainWindowFrame)
   ON_WM_CREATE()
-  ON_WM_SIZE()
   ON_MESSAGE(kCaptionHome, &CPagoraReaderDlg::OnCaptionHome)
   ON_MESSAGE(kCaptionHelp, &CPagoraReaderDlg::OnCaptionHelp)
   ON_WM_HOTKEY()
@@ -42,9 +32,7 @@ BEGIN_MESSAGE_MAP(CPagoraReaderDlg, CKwDialog)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CPagoraReaderDlg::CPagoraReaderDlg() : CKwDialog(IDD_PAGORAREADER_DIALOG) {
-  m_hIcon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME));
-  bFaceCaption = TRUE;
+CPagoraReaderDlg::CPagoraReaderDlg() : CMainWindowFrame(IDD_PAGORAREADER_DIALOG) {
   AddCaptionToolBarItem(*this, kCaptionHome, HomePageTip(), L"icon_home");
   AddCaptionToolBarItem(*this, kCaptionHelp, L"About...", L"icon_help");
 }
@@ -55,31 +43,15 @@ CPagoraReaderDlg::~CPagoraReaderDlg() {
 }
 
 int CPagoraReaderDlg::OnCreate(LPCREATESTRUCTW lpCreateStruct) {
-  if (CKwDialog::OnCreate(lpCreateStruct) == -1) return -1;
-  m_dlgIndex.Create(IDD_PAGORA_INDEX, this);
-  m_dlgIndex.SetWindowPos(nullptr, 1, 0, kTabStripWidth, kMainBarHeight, SWP_NOZORDER);
-  m_dlgIndex.ShowWindow(SW_SHOW);
-  m_dlgToolBar.Create(IDD_KWTOOLBAR_DIALOG, this);
-  m_dlgToolBar.SetWindowPos(nullptr, kTabStripWidth + 2, 0, 236, kMainBarHeight, SWP_NOZORDER);
-  m_dlgToolBar.ShowWindow(SW_SHOW);
+  if (CMainWindowFrame::OnCreate(lpCreateStruct) == -1) return -1;
   const CPagoraReaderApp& app = GetReaderApp();
-  const RECT rcEmpty = {0, 0, 0, 0};
-  m_scrollPanel.Create(rcEmpty, this, &m_dlgArea, &m_dlgAreaShow, app.nCanvasWidth,
-                       app.nCanvasHeight);
-  m_scrollPanel.ShowWindow(SW_SHOW);
+  CreateBands(m_dlgToolBar, IDD_KWTOOLBAR_DIALOG, m_dlgArea, app.nCanvasWidth, app.nCanvasHeight);
   return 0;
 }
 
 BOOL CPagoraReaderDlg::OnInitDialog() {
-  CKwDialog::OnInitDialog();
-  // The skinned system menu (its popup) offers the About box; its items arrive as commands.
-  CString strAbout;
-  const HMENU hSystemMenu = GetSystemMenu() ? ::GetSubMenu(GetSystemMenu(), 0) : nullptr;
-  if (hSystemMenu && strAbout.LoadString(IDS_ABOUTBOX) && !strAbout.IsEmpty()) {
-    ::AppendMenuW(hSystemMenu, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuW(hSystemMenu, MF_STRING, IDM_ABOUTBOX, strAbout);
-  }
-  SetDialogIcon(m_hIcon);
+  CMainWindowFrame::OnInitDialog();
+  InitFrame();
   CPagoraReaderApp& app = GetReaderApp();
   LayoutBookText(app.doc, app.fScale);
   // Titled before it shows: maximising lays out every child, during which the window is seen.
@@ -92,12 +64,6 @@ BOOL CPagoraReaderDlg::OnInitDialog() {
   m_scrollPanel.navBar.SetStatusText(L"正在装载中...");
   StartBookLoader();
   return TRUE;
-}
-
-BOOL CPagoraReaderDlg::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE))
-    return TRUE;
-  return CKwDialog::PreTranslateMessage(pMsg);
 }
 
 void CPagoraReaderDlg::StartBookLoader() {
@@ -162,44 +128,9 @@ void CPagoraReaderDlg::OnHotKey(UINT nHotKeyId, UINT, UINT) {
 
 void CPagoraReaderDlg::OnDestroy() {
   EndBookLoader();
-  CKwDialog::OnDestroy();
+  CMainWindowFrame::OnDestroy();
   ::UnregisterHotKey(m_hWnd, IDHK_PREVPAGE);
   ::UnregisterHotKey(m_hWnd, IDHK_NEXTPAGE);
-}
-
-void CPagoraReaderDlg::OnSysCommand(UINT nID, LPARAM lParam) {
-  if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
-    RunAboutBox();
-    return;
-  }
-  CKwDialog::OnSysCommand(nID, lParam);
-}
-
-void CPagoraReaderDlg::RunAboutBox() {
-  CAboutDlg dlg;
-  dlg.DoModal();
-}
-
-void CPagoraReaderDlg::OnPaint() {
-  if (!IsIconic()) {
-    CKwDialog::OnPaint();
-    return;
-  }
-  PaintMinimizedIcon(*this, m_hIcon);
-}
-
-HCURSOR CPagoraReaderDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
-
-void CPagoraReaderDlg::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
-  CKwDialog::OnGetMinMaxInfo(lpMMI);
-  lpMMI->ptMinTrackSize.x = 800;
-  lpMMI->ptMinTrackSize.y = 600;
-}
-
-void CPagoraReaderDlg::OnSize(UINT nType, int cx, int cy) {
-  CKwDialog::OnSize(nType, cx, cy);
-  if (!::IsWindow(m_scrollPanel.m_hWnd)) return;
-  LayoutMainWindowBands(*this, m_dlgIndex, m_dlgToolBar, m_scrollPanel);
 }
 
 LRESULT CPagoraReaderDlg::OnCaptionHome(WPARAM, LPARAM) {

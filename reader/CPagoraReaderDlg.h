@@ -3,10 +3,7 @@
 // bar), turns pages on the arrow keys wherever the keyboard focus is, and takes the book out of
 // the program's own resources on a worker thread while the default book is already shown.
 #pragma once
-#include "author/CKwScrollPanel.h"
-#include "author/CPagoraAreaShowDlg.h"
-#include "author/CPagoraIndexDlg.h"
-#include "controls/CKwDialog.h"
+#include "author/CMainWindowFrame.h"
 #include "reader/CKwToolBarDlg.h"
 #include "reader/CPagoraAreaDlg.h"
 
@@ -19,32 +16,21 @@ CString ReaderWindowTitle(const CString& strAppName);
 constexpr int IDHK_PREVPAGE = 1001;
 constexpr int IDHK_NEXTPAGE = 1002;
 
-class CPagoraReaderDlg : public NS_KwWinCtrl::CKwDialog {
+class CPagoraReaderDlg : public CMainWindowFrame {
  public:
   CPagoraReaderDlg();
   ~CPagoraReaderDlg() override;
 
-  // Enter and Esc would end the modal main window: they are swallowed.
-  BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnInitDialog() override;
 
   // Whether a book is still being loaded.
   bool IsLoading() const { return m_pLoader != nullptr; }
 
-  HICON m_hIcon;
-  CPagoraIndexDlg m_dlgIndex;
   CKwToolBarDlg m_dlgToolBar;
-  CKwScrollPanel m_scrollPanel;
   CPagoraAreaDlg m_dlgArea;
-  CPagoraAreaShowDlg m_dlgAreaShow;
 
  protected:
-  afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
-  afx_msg void OnPaint();
-  afx_msg HCURSOR OnQueryDragIcon();
-  afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
   afx_msg int OnCreate(LPCREATESTRUCTW lpCreateStruct);
-  afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg LRESULT OnCaptionHome(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionHelp(WPARAM, LPARAM);
   afx_msg void OnHotKey(UINT nHotKeyId, UINT nKey1, UINT nKey2);
@@ -59,7 +45,6 @@ class CPagoraReaderDlg : public NS_KwWinCtrl::CKwDialog {
   void EndBookLoader();
   // What follows the loading on this thread: the new book's cover shown, the status cleared.
   void ShowLoadedBook();
-  void RunAboutBox();
 
   CWinThread* m_pLoader = nullptr;
 };
