@@ -57,9 +57,9 @@ class ProgramDriver {
     return true;
   }
 
-  // The main window as the screen shows it, saved as "e2e-<name>.png" in the samples folder
-  // when one is set.
-  bool Screenshot(const wchar_t* name) const;
+  // The window (the main window when null) as the screen shows it, saved as "e2e-<name>.png" in
+  // the samples folder when one is set.
+  bool Screenshot(const wchar_t* name, HWND wnd = nullptr) const;
 
  protected:
   // Starts the program and waits until `find` names its main window; false when none came.
