@@ -29,11 +29,7 @@ std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.rfi
 std::wstring FileOf(const std::wstring& path) { return path.substr(path.rfind(L'\\') + 1); }
 std::wstring StemOf(const std::wstring& name) { return name.substr(0, name.rfind(L'.')); }
 
-std::wstring TextOf(HWND wnd) {
-  wchar_t text[512] = L"";
-  ::GetWindowTextW(wnd, text, 512);
-  return text;
-}
+std::wstring TextOf(HWND wnd) { return ProgramDriver::TextOf(wnd); }
 
 std::string Hex(COLORREF cr) {
   char text[16];
@@ -249,12 +245,11 @@ void EbookCheck::WalkThroughBook() {
   for (int n = 1; n <= LastPage(); ++n) {
     ASSERT_NO_FATAL_FAILURE(Turn(0, n));
     const int section = ReaderDriver::SectionOfPage(n, book_.nContentPages);
-    if (n == 2) {
-      ExpectSection(section, L"catalog");
-    } else if (n == 3 + nShown) {
+    static const wchar_t* const kShots[5] = {L"cover", L"preface", L"catalog", L"content", L"back"};
+    if (n == 3 + nShown) {
       ExpectContentPage(nShown);
     } else if (section != SectionId::Content) {
-      ExpectSection(section, nullptr);
+      ExpectSection(section, kShots[section]);
     }
     if (n == 3 && book_.nType == BookType::MusicBox) ExpectMusicBox();
   }

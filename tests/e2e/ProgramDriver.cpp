@@ -60,12 +60,6 @@ BOOL CALLBACK CollectWindow(HWND wnd, LPARAM lp) {
   return TRUE;
 }
 
-std::wstring TextOf(HWND wnd) {
-  wchar_t text[512] = L"";
-  ::GetWindowTextW(wnd, text, 512);
-  return text;
-}
-
 }  // namespace
 
 ProgramDriver::ProgramDriver(const std::wstring& exeName, const std::wstring& folder)
@@ -93,6 +87,13 @@ bool ProgramDriver::Settle() const {
 }
 
 std::wstring ProgramDriver::Title() const { return TextOf(main_); }
+
+std::wstring ProgramDriver::TextOf(HWND wnd) {
+  wchar_t text[512] = L"";
+  DWORD_PTR copied = 0;
+  ::SendMessageTimeoutW(wnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 60000, &copied);
+  return text;
+}
 
 HWND ProgramDriver::Child(int id, HWND parent) const {
   ChildSearch s{id, nullptr};

@@ -23,6 +23,9 @@ class ProgramDriver {
   // Waits until the program's UI thread has handled everything posted before.
   bool Settle() const;
   std::wstring Title() const;
+  // The text the window shows. Asked of the window itself: GetWindowText of another process's
+  // window gives only the system's copy, which controls that keep their own text never set.
+  static std::wstring TextOf(HWND wnd);
 
   // A descendant of the main window (or of `parent`) with the id, or null.
   HWND Child(int id, HWND parent = nullptr) const;

@@ -19,15 +19,12 @@ std::wstring NameOf(const std::wstring& path) {
   return file.substr(0, file.rfind(L'.'));
 }
 
-std::wstring TextOf(HWND wnd) {
-  wchar_t text[512] = L"";
-  ::GetWindowTextW(wnd, text, 512);
-  return text;
-}
-
+// A click handled by the time this returns: a message sent to another thread is handled before
+// the messages posted to it, so a click that is posted could still be waiting after a Settle.
 void ClickAt(HWND wnd, int x, int y) {
-  ::PostMessageW(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-  ::PostMessageW(wnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  DWORD_PTR result = 0;
+  ::SendMessageTimeoutW(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y), SMTO_NORMAL, 60000, &result);
+  ::SendMessageTimeoutW(wnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y), SMTO_NORMAL, 60000, &result);
 }
 
 }  // namespace
@@ -54,9 +51,12 @@ int ReaderDriver::PressedTab() const {
 
 int ReaderDriver::PressedPageButton() const {
   int pressed = -1;
-  for (int k = 0; k < 10; ++k)
-    if (::SendMessageW(Child(kFirstPageButton + k), BM_GETCHECK, 0, 0) == BST_CHECKED)
+  // A button of another group of ten is hidden and may keep its state.
+  for (int k = 0; k < 10; ++k) {
+    HWND button = Child(kFirstPageButton + k);
+    if (::IsWindowVisible(button) && ::SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED)
       pressed = pressed == -1 ? k : -2;
+  }
   return pressed;
 }
 
@@ -83,7 +83,6 @@ std::wstring ReaderDriver::ListCell(HWND list, int row, int x) const {
   HWND editor = nullptr;
   for (int click = 0; click < 2 && !editor; ++click) {
     ClickAt(list, x, y);
-    Settle();
     HWND child = ::GetDlgItem(list, kListEditor);
     if (child && ::IsWindowVisible(child)) editor = child;
   }

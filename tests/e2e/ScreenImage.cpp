@@ -98,9 +98,20 @@ bool ScreenImage::Capture(RECT rc, const std::wstring& file) {
 }
 
 ScreenImage ScreenImage::Of(const RECT& rc) {
+  // The whole screen is taken: a shot of a small plain rectangle cannot be told from one of an
+  // empty display.
+  const RECT screen = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
   const std::wstring file = ShotFile();
-  ScreenImage image = Capture(rc, file) ? FromFile(file) : ScreenImage();
+  const ScreenImage all = Capture(screen, file) ? FromFile(file) : ScreenImage();
   ::DeleteFileW(file.c_str());
+  RECT part;
+  if (!::IntersectRect(&part, &rc, &screen) || all.Width() != screen.right) return ScreenImage();
+  ScreenImage image;
+  image.width_ = part.right - part.left;
+  image.height_ = part.bottom - part.top;
+  image.pixels_.reserve(static_cast<size_t>(image.width_) * image.height_);
+  for (int y = part.top; y < part.bottom; ++y)
+    for (int x = part.left; x < part.right; ++x) image.pixels_.push_back(all.At(x, y));
   return image;
 }
 

@@ -15,7 +15,8 @@ class ScreenImage {
   // message queue empties, so a shot of an empty display is taken again. False when no shot came.
   static bool Capture(RECT rc, const std::wstring& file);
 
-  // The rectangle as the display shows it now; empty (Width() 0) when no shot came.
+  // The rectangle (clipped to the screen) as the display shows it now; empty (Width() 0) when no
+  // shot came.
   static ScreenImage Of(const RECT& rc);
   // The window's rectangle.
   static ScreenImage OfWindow(HWND wnd);
