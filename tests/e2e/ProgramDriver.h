@@ -20,7 +20,9 @@ class ProgramDriver {
 
   void Post(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
   void Command(UINT id) const { Post(WM_COMMAND, id, 0); }
-  // Waits until the program's UI thread has handled everything posted before.
+  // Waits until the program's UI thread answers a message sent to it. A thread handles sent
+  // messages before the posted ones waiting in its queue, so only a second Settle waits for the
+  // first message posted before.
   bool Settle() const;
   std::wstring Title() const;
   // The text the window shows. Asked of the window itself: GetWindowText of another process's
