@@ -1,10 +1,9 @@
 #include "tests/e2e/ProgramDriver.h"
 
-#include <algorithm>
-#include <cwchar>
 #include <vector>
 
 #include "tests/SamplesDir.h"
+#include "tests/e2e/ScreenImage.h"
 
 namespace {
 
@@ -61,12 +60,6 @@ BOOL CALLBACK CollectWindow(HWND wnd, LPARAM lp) {
   return TRUE;
 }
 
-std::wstring TextOf(HWND wnd) {
-  wchar_t text[512] = L"";
-  ::GetWindowTextW(wnd, text, 512);
-  return text;
-}
-
 }  // namespace
 
 ProgramDriver::ProgramDriver(const std::wstring& exeName, const std::wstring& folder)
@@ -94,6 +87,13 @@ bool ProgramDriver::Settle() const {
 }
 
 std::wstring ProgramDriver::Title() const { return TextOf(main_); }
+
+std::wstring ProgramDriver::TextOf(HWND wnd) {
+  wchar_t text[512] = L"";
+  DWORD_PTR copied = 0;
+  ::SendMessageTimeoutW(wnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 60000, &copied);
+  return text;
+}
 
 HWND ProgramDriver::Child(int id, HWND parent) const {
   ChildSearch s{id, nullptr};
@@ -194,42 +194,12 @@ bool ProgramDriver::WaitForEmptyText(int id, DWORD timeoutMs) const {
   return status && WaitUntil([&] { return TextOf(status).empty(); }, timeoutMs);
 }
 
-bool ProgramDriver::Screenshot(const wchar_t* name) const {
-  wchar_t samples[MAX_PATH] = L"";
-  if (!::GetEnvironmentVariableW(L"PAGORA_SAMPLES_DIR", samples, MAX_PATH)) return true;
-  const std::wstring file = SamplesDir() + L"e2e-" + name + L".png";
+bool ProgramDriver::Screenshot(const wchar_t* name, HWND wnd) const {
+  const std::wstring samples = SamplesDir();
+  if (samples.empty()) return true;
   ::RedrawWindow(main_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   if (!Settle()) return false;
   RECT rc;
-  ::GetWindowRect(main_, &rc);
-  rc.left = std::max(0L, rc.left);
-  rc.top = std::max(0L, rc.top);
-  // Another process's windows cannot be read through this process's screen DC under Wine: the
-  // display's own screenshot program reads the X display every program draws on. It runs as a
-  // Unix process, which gives no handle to wait on, so its file is watched instead; the program's
-  // last paint reaches the display a little later, so a shot of an empty display is taken again.
-  wchar_t command[2 * MAX_PATH];
-  swprintf(command, 2 * MAX_PATH, L"/usr/bin/import -window root -crop %ldx%ld+%ld+%ld %ls/e2e-%ls.png",
-           rc.right - rc.left, rc.bottom - rc.top, rc.left, rc.top, samples, name);
-  constexpr LONGLONG kEmptyDisplayBytes = 2048;  // a shot of one or two flat colours
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    ::DeleteFileW(file.c_str());
-    STARTUPINFOW si = {sizeof si};
-    PROCESS_INFORMATION pi = {};
-    if (!::CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-      return false;
-    LONGLONG size = -1;
-    WaitUntil(
-        [&] {
-          WIN32_FILE_ATTRIBUTE_DATA data;
-          if (!::GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data)) return false;
-          const LONGLONG now = (LONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-          const bool settled = now > 0 && now == size;
-          size = now;
-          return settled;
-        },
-        10000);
-    if (size > kEmptyDisplayBytes) return true;
-  }
-  return false;
+  ::GetWindowRect(wnd ? wnd : main_, &rc);
+  return ScreenImage::Capture(rc, samples + L"e2e-" + name + L".png");
 }

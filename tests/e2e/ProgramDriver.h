@@ -20,9 +20,14 @@ class ProgramDriver {
 
   void Post(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
   void Command(UINT id) const { Post(WM_COMMAND, id, 0); }
-  // Waits until the program's UI thread has handled everything posted before.
+  // Waits until the program's UI thread answers a message sent to it. A thread handles sent
+  // messages before the posted ones waiting in its queue, so only a second Settle waits for the
+  // first message posted before.
   bool Settle() const;
   std::wstring Title() const;
+  // The text the window shows. Asked of the window itself: GetWindowText of another process's
+  // window gives only the system's copy, which controls that keep their own text never set.
+  static std::wstring TextOf(HWND wnd);
 
   // A descendant of the main window (or of `parent`) with the id, or null.
   HWND Child(int id, HWND parent = nullptr) const;
@@ -57,9 +62,9 @@ class ProgramDriver {
     return true;
   }
 
-  // The main window as the screen shows it, saved as "e2e-<name>.png" in the samples folder
-  // when one is set.
-  bool Screenshot(const wchar_t* name) const;
+  // The window (the main window when null) as the screen shows it, saved as "e2e-<name>.png" in
+  // the samples folder when one is set.
+  bool Screenshot(const wchar_t* name, HWND wnd = nullptr) const;
 
  protected:
   // Starts the program and waits until `find` names its main window; false when none came.

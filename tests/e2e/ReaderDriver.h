@@ -1,10 +1,18 @@
 // Drives a running e-book (a published reader program) from outside: finds its main window by the
-// caption the program's file name gives it and waits for the loader's status text to empty.
+// caption the program's file name gives it and waits for the loader's status text to empty; reads
+// which section tab and page-number button are pressed, opens the toolbar's dialogs, reads the
+// cells of its lists and closes it as a user does.
 #pragma once
 #include "tests/e2e/ProgramDriver.h"
 
 class ReaderDriver : public ProgramDriver {
  public:
+  // Tabs of the five sections, cover to back cover.
+  static constexpr int kTabIds[5] = {1011, 1012, 1015, 1014, 1013};
+  static constexpr int kPreviousTen = 1019, kPrevious = 1017, kNext = 1018, kNextTen = 1020;
+  static constexpr int kFirstPageButton = 5030;
+  static constexpr int kMusicButton = 1022, kAuthorButton = 1023;
+
   // The program at `path` (a published e-book or a reader in bin/).
   explicit ReaderDriver(const std::wstring& path);
 
@@ -15,6 +23,33 @@ class ReaderDriver : public ProgramDriver {
   const std::wstring& Caption() const { return caption_; }
   // Waits until the status text (static 1005 of the navigation bar) is empty.
   bool WaitForStatusEmpty(DWORD timeoutMs = 60000) const { return WaitForEmptyText(1005, timeoutMs); }
+  std::wstring StatusText() const;
+
+  // The page area (the largest visible dialog inside the main window).
+  HWND PageArea() const;
+  // The section whose tab is pressed; -1 for none, -2 for more than one.
+  int PressedTab() const;
+  // The pressed page-number button (0..9); -1 for none, -2 for more than one.
+  int PressedPageButton() const;
+  // Page number n of a book with that many content pages: cover 0, preface 1, catalog 2, content
+  // pages from 3, back cover last. The section it lies in.
+  static int SectionOfPage(int number, int nContentPages);
+  // Waits until the tab of the page's section and the page's button are pressed and the program
+  // has handled everything posted before; false when they were not.
+  bool WaitForPage(int number, int nContentPages, DWORD timeoutMs = 30000) const;
+
+  // Presses the toolbar button and waits for the top-level window with the title; null when none
+  // came within the timeout.
+  HWND OpenDialog(int buttonId, const wchar_t* title, DWORD timeoutMs = 30000) const;
+
+  // The text that a cell of one of the reader's audio lists shows, read from the list's in-place
+  // editor (the cell is clicked to select its row and again to edit it, and the edit is cancelled
+  // with Esc); x is the cell's centre in the list's client coordinates. "" when no editor came.
+  std::wstring ListCell(HWND list, int row, int x) const;
+
+  // Closes the main window with the system close command and waits for the program to end;
+  // false when it did not end, or ended by a fault.
+  bool Close();
 
  private:
   std::wstring caption_;
