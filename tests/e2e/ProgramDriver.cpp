@@ -61,10 +61,17 @@ BOOL CALLBACK CollectWindow(HWND wnd, LPARAM lp) {
   return TRUE;
 }
 
-std::wstring TextOf(HWND wnd) {
-  wchar_t text[512] = L"";
-  ::GetWindowTextW(wnd, text, 512);
-  return text;
+// The Unix path of a Windows path, for the display's programs; "" outside Wine.
+std::wstring UnixPath(const std::wstring& path) {
+  using ToUnix = char*(CDECL*)(LPCWSTR);
+  const auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
+      ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  char* unixPath = toUnix ? toUnix(path.c_str()) : nullptr;
+  if (!unixPath) return L"";
+  wchar_t wide[2 * MAX_PATH] = L"";
+  ::MultiByteToWideChar(CP_UTF8, 0, unixPath, -1, wide, 2 * MAX_PATH);
+  ::HeapFree(::GetProcessHeap(), 0, unixPath);
+  return wide;
 }
 
 }  // namespace
@@ -91,6 +98,14 @@ void ProgramDriver::Post(UINT message, WPARAM wParam, LPARAM lParam) const {
 bool ProgramDriver::Settle() const {
   DWORD_PTR result = 0;
   return ::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result) != 0;
+}
+
+std::wstring ProgramDriver::TextOf(HWND wnd) {
+  wchar_t text[512] = L"";
+  DWORD_PTR length = 0;
+  ::SendMessageTimeoutW(wnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 10000,
+                        &length);
+  return text;
 }
 
 std::wstring ProgramDriver::Title() const { return TextOf(main_); }
@@ -195,22 +210,28 @@ bool ProgramDriver::WaitForEmptyText(int id, DWORD timeoutMs) const {
 }
 
 bool ProgramDriver::Screenshot(const wchar_t* name) const {
-  wchar_t samples[MAX_PATH] = L"";
-  if (!::GetEnvironmentVariableW(L"PAGORA_SAMPLES_DIR", samples, MAX_PATH)) return true;
-  const std::wstring file = SamplesDir() + L"e2e-" + name + L".png";
+  if (SamplesDir().empty()) return true;
   ::RedrawWindow(main_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   if (!Settle()) return false;
   RECT rc;
   ::GetWindowRect(main_, &rc);
+  return ShootScreen(rc, SamplesDir() + L"e2e-" + name + L".png");
+}
+
+bool ProgramDriver::ShootScreen(RECT rc, const std::wstring& file) {
   rc.left = std::max(0L, rc.left);
   rc.top = std::max(0L, rc.top);
+  rc.right = std::min(static_cast<LONG>(::GetSystemMetrics(SM_CXSCREEN)), rc.right);
+  rc.bottom = std::min(static_cast<LONG>(::GetSystemMetrics(SM_CYSCREEN)), rc.bottom);
+  const std::wstring target = UnixPath(file);
+  if (target.empty() || rc.right <= rc.left || rc.bottom <= rc.top) return false;
   // Another process's windows cannot be read through this process's screen DC under Wine: the
   // display's own screenshot program reads the X display every program draws on. It runs as a
   // Unix process, which gives no handle to wait on, so its file is watched instead; the program's
   // last paint reaches the display a little later, so a shot of an empty display is taken again.
-  wchar_t command[2 * MAX_PATH];
-  swprintf(command, 2 * MAX_PATH, L"/usr/bin/import -window root -crop %ldx%ld+%ld+%ld %ls/e2e-%ls.png",
-           rc.right - rc.left, rc.bottom - rc.top, rc.left, rc.top, samples, name);
+  wchar_t command[3 * MAX_PATH];
+  swprintf(command, 3 * MAX_PATH, L"/usr/bin/import -window root -crop %ldx%ld+%ld+%ld \"%ls\"",
+           rc.right - rc.left, rc.bottom - rc.top, rc.left, rc.top, target.c_str());
   constexpr LONGLONG kEmptyDisplayBytes = 2048;  // a shot of one or two flat colours
   for (int attempt = 0; attempt < 20; ++attempt) {
     ::DeleteFileW(file.c_str());
@@ -218,6 +239,8 @@ bool ProgramDriver::Screenshot(const wchar_t* name) const {
     PROCESS_INFORMATION pi = {};
     if (!::CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
       return false;
+    if (pi.hThread) ::CloseHandle(pi.hThread);
+    if (pi.hProcess) ::CloseHandle(pi.hProcess);
     LONGLONG size = -1;
     WaitUntil(
         [&] {

@@ -24,6 +24,9 @@ class ProgramDriver {
   bool Settle() const;
   std::wstring Title() const;
 
+  // The text the window holds, asked of it: the skinned labels keep their text themselves, and
+  // GetWindowText reads only what the system stores for another process's windows.
+  static std::wstring TextOf(HWND wnd);
   // A descendant of the main window (or of `parent`) with the id, or null.
   HWND Child(int id, HWND parent = nullptr) const;
   bool Click(int id, HWND parent = nullptr) const;
@@ -60,6 +63,9 @@ class ProgramDriver {
   // The main window as the screen shows it, saved as "e2e-<name>.png" in the samples folder
   // when one is set.
   bool Screenshot(const wchar_t* name) const;
+  // Writes the rectangle of the display (screen coordinates, clipped to the screen) as a PNG
+  // file, whichever programs drew it; false when no shot came.
+  static bool ShootScreen(RECT rc, const std::wstring& file);
 
  protected:
   // Starts the program and waits until `find` names its main window; false when none came.
