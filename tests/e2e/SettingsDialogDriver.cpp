@@ -20,7 +20,7 @@ LPARAM Point(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast
 
 SettingsDialogDriver::SettingsDialogDriver(const ProgramDriver& reader) : reader_(reader) {
   if (reader_.Click(kSettingsButton)) dialog_ = reader_.WaitForDialog(L"系统设置");
-  // Shown before its initialisation has ended: it has ended when the dialog answers.
+  // Read only once the dialog handles messages, its initialisation over.
   if (dialog_) Send(dialog_, WM_NULL);
 }
 
@@ -50,7 +50,7 @@ bool SettingsDialogDriver::DragTo(int slider, int position) const {
   const int lowest = static_cast<int>(Send(track, TBM_GETRANGEMIN));
   const int highest = std::max(lowest + 1, static_cast<int>(Send(track, TBM_GETRANGEMAX)));
   const int y = rc.bottom / 2;
-  // The thumb stands at its share of the track; pressed there, it does not jump.
+  // The thumb stands about at its share of the track: the press lands on or beside it.
   int x = rc.right * (Position(slider) - lowest) / (highest - lowest);
   Send(track, WM_LBUTTONDOWN, MK_LBUTTON, Point(x, y));
   // A pixel at a time toward the position, one move per polling step: the trackbar takes no
