@@ -166,3 +166,13 @@ int ScreenImage::CountNear(const RECT& rc, COLORREF colour, int tolerance) const
       n += ColoursNear(At(x, y), colour, tolerance) ? 1 : 0;
   return n;
 }
+
+int ScreenImage::LongestRun(COLORREF colour) const {
+  int longest = 0;
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0, run = 0; x < width_; ++x) {
+      run = At(x, y) == colour ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+  return longest;
+}

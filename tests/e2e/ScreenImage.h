@@ -30,6 +30,8 @@ class ScreenImage {
   COLORREF MostCommon(const RECT& rc) const;
   // Pixels of the rectangle whose red, green and blue each lie within `tolerance` of the colour.
   int CountNear(const RECT& rc, COLORREF colour, int tolerance) const;
+  // The longest row of pixels of exactly this colour.
+  int LongestRun(COLORREF colour) const;
 
  private:
   int width_ = 0;
