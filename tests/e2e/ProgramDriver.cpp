@@ -1,6 +1,5 @@
 #include "tests/e2e/ProgramDriver.h"
 
-#include <algorithm>
 #include <cwchar>
 #include <vector>
 
@@ -59,6 +58,26 @@ BOOL CALLBACK MatchText(HWND wnd, LPARAM lp) {
 BOOL CALLBACK CollectWindow(HWND wnd, LPARAM lp) {
   reinterpret_cast<std::vector<HWND>*>(lp)->push_back(wnd);
   return TRUE;
+}
+
+LONGLONG FileSize(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+  return (LONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// The Unix path of a Windows path, for the display's programs; "" when Wine gives none.
+std::wstring UnixPath(const std::wstring& path) {
+  using ToUnix = char*(CDECL*)(LPCWSTR);
+  const auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
+      ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  char* unix = toUnix ? toUnix(path.c_str()) : nullptr;
+  if (!unix) return std::wstring();
+  const int n = ::MultiByteToWideChar(CP_UTF8, 0, unix, -1, nullptr, 0);
+  std::wstring wide(n > 1 ? n - 1 : 0, L'\0');
+  if (n > 1) ::MultiByteToWideChar(CP_UTF8, 0, unix, -1, &wide[0], n);
+  ::HeapFree(::GetProcessHeap(), 0, unix);
+  return wide;
 }
 
 std::wstring TextOf(HWND wnd) {
@@ -195,41 +214,48 @@ bool ProgramDriver::WaitForEmptyText(int id, DWORD timeoutMs) const {
 }
 
 bool ProgramDriver::Screenshot(const wchar_t* name) const {
-  wchar_t samples[MAX_PATH] = L"";
-  if (!::GetEnvironmentVariableW(L"PAGORA_SAMPLES_DIR", samples, MAX_PATH)) return true;
-  const std::wstring file = SamplesDir() + L"e2e-" + name + L".png";
+  const std::wstring samples = SamplesDir();
+  if (samples.empty()) return true;
+  const std::wstring file = samples + L"e2e-" + name + L".png";
   ::RedrawWindow(main_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   if (!Settle()) return false;
   RECT rc;
   ::GetWindowRect(main_, &rc);
-  rc.left = std::max(0L, rc.left);
-  rc.top = std::max(0L, rc.top);
-  // Another process's windows cannot be read through this process's screen DC under Wine: the
-  // display's own screenshot program reads the X display every program draws on. It runs as a
-  // Unix process, which gives no handle to wait on, so its file is watched instead; the program's
-  // last paint reaches the display a little later, so a shot of an empty display is taken again.
-  wchar_t command[2 * MAX_PATH];
-  swprintf(command, 2 * MAX_PATH, L"/usr/bin/import -window root -crop %ldx%ld+%ld+%ld %ls/e2e-%ls.png",
-           rc.right - rc.left, rc.bottom - rc.top, rc.left, rc.top, samples, name);
   constexpr LONGLONG kEmptyDisplayBytes = 2048;  // a shot of one or two flat colours
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    ::DeleteFileW(file.c_str());
-    STARTUPINFOW si = {sizeof si};
-    PROCESS_INFORMATION pi = {};
-    if (!::CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-      return false;
-    LONGLONG size = -1;
-    WaitUntil(
-        [&] {
-          WIN32_FILE_ATTRIBUTE_DATA data;
-          if (!::GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data)) return false;
-          const LONGLONG now = (LONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-          const bool settled = now > 0 && now == size;
-          size = now;
-          return settled;
-        },
-        10000);
-    if (size > kEmptyDisplayBytes) return true;
-  }
+  // The program's last paint reaches the display a little later, so a shot of an empty display
+  // is taken again.
+  for (int attempt = 0; attempt < 20; ++attempt)
+    if (SaveScreen(rc, file) && FileSize(file) > kEmptyDisplayBytes) return true;
   return false;
+}
+
+bool ProgramDriver::SaveScreen(const RECT& rc, const std::wstring& path) {
+  // Another process's windows cannot be read through this process's screen DC under Wine: the
+  // display's own screenshot program reads the X display every program draws on.
+  const RECT screen = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+  RECT part;
+  if (!::IntersectRect(&part, &rc, &screen)) return false;
+  const std::wstring unixPath = UnixPath(path);
+  if (unixPath.empty()) return false;
+  ::DeleteFileW(path.c_str());
+  wchar_t command[2 * MAX_PATH];
+  swprintf(command, 2 * MAX_PATH, L"/usr/bin/import -window root -crop %ldx%ld+%ld+%ld \"%ls\"",
+           part.right - part.left, part.bottom - part.top, part.left, part.top, unixPath.c_str());
+  STARTUPINFOW si = {sizeof si};
+  PROCESS_INFORMATION pi = {};
+  if (!::CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    return false;
+  if (pi.hProcess) ::CloseHandle(pi.hProcess);
+  if (pi.hThread) ::CloseHandle(pi.hThread);
+  // It runs as a Unix process, which gives no handle to wait on, so its file is watched until its
+  // size stays the same.
+  LONGLONG size = -1;
+  return WaitUntil(
+      [&] {
+        const LONGLONG now = FileSize(path);
+        const bool settled = now > 0 && now == size;
+        size = now;
+        return settled;
+      },
+      10000);
 }

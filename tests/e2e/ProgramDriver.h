@@ -60,6 +60,9 @@ class ProgramDriver {
   // The main window as the screen shows it, saved as "e2e-<name>.png" in the samples folder
   // when one is set.
   bool Screenshot(const wchar_t* name) const;
+  // The rectangle of the screen (screen coordinates) as the display shows it, written to a PNG
+  // file; false when no file came.
+  static bool SaveScreen(const RECT& rc, const std::wstring& path);
 
  protected:
   // Starts the program and waits until `find` names its main window; false when none came.

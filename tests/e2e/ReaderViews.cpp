@@ -1,0 +1,75 @@
+#include "tests/e2e/ReaderViews.h"
+
+#include "tests/e2e/EditingSteps.h"
+#include "tests/e2e/ScreenPixels.h"
+
+namespace {
+
+constexpr int kMusicButton = 1022;
+constexpr int kTrackList = 1030;
+constexpr int kFirstPageButton = 5030;
+constexpr int kPageButtons = 10;
+constexpr int kListHeaderBottom = 21;  // the column header with the frame above it
+
+// The window's rectangle on the screen as the display shows it, with the window in front.
+bool TakeInFront(const ReaderDriver& reader, HWND front, HWND part, ScreenPixels& pixels) {
+  ::SetForegroundWindow(front);
+  RECT rc;
+  return reader.Settle() && ::GetWindowRect(part, &rc) && pixels.Take(rc);
+}
+
+}  // namespace
+
+bool ShowsPageColour(const ReaderDriver& reader, COLORREF colour, DWORD timeoutMs) {
+  HWND canvas = FindCanvas(reader.Main());
+  ScreenPixels pixels;
+  return canvas && ProgramDriver::WaitUntil(
+                       [&] {
+                         if (!TakeInFront(reader, reader.Main(), canvas, pixels)) return false;
+                         const RECT all = {0, 0, pixels.Width(), pixels.Height()};
+                         return pixels.Count(all, colour) * 10 >= pixels.Width() * pixels.Height();
+                       },
+                       timeoutMs);
+}
+
+int VisiblePageButtons(const ReaderDriver& reader) {
+  int visible = 0;
+  for (int k = 0; k < kPageButtons; ++k) {
+    HWND button = reader.Child(kFirstPageButton + k);
+    if (button && ::IsWindowVisible(button)) ++visible;
+  }
+  return visible;
+}
+
+bool PageButtonPressed(const ReaderDriver& reader, int k) {
+  HWND button = reader.Child(kFirstPageButton + k);
+  return button && ::SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+HWND OpenPlaylist(const ReaderDriver& reader) {
+  if (!reader.Click(kMusicButton)) return nullptr;
+  return reader.WaitForDialog(L"背景音乐", 30000);
+}
+
+int PlaylistInkedLines(const ReaderDriver& reader, HWND playlist) {
+  HWND list = reader.Child(kTrackList, playlist);
+  ScreenPixels pixels;
+  // The list has been painted once its column header shows its title.
+  const bool painted = list && ProgramDriver::WaitUntil(
+                                   [&] {
+                                     if (!TakeInFront(reader, playlist, list, pixels)) return false;
+                                     const RECT header = {2, 2, pixels.Width() - 2, kListHeaderBottom};
+                                     return pixels.Height() > kListHeaderBottom + 4 &&
+                                            pixels.CountUnlikeCorner(header) > 0;
+                                   },
+                                   30000);
+  if (!painted) return -1;
+  // Inside the frame, below the header.
+  const COLORREF background = pixels.At(pixels.Width() / 2, pixels.Height() - 3);
+  int inked = 0;
+  for (int y = kListHeaderBottom + 1; y < pixels.Height() - 2; ++y) {
+    const RECT line = {2, y, pixels.Width() - 2, y + 1};
+    if (pixels.Count(line, background) < line.right - line.left) ++inked;
+  }
+  return inked;
+}
