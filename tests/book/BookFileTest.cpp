@@ -9,6 +9,8 @@
 #include "book/Scrambler.h"
 #include "book/SongText.h"
 #include "tests/book/BookEquality.h"
+#include "tests/book/LittleEndianBytes.h"
+#include "tests/book/MalformedBookFiles.h"
 #include "tests/book/RectPrinting.h"
 #include "tests/book/SampleBooks.h"
 #include "tests/book/ScratchFolder.h"
@@ -18,7 +20,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <functional>
 
 namespace {
 
@@ -33,10 +34,6 @@ void PutU32(std::vector<BYTE>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<BYTE>(v >> (8 * i)));
 }
 
-uint16_t GetU16(const std::vector<BYTE>& in, size_t at) { return in[at] | (in[at + 1] << 8); }
-uint32_t GetU32(const std::vector<BYTE>& in, size_t at) {
-  return in[at] | (in[at + 1] << 8) | (in[at + 2] << 16) | (static_cast<uint32_t>(in[at + 3]) << 24);
-}
 
 struct EntrySpec {
   uint16_t kind, section;
@@ -664,128 +661,15 @@ class MalformedBookFile : public BookFileTest {
   MalformedBookFile() : BookFileTest(1.0f) {}
 };
 
-struct Malformed {
-  const char* name;
-  std::function<void(std::vector<BYTE>&)> mutate;
-  int expected;  // ReadBookFile's result
-  std::function<void(const BookDocument&)> check;
-};
-
-void SetU16(std::vector<BYTE>& f, size_t at, uint16_t v) {
-  f[at] = static_cast<BYTE>(v);
-  f[at + 1] = static_cast<BYTE>(v >> 8);
-}
-void SetU32(std::vector<BYTE>& f, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) f[at + i] = static_cast<BYTE>(v >> (8 * i));
-}
-size_t DirAt(const std::vector<BYTE>& f) { return 48 + GetU32(f, 16); }
-size_t EntryAt(const std::vector<BYTE>& f, size_t i) { return DirAt(f) + 240 * i; }
-size_t BlocksAt(const std::vector<BYTE>& f) { return DirAt(f) + 240 * GetU32(f, 20); }
-void SetName(std::vector<BYTE>& f, size_t entry, const std::wstring& name, size_t fill) {
-  for (size_t i = 0; i < 100; ++i)
-    SetU16(f, EntryAt(f, entry) + 40 + 2 * i, i < name.size() ? name[i] : (i < fill ? L'A' : 0));
-}
-std::function<void(std::vector<BYTE>&)> TruncateAt(std::function<size_t(const std::vector<BYTE>&)> at) {
-  return [at](std::vector<BYTE>& f) { f.resize(at(f)); };
-}
-
-// Directory of the sample (a music box, whose pages start without elements): backgrounds (3), music (3), page 0: two images, a movie, two
-// songs; page 1: an empty image element and an empty Flash element.
-constexpr size_t kFirstMusic = 3, kFirstPageImage = 6;
-
 }  // namespace
 
 TEST_F(MalformedBookFile, AreRefusedOrReadWithoutHarm) {
-  BookDocument sample;
-  BuildSampleBook(sample, BookType::MusicBox, AllMediaKinds(), SourceDir());
-  ASSERT_TRUE(WriteBookFile(sample, BookPath().c_str()));
-  const std::vector<BYTE> good = ScratchFolder::ReadBytes(BookPath());
+  const std::vector<BYTE> good = WriteMalformedSample(SourceDir(), BookPath());
+  ASSERT_FALSE(good.empty());
   const std::wstring escapes[] = {folder.File(L"evil.mp3"), folder.File(L"src\\evil.mp3"),
                                   L"C:\\evil.mp3", L"C:\\windows\\evil.mp3"};
 
-  const auto pageImages = [](const BookDocument& doc) {
-    return doc.sections[SectionId::Content].arrPages[0].arrImage.size();
-  };
-  const Malformed cases[] = {
-      {"wrong magic", [](std::vector<BYTE>& f) { f[1] = 'X'; }, 0, nullptr},
-      {"empty file", TruncateAt([](const std::vector<BYTE>&) { return size_t(0); }), 0, nullptr},
-      {"half a header", TruncateAt([](const std::vector<BYTE>&) { return size_t(47); }), 0,
-       nullptr},
-      {"header only", TruncateAt([](const std::vector<BYTE>&) { return size_t(48); }), 0, nullptr},
-      {"cut in the text", TruncateAt([](const std::vector<BYTE>& f) { return DirAt(f) - 9; }), 0,
-       nullptr},
-      {"cut after the text", TruncateAt([](const std::vector<BYTE>& f) { return DirAt(f); }), 0,
-       nullptr},
-      {"cut in the directory",
-       TruncateAt([](const std::vector<BYTE>& f) { return EntryAt(f, 4) + 17; }), 0, nullptr},
-      {"cut after the directory", TruncateAt(BlocksAt), 0, nullptr},
-      {"cut in a block", TruncateAt([](const std::vector<BYTE>& f) { return BlocksAt(f) + 10; }),
-       0, nullptr},
-      {"last byte missing",
-       TruncateAt([](const std::vector<BYTE>& f) { return f.size() - 1; }), 0, nullptr},
-      {"text size 0xFFFFFFFF", [](std::vector<BYTE>& f) { SetU32(f, 16, 0xFFFFFFFF); }, 0,
-       nullptr},
-      {"text size one past the end",
-       [](std::vector<BYTE>& f) { SetU32(f, 16, static_cast<uint32_t>(f.size() - 47)); }, 0,
-       nullptr},
-      {"entry count 0xFFFFFFFF", [](std::vector<BYTE>& f) { SetU32(f, 20, 0xFFFFFFFF); }, 0,
-       nullptr},
-      // 0x11111112 * 240 wraps to 0x1E0 in 32 bits.
-      {"entry count that overflows", [](std::vector<BYTE>& f) { SetU32(f, 20, 0x11111112); }, 0,
-       nullptr},
-      {"block size 0xFFFFFFFF",
-       [](std::vector<BYTE>& f) { SetU32(f, EntryAt(f, kFirstMusic) + 4, 0xFFFFFFFF); }, 0,
-       nullptr},
-      {"block size one past the end",
-       [](std::vector<BYTE>& f) {
-         const size_t last = EntryAt(f, 10) + 4;  // the second song, the last block
-         SetU32(f, last, GetU32(f, last) + 1);
-       },
-       0, nullptr},
-      {"book type 5", [](std::vector<BYTE>& f) { SetU16(f, 8, 5); }, 1,
-       [](const BookDocument& doc) { EXPECT_EQ(5, doc.nBookType); }},
-      {"name without NUL", [](std::vector<BYTE>& f) { SetName(f, kFirstMusic, L"", 100); }, 1,
-       [](const BookDocument& doc) {
-         EXPECT_EQ(CString(L'A', 99), doc.arrMusic[0].strName);  // what a save writes back
-         EXPECT_EQ(3000u, doc.arrMusic[0].nSize);
-       }},
-      {"name climbing out",
-       [](std::vector<BYTE>& f) { SetName(f, kFirstMusic, L"..\\..\\evil.mp3", 0); }, 1,
-       [](const BookDocument& doc) {
-         EXPECT_EQ(CString(L"..\\..\\evil.mp3"), doc.arrMusic[0].strName);
-       }},
-      {"name with a drive",
-       [](std::vector<BYTE>& f) { SetName(f, kFirstMusic + 1, L"C:\\evil.mp3", 0); }, 1,
-       nullptr},
-      {"name of a folder above",
-       [](std::vector<BYTE>& f) { SetName(f, kFirstMusic, L"..\\", 0); }, 1, nullptr},
-      {"page out of range",
-       [](std::vector<BYTE>& f) { SetU32(f, EntryAt(f, kFirstPageImage) + 12, 3); }, 1,
-       [&](const BookDocument& doc) { EXPECT_EQ(1u, pageImages(doc)); }},
-      {"page 0xFFFFFFFF",
-       [](std::vector<BYTE>& f) { SetU32(f, EntryAt(f, kFirstPageImage) + 12, 0xFFFFFFFF); }, 1,
-       [&](const BookDocument& doc) { EXPECT_EQ(1u, pageImages(doc)); }},
-      {"page element of another section",
-       [](std::vector<BYTE>& f) { SetU16(f, EntryAt(f, kFirstPageImage) + 8, 1); }, 1,
-       [&](const BookDocument& doc) {
-         EXPECT_EQ(1u, pageImages(doc));
-         EXPECT_TRUE(doc.sections[SectionId::Preface].arrPages[0].arrImage.empty());
-       }},
-      {"background of section 5", [](std::vector<BYTE>& f) { SetU16(f, EntryAt(f, 0) + 8, 5); },
-       1, [](const BookDocument& doc) {
-         EXPECT_FALSE(doc.sections[SectionId::Cover].imgBack.IsValid());
-       }},
-      {"unknown kind", [](std::vector<BYTE>& f) { SetU16(f, EntryAt(f, kFirstMusic) + 0, 77); },
-       1, [](const BookDocument& doc) { EXPECT_EQ(2u, doc.arrMusic.size()); }},
-      {"picture that does not decode",
-       [](std::vector<BYTE>& f) { f[BlocksAt(f)] ^= 0xFF; }, 1,
-       [](const BookDocument& doc) {
-         EXPECT_EQ(1, doc.sections[SectionId::Cover].bHasImage);
-         EXPECT_FALSE(doc.sections[SectionId::Cover].imgBack.IsValid());
-       }},
-  };
-
-  for (const Malformed& c : cases) {
+  for (const MalformedBookFileCase& c : MalformedBookFiles()) {
     SCOPED_TRACE(c.name);
     std::vector<BYTE> bytes = good;
     c.mutate(bytes);

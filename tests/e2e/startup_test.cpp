@@ -1,7 +1,13 @@
 // The test environment itself: Chinese code pages, a Chinese font that draws, and both programs
-// starting, showing their window and ending cleanly when it is closed.
+// starting, showing their window (the readers their default book) and ending cleanly when it is
+// closed.
 #include <gtest/gtest.h>
+
+#include "book/NewBook.h"
+#include "tests/book/TestBookHost.h"
 #include "tests/e2e/ProgramRunner.h"
+#include "tests/e2e/ReaderDriver.h"
+#include "tests/e2e/ReaderViews.h"
 
 TEST(Environment, CodePagesAreChinese) {
   EXPECT_EQ(936u, GetACP());
@@ -70,6 +76,36 @@ TEST_P(ProgramStartup, ShowsItsWindowAndExitsWhenClosed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramStartup,
-                         ::testing::Values(ProgramCase{L"Pagora.exe", L"[Untitled] - Pagora v1.7"},
-                                           ProgramCase{L"PagoraReader.exe", L"[PagoraReader] - PagoraReader v1.7"},
-                                           ProgramCase{L"PagoraViewer.exe", L"[PagoraViewer] - PagoraReader v1.7"}));
+                         ::testing::Values(ProgramCase{L"Pagora.exe", L"[Untitled] - Pagora v1.7"}));
+
+// A reader without a book of its own (the programs in bin/, before publishing stores one) shows
+// the default book: a new text book on its cover, an empty status and an empty playlist.
+class BareReader : public ::testing::TestWithParam<const wchar_t*> {};
+
+TEST_P(BareReader, ShowsTheDefaultBookWithAnEmptyStatusAndPlaylistAndExitsWhenClosed) {
+  TestBookHost host;
+  BookDocument defaultBook;
+  NewBook(defaultBook, BookType::Normal);
+  // Its caption is "[<program name>] - PagoraReader v1.7".
+  ReaderDriver reader(std::wstring(PAGORA_BIN_DIR) + L"\\" + GetParam());
+  ASSERT_TRUE(reader.Start());
+  // The music button answers once the window has started its loader; the status empties when the
+  // loader is done.
+  HWND playlist = OpenPlaylist(reader);
+  ASSERT_NE(nullptr, playlist);
+  EXPECT_TRUE(reader.WaitForStatusEmpty());
+  EXPECT_EQ(0, PlaylistInkedLines(reader, playlist));
+  ::PostMessageW(playlist, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(ReaderDriver::WaitUntil([&] { return !::IsWindowVisible(playlist); }));
+  EXPECT_EQ(5, VisiblePageButtons(reader)) << "cover, preface, catalog, one content page, back cover";
+  EXPECT_TRUE(PageButtonPressed(reader, 0));
+  EXPECT_TRUE(ShowsPageColour(reader, defaultBook.sections[SectionId::Cover].crColor));
+  EXPECT_TRUE(reader.Screenshot((std::wstring(GetParam()) + L"-bare").c_str()));
+  reader.Post(WM_CLOSE);
+  DWORD code = 1234;
+  ASSERT_TRUE(reader.Program().WaitForExit(15000, &code));
+  EXPECT_TRUE(EndedCleanly(code)) << code;
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, BareReader,
+                         ::testing::Values(L"PagoraReader.exe", L"PagoraViewer.exe"));

@@ -1,0 +1,295 @@
+// E-books under stress: reader copies carrying the damaged book files of the book-file table,
+// each of which has to keep running with a book shown, no error window and nothing written outside
+// its temporary folder; and two e-books running at once, each in a temporary folder of its own.
+#include <gtest/gtest.h>
+
+#include <shlobj.h>
+#include <tlhelp32.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "book/BookFile.h"
+#include "book/NewBook.h"
+#include "book/Scrambler.h"
+#include "tests/book/MalformedBookFiles.h"
+#include "tests/book/SampleBooks.h"
+#include "tests/book/ScratchFolder.h"
+#include "tests/book/TestBookHost.h"
+#include "tests/e2e/DriveListing.h"
+#include "tests/e2e/ReaderCopy.h"
+#include "tests/e2e/ReaderDriver.h"
+#include "tests/e2e/ReaderViews.h"
+
+namespace {
+
+constexpr DWORD kLifeMs = 10000;
+
+std::wstring Wide(const char* text) { return std::wstring(text, text + strlen(text)); }
+
+std::wstring SpecialFolder(int csidl) {
+  wchar_t path[MAX_PATH] = L"";
+  ::SHGetSpecialFolderPathW(nullptr, path, csidl, FALSE);
+  return path;
+}
+
+// The shared temporary book file every reader writes its book to while it reads it.
+std::wstring TempBookPath() { return SpecialFolder(CSIDL_COMMON_DOCUMENTS) + L"\\PagoraTemp.efx"; }
+
+// Instance folder n ("Temp<n>" in the common application data's "Pagora" folder).
+std::wstring InstanceFolder(int n) {
+  return SpecialFolder(CSIDL_COMMON_APPDATA) + L"\\Pagora\\Temp" + std::to_wstring(n) + L"\\";
+}
+
+// Numbers whose instance folder a live process holds (the mutex that claims it exists).
+std::vector<int> HeldInstances() {
+  std::vector<int> held;
+  for (int n = 0; n < 64; ++n) {
+    const std::wstring name = L"PagoraInstance" + std::to_wstring(n);
+    HANDLE claim = ::OpenMutexW(SYNCHRONIZE, FALSE, name.c_str());
+    if (!claim) continue;
+    ::CloseHandle(claim);
+    held.push_back(n);
+  }
+  return held;
+}
+
+std::vector<std::wstring> FilesIn(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  HANDLE find = ::FindFirstFileW((folder + L"*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+  } while (::FindNextFileW(find, &found));
+  ::FindClose(find);
+  return names;
+}
+
+BOOL CALLBACK CollectTop(HWND wnd, LPARAM lp) {
+  reinterpret_cast<std::vector<HWND>*>(lp)->push_back(wnd);
+  return TRUE;
+}
+
+// "class: title" of every visible top-level window of the process but `main`.
+std::vector<std::wstring> OtherWindows(DWORD processId, HWND main) {
+  std::vector<HWND> tops;
+  ::EnumWindows(CollectTop, reinterpret_cast<LPARAM>(&tops));
+  std::vector<std::wstring> others;
+  for (HWND wnd : tops) {
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(wnd, &pid);
+    if (pid != processId || wnd == main || !::IsWindowVisible(wnd)) continue;
+    wchar_t cls[64] = L"", title[256] = L"";
+    ::GetClassNameW(wnd, cls, 64);
+    ::GetWindowTextW(wnd, title, 256);
+    others.push_back(std::wstring(cls) + L": " + title);
+  }
+  return others;
+}
+
+// Wine's crash dialog comes from its debugger, a process of its own.
+bool DebuggerRuns() {
+  HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return false;
+  PROCESSENTRY32W entry = {sizeof entry};
+  bool found = false;
+  for (BOOL more = ::Process32FirstW(snapshot, &entry); more && !found;
+       more = ::Process32NextW(snapshot, &entry))
+    found = lstrcmpiW(entry.szExeFile, L"winedbg.exe") == 0;
+  ::CloseHandle(snapshot);
+  return found;
+}
+
+// One e-book copy and what it has to show.
+struct RunningCopy {
+  std::wstring name;
+  COLORREF cover = 0;  // the colour of the cover it shows
+  std::unique_ptr<ReaderDriver> reader;
+  DWORD started = 0;
+  bool shown = false;
+};
+
+std::string Narrow(const std::wstring& text) {
+  const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string bytes(n > 1 ? n - 1 : 0, '\0');
+  if (n > 1) ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &bytes[0], n, nullptr, nullptr);
+  return bytes;
+}
+
+// Starts the copies together; each thread waits for its own copy's window and book.
+void StartTogether(std::vector<RunningCopy>& copies) {
+  std::vector<std::thread> threads;
+  for (RunningCopy& copy : copies)
+    threads.emplace_back([&copy] {
+      copy.started = ::GetTickCount();
+      copy.shown = copy.reader->Start();
+    });
+  for (std::thread& thread : threads) thread.join();
+}
+
+// Closes the copies and expects each to end cleanly.
+void CloseAll(std::vector<RunningCopy>& copies) {
+  for (RunningCopy& copy : copies) copy.reader->Post(WM_CLOSE);
+  for (RunningCopy& copy : copies) {
+    SCOPED_TRACE(Narrow(copy.name));
+    DWORD code = 1234;
+    EXPECT_TRUE(copy.reader->Program().WaitForExit(30000, &code)) << "still runs";
+    EXPECT_TRUE(EndedCleanly(code)) << code;
+  }
+}
+
+// Instance numbers held now and not in `before`.
+std::vector<int> NewlyHeld(const std::vector<int>& before) {
+  std::vector<int> added;
+  for (int n : HeldInstances())
+    if (std::find(before.begin(), before.end(), n) == before.end()) added.push_back(n);
+  return added;
+}
+
+class EbookHardening : public ::testing::Test {
+ protected:
+  EbookHardening() {
+    host_.strTempDir = folder_.File(L"work\\").c_str();
+    ::CreateDirectoryW(host_.strTempDir, nullptr);
+    ::CreateDirectoryW(SourceDir().c_str(), nullptr);
+  }
+
+  std::wstring SourceDir() const { return folder_.File(L"src\\"); }
+
+  // A copy of the reader named `name`, carrying the plain book bytes scrambled as publishing
+  // stores them, and its driver.
+  RunningCopy Copy(const std::wstring& name, const std::vector<BYTE>& plain, const wchar_t* reader) {
+    const std::wstring book = folder_.File(L"book.efx");
+    ScratchFolder::WriteBytes(book, plain);
+    EXPECT_EQ(1, ScrambleBookFile(book.c_str()));
+    RunningCopy copy;
+    copy.name = name;
+    const std::wstring exe = folder_.File(name + L".exe");
+    EXPECT_TRUE(WriteReaderCopy(exe, ScratchFolder::ReadBytes(book), reader)) << Narrow(name);
+    copy.reader.reset(new ReaderDriver(exe));
+    return copy;
+  }
+
+  // The cover colour of the book in the file.
+  static COLORREF CoverColour(const std::wstring& path) {
+    BookDocument doc;
+    EXPECT_EQ(1, ReadBookFile(doc, path.c_str()));
+    return doc.sections[SectionId::Cover].crColor;
+  }
+
+  ScratchFolder folder_;
+  TestBookHost host_;
+};
+
+// The listing that the checks below rely on sees a file written or changed outside the
+// temporary folders, and nothing written inside them.
+TEST(DriveListingOfTheTests, SeesWritesOutsideTheTemporaryFoldersOnly) {
+  ScratchFolder scratch;
+  const std::wstring outside = SpecialFolder(CSIDL_COMMON_DOCUMENTS) + L"\\pagora-listing-check.txt";
+  const std::wstring instance = InstanceFolder(63);
+  const DriveListing before = DriveListing::Take();
+  ScratchFolder::WriteBytes(outside, {1});
+  ScratchFolder::WriteBytes(scratch.File(L"inside.txt"), {1});
+  ::CreateDirectoryW((SpecialFolder(CSIDL_COMMON_APPDATA) + L"\\Pagora").c_str(), nullptr);
+  ::CreateDirectoryW(instance.c_str(), nullptr);
+  ScratchFolder::WriteBytes(instance + L"inside.txt", {1});
+  const DriveListing written = DriveListing::Take();
+  ScratchFolder::WriteBytes(outside, {1, 2});
+  const DriveListing changed = DriveListing::Take();
+  ::DeleteFileW(outside.c_str());
+  ::DeleteFileW((instance + L"inside.txt").c_str());
+  ::RemoveDirectoryW(instance.c_str());
+  EXPECT_EQ(std::vector<std::wstring>{L"+ " + outside}, written.ChangesSince(before));
+  EXPECT_EQ(std::vector<std::wstring>{L"* " + outside}, changed.ChangesSince(written));
+  EXPECT_EQ(std::vector<std::wstring>{L"- " + outside}, DriveListing::Take().ChangesSince(changed));
+}
+
+// A damaged book is refused (the reader shows its default book) or read without harm; either
+// way the reader lives on with a page shown, opens no window of its own (an error box, the
+// debugger's crash dialog) and writes nowhere but its temporary folder, which it leaves empty.
+// The copies live their 10 seconds several at a time: most of a copy's life is spent starting
+// under the emulator, which a batch of seven overlaps without crowding two cores.
+TEST_F(EbookHardening, DamagedBooksKeepTheReaderRunningAndWriteOnlyItsTemporaryFolder) {
+  const std::wstring samplePath = folder_.File(L"sample.efx");
+  const std::vector<BYTE> good = WriteMalformedSample(SourceDir(), samplePath);
+  ASSERT_FALSE(good.empty());
+  BookDocument defaultBook;
+  NewBook(defaultBook, BookType::Normal);
+  const COLORREF refusedCover = defaultBook.sections[SectionId::Cover].crColor;
+  const COLORREF readCover = CoverColour(samplePath);
+  ASSERT_NE(refusedCover, readCover);
+  const std::vector<MalformedBookFileCase>& cases = MalformedBookFiles();
+  constexpr size_t kBatch = 7;
+  for (size_t first = 0; first < cases.size(); first += kBatch) {
+    std::vector<RunningCopy> copies;
+    for (size_t i = first; i < std::min(cases.size(), first + kBatch); ++i) {
+      std::vector<BYTE> bytes = good;
+      cases[i].mutate(bytes);
+      // The e-book's caption is its file name.
+      copies.push_back(Copy(Wide(cases[i].name), bytes, L"PagoraReader.exe"));
+      copies.back().cover = cases[i].expected ? readCover : refusedCover;
+    }
+    const DriveListing before = DriveListing::Take();
+    const std::vector<int> heldBefore = HeldInstances();
+    StartTogether(copies);
+    const std::vector<int> held = NewlyHeld(heldBefore);
+    for (RunningCopy& copy : copies) {
+      SCOPED_TRACE(Narrow(copy.name));
+      EXPECT_TRUE(copy.shown) << "no main window, or its status never emptied";
+      if (!copy.shown) continue;
+      const DWORD lived = ::GetTickCount() - copy.started;
+      if (lived < kLifeMs) ::Sleep(kLifeMs - lived);  // the behaviour is a duration
+      DWORD code = 0;
+      EXPECT_FALSE(copy.reader->Program().WaitForExit(0, &code)) << "ended with " << code;
+      EXPECT_TRUE(::IsWindowVisible(copy.reader->Main()));
+      EXPECT_TRUE(copy.reader->WaitForStatusEmpty()) << "the book never loaded";
+      EXPECT_TRUE(ShowsPageColour(*copy.reader, copy.cover));
+      EXPECT_TRUE(copy.reader->Screenshot((L"malformed-" + copy.name).c_str()));
+      for (const std::wstring& other : OtherWindows(copy.reader->Program().ProcessId(), copy.reader->Main()))
+        ADD_FAILURE() << "a window of its own: " << Narrow(other);
+    }
+    EXPECT_FALSE(DebuggerRuns()) << "a crash dialog";
+    CloseAll(copies);
+    for (int n : held) EXPECT_TRUE(FilesIn(InstanceFolder(n)).empty()) << "Temp" << n;
+    EXPECT_FALSE(ScratchFolder::Exists(TempBookPath()));
+    for (const std::wstring& change : DriveListing::Take().ChangesSince(before))
+      ADD_FAILURE() << "written outside the temporary folders: " << Narrow(change);
+  }
+}
+
+// Two e-books with background music started together: each keeps the working copies of its music
+// in a temporary folder of its own, lists the music, and leaves its folder empty when it closes.
+TEST_F(EbookHardening, TwoReadersStartedTogetherUseTheirOwnTemporaryFolders) {
+  BookDocument book;
+  BuildSampleBook(book, BookType::Normal, MediaKindsOfType(BookType::Normal), SourceDir());
+  const std::wstring bookPath = folder_.File(L"music.efx");
+  ASSERT_TRUE(WriteBookFile(book, bookPath.c_str()));
+  const std::vector<BYTE> plain = ScratchFolder::ReadBytes(bookPath);
+  std::vector<RunningCopy> copies;
+  copies.push_back(Copy(L"MusicA", plain, L"PagoraViewer.exe"));
+  copies.push_back(Copy(L"MusicB", plain, L"PagoraViewer.exe"));
+  const std::vector<int> heldBefore = HeldInstances();
+  StartTogether(copies);
+  ASSERT_TRUE(copies[0].shown && copies[1].shown) << "no window, or its status never emptied";
+  const std::vector<int> held = NewlyHeld(heldBefore);
+  ASSERT_EQ(2u, held.size());
+  // Each reader's loader writes the working copies of the music while its window shows.
+  for (int n : held)
+    EXPECT_TRUE(ProgramDriver::WaitUntil(
+        [&] { return FilesIn(InstanceFolder(n)).size() == book.arrMusic.size(); }))
+        << "Temp" << n << " holds the working copies of one reader's music";
+  HWND playlist = OpenPlaylist(*copies[0].reader);
+  ASSERT_NE(nullptr, playlist);
+  EXPECT_TRUE(copies[0].reader->WaitForStatusEmpty());
+  EXPECT_LT(0, PlaylistInkedLines(*copies[0].reader, playlist)) << "the music is listed";
+  CloseAll(copies);
+  for (int n : held) EXPECT_TRUE(FilesIn(InstanceFolder(n)).empty()) << "Temp" << n;
+  EXPECT_FALSE(ScratchFolder::Exists(TempBookPath()));
+}
+
+}  // namespace
