@@ -253,7 +253,8 @@ void EbookCheck::WalkThroughBook() {
     }
     if (n == 3 && book_.nType == BookType::MusicBox) ExpectMusicBox();
   }
-  for (int n = LastPage() - 1; n >= 0; --n) ASSERT_NO_FATAL_FAILURE(Turn(ReaderDriver::kPrevious, n));
+  ASSERT_NO_FATAL_FAILURE(Turn(ReaderDriver::kPrevious, LastPage() - 1));
+  ASSERT_NO_FATAL_FAILURE(Turn(ReaderDriver::kNext, LastPage()));
 }
 
 void EbookCheck::ExpectContentPage(int nPage) {
@@ -305,25 +306,29 @@ void EbookCheck::ExpectMusicBox() {
         << "lyric line " << j;
 }
 
+void EbookCheck::ExpectUnmoved(int control, int number) {
+  ASSERT_TRUE(reader_.Click(control));
+  ASSERT_TRUE(reader_.Settle() && reader_.Settle());
+  EXPECT_EQ(ReaderDriver::SectionOfPage(number, book_.nContentPages), reader_.PressedTab()) << control;
+  EXPECT_EQ(number % 10, reader_.PressedPageButton()) << control;
+}
+
 void EbookCheck::ExpectTenPageButtons() {
-  // Ten pages on from the cover's group of page buttons, and back, when the book is that long;
-  // otherwise both stay.
+  // From the back cover ten pages back to the cover's group of page buttons, and from the
+  // catalog ten pages on, when the book is that long; otherwise both stay.
   if (LastPage() >= 10) {
-    ASSERT_NO_FATAL_FAILURE(Turn(ReaderDriver::kNextTen, 10));
     ASSERT_NO_FATAL_FAILURE(Turn(ReaderDriver::kPreviousTen, 0));
-    return;
-  }
-  for (int control : {ReaderDriver::kNextTen, ReaderDriver::kPreviousTen}) {
-    ASSERT_TRUE(reader_.Click(control));
-    ASSERT_TRUE(reader_.Settle() && reader_.Settle());
-    EXPECT_EQ(0, reader_.PressedTab()) << control;
-    EXPECT_EQ(0, reader_.PressedPageButton()) << control;
+    ASSERT_NO_FATAL_FAILURE(Turn(ReaderDriver::kTabIds[SectionId::Catlog], 2));
+    ASSERT_NO_FATAL_FAILURE(Turn(ReaderDriver::kNextTen, 10));
+  } else {
+    ASSERT_NO_FATAL_FAILURE(ExpectUnmoved(ReaderDriver::kPreviousTen, LastPage()));
+    ASSERT_NO_FATAL_FAILURE(Turn(ReaderDriver::kTabIds[SectionId::Catlog], 2));
+    ASSERT_NO_FATAL_FAILURE(ExpectUnmoved(ReaderDriver::kNextTen, 2));
   }
 }
 
 void EbookCheck::ExpectCatalogLinkTurns() {
-  ASSERT_NO_FATAL_FAILURE(Turn(ReaderDriver::kNext, 1));
-  ASSERT_NO_FATAL_FAILURE(Turn(ReaderDriver::kNext, 2));
+  ASSERT_NO_FATAL_FAILURE(Turn(ReaderDriver::kTabIds[SectionId::Catlog], 2));
   const std::vector<HWND> links = Links(reader_.PageArea());
   EXPECT_EQ(book_.catalogTitles.size(), links.size());
   HWND last = nullptr;

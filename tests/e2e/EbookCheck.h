@@ -22,18 +22,21 @@ class EbookCheck {
   void ExpectSection(int section, const wchar_t* shot);
   void ExpectAuthorDialog();
   void ExpectPlaylist();
-  // From the cover with the right-arrow hot key to the back cover, looking at the catalog and
-  // content pages on the way; then back with the buttons.
+  // From the cover with the right-arrow hot key to the back cover, looking at every section on
+  // the way; then one page back and on with the buttons.
   void WalkThroughBook();
   void ExpectContentPage(int nPage);
   void ExpectPictures();
   void ExpectMovie();
   void ExpectMusicBox();
   void ExpectTenPageButtons();
+  // Presses the control and expects page `number` to stay.
+  void ExpectUnmoved(int control, int number);
   void ExpectCatalogLinkTurns();
   void ExpectNothingLeft();
 
-  // Turns with the control (or the hot key when 0) and expects page number `number`.
+  // Turns with the control (a button or a tab; the right-arrow hot key when 0) and expects page
+  // number `number`.
   void Turn(int control, int number);
   int LastPage() const { return book_.nContentPages + 3; }
   std::wstring ShotName(const wchar_t* what) const { return book_.name + L"-" + what; }

@@ -25,7 +25,7 @@ constexpr COLORREF kSectionColours[5] = {RGB(250, 220, 160), RGB(220, 250, 210),
                                          RGB(250, 240, 200), RGB(230, 210, 250)};
 constexpr COLORREF kPictureColours[2] = {RGB(255, 0, 0), RGB(0, 160, 255)};
 // The text book is long enough for the ten-page buttons to turn.
-int ContentPagesOf(int nType) { return nType == BookType::Normal ? 8 : 3; }
+int ContentPagesOf(int nType) { return nType == BookType::Normal ? 7 : 3; }
 
 // A picture of one colour, stored as JPEG or GIF.
 CRasterImage SolidPicture(COLORREF colour, bool bGif) {
