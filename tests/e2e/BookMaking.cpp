@@ -43,7 +43,7 @@ const SectionColour kSectionColours[SectionId::Count] = {
     {1013, L"封底背景", 61, RGB(255, 0, 0)},
 };
 
-// A new book's inner sections.
+// The colour of a new book's inner sections.
 constexpr COLORREF kDefaultPageColour = RGB(234, 246, 255);
 
 // An .lrc file's text: the lines 0.7 s apart from 0.5 s on.
