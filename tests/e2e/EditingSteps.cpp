@@ -9,6 +9,11 @@
 namespace {
 
 constexpr UINT kCaptionNew = 0x8003;
+constexpr int kFirstTextBox = 3124;
+constexpr int kAddPageButton = 182;
+constexpr int kBackgroundButton = 199;
+constexpr int kColourRadio = 1040;
+constexpr int kFirstColourCell = 5130;
 
 BOOL CALLBACK CollectChild(HWND wnd, LPARAM lp) {
   reinterpret_cast<std::vector<HWND>*>(lp)->push_back(wnd);
@@ -90,6 +95,13 @@ std::wstring FileDialogTitle(PagoraDriver& pagora) {
   return title;
 }
 
+void ChooseFile(PagoraDriver& pagora, const std::wstring& path) {
+  const std::wstring title = FileDialogTitle(pagora);
+  ASSERT_FALSE(title.empty());
+  ASSERT_TRUE(pagora.AnswerFileDialog(title.c_str(), path));
+  ASSERT_TRUE(pagora.Settle());
+}
+
 void NewBookOfType(PagoraDriver& pagora, int typeButton) {
   pagora.Post(kCaptionNew);
   HWND dialog = pagora.WaitForDialog(L"新建文档");
@@ -99,6 +111,53 @@ void NewBookOfType(PagoraDriver& pagora, int typeButton) {
   ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return !::IsWindow(dialog); }));
   ASSERT_TRUE(pagora.Settle());
+}
+
+void ShowSection(PagoraDriver& pagora, int tab) {
+  // The turn and the new page's children are made within the tab's click; the old page's text
+  // box outlives it only until then.
+  const HWND oldBox = pagora.Child(kFirstTextBox);
+  ASSERT_TRUE(pagora.Click(tab));
+  if (oldBox) {
+    ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return !::IsWindow(oldBox); }));
+  }
+  ASSERT_TRUE(pagora.Settle());
+}
+
+void AddContentPage(PagoraDriver& pagora) {
+  const HWND oldBox = pagora.Child(kFirstTextBox);
+  ASSERT_TRUE(pagora.Click(kAddPageButton));
+  ASSERT_TRUE(PagoraDriver::WaitUntil([&] {
+    const HWND box = pagora.Child(kFirstTextBox);
+    return box && box != oldBox;
+  }));
+  ASSERT_TRUE(pagora.Settle());
+}
+
+bool FillAndConfirm(PagoraDriver& pagora, const wchar_t* title,
+                    std::initializer_list<std::pair<int, std::wstring>> fields) {
+  HWND dialog = pagora.WaitForDialog(title);
+  if (!dialog) return false;
+  for (const auto& field : fields) {
+    ::PostMessageW(::GetDlgItem(dialog, field.first), EM_SETSEL, 0, -1);
+    if (!pagora.Type(field.first, field.second, dialog)) return false;
+  }
+  ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  return PagoraDriver::WaitUntil([&] { return !::IsWindow(dialog); }) && pagora.Settle();
+}
+
+void ChooseSectionColour(PagoraDriver& pagora, const wchar_t* title, int cell) {
+  ASSERT_TRUE(pagora.Click(kBackgroundButton));
+  HWND dialog = pagora.WaitForDialog(title);
+  ASSERT_NE(nullptr, dialog);
+  // Cover and back cover choose between picture and colour; the inner sections keep their colour
+  // under any picture.
+  HWND colour = ::GetDlgItem(dialog, kColourRadio);
+  if (::IsWindowVisible(colour)) ::SendMessageW(colour, BM_CLICK, 0, 0);
+  HWND paletteCell = pagora.Child(kFirstColourCell + cell, dialog);
+  ASSERT_NE(nullptr, paletteCell);
+  ::SendMessageW(paletteCell, BM_CLICK, 0, 0);
+  ASSERT_TRUE(FillAndConfirm(pagora, title, {}));
 }
 
 void LoadPictureAt(PagoraDriver& pagora, double fx, double fy, const std::wstring& picture) {
@@ -124,7 +183,8 @@ std::vector<BYTE> BookResource(const std::wstring& program) {
   std::vector<BYTE> bytes;
   HMODULE module = ::LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   if (!module) return bytes;
-  if (HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(129), MAKEINTRESOURCEW(10))) {
+  const WORD english = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+  if (HRSRC found = ::FindResourceExW(module, RT_RCDATA, MAKEINTRESOURCEW(129), english)) {
     const BYTE* data = static_cast<const BYTE*>(::LockResource(::LoadResource(module, found)));
     bytes.assign(data, data + ::SizeofResource(module, found));
   }

@@ -1,10 +1,13 @@
 // Steps the end-to-end tests take through the authoring program's windows: a new book of a type,
-// pictures loaded by double-click, answering file dialogs whatever their title, reading a
-// published program's book resource and closing the program.
+// sections and pages shown, dialogs filled by typing, section colours chosen, pictures loaded by
+// double-click, answering file dialogs whatever their title, reading a published program's book
+// resource and closing the program.
 #pragma once
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/PagoraDriver.h"
@@ -22,8 +25,29 @@ HWND FindCanvas(HWND main);
 // came.
 std::wstring FileDialogTitle(PagoraDriver& pagora);
 
+// Answers the next file dialog, whatever its title, with the path.
+void ChooseFile(PagoraDriver& pagora, const std::wstring& path);
+
 // The new-book command and "新建文档" with the type's button (1000 + type) and OK.
 void NewBookOfType(PagoraDriver& pagora, int typeButton);
+
+// Shows a section through its tab (1011 cover, 1012 preface, 1016 catalog, 1014 content, 1013
+// back cover) and waits until the page shown before is gone.
+void ShowSection(PagoraDriver& pagora, int tab);
+
+// Adds a content page through the toolbar (182) and waits until the new page shows its first
+// text box.
+void AddContentPage(PagoraDriver& pagora);
+
+// Types each text into its field of the dialog with this title (replacing what the field held),
+// presses OK and waits until the dialog is gone.
+bool FillAndConfirm(PagoraDriver& pagora, const wchar_t* title,
+                    std::initializer_list<std::pair<int, std::wstring>> fields);
+
+// The toolbar's background command (199) for the section shown, whose dialog has this title
+// ("封面背景" ...): the colour chosen where the dialog offers a choice, the palette's cell
+// (0-79) clicked, OK.
+void ChooseSectionColour(PagoraDriver& pagora, const wchar_t* title, int cell);
 
 // Double-clicks the canvas at a point given in fractions of its size and loads the picture.
 void LoadPictureAt(PagoraDriver& pagora, double fx, double fy, const std::wstring& picture);
@@ -33,7 +57,8 @@ void LoadPictureAt(PagoraDriver& pagora, double fx, double fy, const std::wstrin
 void WriteThroughDialog(const PagoraDriver& pagora, UINT message, const wchar_t* title,
                         const std::wstring& path);
 
-// The book resource (RT_RCDATA 129) of a published program; empty when it has none.
+// The book resource of a published program (RT_RCDATA 129 in language 1033, English US); empty
+// when it has none.
 std::vector<BYTE> BookResource(const std::wstring& program);
 
 // Closes the program, answering No when it asks to save, and expects a clean end.

@@ -11,9 +11,11 @@ struct MadeBook {
   std::wstring name;     // "TextBook" ...: the files are name + ".efx" and name + ".exe"
   std::wstring book;     // the saved book file
   std::wstring program;  // the published e-book
-  // Text typed on the first page of the cover, the preface and the content.
+  // Text typed into the first text box of the cover's and the preface's page and of content
+  // page 1, the page with the media; a music box has no content text (its pages have no text
+  // boxes).
   std::wstring coverText, prefaceText, contentText;
-  std::vector<std::wstring> catalogTitles;  // catalog entries in the order of their pages
+  std::vector<std::wstring> catalogTitles;  // entry i links content page i
   std::wstring author, department, email;
   // Background colours of cover, preface, catalog, content and back cover.
   COLORREF sectionColours[5] = {};
@@ -22,6 +24,7 @@ struct MadeBook {
   std::vector<std::wstring> songs;   // a music box's song names
   std::vector<std::wstring> lyrics;  // lines of the last song's lyrics
   std::vector<COLORREF> pictures;    // colours of the pictures on content page 1 (album, story)
+  std::vector<COLORREF> firstPagePictures;  // colours of the pictures on content page 0 (album)
   std::vector<BYTE> movie;           // the movie on content page 1 (Flash collection)
 };
 

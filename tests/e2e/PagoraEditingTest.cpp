@@ -7,9 +7,7 @@
 
 #include <windows.h>
 
-#include <initializer_list>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "book/BookFile.h"
@@ -55,22 +53,6 @@ void SaveReadPublish(PagoraDriver& pagora, const ScratchFolder& folder, const wc
   ASSERT_TRUE(pagora.WaitForStatusEmpty());
   const std::wstring samples = SamplesDir();
   if (!samples.empty()) ::CopyFileW(book.c_str(), (samples + L"e2e-" + name + L".efx").c_str(), FALSE);
-}
-
-// Sets the dialog's fields, presses OK and waits until the dialog is gone.
-bool FillAndConfirm(PagoraDriver& pagora, const wchar_t* title,
-                    std::initializer_list<std::pair<int, const wchar_t*>> fields) {
-  HWND dialog = pagora.WaitForDialog(title);
-  if (!dialog) return false;
-  for (const auto& field : fields) ::SetDlgItemTextW(dialog, field.first, field.second);
-  ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-  return PagoraDriver::WaitUntil([&] { return !::IsWindow(dialog); }) && pagora.Settle();
-}
-
-// Shows a section through its tab and waits for the page turn to end.
-void ShowSection(PagoraDriver& pagora, int tab) {
-  ASSERT_TRUE(pagora.Click(tab));
-  ASSERT_TRUE(pagora.Settle());
 }
 
 TEST(PagoraEditing, AlbumTakesAJpegByDoubleClick) {
@@ -184,12 +166,7 @@ TEST(PagoraEditing, AuthorCatalogAndBackgroundsSurviveSaveAndReopen) {
 
   // The cover takes a colour of the palette (cell 61 is pure red).
   ASSERT_NO_FATAL_FAILURE(ShowSection(pagora, kCoverTab));
-  ASSERT_TRUE(pagora.Click(kBackgroundButton));
-  HWND cover = pagora.WaitForDialog(L"封面背景");
-  ASSERT_NE(nullptr, cover);
-  ::SendMessageW(::GetDlgItem(cover, 1040), BM_CLICK, 0, 0);
-  ::SendMessageW(pagora.Child(5130 + 61, cover), BM_CLICK, 0, 0);
-  ASSERT_TRUE(FillAndConfirm(pagora, L"封面背景", {}));
+  ASSERT_NO_FATAL_FAILURE(ChooseSectionColour(pagora, L"封面背景", 61));
   EXPECT_TRUE(pagora.Screenshot(L"book-dialogs-cover"));
 
   BookDocument saved;

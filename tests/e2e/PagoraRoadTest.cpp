@@ -1,6 +1,7 @@
-// The whole road for each book type, through the running authoring program: a new book with
-// typed text, its pictures or movie, background music added in "背景音乐" (for the music box two
-// songs in its panel, one with lyrics imported from an .lrc file); saved, published (the program's
+// The whole road for each book type, through the running authoring program: a new book with typed
+// texts on cover, preface and a content page, catalog entries, author information, a palette
+// colour for every section, background music (for the music box two songs in its panel, lyrics
+// imported from an .lrc file) and the type's pictures or movie; saved, published (the program's
 // book is the saved file), opened again and saved as a second file that the reader's own reading
 // finds equal to the first; at exit the program's temporary folder is empty again.
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <shlobj.h>
 #include <windows.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -17,27 +19,15 @@
 #include "tests/book/BookEquality.h"
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/TestBookHost.h"
-#include "tests/book/WaveFile.h"
+#include "tests/e2e/BookMaking.h"
 #include "tests/e2e/EditingSteps.h"
 #include "tests/e2e/PagoraDriver.h"
 
 namespace {
 
 constexpr UINT kCaptionOpen = 0x915;
-constexpr UINT kCaptionSave = 0x916;
 constexpr UINT kCaptionSaveAs = 0x917;
-constexpr UINT kCaptionPublish = 0x918;
-constexpr int kFirstTypeButton = 1000;
-constexpr int kCoverTitleBox = 3124;
-constexpr int kContentTab = 1014;
-constexpr int kAddPageButton = 182;
-constexpr int kInsertFlashButton = 202;
-constexpr int kBkAudioButton = 198;
-constexpr int kBkAudioAdd = 1022;
-constexpr int kMusicBoxAdd = 207;
-constexpr int kMusicBoxImport = 1072;
 constexpr wchar_t kSavePrompt[] = L"是否保存对文档的修改?";
-constexpr wchar_t kLyrics[] = L"[00:00.50]la la\r\n[00:01.20]lu lu\r\n";
 
 // Files in the program's per-instance temporary folders ("Temp<n>" in the common application data
 // folder), by folder.
@@ -82,11 +72,82 @@ AudioItem SongOfText(const CString& strText, int n) {
   return item;
 }
 
-std::wstring CoverTitle(const BookDocument& doc) {
+// The characters of a text box as the book holds them.
+std::wstring BoxText(const BookPage& page, size_t box) {
   std::wstring text;
-  for (const CharItem& item : doc.sections[SectionId::Cover].arrPages[0].arrBoxText[0])
-    text += item.ch;
+  if (box < page.arrBoxText.size())
+    for (const CharItem& item : page.arrBoxText[box]) text += item.ch;
   return text;
+}
+
+// The catalog text's line for an entry: page in four digits, the title's display width in two
+// (a character below U+0100 counts 1, any other 2), the title.
+std::wstring CatalogLine(int nPage, const std::wstring& title) {
+  int width = 0;
+  for (wchar_t ch : title) width += ch < 0x100 ? 1 : 2;
+  wchar_t head[8];
+  swprintf(head, 8, L"%04d%02d", nPage, width);
+  return head + title + L"\n";
+}
+
+// The picture holds the colour (a JPEG's within its loss).
+void ExpectPictureColour(const CRasterImage& picture, COLORREF colour) {
+  ASSERT_TRUE(picture.IsValid());
+  const COLORREF centre = picture.GetPixelColor(picture.GetWidth() / 2, picture.GetHeight() / 2);
+  EXPECT_NEAR(GetRValue(colour), GetRValue(centre), 8);
+  EXPECT_NEAR(GetGValue(colour), GetGValue(centre), 8);
+  EXPECT_NEAR(GetBValue(colour), GetBValue(centre), 8);
+}
+
+// The saved book holds what the record says was put in.
+void ExpectBookHolds(const BookDocument& book, const MadeBook& made) {
+  EXPECT_EQ(made.nType, book.nBookType);
+  EXPECT_EQ(made.coverText + L"\n", BoxText(book.sections[SectionId::Cover].arrPages.at(0), 0));
+  EXPECT_EQ(L"序言\n" + made.prefaceText + L"\n",
+            BoxText(book.sections[SectionId::Preface].arrPages.at(0), 0));
+  EXPECT_EQ(CString(made.author.c_str()), book.strAuthor);
+  EXPECT_EQ(CString(made.department.c_str()), book.strDept);
+  EXPECT_EQ(CString(made.email.c_str()), book.strEMail);
+  std::wstring catalog;
+  for (size_t i = 0; i < made.catalogTitles.size(); ++i)
+    catalog += CatalogLine(static_cast<int>(i) + 1, made.catalogTitles[i]);
+  EXPECT_EQ(CString(catalog.c_str()), book.sections[SectionId::Catlog].arrPages.at(0).strExtraInfo);
+  for (int s = 0; s < SectionId::Count; ++s) {
+    EXPECT_EQ(1, book.sections[s].bUseColor) << s;
+    EXPECT_EQ(0, book.sections[s].bHasImage) << s;
+    EXPECT_EQ(made.sectionColours[s], book.sections[s].crColor) << s;
+  }
+  const std::vector<BookPage>& pages = book.sections[SectionId::Content].arrPages;
+  ASSERT_EQ(static_cast<size_t>(made.nContentPages), pages.size());
+  if (made.nType == BookType::MusicBox) {
+    EXPECT_TRUE(book.arrMusic.empty());
+    ASSERT_EQ(made.songs.size(), pages[0].arrAudio.size());
+    // The songs' texts and lyrics travel in the page's extra text, one "<AudioNum>" each.
+    const int nSongs = static_cast<int>(made.songs.size());
+    for (int i = 0; i < nSongs; ++i)
+      EXPECT_EQ(CString(made.songs[i].c_str()), SongOfText(pages[0].strExtraInfo, i).strName);
+    EXPECT_TRUE(SongOfText(pages[0].strExtraInfo, 0).lyric.arrLines.empty());
+    const AudioItem last = SongOfText(pages[0].strExtraInfo, nSongs - 1);
+    ASSERT_EQ(made.lyrics.size(), last.lyric.arrLines.size());
+    EXPECT_EQ(500, last.lyric.arrLines[0].nTime);
+    for (size_t i = 0; i < made.lyrics.size(); ++i)
+      EXPECT_EQ(CString(made.lyrics[i].c_str()), last.lyric.arrLines[i].strText) << i;
+    return;
+  }
+  ASSERT_EQ(1u, book.arrMusic.size());
+  EXPECT_EQ(CString(made.music.c_str()), book.arrMusic[0].strName);
+  // A picture story's caption box starts with its indent.
+  const std::wstring indent = made.nType == BookType::Comic ? L"  " : L"";
+  EXPECT_EQ(indent + made.contentText + L"\n", BoxText(pages[1], 0));
+  for (size_t j = 0; j < made.firstPagePictures.size(); ++j)
+    ExpectPictureColour(pages[0].arrImage.at(j), made.firstPagePictures[j]);
+  for (size_t j = 0; j < made.pictures.size(); ++j)
+    ExpectPictureColour(pages[1].arrImage.at(j), made.pictures[j]);
+  if (!made.movie.empty()) {
+    ASSERT_FALSE(pages[1].arrFlash.empty());
+    const std::wstring copy = static_cast<LPCWSTR>(pages[1].arrFlash[0].strWorkPath);
+    EXPECT_EQ(made.movie, ScratchFolder::ReadBytes(copy));
+  }
 }
 
 class PagoraRoad : public ::testing::TestWithParam<int> {
@@ -95,166 +156,59 @@ class PagoraRoad : public ::testing::TestWithParam<int> {
     read_ = folder_.File(L"read\\");
     ::CreateDirectoryW(read_.c_str(), nullptr);
     host_.strTempDir = read_.c_str();  // working copies of the books read back
+    again_ = folder_.File(L"again.efx");
   }
 
-  std::wstring Wave(const wchar_t* name, int nMs) {
-    const std::wstring path = folder_.File(name);
-    ScratchFolder::WriteBytes(path, MakeWave(nMs));
-    return path;
-  }
-
-  // Answers the next file dialog, whatever its title, with the path.
-  void ChooseFile(const std::wstring& path) {
-    const std::wstring title = FileDialogTitle(pagora_);
-    ASSERT_FALSE(title.empty());
-    ASSERT_TRUE(pagora_.AnswerFileDialog(title.c_str(), path));
+  // Publishing leaves the book marked: opening asks first. The book opened again is saved as
+  // a second file.
+  void ReopenAndSaveAs(const MadeBook& made) {
+    pagora_.Post(kCaptionOpen);
+    ASSERT_TRUE(pagora_.AnswerMessageBox(kSavePrompt, IDNO));
+    ASSERT_TRUE(pagora_.AnswerFileDialog(L"打开Pagora书籍文件", made.book));
+    ASSERT_TRUE(pagora_.WaitForStatusEmpty());
+    ASSERT_TRUE(pagora_.Settle());
+    EXPECT_TRUE(pagora_.Screenshot((L"type" + std::to_wstring(made.nType) + L"-reopened").c_str()));
+    ASSERT_NO_FATAL_FAILURE(
+        WriteThroughDialog(pagora_, kCaptionSaveAs, L"保存Pagora书籍文件", again_));
     ASSERT_TRUE(pagora_.Settle());
   }
 
-  void AddPictures(int nType) {
-    if (nType == BookType::Normal || nType == BookType::MusicBox) return;
-    ASSERT_TRUE(pagora_.Click(kAddPageButton));  // shows the new content page 1
-    ASSERT_TRUE(pagora_.Settle());
-    if (nType == BookType::FlashCollection) {
-      const std::wstring movie = folder_.File(L"clip.swf");
-      ScratchFolder::WriteBytes(movie, std::vector<BYTE>(300, 0x46));
-      ASSERT_TRUE(pagora_.Click(kInsertFlashButton));
-      ASSERT_NO_FATAL_FAILURE(ChooseFile(movie));
-      return;
-    }
-    const std::wstring jpeg = folder_.File(L"red.jpg");
-    ASSERT_TRUE(WritePicture(jpeg, L"image/jpeg", 120, 90, RGB(255, 0, 0)));
-    ASSERT_NO_FATAL_FAILURE(LoadPictureAt(pagora_, 0.25, 0.5, jpeg));
-    if (nType != BookType::Comic) return;
-    const std::wstring png = folder_.File(L"green.png");
-    ASSERT_TRUE(WritePicture(png, L"image/png", 100, 100, RGB(0, 255, 0)));
-    ASSERT_NO_FATAL_FAILURE(LoadPictureAt(pagora_, 0.75, 0.5, png));
-  }
-
-  // The toolbar's music button, "添加" in "背景音乐" with one WAV, and the dialog closed.
-  void AddBackgroundMusic() {
-    ASSERT_TRUE(pagora_.Click(kBkAudioButton));
-    HWND dialog = pagora_.WaitForDialog(L"背景音乐");
-    ASSERT_NE(nullptr, dialog);
-    ASSERT_TRUE(pagora_.Click(kBkAudioAdd, dialog));
-    ASSERT_NO_FATAL_FAILURE(ChooseFile(Wave(L"theme.wav", 1500)));
-    EXPECT_TRUE(pagora_.Screenshot(L"background-music"));
-    ::PostMessageW(dialog, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return !::IsWindowVisible(dialog); }));
-    EXPECT_TRUE(::IsWindow(dialog)) << "closing only hides the playlist";
-  }
-
-  // Content page 0 of the music box shows the panel: two songs, lyrics for the second.
-  void AddSongs() {
-    ASSERT_TRUE(pagora_.Click(kContentTab));
-    ASSERT_TRUE(pagora_.Settle());
-    HWND import = pagora_.Child(kMusicBoxImport);
-    ASSERT_NE(nullptr, import);
-    HWND panel = ::GetParent(import);
-    ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return ::IsWindowVisible(panel) != FALSE; }));
-    for (const wchar_t* name : {L"first.wav", L"second.wav"}) {
-      ASSERT_TRUE(pagora_.Click(kMusicBoxAdd, panel));
-      ASSERT_NO_FATAL_FAILURE(ChooseFile(Wave(name, 1200)));
-    }
-    const std::wstring lrc = folder_.File(L"second.lrc");
-    const std::string ansi(std::begin(kLyrics), std::end(kLyrics) - 1);
-    ScratchFolder::WriteBytes(lrc, std::vector<BYTE>(ansi.begin(), ansi.end()));
-    ASSERT_TRUE(pagora_.Click(kMusicBoxImport, panel));
-    ASSERT_TRUE(pagora_.AnswerFileDialog(L"打开歌词文件...", lrc));
-    ASSERT_TRUE(pagora_.Settle());
-    EXPECT_TRUE(pagora_.Screenshot(L"type4-songs"));
-  }
-
-  static void ExpectMadeBook(const BookDocument& book, int nType) {
-    EXPECT_EQ(nType, book.nBookType);
-    EXPECT_EQ(L"Road " + std::to_wstring(nType) + L"\n", CoverTitle(book));
-    const std::vector<BookPage>& pages = book.sections[SectionId::Content].arrPages;
-    if (nType == BookType::MusicBox) {
-      EXPECT_TRUE(book.arrMusic.empty());
-      ASSERT_EQ(1u, pages.size());
-      ASSERT_EQ(2u, pages[0].arrAudio.size());
-      // The songs' texts and lyrics travel in the page's extra text, one "<AudioNum>" each.
-      const AudioItem first = SongOfText(pages[0].strExtraInfo, 0);
-      const AudioItem second = SongOfText(pages[0].strExtraInfo, 1);
-      EXPECT_EQ(CString(L"first.wav"), first.strName);
-      EXPECT_TRUE(first.lyric.arrLines.empty());
-      ASSERT_EQ(2u, second.lyric.arrLines.size());
-      EXPECT_EQ(500, second.lyric.arrLines[0].nTime);
-      EXPECT_EQ(CString(L"lu lu"), second.lyric.arrLines[1].strText);
-      return;
-    }
-    ASSERT_EQ(1u, book.arrMusic.size());
-    EXPECT_EQ(CString(L"theme.wav"), book.arrMusic[0].strName);
-    if (nType == BookType::Normal) return;
-    ASSERT_EQ(2u, pages.size());
-    if (nType == BookType::FlashCollection) {
-      ASSERT_FALSE(pages[1].arrFlash.empty());
-      EXPECT_EQ(300u, pages[1].arrFlash[0].nSize);
-      return;
-    }
-    ASSERT_TRUE(pages[1].arrImage[0].IsValid());
-    if (nType == BookType::Comic) {
-      EXPECT_TRUE(pages[1].arrImage[1].IsValid());
-    }
+  void CloseAndExpectTempFoldersEmptied() {
+    const std::vector<std::wstring> before = ProgramTempFiles();
+    EXPECT_FALSE(before.empty()) << "the program keeps its working copies in its temporary folder";
+    ASSERT_NO_FATAL_FAILURE(CloseProgram(pagora_));
+    // Only the folders this run wrote into count: a program that died elsewhere left its own.
+    for (const std::wstring& left : ProgramTempFiles())
+      for (const std::wstring& had : before)
+        EXPECT_NE(FolderOf(had), FolderOf(left)) << "left behind: " << testing::PrintToString(left);
   }
 
   TestBookHost host_;
   ScratchFolder folder_;
   std::wstring read_;
+  std::wstring again_;
   PagoraDriver pagora_;
 };
 
 TEST_P(PagoraRoad, ABookMadeInTheProgramIsSavedPublishedAndReopenedEqual) {
-  const int nType = GetParam();
-  const std::wstring name = L"e2e-type" + std::to_wstring(nType);
-  const std::wstring book = folder_.File(name + L".efx");
-  const std::wstring again = folder_.File(name + L"-again.efx");
-  const std::wstring program = folder_.File(name + L".exe");
-
+  const MadeBook made = BookToMake(folder_, GetParam());
   ASSERT_TRUE(pagora_.Start());
-  ASSERT_NO_FATAL_FAILURE(NewBookOfType(pagora_, kFirstTypeButton + nType));
-  ASSERT_TRUE(pagora_.Type(kCoverTitleBox, L"Road " + std::to_wstring(nType)));
-  ASSERT_TRUE(pagora_.Settle());
-  ASSERT_NO_FATAL_FAILURE(AddPictures(nType));
-  if (nType == BookType::MusicBox) {
-    ASSERT_NO_FATAL_FAILURE(AddSongs());
-  } else {
-    ASSERT_NO_FATAL_FAILURE(AddBackgroundMusic());
-  }
-  ASSERT_NO_FATAL_FAILURE(WriteThroughDialog(pagora_, kCaptionSave, L"保存Pagora书籍文件", book));
-  ASSERT_NO_FATAL_FAILURE(
-      WriteThroughDialog(pagora_, kCaptionPublish, L"保存Pagora电子书籍文件", program));
-  EXPECT_EQ(ScratchFolder::ReadBytes(book), BookResource(program));
-
-  // Publishing leaves the book marked: opening asks first.
-  pagora_.Post(kCaptionOpen);
-  ASSERT_TRUE(pagora_.AnswerMessageBox(kSavePrompt, IDNO));
-  ASSERT_TRUE(pagora_.AnswerFileDialog(L"打开Pagora书籍文件", book));
-  ASSERT_TRUE(pagora_.WaitForStatusEmpty());
-  ASSERT_TRUE(pagora_.Settle());
-  EXPECT_TRUE(pagora_.Screenshot((L"type" + std::to_wstring(nType) + L"-reopened").c_str()));
-  ASSERT_NO_FATAL_FAILURE(WriteThroughDialog(pagora_, kCaptionSaveAs, L"保存Pagora书籍文件", again));
-  ASSERT_TRUE(pagora_.Settle());
-
-  const std::vector<std::wstring> before = ProgramTempFiles();
-  EXPECT_FALSE(before.empty()) << "the program keeps its working copies in its temporary folder";
-  ASSERT_NO_FATAL_FAILURE(CloseProgram(pagora_));
-  // Only the folders this run wrote into count: a program that died elsewhere left its own.
-  for (const std::wstring& left : ProgramTempFiles())
-    for (const std::wstring& had : before)
-      EXPECT_NE(FolderOf(had), FolderOf(left)) << "left behind: " << testing::PrintToString(left);
+  ASSERT_NO_FATAL_FAILURE(MakeBookThroughPagora(pagora_, folder_, made));
+  EXPECT_EQ(ScratchFolder::ReadBytes(made.book), BookResource(made.program));
+  ASSERT_NO_FATAL_FAILURE(ReopenAndSaveAs(made));
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectTempFoldersEmptied());
 
   BookDocument saved;
-  ASSERT_EQ(1, ReadBookFile(saved, book.c_str()));
-  ExpectMadeBook(saved, nType);
+  ASSERT_EQ(1, ReadBookFile(saved, made.book.c_str()));
+  ExpectBookHolds(saved, made);
   ReaderBookDocument reopened;
-  ASSERT_EQ(1, ReadBookFile(reopened, again.c_str()));
+  ASSERT_EQ(1, ReadBookFile(reopened, again_.c_str()));
   ExpectSameBook(saved, reopened, host_.fScale);
 
   const std::wstring samples = SamplesDir();
   if (!samples.empty()) {
-    ::CopyFileW(book.c_str(), (samples + name + L".efx").c_str(), FALSE);
-    ::CopyFileW(program.c_str(), (samples + name + L".exe").c_str(), FALSE);
+    ::CopyFileW(made.book.c_str(), (samples + made.name + L".efx").c_str(), FALSE);
+    ::CopyFileW(made.program.c_str(), (samples + made.name + L".exe").c_str(), FALSE);
   }
 }
 
