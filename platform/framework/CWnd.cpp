@@ -629,7 +629,17 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
         return -1;
       }
       if (!ContinueModal()) goto done;
-      if (AfxIsIdleMessage(&CWndThreadState::Current().msgCur)) idle = true;
+      const MSG& handled = CWndThreadState::Current().msgCur;
+      // A window that draws on a timer faster than it can draw keeps the queue from ever running
+      // empty (timers are due again as soon as they are handled): the window shows at its first
+      // timer message then, as it does at a system key.
+      if (showPending && (handled.message == WM_TIMER || handled.message == 0x0118 /* caret blink */ ||
+                          handled.message == WM_SYSKEYDOWN)) {
+        ShowWindow(SW_SHOWNORMAL);
+        UpdateWindow();
+        showPending = false;
+      }
+      if (AfxIsIdleMessage(&handled)) idle = true;
     } while (::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE));
   }
 done:

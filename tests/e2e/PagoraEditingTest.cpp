@@ -199,7 +199,7 @@ TEST(PagoraEditing, AuthorCatalogAndBackgroundsSurviveSaveAndReopen) {
   EXPECT_TRUE(PagoraDriver::WaitUntil([&] {
     link = ChildWithText(pagora.Main(), L"1. 第一章...");
     return link != nullptr && ::IsWindowVisible(link);
-  }, 10000));
+  }));
   EXPECT_TRUE(pagora.Screenshot(L"book-dialogs-catalog"));
   ASSERT_NE(nullptr, link);
   EXPECT_TRUE(::IsWindowVisible(link));

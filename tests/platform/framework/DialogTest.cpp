@@ -193,6 +193,31 @@ TEST(DialogModalTest, TheSystemCloseCommandCancelsADialogWithoutCancelButton) {
   EXPECT_EQ(IDCANCEL, dialog.DoModal());
 }
 
+// A timer of the thread whose work takes longer than its interval, as an animation drawn on a
+// 10 ms timer takes on a slow machine: the queue never runs empty while it runs.
+CDialog* g_pBusyWatched = nullptr;
+int g_nBusyTicks = 0;
+
+void CALLBACK BusyTimer(HWND, UINT, UINT_PTR, DWORD) {
+  ::Sleep(15);
+  if (!g_pBusyWatched || !g_pBusyWatched->m_hWnd) return;
+  if (g_pBusyWatched->IsWindowVisible()) {
+    g_pBusyWatched->EndDialog(IDOK);
+  } else if (++g_nBusyTicks > 200) {
+    g_pBusyWatched->EndDialog(IDABORT);  // never shown
+  }
+}
+
+TEST(DialogModalTest, ShowsWhileATimerKeepsTheQueueBusy) {
+  ExchangeDialog dialog;
+  g_pBusyWatched = &dialog;
+  g_nBusyTicks = 0;
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 1, BusyTimer);
+  EXPECT_EQ(IDOK, dialog.DoModal());
+  ::KillTimer(nullptr, timer);
+  g_pBusyWatched = nullptr;
+}
+
 TEST(DialogModalTest, TheOwnerIsDisabledOnlyWhileTheDialogRuns) {
   HostWindow owner;
   ExchangeDialog dialog(&owner);
