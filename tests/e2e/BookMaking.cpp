@@ -43,9 +43,6 @@ const SectionColour kSectionColours[SectionId::Count] = {
     {1013, L"封底背景", 61, RGB(255, 0, 0)},
 };
 
-// The colour of a new book's inner sections.
-constexpr COLORREF kDefaultPageColour = RGB(234, 246, 255);
-
 // An .lrc file's text: the lines 0.7 s apart from 0.5 s on.
 std::string LyricFileText(const std::vector<std::wstring>& lines) {
   std::string text;
@@ -173,8 +170,6 @@ MadeBook BookToMake(const ScratchFolder& folder, int nType) {
   made.email = L"wang@example.org";
   for (int s = 0; s < SectionId::Count; ++s) made.sectionColours[s] = kSectionColours[s].colour;
   if (nType == BookType::MusicBox) {
-    // Its content keeps the default colour: the background dialog does not show over the panel.
-    made.sectionColours[SectionId::Content] = kDefaultPageColour;
     made.catalogTitles = {L"歌曲"};
     made.nContentPages = 1;
     made.songs = {L"first.wav", L"second.wav"};
@@ -216,13 +211,13 @@ void MakeBookThroughPagora(PagoraDriver& pagora, const ScratchFolder& folder,
   ASSERT_NO_FATAL_FAILURE(ShowSection(pagora, kSectionColours[SectionId::Bottom].tab));
   ASSERT_NO_FATAL_FAILURE(ChooseSectionColourOf(pagora, SectionId::Bottom));
 
-  // The content comes last: once a music box's panel has shown, its animation's timer keeps the
-  // queue so busy that the program's own dialogs never show (the system's file dialogs do).
+  // A music box's content page shows its song panel, whose animation keeps the queue busy; the
+  // background dialog shows over it all the same.
   ASSERT_NO_FATAL_FAILURE(ShowSection(pagora, kContentTab));
+  ASSERT_NO_FATAL_FAILURE(ChooseSectionColourOf(pagora, SectionId::Content));
   if (made.nType == BookType::MusicBox) {
     ASSERT_NO_FATAL_FAILURE(AddSongs(pagora, folder, made));
   } else {
-    ASSERT_NO_FATAL_FAILURE(ChooseSectionColourOf(pagora, SectionId::Content));
     ASSERT_NO_FATAL_FAILURE(FillContentPages(pagora, folder, made));
   }
   EXPECT_TRUE(pagora.Screenshot((made.name + L"-content").c_str()));

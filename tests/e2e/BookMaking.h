@@ -1,6 +1,6 @@
 // One book of each type made through the authoring program's windows, as an author makes it:
-// typed texts, catalog entries, author information, a palette colour for every section (but a
-// music box's content, see BookToMake), background music and the type's media; saved as
+// typed texts, catalog entries, author information, a palette colour for every section,
+// background music and the type's media; saved as
 // "<Type>.efx" and published as "<Type>.exe". The record of what goes in is made first; the
 // making types and loads exactly that, so the checks of the saved book and of the e-book compare
 // against the same record.

@@ -44,7 +44,7 @@ TEST_F(EbookSettings, TextBookReadingLine) {
     page.arrBoxText[0].clear();
     host_.BuildCharItems(doc.arrFonts, page.arrBoxText[0], kContentText, 16, 0, FW_NORMAL);
   }
-  CheckReadingLineSettings(Publish(doc, L"TextBook"));
+  CheckReadingLineSettings(Publish(doc, L"TextBook"), 0);
 }
 
 TEST_F(EbookSettings, AlbumAutomaticFlip) {

@@ -20,8 +20,10 @@
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/TestBookHost.h"
 #include "tests/e2e/BookMaking.h"
+#include "tests/e2e/EbookCheck.h"
 #include "tests/e2e/EditingSteps.h"
 #include "tests/e2e/PagoraDriver.h"
+#include "tests/e2e/ReaderSettingsChecks.h"
 
 namespace {
 
@@ -204,6 +206,15 @@ TEST_P(PagoraRoad, ABookMadeInTheProgramIsSavedPublishedAndReopenedEqual) {
   ReaderBookDocument reopened;
   ASSERT_EQ(1, ReadBookFile(reopened, again_.c_str()));
   ExpectSameBook(saved, reopened, host_.fScale);
+
+  // What the author made is what the e-book shows.
+  ASSERT_NO_FATAL_FAILURE(ExpectEbookShowsBook(made));
+  if (made.nType == BookType::Normal) {
+    // The typed content text is on content page 1.
+    ASSERT_NO_FATAL_FAILURE(CheckReadingLineSettings(made.program, 1));
+  } else if (made.nType == BookType::Album) {
+    ASSERT_NO_FATAL_FAILURE(CheckAutomaticFlipSettings(made.program));
+  }
 
   const std::wstring samples = SamplesDir();
   if (!samples.empty()) {

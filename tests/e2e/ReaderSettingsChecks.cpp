@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "book/BookDocument.h"
 #include "tests/SamplesDir.h"
 #include "tests/e2e/ReaderDriver.h"
 #include "tests/e2e/RegistryKeySnapshot.h"
@@ -18,15 +19,12 @@ constexpr wchar_t kSettingsKey[] = L"Software\\Brinwick\\PagoraReader";
 constexpr COLORREF kReadingLineColour = RGB(0, 0, 255);
 // Pixels of the line under one character at least.
 constexpr int kUnderlinedCharacter = 6;
-// The section tabs: cover, preface, back cover, content, catalog.
-constexpr int kFirstTab = 1011;
-constexpr int kTabs = 5;
-constexpr int kPrefaceTab = 1012;
-constexpr int kContentTab = 1014;
 // When the first automatic flip at 7 s may come, in milliseconds after OK: the interval less the
 // clocks' jitter, and a few seconds for a heavily loaded machine but well before the default
 // interval's 16 s.
 constexpr DWORD kFlipSoonest = 6500;
+// The number of the first content page, after cover, preface and catalog.
+constexpr int kFirstContentPage = 3;
 constexpr DWORD kFlipLatest = 14000;
 
 // A value of the settings key: its number when it is a 4-byte REG_DWORD, else -1.
@@ -49,24 +47,6 @@ void ExpectStored(int autoFlip, int autoFlipTime, int showLine, int showLineWord
   EXPECT_EQ(showLineWordNum, StoredSetting(L"iShowLineWordNum"));
 }
 
-void CloseReader(ReaderDriver& reader) {
-  reader.Post(WM_CLOSE);
-  DWORD code = 1234;
-  ASSERT_TRUE(reader.Program().WaitForExit(60000, &code));
-  EXPECT_TRUE(EndedCleanly(code)) << code;
-}
-
-// The id of the pressed section tab, 0 when none is.
-int PressedTab(const ReaderDriver& reader) {
-  for (int id = kFirstTab; id < kFirstTab + kTabs; ++id) {
-    DWORD_PTR checked = 0;
-    if (::SendMessageTimeoutW(reader.Child(id), BM_GETCHECK, 0, 0, SMTO_NORMAL, 10000, &checked) &&
-        checked)
-      return id;
-  }
-  return 0;
-}
-
 // Waits until the dialog's control shows the text.
 testing::AssertionResult ShowsText(const Dialog& dialog, int id, const std::wstring& text) {
   if (ProgramDriver::WaitUntil([&] { return dialog.Text(id) == text; }, 10000))
@@ -86,7 +66,7 @@ void ShootWindow(HWND wnd, const std::wstring& name) {
 
 }  // namespace
 
-void CheckReadingLineSettings(const std::wstring& ebook) {
+void CheckReadingLineSettings(const std::wstring& ebook, int nTextPage) {
   RegistryKeySnapshot saved(HKEY_LOCAL_MACHINE, kSettingsKey);
   saved.Clear();
   {
@@ -108,7 +88,7 @@ void CheckReadingLineSettings(const std::wstring& ebook) {
     ShootWindow(dialog.Window(), L"settings-reading-line-on");
     ASSERT_TRUE(dialog.Close(IDOK));
     ExpectStored(0, 15, 1, 5);
-    CloseReader(reader);
+    ASSERT_TRUE(reader.Close());
   }
   ReaderDriver reader(ebook);
   ASSERT_TRUE(reader.Start()) << reader.Caption();
@@ -121,8 +101,12 @@ void CheckReadingLineSettings(const std::wstring& ebook) {
     ASSERT_TRUE(dialog.Close(IDCANCEL));
   }
   ExpectStored(0, 15, 1, 5);
-  ASSERT_TRUE(reader.Click(kContentTab));
-  ASSERT_TRUE(ProgramDriver::WaitUntil([&] { return PressedTab(reader) == kContentTab; }));
+  ASSERT_TRUE(reader.Click(ReaderDriver::kTabIds[SectionId::Content]));
+  ASSERT_TRUE(reader.WaitForPage(kFirstContentPage, nTextPage + 1));
+  for (int page = 1; page <= nTextPage; ++page) {
+    ASSERT_TRUE(reader.Click(ReaderDriver::kNext));
+    ASSERT_TRUE(reader.WaitForPage(kFirstContentPage + page, nTextPage + 1));
+  }
   // The line underlines the page's text character by character, one each 50 ms at level 5; it
   // is drawn onto the window and stays until the page is painted again.
   RECT rc;
@@ -136,7 +120,7 @@ void CheckReadingLineSettings(const std::wstring& ebook) {
       30000))
       << longest;
   ShootWindow(reader.Main(), L"settings-reading-line");
-  CloseReader(reader);
+  ASSERT_TRUE(reader.Close());
 }
 
 void CheckAutomaticFlipSettings(const std::wstring& ebook) {
@@ -157,18 +141,18 @@ void CheckAutomaticFlipSettings(const std::wstring& ebook) {
   ASSERT_TRUE(dialog.SetChecked(Dialog::kFlipCheck, true));
   ASSERT_TRUE(dialog.DragTo(Dialog::kFlipSlider, 1));
   EXPECT_TRUE(ShowsText(dialog, Dialog::kFlipLabel, L"7秒"));
-  const int shown = PressedTab(reader);
+  const int shown = reader.PressedTab();
   const DWORD pressed = ::GetTickCount();
   ASSERT_TRUE(dialog.Close(IDOK));
   ExpectStored(1, 7, 0, 3);
   // From here on nothing is put in: the page turns by itself.
-  ASSERT_TRUE(ProgramDriver::WaitUntil([&] { return PressedTab(reader) != shown; }, 60000));
+  ASSERT_TRUE(ProgramDriver::WaitUntil([&] { return reader.PressedTab() != shown; }, 60000));
   // A flip comes when the one-second count has passed the interval: 8 ticks after OK, the first
   // of them at most a second after it. Not before 7 s, nor as late as the default 15 s.
   const DWORD elapsed = ::GetTickCount() - pressed;
   EXPECT_GE(elapsed, kFlipSoonest) << elapsed;
   EXPECT_LE(elapsed, kFlipLatest) << elapsed;
-  EXPECT_EQ(kPrefaceTab, PressedTab(reader));
+  EXPECT_EQ(SectionId::Preface, reader.PressedTab());
   EXPECT_TRUE(reader.Screenshot(L"settings-album-turned"));
-  CloseReader(reader);
+  ASSERT_TRUE(reader.Close());
 }

@@ -5,8 +5,9 @@
 #include <string>
 
 // A text book: the reading line turned on at level 5 in "系统设置" and stored as REG_DWORD
-// values; after a restart the dialog shows them and the line underlines a content page.
-void CheckReadingLineSettings(const std::wstring& ebook);
+// values; after a restart the dialog shows them and the line underlines content page `nTextPage`
+// (0 the first), which holds text.
+void CheckReadingLineSettings(const std::wstring& ebook, int nTextPage);
 
 // An album or picture story: automatic flip turned on at 7 s; the e-book turns the page by
 // itself, not before 7 s have passed.
