@@ -132,10 +132,13 @@ void StartTogether(std::vector<RunningCopy>& copies) {
   for (std::thread& thread : threads) thread.join();
 }
 
-// Closes the copies and expects each to end cleanly.
+// Closes the copies that showed their window and expects each to end cleanly (the others end
+// with their driver).
 void CloseAll(std::vector<RunningCopy>& copies) {
-  for (RunningCopy& copy : copies) copy.reader->Post(WM_CLOSE);
+  for (RunningCopy& copy : copies)
+    if (copy.shown) copy.reader->Post(WM_CLOSE);
   for (RunningCopy& copy : copies) {
+    if (!copy.shown) continue;
     SCOPED_TRACE(Narrow(copy.name));
     DWORD code = 1234;
     EXPECT_TRUE(copy.reader->Program().WaitForExit(30000, &code)) << "still runs";
@@ -212,8 +215,8 @@ TEST(DriveListingOfTheTests, SeesWritesOutsideTheTemporaryFoldersOnly) {
 // A damaged book is refused (the reader shows its default book) or read without harm; either
 // way the reader lives on with a page shown, opens no window of its own (an error box, the
 // debugger's crash dialog) and writes nowhere but its temporary folder, which it leaves empty.
-// The copies live their 10 seconds several at a time: most of a copy's life is spent starting
-// under the emulator, which a batch of seven overlaps without crowding two cores.
+// The copies live their 10 seconds several at a time: a batch of four overlaps the lives and the
+// starts under the emulator without crowding two cores so much that a window is late.
 TEST_F(EbookHardening, DamagedBooksKeepTheReaderRunningAndWriteOnlyItsTemporaryFolder) {
   const std::wstring samplePath = folder_.File(L"sample.efx");
   const std::vector<BYTE> good = WriteMalformedSample(SourceDir(), samplePath);
@@ -224,7 +227,7 @@ TEST_F(EbookHardening, DamagedBooksKeepTheReaderRunningAndWriteOnlyItsTemporaryF
   const COLORREF readCover = CoverColour(samplePath);
   ASSERT_NE(refusedCover, readCover);
   const std::vector<MalformedBookFileCase>& cases = MalformedBookFiles();
-  constexpr size_t kBatch = 7;
+  constexpr size_t kBatch = 4;
   for (size_t first = 0; first < cases.size(); first += kBatch) {
     std::vector<RunningCopy> copies;
     for (size_t i = first; i < std::min(cases.size(), first + kBatch); ++i) {
