@@ -207,7 +207,7 @@ void MakeBookThroughPagora(PagoraDriver& pagora, const ScratchFolder& folder,
   if (made.nType == BookType::MusicBox) {
     ASSERT_NO_FATAL_FAILURE(AddCatalogEntryInEditor(pagora, made.catalogTitles[0], 0));
   }
-  EXPECT_TRUE(pagora.Screenshot((made.name + L"-catalog").c_str()));
+  EXPECT_TRUE(pagora.Screenshot((made.name + L"-made-catalog").c_str()));
   ASSERT_NO_FATAL_FAILURE(ShowSection(pagora, kSectionColours[SectionId::Bottom].tab));
   ASSERT_NO_FATAL_FAILURE(ChooseSectionColourOf(pagora, SectionId::Bottom));
 
@@ -220,7 +220,7 @@ void MakeBookThroughPagora(PagoraDriver& pagora, const ScratchFolder& folder,
   } else {
     ASSERT_NO_FATAL_FAILURE(FillContentPages(pagora, folder, made));
   }
-  EXPECT_TRUE(pagora.Screenshot((made.name + L"-content").c_str()));
+  EXPECT_TRUE(pagora.Screenshot((made.name + L"-made-content").c_str()));
 
   ASSERT_NO_FATAL_FAILURE(WriteThroughDialog(pagora, kCaptionSave, L"保存Pagora书籍文件", made.book));
   ASSERT_NO_FATAL_FAILURE(
