@@ -1,9 +1,9 @@
 #include "tests/e2e/DriveListing.h"
 
-#include <shlobj.h>
-
 #include <algorithm>
 #include <cwctype>
+
+#include "tests/e2e/ProgramFolders.h"
 
 namespace {
 
@@ -37,9 +37,7 @@ DriveListing DriveListing::Take() {
   wchar_t long_[MAX_PATH] = L"";
   if (::GetLongPathNameW(temp, long_, MAX_PATH)) lstrcpynW(temp, long_, MAX_PATH);
   listing.scratchPrefix_ = Lower(std::wstring(temp) + L"pagora-test-");
-  wchar_t common[MAX_PATH] = L"";
-  ::SHGetSpecialFolderPathW(nullptr, common, CSIDL_COMMON_APPDATA, FALSE);
-  listing.instanceParent_ = Lower(std::wstring(common) + L"\\Pagora");
+  listing.instanceParent_ = Lower(ProgramDataFolder());
   listing.Collect(L"C:\\");
   return listing;
 }

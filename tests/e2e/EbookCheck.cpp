@@ -10,6 +10,7 @@
 
 #include "tests/book/ScratchFolder.h"
 #include "book/BookDocument.h"
+#include "tests/e2e/ProgramFolders.h"
 #include "tests/e2e/ScreenImage.h"
 
 namespace {
@@ -25,7 +26,6 @@ constexpr int kMinBackgroundPixels = 5000;
 constexpr int kMinPicturePixels = 1000;
 constexpr int kJpegTolerance = 40;
 
-std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.rfind(L'\\') + 1); }
 std::wstring FileOf(const std::wstring& path) { return path.substr(path.rfind(L'\\') + 1); }
 std::wstring StemOf(const std::wstring& name) { return name.substr(0, name.rfind(L'.')); }
 
@@ -37,55 +37,14 @@ std::string Hex(COLORREF cr) {
   return text;
 }
 
-std::wstring SpecialFolder(int csidl) {
-  wchar_t folder[MAX_PATH] = L"";
-  ::SHGetSpecialFolderPathW(nullptr, folder, csidl, FALSE);
-  return folder;
-}
-
-// The temporary book file every reader writes while it loads.
-std::wstring TempBookFile() { return SpecialFolder(CSIDL_COMMON_DOCUMENTS) + L"\\PagoraTemp.efx"; }
-
-// The files of the programs' per-instance temporary folders ("Temp<n>" in the common application
-// data folder), with their last write times.
-std::map<std::wstring, ULONGLONG> TempFolderFiles() {
-  const std::wstring root = SpecialFolder(CSIDL_COMMON_APPDATA) + L"\\Pagora\\";
-  std::map<std::wstring, ULONGLONG> files;
-  WIN32_FIND_DATAW folder;
-  HANDLE folders = ::FindFirstFileW((root + L"Temp*").c_str(), &folder);
-  if (folders == INVALID_HANDLE_VALUE) return files;
-  do {
-    if (!(folder.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
-    const std::wstring dir = root + folder.cFileName + L"\\";
-    WIN32_FIND_DATAW file;
-    HANDLE found = ::FindFirstFileW((dir + L"*").c_str(), &file);
-    if (found == INVALID_HANDLE_VALUE) continue;
-    do {
-      if (file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-      files[dir + file.cFileName] =
-          (ULONGLONG(file.ftLastWriteTime.dwHighDateTime) << 32) | file.ftLastWriteTime.dwLowDateTime;
-    } while (::FindNextFileW(found, &file));
-    ::FindClose(found);
-  } while (::FindNextFileW(folders, &folder));
-  ::FindClose(folders);
-  return files;
-}
-
 // Files written since `before` was taken.
 std::vector<std::wstring> WrittenSince(const std::map<std::wstring, ULONGLONG>& before) {
   std::vector<std::wstring> written;
-  for (const auto& file : TempFolderFiles()) {
+  for (const auto& file : InstanceFolderFiles()) {
     const auto had = before.find(file.first);
     if (had == before.end() || had->second != file.second) written.push_back(file.first);
   }
   return written;
-}
-
-std::vector<std::wstring> FilesIn(const std::wstring& folder) {
-  std::vector<std::wstring> files;
-  for (const auto& file : TempFolderFiles())
-    if (FolderOf(file.first) == folder) files.push_back(file.first);
-  return files;
 }
 
 BOOL CALLBACK CollectChild(HWND wnd, LPARAM lp) {
@@ -138,7 +97,7 @@ EbookCheck::EbookCheck(const MadeBook& book) : book_(book), reader_(book.program
 void ExpectEbookShowsBook(const MadeBook& book) { EbookCheck(book).Run(); }
 
 void EbookCheck::Run() {
-  before_ = TempFolderFiles();
+  before_ = InstanceFolderFiles();
   ASSERT_TRUE(reader_.Start()) << "no window " << testing::PrintToString(reader_.Caption())
                                << " with an empty status";
   ASSERT_NO_FATAL_FAILURE(ExpectStarted());

@@ -21,6 +21,7 @@
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/TestBookHost.h"
 #include "tests/e2e/DriveListing.h"
+#include "tests/e2e/ProgramFolders.h"
 #include "tests/e2e/ReaderCopy.h"
 #include "tests/e2e/ReaderDriver.h"
 #include "tests/e2e/ReaderViews.h"
@@ -30,20 +31,6 @@ namespace {
 constexpr DWORD kLifeMs = 10000;
 
 std::wstring Wide(const char* text) { return std::wstring(text, text + strlen(text)); }
-
-std::wstring SpecialFolder(int csidl) {
-  wchar_t path[MAX_PATH] = L"";
-  ::SHGetSpecialFolderPathW(nullptr, path, csidl, FALSE);
-  return path;
-}
-
-// The shared temporary book file every reader writes its book to while it reads it.
-std::wstring TempBookPath() { return SpecialFolder(CSIDL_COMMON_DOCUMENTS) + L"\\PagoraTemp.efx"; }
-
-// Instance folder n ("Temp<n>" in the common application data's "Pagora" folder).
-std::wstring InstanceFolder(int n) {
-  return SpecialFolder(CSIDL_COMMON_APPDATA) + L"\\Pagora\\Temp" + std::to_wstring(n) + L"\\";
-}
 
 // Numbers whose instance folder a live process holds (the mutex that claims it exists).
 std::vector<int> HeldInstances() {
@@ -56,18 +43,6 @@ std::vector<int> HeldInstances() {
     held.push_back(n);
   }
   return held;
-}
-
-std::vector<std::wstring> FilesIn(const std::wstring& folder) {
-  std::vector<std::wstring> names;
-  WIN32_FIND_DATAW found;
-  HANDLE find = ::FindFirstFileW((folder + L"*").c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
-  } while (::FindNextFileW(find, &found));
-  ::FindClose(find);
-  return names;
 }
 
 BOOL CALLBACK CollectTop(HWND wnd, LPARAM lp) {
@@ -198,7 +173,7 @@ TEST(DriveListingOfTheTests, SeesWritesOutsideTheTemporaryFoldersOnly) {
   const DriveListing before = DriveListing::Take();
   ScratchFolder::WriteBytes(outside, {1});
   ScratchFolder::WriteBytes(scratch.File(L"inside.txt"), {1});
-  ::CreateDirectoryW((SpecialFolder(CSIDL_COMMON_APPDATA) + L"\\Pagora").c_str(), nullptr);
+  ::CreateDirectoryW(ProgramDataFolder().c_str(), nullptr);
   ::CreateDirectoryW(instance.c_str(), nullptr);
   ScratchFolder::WriteBytes(instance + L"inside.txt", {1});
   const DriveListing written = DriveListing::Take();
@@ -259,7 +234,7 @@ TEST_F(EbookHardening, DamagedBooksKeepTheReaderRunningAndWriteOnlyItsTemporaryF
     EXPECT_FALSE(DebuggerRuns()) << "a crash dialog";
     CloseAll(copies);
     for (int n : held) EXPECT_TRUE(FilesIn(InstanceFolder(n)).empty()) << "Temp" << n;
-    EXPECT_FALSE(ScratchFolder::Exists(TempBookPath()));
+    EXPECT_FALSE(ScratchFolder::Exists(TempBookFile()));
     for (const std::wstring& change : DriveListing::Take().ChangesSince(before))
       ADD_FAILURE() << "written outside the temporary folders: " << Narrow(change);
   }
@@ -292,7 +267,7 @@ TEST_F(EbookHardening, TwoReadersStartedTogetherUseTheirOwnTemporaryFolders) {
   EXPECT_LT(0, PlaylistInkedLines(*copies[0].reader, playlist)) << "the music is listed";
   CloseAll(copies);
   for (int n : held) EXPECT_TRUE(FilesIn(InstanceFolder(n)).empty()) << "Temp" << n;
-  EXPECT_FALSE(ScratchFolder::Exists(TempBookPath()));
+  EXPECT_FALSE(ScratchFolder::Exists(TempBookFile()));
 }
 
 }  // namespace

@@ -25,7 +25,6 @@ constexpr UINT kCaptionNew = 0x8003;
 constexpr UINT kCaptionSave = 0x916;
 constexpr UINT kCaptionSaveAs = 0x917;
 constexpr UINT kCaptionPublish = 0x918;
-constexpr int kAddPageButton = 182;
 constexpr int kInsertFlashButton = 202;
 constexpr UINT kCaptionOpen = 0x915;
 constexpr UINT kCaptionAuthor = 0x91B;
@@ -64,8 +63,7 @@ TEST(PagoraEditing, AlbumTakesAJpegByDoubleClick) {
   ASSERT_TRUE(pagora.Start());
   ASSERT_NO_FATAL_FAILURE(NewBookOfType(pagora, 1001));
   EXPECT_EQ(L"[Untitled] - Pagora v1.7", pagora.Title());
-  ASSERT_TRUE(pagora.Click(kAddPageButton));  // shows the new content page 1
-  ASSERT_TRUE(pagora.Settle());
+  ASSERT_NO_FATAL_FAILURE(AddContentPage(pagora));  // shows the new content page 1
   ASSERT_NO_FATAL_FAILURE(LoadPictureAt(pagora, 0.35, 0.5, jpeg));
   EXPECT_TRUE(pagora.Screenshot(L"album"));
   BookDocument saved;
@@ -89,8 +87,7 @@ TEST(PagoraEditing, PictureStoryTakesAJpegAndAPngCroppedToItsElements) {
   PagoraDriver pagora;
   ASSERT_TRUE(pagora.Start());
   ASSERT_NO_FATAL_FAILURE(NewBookOfType(pagora, 1002));
-  ASSERT_TRUE(pagora.Click(kAddPageButton));
-  ASSERT_TRUE(pagora.Settle());
+  ASSERT_NO_FATAL_FAILURE(AddContentPage(pagora));
   ASSERT_NO_FATAL_FAILURE(LoadPictureAt(pagora, 0.25, 0.5, jpeg));
   ASSERT_NO_FATAL_FAILURE(LoadPictureAt(pagora, 0.75, 0.5, png));
   EXPECT_TRUE(pagora.Screenshot(L"picture-story"));
@@ -114,8 +111,7 @@ TEST(PagoraEditing, FlashCollectionTakesAMovieFromTheToolbar) {
   PagoraDriver pagora;
   ASSERT_TRUE(pagora.Start());
   ASSERT_NO_FATAL_FAILURE(NewBookOfType(pagora, 1003));
-  ASSERT_TRUE(pagora.Click(kAddPageButton));
-  ASSERT_TRUE(pagora.Settle());
+  ASSERT_NO_FATAL_FAILURE(AddContentPage(pagora));
   ASSERT_TRUE(pagora.Click(kInsertFlashButton));
   const std::wstring title = FileDialogTitle(pagora);
   ASSERT_FALSE(title.empty());
@@ -263,13 +259,7 @@ TEST(PagoraEditing, TextBookTakesAnImportedFileAndFormattedTyping) {
 
   // A new page, typed in bold, then in "空心" as the effect box tells the toolbar of a choice.
   // Typing goes to the new page's box once it exists: the old page's box is gone with its page.
-  const HWND oldBox = pagora.Child(kFirstTextBox);
-  ASSERT_TRUE(pagora.Click(kAddPageButton));
-  ASSERT_TRUE(PagoraDriver::WaitUntil([&] {
-    const HWND box = pagora.Child(kFirstTextBox);
-    return box && box != oldBox;
-  }));
-  ASSERT_TRUE(pagora.Settle());
+  ASSERT_NO_FATAL_FAILURE(AddContentPage(pagora));
   ASSERT_TRUE(pagora.Click(kBoldButton));
   ASSERT_TRUE(pagora.Settle());
   ASSERT_TRUE(pagora.Type(kFirstTextBox, L"粗体"));

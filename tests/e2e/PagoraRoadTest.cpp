@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <cwchar>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "tests/e2e/EbookCheck.h"
 #include "tests/e2e/EditingSteps.h"
 #include "tests/e2e/PagoraDriver.h"
+#include "tests/e2e/ProgramFolders.h"
 #include "tests/e2e/ReaderSettingsChecks.h"
 
 namespace {
@@ -31,32 +33,6 @@ constexpr UINT kCaptionOpen = 0x915;
 constexpr UINT kCaptionSaveAs = 0x917;
 constexpr wchar_t kSavePrompt[] = L"是否保存对文档的修改?";
 
-// Files in the program's per-instance temporary folders ("Temp<n>" in the common application data
-// folder), by folder.
-std::vector<std::wstring> ProgramTempFiles() {
-  wchar_t common[MAX_PATH] = L"";
-  ::SHGetSpecialFolderPathW(nullptr, common, CSIDL_COMMON_APPDATA, FALSE);
-  const std::wstring root = std::wstring(common) + L"\\Pagora\\";
-  std::vector<std::wstring> files;
-  WIN32_FIND_DATAW folder;
-  HANDLE folders = ::FindFirstFileW((root + L"Temp*").c_str(), &folder);
-  if (folders == INVALID_HANDLE_VALUE) return files;
-  do {
-    if (!(folder.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
-    const std::wstring dir = root + folder.cFileName + L"\\";
-    WIN32_FIND_DATAW file;
-    HANDLE found = ::FindFirstFileW((dir + L"*").c_str(), &file);
-    if (found == INVALID_HANDLE_VALUE) continue;
-    do {
-      if (!(file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(dir + file.cFileName);
-    } while (::FindNextFileW(found, &file));
-    ::FindClose(found);
-  } while (::FindNextFileW(folders, &folder));
-  ::FindClose(folders);
-  return files;
-}
-
-std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.rfind(L'\\') + 1); }
 
 // Song n of a music box's song text.
 AudioItem SongOfText(const CString& strText, int n) {
@@ -176,13 +152,14 @@ class PagoraRoad : public ::testing::TestWithParam<int> {
   }
 
   void CloseAndExpectTempFoldersEmptied() {
-    const std::vector<std::wstring> before = ProgramTempFiles();
+    const std::map<std::wstring, ULONGLONG> before = InstanceFolderFiles();
     EXPECT_FALSE(before.empty()) << "the program keeps its working copies in its temporary folder";
     ASSERT_NO_FATAL_FAILURE(CloseProgram(pagora_));
     // Only the folders this run wrote into count: a program that died elsewhere left its own.
-    for (const std::wstring& left : ProgramTempFiles())
-      for (const std::wstring& had : before)
-        EXPECT_NE(FolderOf(had), FolderOf(left)) << "left behind: " << testing::PrintToString(left);
+    for (const auto& left : InstanceFolderFiles())
+      for (const auto& had : before)
+        EXPECT_NE(FolderOf(had.first), FolderOf(left.first))
+            << "left behind: " << testing::PrintToString(left.first);
   }
 
   TestBookHost host_;

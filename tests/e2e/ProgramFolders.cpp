@@ -1,0 +1,52 @@
+#include "tests/e2e/ProgramFolders.h"
+
+#include <shlobj.h>
+
+std::wstring SpecialFolder(int csidl) {
+  wchar_t folder[MAX_PATH] = L"";
+  ::SHGetSpecialFolderPathW(nullptr, folder, csidl, FALSE);
+  return folder;
+}
+
+std::wstring ProgramDataFolder() { return SpecialFolder(CSIDL_COMMON_APPDATA) + L"\\Pagora"; }
+
+std::wstring InstanceFolder(int n) { return ProgramDataFolder() + L"\\Temp" + std::to_wstring(n) + L"\\"; }
+
+std::wstring TempBookFile() { return SpecialFolder(CSIDL_COMMON_DOCUMENTS) + L"\\PagoraTemp.efx"; }
+
+std::map<std::wstring, ULONGLONG> InstanceFolderFiles() {
+  const std::wstring root = ProgramDataFolder() + L"\\";
+  std::map<std::wstring, ULONGLONG> files;
+  WIN32_FIND_DATAW folder;
+  HANDLE folders = ::FindFirstFileW((root + L"Temp*").c_str(), &folder);
+  if (folders == INVALID_HANDLE_VALUE) return files;
+  do {
+    if (!(folder.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+    const std::wstring dir = root + folder.cFileName + L"\\";
+    WIN32_FIND_DATAW file;
+    HANDLE found = ::FindFirstFileW((dir + L"*").c_str(), &file);
+    if (found == INVALID_HANDLE_VALUE) continue;
+    do {
+      if (file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+      files[dir + file.cFileName] =
+          (ULONGLONG(file.ftLastWriteTime.dwHighDateTime) << 32) | file.ftLastWriteTime.dwLowDateTime;
+    } while (::FindNextFileW(found, &file));
+    ::FindClose(found);
+  } while (::FindNextFileW(folders, &folder));
+  ::FindClose(folders);
+  return files;
+}
+
+std::vector<std::wstring> FilesIn(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  HANDLE find = ::FindFirstFileW((folder + L"*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+  } while (::FindNextFileW(find, &found));
+  ::FindClose(find);
+  return names;
+}
+
+std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.rfind(L'\\') + 1); }
