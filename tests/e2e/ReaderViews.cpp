@@ -5,9 +5,7 @@
 
 namespace {
 
-constexpr int kMusicButton = 1022;
 constexpr int kTrackList = 1030;
-constexpr int kFirstPageButton = 5030;
 constexpr int kPageButtons = 10;
 constexpr int kListHeaderBottom = 21;  // the column header with the frame above it
 
@@ -37,20 +35,19 @@ bool ShowsPageColour(const ReaderDriver& reader, COLORREF colour, DWORD timeoutM
 int VisiblePageButtons(const ReaderDriver& reader) {
   int visible = 0;
   for (int k = 0; k < kPageButtons; ++k) {
-    HWND button = reader.Child(kFirstPageButton + k);
+    HWND button = reader.Child(ReaderDriver::kFirstPageButton + k);
     if (button && ::IsWindowVisible(button)) ++visible;
   }
   return visible;
 }
 
 bool PageButtonPressed(const ReaderDriver& reader, int k) {
-  HWND button = reader.Child(kFirstPageButton + k);
+  HWND button = reader.Child(ReaderDriver::kFirstPageButton + k);
   return button && ::SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 HWND OpenPlaylist(const ReaderDriver& reader) {
-  if (!reader.Click(kMusicButton)) return nullptr;
-  return reader.WaitForDialog(L"背景音乐", 30000);
+  return reader.OpenDialog(ReaderDriver::kMusicButton, L"背景音乐");
 }
 
 int PlaylistInkedLines(const ReaderDriver& reader, HWND playlist) {
