@@ -50,12 +50,6 @@ void InsertColumns(CLogListCtrl& list, const ListColumn (&columns)[N]) {
   }
 }
 
-// The panel's own list options on top of those the audio windows share.
-void SetUpPanelList(CLogListCtrl& list) {
-  list.m_bColumnDrag = FALSE;
-  list.m_bItemDrag = FALSE;
-}
-
 }  // namespace
 
 void FillSongCells(CLogListCtrl& list, int row, const AudioItem& item) {
@@ -126,6 +120,7 @@ BEGIN_MESSAGE_MAP(CKwAudioEditDlg, CKwDialog)
   ON_MESSAGE(NS_KwWinCtrl::WM_LOGLIST_KEYDOWN, &CKwAudioEditDlg::OnSongSelChanged)
   ON_MESSAGE(NS_KwWinCtrl::WM_LOGLIST_ITEMDBLCLK, &CKwAudioEditDlg::OnSongDblClk)
   ON_MESSAGE(NS_KwWinCtrl::WM_LOGLIST_ITEMDOWN, &CKwAudioEditDlg::OnSongItemDown)
+  ON_MESSAGE(NS_KwWinCtrl::WM_LOGLIST_EDITCELL, &CKwAudioEditDlg::OnCellEdit)
 END_MESSAGE_MAP()
 
 CKwAudioEditDlg::CKwAudioEditDlg() : CKwDialog(IDD_KW_AUDIOEDIT) {
@@ -158,10 +153,8 @@ BOOL CKwAudioEditDlg::OnInitDialog() {
                                             {L"年代", 60, true},  {L"专集", 60, true},  {L"备注", 100, true}};
   static const ListColumn kLyricColumns[] = {{L"", 20, false}, {L"时码", 80, true}, {L"歌词", 200, true}};
   CreateDialogList(m_listSongs, this, IDC_AUDIO_LISTPLACE, IDC_AUDIO_LIST);
-  SetUpPanelList(m_listSongs);
   InsertColumns(m_listSongs, kSongColumns);
   CreateDialogList(m_listLyrics, this, IDC_MUSICBOX_LYRICPLACE, IDC_MUSICBOX_LYRICS);
-  SetUpPanelList(m_listLyrics);
   InsertColumns(m_listLyrics, kLyricColumns);
 
   GetToolTip().SetToolText(&m_btnPlay, L"播放");
@@ -263,8 +256,10 @@ void CKwAudioEditDlg::StepSong(int nDelta) {
   PlayAfterSwitch(target);
 }
 
-// Makes `row` current and selected and plays it from its start.
+// Makes `row` current and selected and plays it from its start; a row without a song stays
+// out of it.
 void CKwAudioEditDlg::PlayAfterSwitch(int row) {
+  if (!Song(row)) return;
   SwitchSong(m_nCurSong, row);
   m_nCurSong = row;
   SelectOnlyRow(m_listSongs, row);
@@ -375,8 +370,11 @@ void CKwAudioEditDlg::OnDeleteMusic() {
       *index = -1;
   }
   m_listSongs.Invalidate();
-  if (row < 1 && m_listSongs.GetItemCount() == 0) {
+  if (m_listSongs.GetItemCount() == 0) {
+    // No song left: none is current and no lines are shown for one.
     m_nCurSong = -1;
+    m_listLyrics.DeleteAllItems();
+    m_listLyrics.Invalidate();
     return;
   }
   const int next = row < 1 ? 0 : row - 1;
@@ -492,6 +490,14 @@ LRESULT CKwAudioEditDlg::OnSongItemDown(WPARAM, LPARAM) {
   m_listLyrics.Invalidate();
   m_nCurSong = -1;
   return -1;
+}
+
+LRESULT CKwAudioEditDlg::OnCellEdit(WPARAM wParam, LPARAM lParam) {
+  // A time code or lyric typed into its cell changes the book like every other lyric command.
+  constexpr WPARAM kCommitted = 3;
+  if (wParam == kCommitted && lParam == reinterpret_cast<LPARAM>(&m_listLyrics.GetEditInfo()))
+    MarkAudioBookModified();
+  return 0;
 }
 
 void CKwAudioEditDlg::SwitchSong(int nOld, int nNew) {

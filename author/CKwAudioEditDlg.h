@@ -75,6 +75,7 @@ class CKwAudioEditDlg : public NS_KwWinCtrl::CKwDialog {
   afx_msg LRESULT OnSongSelChanged(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSongDblClk(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSongItemDown(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnCellEdit(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -75,6 +75,7 @@ BEGIN_MESSAGE_MAP(CKwToolBarDlg, NS_KwWinCtrl::CKwChildDialog)
   ON_BN_CLICKED(IDC_CHK_ITALIC, &CKwToolBarDlg::OnItalic)
   ON_BN_CLICKED(IDC_CHK_UNDERLINE, &CKwToolBarDlg::OnUnderline)
   ON_BN_CLICKED(IDC_CHK_MIDDLE, &CKwToolBarDlg::OnMiddle)
+  ON_BN_CLICKED(IDC_CHK_STRIKEOUT, &CKwToolBarDlg::OnStrikeOut)
   ON_BN_CLICKED(IDC_BTN_INSERTTEXT, &CKwToolBarDlg::OnInsertText)
   ON_BN_CLICKED(IDC_BTN_CUT, &CKwToolBarDlg::OnCut)
   ON_BN_CLICKED(IDC_BTN_COPY, &CKwToolBarDlg::OnCopy)
@@ -382,6 +383,11 @@ void CKwToolBarDlg::OnMiddle() {
   CPagoraApp& app = GetPagoraApp();
   app.curFormat.bCentered = m_chkMiddle.GetChecked() ? 1 : 0;
   if (CPagoraAreaDlg* pCanvas = Canvas()) pCanvas->ApplyCentred(app.curFormat.bCentered);
+}
+
+// The strike-out changes no text; like every formatting tool it gives the keys back to the box.
+void CKwToolBarDlg::OnStrikeOut() {
+  if (CPagoraAreaDlg* pCanvas = Canvas()) pCanvas->FocusActiveTextBox();
 }
 
 void CKwToolBarDlg::OnInsertText() {

@@ -72,6 +72,7 @@ class CKwToolBarDlg : public NS_KwWinCtrl::CKwChildDialog {
   afx_msg void OnItalic();
   afx_msg void OnUnderline();
   afx_msg void OnMiddle();
+  afx_msg void OnStrikeOut();
   afx_msg void OnInsertText();
   afx_msg void OnCut();
   afx_msg void OnCopy();

@@ -14,6 +14,7 @@ using std::min;
 
 #include "author/CPagoraDlg.h"
 #include "author/ProgramTypes.h"
+#include "book/BookStorage.h"
 #include "book/InstanceFolder.h"
 #include "book/NewBook.h"
 #include "book/ScaledUnits.h"
@@ -91,6 +92,8 @@ BOOL CPagoraApp::InitInstance() {
 }
 
 int CPagoraApp::ExitInstance() {
+  // A worker still writing reads the temporary folder's working copies and reports to the host.
+  WaitForBookSave();
   ::CoUninitialize();
   NS_KwWinCtrl::RemoveScrollApiHooks();
   DeleteFolderFiles(strTempDir);

@@ -13,6 +13,7 @@
 #include "author/CKwAuthorDlg.h"
 #include "author/CPagoraDlg.h"
 #include "author/CPagoraTypeDlg.h"
+#include "book/BookFile.h"
 #include "book/BookStorage.h"
 #include "book/MediaFiles.h"
 #include "book/NewBook.h"
@@ -100,6 +101,8 @@ BookPage* CPagoraAreaDlg::PageAt(int nSection, int nIndex) const {
 }
 
 void CPagoraAreaDlg::ShowPage(int nSection, int nIndex) {
+  // A page that does not exist is never shown: the shown page stays as it is.
+  if (!PageAt(nSection, nIndex)) return;
   FlushPage();
   if (CPagoraDlg* pMain = GetPagoraApp().pMainDlg)
     TurnToPage(m_nSection, nSection, m_nPage, nIndex, &pMain->m_scrollPanel.navBar);
@@ -182,15 +185,12 @@ LRESULT CPagoraAreaDlg::OnTextBoxRequest(WPARAM wParam, LPARAM) {
   switch (wParam) {
     case kBoxNewDocument:
       NewDocument();
-      if (pMain) pMain->UpdateTitle();
       break;
     case kBoxOpenDocument:
       OpenDocument();
-      if (pMain) pMain->UpdateTitle();
       break;
     case kBoxSaveDocument:
       SaveDocument();
-      if (pMain) pMain->UpdateTitle();
       break;
     case kBoxPreviousPage:
       if (pMain) pMain->m_scrollPanel.navBar.PreviousPage();
@@ -361,14 +361,16 @@ void CPagoraAreaDlg::OnPaint() {
 BOOL CPagoraAreaDlg::OnEraseBkgnd(CDC*) { return TRUE; }
 
 BOOL CPagoraAreaDlg::QuerySaveChanges() {
-  // A running save decides the modified flag when it ends (a failed one marks the book again).
+  // A running save or publish ends first: a save decides the modified flag when it ends (a failed
+  // one marks the book again), and a publish still reads the book's working copies.
   WaitForBookSave();
   BookDocument& doc = GetPagoraApp().doc;
   if (!doc.bModified) return TRUE;
   switch (AfxMessageBox(L"是否保存对文档的修改?", MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES:
-      // A save that did not start (cancelled, busy) keeps the changes: the operation stops.
-      if (!SaveBook(doc, 0)) return FALSE;
+      // The save of the save command, so the shown page's edits go with it. One that did not
+      // start (cancelled, busy) keeps the changes: the operation stops.
+      if (!SaveDocument()) return FALSE;
       WaitForBookSave();
       return TRUE;
     case IDNO:
@@ -392,6 +394,8 @@ void CPagoraAreaDlg::NewDocument() {
   // The old book's tracks and songs leave with it.
   if (pMain) pMain->m_dlgToolBar.m_dlgBkAudio.ClearMusicList();
   m_dlgMusicBox.ClearMusicBox();
+  if (pMain) pMain->ShowCoverNavigation();
+  ShowBookTitle();
 }
 
 void CPagoraAreaDlg::OpenDocument() {
@@ -403,7 +407,21 @@ void CPagoraAreaDlg::OpenDocument() {
   // Whatever the old book left unsaved stays out of the new one: its cover is never flushed into
   // the loaded book's cover.
   GetPagoraApp().doc.bModified = 0;
-  LoadBook(GetPagoraApp().doc, dialog.GetPathName());
+  const CString strPath = dialog.GetPathName();
+  int nRead = 0;
+  if (!LoadBook(GetPagoraApp().doc, strPath, &nRead)) ReportUnopenedBook(strPath, nRead);
+  ShowBookTitle();
+}
+
+void CPagoraAreaDlg::ReportUnopenedBook(const CString& strPath, int nRead) {
+  const CString strWhy = nRead == kBookPicturesTooLarge
+                             ? L"书籍中的图片过大，内存不足以装载。"
+                             : L"文件无法读取，或不是Pagora书籍文件，或已损坏。";
+  AfxMessageBox(L"无法打开文件\n" + strPath + L"\n" + strWhy, MB_OK | MB_ICONWARNING);
+}
+
+void CPagoraAreaDlg::ShowBookTitle() {
+  if (CPagoraDlg* pMain = GetPagoraApp().pMainDlg) pMain->UpdateTitle();
 }
 
 int CPagoraAreaDlg::SaveWithFlag(int bSaveAs) {
@@ -416,6 +434,7 @@ int CPagoraAreaDlg::SaveWithFlag(int bSaveAs) {
   // A started save owns the flag (cleared now, set again if it fails); one that did not start
   // leaves the book as marked as it was.
   if (!nResult) doc.bModified = bWasModified;
+  ShowBookTitle();
   return nResult;
 }
 

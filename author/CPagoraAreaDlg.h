@@ -21,8 +21,8 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   CPagoraAreaDlg();
   ~CPagoraAreaDlg() override;
 
-  // Flushes the shown page, then builds and paints page `index` of `section`. An index that names
-  // no page leaves the old children destroyed and the shown position unchanged.
+  // Flushes the shown page, then builds and paints page `index` of `section`. A position that
+  // names no page changes nothing: the shown page stays with its children.
   void ShowPage(int nSection, int nIndex);
   // Writes the children back into the shown page; only while the book is marked modified.
   void FlushPage();
@@ -41,8 +41,9 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   // Paints the shown page of the section on the target through a memory bitmap.
   void PaintBook(CDC* pTarget, int nSection);
 
-  // The close, open and new commands' question: TRUE when the caller may go on (the book was not
-  // modified, the user said no, or the save the user asked for has finished).
+  // The close, open and new commands' question, asked once a running save or publish has ended:
+  // TRUE when the caller may go on (the book was not modified, the user said no, or the save the
+  // user asked for, of what the canvas shows, has finished).
   BOOL QuerySaveChanges();
   // A new book of the type the book type dialog gives; a cancelled question or dialog keeps the
   // book.
@@ -121,6 +122,10 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   void CreateFooters(int nIndex);
   void DestroyFooters();
   int SaveWithFlag(int bSaveAs);
+  // The message box naming a book file that did not open and why (nRead as LoadBook gave it).
+  void ReportUnopenedBook(const CString& strPath, int nRead);
+  // The main window's caption names the book's file.
+  void ShowBookTitle();
   // Loads a file into image element j of the shown page and, when asked, copies the picture into
   // the page's image j; nothing for an element the page lacks.
   void LoadImageElement(size_t j, const CString& strPath, bool bCopyToPage);

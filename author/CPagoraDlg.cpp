@@ -147,19 +147,16 @@ LRESULT CPagoraDlg::OnCaptionNew(WPARAM, LPARAM) {
 
 LRESULT CPagoraDlg::OnCaptionOpen(WPARAM, LPARAM) {
   m_dlgArea.OpenDocument();
-  UpdateTitle();
   return 0;
 }
 
 LRESULT CPagoraDlg::OnCaptionSave(WPARAM, LPARAM) {
   m_dlgArea.SaveDocument();
-  UpdateTitle();
   return 0;
 }
 
 LRESULT CPagoraDlg::OnCaptionSaveAs(WPARAM, LPARAM) {
   m_dlgArea.SaveDocumentAs();
-  UpdateTitle();
   return 0;
 }
 
@@ -178,10 +175,7 @@ LRESULT CPagoraDlg::OnCaptionHelp(WPARAM, LPARAM) {
   return 0;
 }
 
-void CPagoraDlg::OnFileNew() {
-  m_dlgArea.NewDocument();
-  UpdateTitle();
-}
+void CPagoraDlg::OnFileNew() { m_dlgArea.NewDocument(); }
 void CPagoraDlg::OnFileOpen() { m_dlgArea.OpenDocument(); }
 void CPagoraDlg::OnFileSave() { m_dlgArea.SaveDocument(); }
 void CPagoraDlg::OnFileSaveAs() { m_dlgArea.SaveDocumentAs(); }

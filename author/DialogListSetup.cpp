@@ -15,6 +15,10 @@ void CreateDialogList(NS_KwWinCtrl::CLogListCtrl& list, CWnd* pParent, UINT nPla
   list.m_bResizing = TRUE;
   list.m_bHeaderSort = FALSE;
   list.m_bMultiSelect = FALSE;
+  // Rows and columns stand for the owner's data in its order: a drag would reorder the list
+  // under it.
+  list.m_bColumnDrag = FALSE;
+  list.m_bItemDrag = FALSE;
   list.m_nVScrollWidth = 15;
   list.m_nHScrollHeight = 15;
 }

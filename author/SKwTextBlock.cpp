@@ -268,8 +268,8 @@ void SKwTextBlock::MoveCaretDown(POINT& pt) {
   }
 }
 
-void SKwTextBlock::InsertChar(POINT& pt, CharItem record) {
-  MarkModified();
+bool SKwTextBlock::InsertChar(POINT& pt, CharItem record) {
+  std::vector<CharItem> before = chars;
   size_t c = 0;
   // An empty text (possible from a book file) takes the character at index 0.
   if (HitTest(pt, c)) {
@@ -277,30 +277,51 @@ void SKwTextBlock::InsertChar(POINT& pt, CharItem record) {
     record.rcBox.left = chars[c].rcBox.left;
     record.rcBox.right = record.rcBox.left + nWidth;
   }
+  // The format may come from a selected character; what is typed is not selected.
+  record.bSelected = 0;
   if (record.ch == L'\r') {
     record.ch = L'\n';
     // Enter at a paragraph's end gives its line end the current format.
     if (c < chars.size() && IsLineEnd(chars[c])) chars[c] = record;
   }
   chars.insert(chars.begin() + static_cast<std::ptrdiff_t>(c), record);
+  if (!KeepIfFits(std::move(before))) return false;
   ReflowTextBox(c);
   SetCaretToChar(c + 1 < chars.size() ? c + 1 : c, pt, true);
+  return true;
 }
 
-void SKwTextBlock::InsertText(POINT& pt, const CString& strText) {
-  MarkModified();
+bool SKwTextBlock::InsertText(POINT& pt, const CString& strText) {
+  std::vector<CharItem> before = chars;
   size_t c = 0;
   HitTest(pt, c);
   const size_t nLength = static_cast<size_t>(strText.GetLength());
   for (size_t i = 0; i < nLength; ++i) {
     CharItem record = *m_env.pCurFormat;
     record.ch = StoredChar(strText[static_cast<int>(i)]);
+    record.bSelected = 0;
     const SIZE size = Measure(record);
     record.rcBox = RECT{0, 0, size.cx, size.cy};
     chars.insert(chars.begin() + static_cast<std::ptrdiff_t>(c + i), record);
   }
+  if (!KeepIfFits(std::move(before))) return false;
   ReflowTextBox(c);
   SetCaretToChar(c + nLength, pt, true);
+  return true;
+}
+
+bool SKwTextBlock::KeepIfFits(std::vector<CharItem> before) {
+  // Laid out on a copy: the layout cuts what does not fit, and nothing the user wrote is cut.
+  std::vector<CharItem> trial = chars;
+  if (PlaceTextLines(trial, 0, style, client.right - client.left, client.bottom - client.top,
+                     m_env.fScale)
+          .bFits) {
+    MarkModified();
+    return true;
+  }
+  chars = std::move(before);
+  MessageBeep(MB_OK);
+  return false;
 }
 
 void SKwTextBlock::DeleteSelection(POINT& pt) {

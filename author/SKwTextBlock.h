@@ -69,8 +69,10 @@ public:
     void MoveCaretToLineEnd(POINT& pt);
     void MoveCaretToTextEnd(POINT& pt);
 
-    void InsertChar(POINT& pt, CharItem record);
-    void InsertText(POINT& pt, const CString& strText);
+    // Typed or pasted characters, never selected, at the caret. An insertion that would push
+    // text out of the box is refused whole with a beep: text and caret stay. False then.
+    bool InsertChar(POINT& pt, CharItem record);
+    bool InsertText(POINT& pt, const CString& strText);
     void DeleteSelection(POINT& pt);
     void DeleteBackward(POINT& pt);
     void DeleteForward(POINT& pt);
@@ -113,6 +115,9 @@ private:
     size_t ParagraphStart(size_t nIndex) const;
     SIZE Measure(const CharItem& item) const;
     void MarkModified();
+    // Keeps the edited characters and marks the book when they all fit the box; otherwise the
+    // characters become `before` again and the user hears a beep. True when kept.
+    bool KeepIfFits(std::vector<CharItem> before);
     size_t LastIndex() const { return chars.size() - 1; }
 
     TextBlockEnv m_env;

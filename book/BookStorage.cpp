@@ -24,9 +24,6 @@ const BookPathRequest kPublishRequest = {
 
 const wchar_t kSavingText[] = L"\u6B63\u5728\u4FDD\u5B58\u4E2D...";   // "正在保存中..."
 const wchar_t kLoadingText[] = L"\u6B63\u5728\u88C5\u8F7D\u4E2D...";  // "正在装载中..."
-// "书籍图片过大，无法打开": the book's pictures would not fit in memory.
-const wchar_t kPicturesTooLargeText[] =
-    L"\u4E66\u7C4D\u56FE\u7247\u8FC7\u5927\uFF0C\u65E0\u6CD5\u6253\u5F00";
 
 // What a worker needs; it owns the job and deletes it when it ends.
 struct BookJob {
@@ -37,9 +34,8 @@ struct BookJob {
   BookDocument* pDoc;        // the live document: only its busy and modified flags are touched
 };
 
-// The worker that runs now or ran last, and whether it saves. User-interface thread only.
+// The worker that runs now or ran last. User-interface thread only.
 HANDLE g_hWorker = nullptr;
-bool g_bWorkerSaves = false;
 
 // The flags are plain ints of the document that the worker changes while the user-interface
 // thread may read them.
@@ -65,7 +61,7 @@ BOOL MoveIntoPlace(const CString& strSource, const CString& strTarget) {
 
 // Starts the worker suspended so that its handle can be kept (its thread object deletes
 // itself when it ends) before it runs.
-BOOL StartWorker(AFX_THREADPROC pfnWorker, BookJob* pJob, bool bSaves) {
+BOOL StartWorker(AFX_THREADPROC pfnWorker, BookJob* pJob) {
   CWinThread* pThread =
       AfxBeginThread(pfnWorker, pJob, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
   if (!pThread) return FALSE;
@@ -74,16 +70,15 @@ BOOL StartWorker(AFX_THREADPROC pfnWorker, BookJob* pJob, bool bSaves) {
                   SYNCHRONIZE, FALSE, 0);
   if (g_hWorker) CloseHandle(g_hWorker);
   g_hWorker = hWorker;
-  g_bWorkerSaves = bSaves;
   pThread->ResumeThread();
   return TRUE;
 }
 
 // Starts a worker on a job for the document, which the caller has marked busy; on failure the
 // busy flag and the status text are taken back.
-int RunJob(AFX_THREADPROC pfnWorker, std::unique_ptr<BookJob> pJob, bool bSaves) {
+int RunJob(AFX_THREADPROC pfnWorker, std::unique_ptr<BookJob> pJob) {
   BookDocument& doc = *pJob->pDoc;
-  if (!StartWorker(pfnWorker, pJob.get(), bSaves)) {
+  if (!StartWorker(pfnWorker, pJob.get())) {
     SetFlag(doc.bBusy, 0);
     GetBookHost().SetStatusText(L"");
     return 0;
@@ -194,7 +189,7 @@ int SaveBook(BookDocument& doc, int bSaveAs) {
   // that mark must stand.
   const int bWasModified = GetFlag(doc.bModified);
   SetFlag(doc.bModified, 0);
-  if (!RunJob(SaveBookThread, std::move(pJob), true)) {
+  if (!RunJob(SaveBookThread, std::move(pJob))) {
     SetFlag(doc.bModified, bWasModified);
     return 0;
   }
@@ -207,16 +202,17 @@ UINT SaveBookThread(LPVOID pParam) {
   return 0;
 }
 
-int LoadBook(BookDocument& doc, const CString& strPath) {
+int LoadBook(BookDocument& doc, const CString& strPath, int* pnRead) {
   WaitForBookSave();
+  if (pnRead) *pnRead = 0;
   if (GetFlag(doc.bBusy)) return 0;
   SetFlag(doc.bBusy, 1);
   BookHost& host = GetBookHost();
   host.SetStatusText(kLoadingText);
   const int nRead = ReadBookFile(doc, strPath);
+  if (pnRead) *pnRead = nRead;
   SetFlag(doc.bBusy, 0);
-  // A book refused for its size says so; every other refusal passes without a word.
-  host.SetStatusText(nRead == kBookPicturesTooLarge ? kPicturesTooLargeText : L"");
+  host.SetStatusText(L"");
   if (nRead != 1) return 0;
   host.RefreshViews();
   return 1;
@@ -244,7 +240,7 @@ int PublishBook(BookDocument& doc) {
   doc.strTempPath = strTempBook;
   SetFlag(doc.bBusy, 1);
   GetBookHost().SetStatusText(kSavingText);
-  if (RunJob(PublishBookThread, std::move(pJob), false)) return 1;
+  if (RunJob(PublishBookThread, std::move(pJob))) return 1;
   DeleteFileW(strReaderCopy);
   return 0;
 }
@@ -286,5 +282,5 @@ int PutBookResource(DWORD dwSize, LPCWSTR pszTarget, int nId, LPCWSTR pszDataPat
 CString PublishTempBookPath() { return PublishTempFolder() + L"PagoraTemp.efx"; }
 
 void WaitForBookSave() {
-  if (g_hWorker && g_bWorkerSaves) AfxWaitForThread(g_hWorker);
+  if (g_hWorker) AfxWaitForThread(g_hWorker);
 }

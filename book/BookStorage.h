@@ -17,11 +17,12 @@ int SaveBook(BookDocument& doc, int bSaveAs);
 // beside the target, scrambles it and only then puts it in the target's place.
 UINT SaveBookThread(LPVOID pParam);
 
-// Opens the book file at the path after any running save has finished: reads it without writing
-// it (a scrambled file is restored in memory), then refreshes the host's views. 1 = opened;
-// 0 = busy (a publish runs) or not a readable book file, and then the document is as it was.
-// A book refused because its pictures would not fit in memory leaves a status text saying so.
-int LoadBook(BookDocument& doc, const CString& strPath);
+// Opens the book file at the path after any running save or publish has finished: reads it
+// without writing it (a scrambled file is restored in memory), then refreshes the host's views.
+// 1 = opened; 0 = busy or refused, and then the document is as it was. *pnRead, when given,
+// receives ReadBookFile's result (0 when busy), which tells why a book was refused; telling the
+// user is the caller's business.
+int LoadBook(BookDocument& doc, const CString& strPath, int* pnRead = nullptr);
 
 // Asks for the target program, copies the reader program of the book's type next to it and
 // starts the publish worker. 1 = started; 0 = cancelled, busy, or the reader could not be copied
@@ -46,9 +47,10 @@ int PutBookResource(DWORD dwSize, LPCWSTR pszTarget, int nId, LPCWSTR pszDataPat
 // application data folder.
 CString PublishTempBookPath();
 
-// Waits until a running save has finished, handling messages sent to this thread meanwhile (the
-// worker's status text is such a message). Closing the program, a new book and opening one call
-// it first, so no save is cut off and a failed one still shows as unsaved changes.
+// Waits until a running save or publish has finished, handling messages sent to this thread
+// meanwhile (the worker's status text is such a message). Closing the program, a new book and
+// opening one call it first, so no save or publish is cut off (a publish reads the book's working
+// copies in the program's temporary folder) and a failed save still shows as unsaved changes.
 void WaitForBookSave();
 
 // Resource id of the book resource of a published e-book (a resource id, so a macro as the

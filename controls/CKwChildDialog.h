@@ -19,6 +19,10 @@ class CKwChildDialog : public CDialog {
   ~CKwChildDialog() override;
 
   BOOL OnInitDialog() override;
+  // A panel is part of its window and never ends itself: Enter and Escape (the dialog's
+  // default OK and Cancel) leave it as it is.
+  void OnOK() override {}
+  void OnCancel() override {}
   // A copy of the brush becomes the background (the caller keeps its brush) and the panel
   // repaints at once; NULL changes nothing.
   void SetBkBrush(CBrush* pBrush);

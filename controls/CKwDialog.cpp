@@ -212,6 +212,14 @@ void CKwDialog::CreateToolBarTips() {
   }
 }
 
+void CKwDialog::OnOK() {
+  if (!(GetStyle() & WS_CHILD)) CDialog::OnOK();
+}
+
+void CKwDialog::OnCancel() {
+  if (!(GetStyle() & WS_CHILD)) CDialog::OnCancel();
+}
+
 BOOL CKwDialog::PreTranslateMessage(MSG* pMsg) {
   if (m_toolTip.m_hWnd) m_toolTip.RelayEvent(pMsg);
   if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP) && pMsg->wParam == VK_RETURN &&

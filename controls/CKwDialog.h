@@ -44,6 +44,10 @@ class CKwDialog : public CDialog {
 
   BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // A dialog placed inside another window (WS_CHILD) is a panel of it and never ends itself:
+  // Enter and Escape (the default OK and Cancel) end only a top-level dialog.
+  void OnOK() override;
+  void OnCancel() override;
 
   // Paints the whole non-client frame into a DC of the whole window.
   virtual void DrawFrame(CDC* pDC);

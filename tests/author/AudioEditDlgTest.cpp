@@ -4,6 +4,7 @@
 
 #include "author/CKwAudioEditDlg.h"
 #include "book/NewBook.h"
+#include "controls/CKwEdit.h"
 #include "controls/KwMessages.h"
 #include "author/AudioWindowParts.h"
 #include "book/SongText.h"
@@ -91,6 +92,11 @@ TEST_F(AudioEditDlgTest, ListsAndButtonsAreSetUp) {
   EXPECT_EQ(kAudioButtonFill, panel.m_btnNext.m_crFill);
   EXPECT_TRUE(panel.m_wndAnim.IsWindowVisible());
   EXPECT_NE(nullptr, panel.m_player.pSeeking);
+  // The rows and columns are the page's songs and lines in their order: none is dragged.
+  for (const CLogListCtrl* list : {&panel.m_listSongs, &panel.m_listLyrics}) {
+    EXPECT_FALSE(list->m_bColumnDrag);
+    EXPECT_FALSE(list->m_bItemDrag);
+  }
 }
 
 TEST_F(AudioEditDlgTest, SongTitlesComeFromNamesAndTags) {
@@ -212,6 +218,52 @@ TEST_F(AudioEditDlgTest, LyricCommandsStampShiftAndDeleteLines) {
     EXPECT_EQ(L"请选择歌曲中的一行!", ClickForMessage(id)) << id;
   for (UINT id : {IDC_AUDIO_PLAY, IDC_MUSICBOX_PREV, IDC_MUSICBOX_NEXT, IDC_AUDIO_DELETE})
     EXPECT_EQ(L"请选择一行!", ClickForMessage(id)) << id;
+}
+
+// A time code or lyric typed into its cell is a change of the book: close, new and open ask.
+TEST_F(AudioEditDlgTest, ACommittedLyricCellMarksTheBookAndACancelledOneDoesNot) {
+  panel.AddSongs({Wave(L"song.wav", 100).c_str()});
+  Lines(0, L"[00:01.00]old\n");
+  Reload();
+  for (int column : {1, 2}) {
+    for (BOOL bCommit : {FALSE, TRUE}) {
+      SCOPED_TRACE(testing::Message() << "column " << column << " commit " << bCommit);
+      theApp.doc.bModified = 0;
+      ASSERT_TRUE(panel.m_listLyrics.EditItem(0, column));
+      ASSERT_NE(nullptr, panel.m_listLyrics.GetEditEditor());
+      panel.m_listLyrics.GetEditEditor()->SetWindowText(column == 1 ? L"[00:02.00]" : L"new");
+      panel.m_listLyrics.EndReportEdit(bCommit);
+      EXPECT_EQ(bCommit, theApp.doc.bModified);
+    }
+  }
+  panel.WriteMusicBoxAudio();
+  ASSERT_EQ(1u, Songs()[0].lyric.arrLines.size());
+  EXPECT_EQ(L"[00:02.00]", std::wstring(Songs()[0].lyric.arrLines[0].strTag));
+  EXPECT_EQ(L"new", std::wstring(Songs()[0].lyric.arrLines[0].strText));
+}
+
+// Deleting every song, even the one playing, leaves no current song and no lines: the song
+// added next starts without the deleted song's lines, also after the deleted one stops.
+TEST_F(AudioEditDlgTest, AnEmptySongListHasNoCurrentSongAndNoLines) {
+  panel.AddSongs({Wave(L"gone.wav", 600).c_str()});
+  Lines(0, L"[00:00.10]gone\n");
+  Reload();
+  Click(IDC_AUDIO_PLAY);
+  ASSERT_TRUE(panel.IsPlaying());
+  Click(IDC_AUDIO_DELETE);
+  EXPECT_TRUE(Songs().empty());
+  EXPECT_EQ(-1, panel.m_nCurSong);
+  EXPECT_EQ(0, panel.m_listLyrics.GetItemCount());
+  panel.m_wndAnim.m_bAnimate = FALSE;  // no frames: the ticks keep time under emulation too
+  ASSERT_TRUE(PumpUntil([&] { return !panel.IsPlaying(); }));
+  EXPECT_EQ(-1, panel.m_nCurSong);
+  EXPECT_EQ(0, panel.m_listLyrics.GetItemCount());
+
+  panel.AddSongs({Wave(L"next.wav", 100).c_str()});
+  EXPECT_EQ(0, panel.m_listLyrics.GetItemCount());
+  panel.WriteMusicBoxAudio();
+  ASSERT_EQ(1u, Songs().size());
+  EXPECT_TRUE(Songs()[0].lyric.arrLines.empty());
 }
 
 TEST_F(AudioEditDlgTest, LinesGoBackOnlyIntoTheSongTheyCameFrom) {

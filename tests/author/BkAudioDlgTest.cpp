@@ -46,6 +46,9 @@ TEST_F(BkAudioDlgTest, TemplateHidesTheStopButtonAndShowsTheTrackColumn) {
   EXPECT_EQ(L"曲目", std::wstring(dlg.lstTracks.GetColumnText(0)));
   EXPECT_EQ(100, dlg.SendDlgItemMessage(IDC_AUDIO_SLIDER, TBM_GETRANGEMAX));
   EXPECT_NE(nullptr, dlg.player.pGraph);
+  // The rows are the book's tracks in their order: neither rows nor columns are dragged.
+  EXPECT_FALSE(dlg.lstTracks.m_bItemDrag);
+  EXPECT_FALSE(dlg.lstTracks.m_bColumnDrag);
 }
 
 TEST_F(BkAudioDlgTest, AddsAppendInOrderSelectingTheLastAndDeletesSelectTheRowBefore) {

@@ -216,6 +216,22 @@ TEST_F(Palette, AClickChecksOneCellAndRepaintsTheOwnersPreview) {
   EXPECT_EQ(3, owner.nInvalidated);
 }
 
+// Inside the background dialog the palette is a panel: Enter or Escape after a cell, which the
+// palette's dialog handling turns into its OK or Cancel, leave it shown.
+TEST_F(Palette, EnterOrEscapeAfterACellKeepsThePaletteShown) {
+  for (WPARAM key : {VK_ESCAPE, VK_RETURN}) {
+    const HWND cell = palette.arrCells[7].m_hWnd;
+    ::SendMessageW(cell, BM_CLICK, 0, 0);
+    ::SetFocus(cell);
+    MSG msg = {cell, WM_KEYDOWN, key, 1, 0, {0, 0}};
+    palette.PreTranslateMessage(&msg);
+    palette.SendMessage(WM_COMMAND, key == VK_ESCAPE ? IDCANCEL : IDOK, 0);
+    MSG pending;
+    while (::PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&pending);
+    EXPECT_TRUE(palette.IsWindowVisible()) << key;
+  }
+}
+
 TEST_F(Palette, SelectColorOfATableColourChecksItsCell) {
   palette.SelectColor(0xFFF6EA);
   EXPECT_TRUE(palette.arrCells[70].GetChecked());
@@ -559,6 +575,10 @@ TEST_F(Catalog, AShortTextOpensAnEmptyListAndCancelKeepsTheText) {
   CKwIndexEditDlg dialog(Doc(), &parent);
   ModalScript script;
   script.On(L"目录编辑", [&](HWND w) {
+    // OK reads the page from column 0 and the title from column 1 of each row in its order:
+    // neither columns nor rows are dragged.
+    EXPECT_FALSE(dialog.lstEntries.m_bColumnDrag);
+    EXPECT_FALSE(dialog.lstEntries.m_bItemDrag);
     EXPECT_EQ(0, dialog.lstEntries.GetItemCount());
     dialog.InsertCatalogRow(3, L"Three");
     ClickButton(w, IDCANCEL);

@@ -545,6 +545,65 @@ TEST_F(TextBoxWindows, BoxesShowDottedFramesCharactersAndLineEndMarks) {
   EXPECT_TRUE(SaveSampleScreenshot(shot, L"text-boxes.bmp"));
 }
 
+// A click inside a selection loads the format of a selected character; what is typed or pasted
+// after it is never born selected, so the next key does not delete it.
+TEST_F(TextBoxWindows, TextTypedOrPastedAfterAClickInTheSelectionIsKept) {
+  ShowContent();
+  const HWND hBox = BoxWnd(0);  // "ab\ncd\n"
+  const size_t nBefore = Text(0).size();
+  Box(0)->m_block.ToggleSelectAll();
+  Click(hBox, POINT{11, 10});
+  Type(hBox, L"xy");
+  EXPECT_NE(std::wstring::npos, Text(0).find(L"xy")) << Text(0);
+  EXPECT_EQ(nBefore + 2, Text(0).size());
+  EXPECT_EQ(L"", Selected(0));
+
+  PutClipboardBytes(hBox, {'P', 'Q', 0});
+  Box(0)->m_block.ToggleSelectAll();
+  Click(hBox, POINT{11, 10});
+  ::SendMessageW(hBox, WM_COMMAND, ID_EDIT_PASTE, 0);
+  Type(hBox, L"z");
+  EXPECT_NE(std::wstring::npos, Text(0).find(L"PQz")) << Text(0);
+  EXPECT_EQ(nBefore + 5, Text(0).size());
+}
+
+// An insertion that would push text out of a full box is refused whole, wherever it is made: the
+// text and the caret stay and the book is not marked; nothing the user wrote is cut.
+TEST_F(TextBoxWindows, AnInsertionThatWouldNotFitIsRefusedWhole) {
+  ShowContent();
+  const HWND hBox = BoxWnd(0);
+  CString strRest;
+  Box(0)->m_block.FillFromText(CString(L'W', 400), strRest);
+  ASSERT_FALSE(strRest.IsEmpty());
+  const int nKept = 400 - strRest.GetLength();
+  // The full box once more, its last character one that a cut would take first.
+  Box(0)->m_block.FillFromText(CString(L'W', nKept - 1) + L"E", strRest);
+  ASSERT_TRUE(strRest.IsEmpty());
+  const std::wstring full = Text(0);
+  ::RedrawWindow(parent.m_hWnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  PutClipboardBytes(hBox, {'W', 'W', 0});
+  for (size_t nAt : {size_t(3), full.size() - 1}) {
+    SCOPED_TRACE(testing::Message() << "before character " << nAt);
+    theApp.doc.bModified = 0;
+    CaretBefore(0, nAt);
+    const POINT caret = Box(0)->m_ptCaret;
+    Type(hBox, L"W");
+    Type(hBox, L"\r");
+    ::SendMessageW(hBox, WM_COMMAND, ID_EDIT_PASTE, 0);
+    EXPECT_EQ(full, Text(0));
+    EXPECT_EQ(caret.x, Box(0)->m_ptCaret.x);
+    EXPECT_EQ(caret.y, Box(0)->m_ptCaret.y);
+    EXPECT_EQ(0, theApp.doc.bModified);
+  }
+  ::UpdateWindow(canvas.m_hWnd);
+  RECT shot;
+  ::GetWindowRect(canvas.m_hWnd, &shot);
+  shot.right = shot.left + 280;
+  shot.bottom = shot.top + 280;
+  EXPECT_TRUE(SaveSampleScreenshot(shot, L"full-text-box-refused.bmp"));
+}
+
 // On a page painted in its colour a multi-line box repaints what moved at once, clearing the part
 // of a line its text no longer covers; elsewhere it leaves the repainting to the canvas.
 TEST_F(TextBoxWindows, EditsShowAtOnceOnAColouredPageAndAreInvalidatedOtherwise) {

@@ -11,6 +11,7 @@
 
 #include "author/CHyperLink.h"
 #include "author/CKwFlashEditWnd.h"
+#include "author/CKwNavgDlg.h"
 #include "author/CKwPageBackDlg.h"
 #include "author/CKwPageFootWnd.h"
 #include "author/CKwScrollPanel.h"
@@ -795,6 +796,75 @@ TEST_F(MainWindowTools, ClipboardButtonsWorkOnTheActiveBox) {
   Click(IDC_BTN_PASTE);
   EXPECT_STREQ(L"abcabc", Text(1));
   EXPECT_EQ(::GetFocus(), Box(1).m_hWnd);
+}
+
+// New replaces the navigation of the old book: a five-page album gives way to a picture story of
+// one content page, whose buttons alone are offered, and a page of the old book is never shown.
+TEST_F(MainWindowTools, NewShowsOnlyTheNewBooksPagesInTheNavigationBar) {
+  NewBook(theApp.doc, BookType::Album);
+  BookSection& content = theApp.doc.sections[SectionId::Content];
+  while (content.arrPages.size() < 5) AppendPage(theApp.doc, content, BookType::Album);
+  Canvas().ShowPage(SectionId::Content, 4);
+  main->ShowCoverNavigation();
+  CKwNavgDlg& bar = main->m_scrollPanel.navBar;
+  ASSERT_TRUE(bar.btnPages[7].IsWindowVisible()) << "cover ... content 5/5, back cover";
+
+  theApp.doc.bModified = 0;
+  WhenDialogShows(L"新建文档", [](HWND hDialog) {
+    PostClick(::GetDlgItem(hDialog, IDC_TYPE_COMIC));
+    ::PostMessageW(hDialog, WM_COMMAND, IDOK, 0);
+  });
+  Canvas().NewDocument();
+  Pump();
+  ASSERT_EQ(BookType::Comic, theApp.doc.nBookType);
+  // Cover, preface, catalog, content 1/1, back cover.
+  for (int k = 0; k < CKwNavgDlg::kPageButtons; ++k)
+    EXPECT_EQ(k < 5, bar.btnPages[k].IsWindowVisible() != FALSE) << k;
+  EXPECT_STREQ(L"1/1", bar.btnPages[3].strSubLabel);
+  EXPECT_TRUE(bar.btnPages[0].GetChecked());
+  EXPECT_TRUE(Shoot(bar.m_hWnd, L"navigation-after-new.bmp"));
+
+  // A page the book does not have leaves the shown page and the toolbar as they are.
+  const HWND hCoverBox = Canvas().m_arrTextBoxes.at(0).pWnd->m_hWnd;
+  Canvas().ShowPage(SectionId::Content, 4);
+  EXPECT_EQ(SectionId::Cover, Canvas().m_nSection);
+  EXPECT_EQ(0, Canvas().m_nPage);
+  EXPECT_TRUE(::IsWindow(hCoverBox));
+  EXPECT_TRUE(Canvas().IsWindowVisible());
+}
+
+// A button without work of its own on the text (strike-out) still gives the focus back to the box
+// it formats: what is typed next goes there.
+TEST_F(MainWindowTools, KeysTypedAfterAToolBarButtonReachTheTextBox) {
+  Type(0, L"Strike");
+  Pump();
+  const HWND hStrike = Tools().GetDlgItem(IDC_CHK_STRIKEOUT)->m_hWnd;
+  ::SendMessageW(hStrike, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  ::SendMessageW(hStrike, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  Pump();
+  EXPECT_EQ(Box(0).m_hWnd, ::GetFocus());
+  for (const wchar_t* p = L"删除"; *p; ++p) ::SendMessageW(::GetFocus(), WM_CHAR, *p, 1);
+  EXPECT_STREQ(L"Strike删除", Text(0));
+}
+
+// Enter and Escape reach a panel as its default OK and Cancel: no panel of the main window ends
+// (hides) itself, whatever key it gets.
+TEST_F(MainWindowTools, NoPanelOfTheMainWindowEndsOnEnterOrEscape) {
+  NewBook(theApp.doc, BookType::MusicBox);
+  Canvas().ShowPage(SectionId::Content, 0);
+  Pump();
+  CDialog* const panels[] = {&Tools(), &main->m_dlgIndex, &main->m_scrollPanel.navBar, &Canvas(),
+                             &Canvas().m_dlgMusicBox};
+  for (CDialog* pPanel : panels) {
+    SCOPED_TRACE(testing::Message() << "panel " << pPanel->GetDlgCtrlID());
+    ASSERT_TRUE(pPanel->IsWindowVisible());
+    for (WPARAM nId : {IDOK, IDCANCEL}) {
+      pPanel->SendMessage(WM_COMMAND, nId, 0);
+      Pump();
+      EXPECT_TRUE(pPanel->IsWindowVisible()) << nId;
+    }
+  }
+  EXPECT_TRUE(main->IsWindowVisible());
 }
 
 TEST_F(MainWindowTools, CombosShowTheCaretsFormatAndOpenTheirLists) {

@@ -99,6 +99,16 @@ TEST_F(PanelFixture, ABackgroundBrushRepaintsAtOnceAndNullChangesNothing) {
   EXPECT_EQ(RGB(10, 120, 30), Pixel(*panel, 50, 60));
 }
 
+// Enter and Escape reach a panel as its default OK and Cancel; a panel is part of its window and
+// stays.
+TEST_F(PanelFixture, OkAndCancelLeaveThePanelShown) {
+  auto panel = Open(TRUE);
+  for (WPARAM nId : {IDOK, IDCANCEL}) {
+    panel->SendMessage(WM_COMMAND, nId, 0);
+    EXPECT_TRUE(panel->IsWindowVisible()) << nId;
+  }
+}
+
 TEST(NinePieceBitmap, CornersEdgesAndTheStretchedMiddle) {
   HBITMAP bitmap = QuarterBitmap(8, 8, kQuarters);
   // An area as tall as the bitmap shows its bottom pieces; a taller one the row above the

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -216,6 +217,15 @@ TEST_F(ReaderWindow, EnterAndEscapeKeepItOpen) {
        },
        [](CPagoraReaderDlg& dlg) {
          EXPECT_TRUE(dlg.IsWindowVisible());
+         // Enter and Escape in a panel (after a toolbar dialog, say) reach it as its OK and
+         // Cancel: no panel ends itself.
+         for (CDialog* pPanel : std::initializer_list<CDialog*>{
+                  &dlg.m_dlgToolBar, &dlg.m_dlgIndex, &dlg.m_dlgArea, &dlg.m_scrollPanel.navBar}) {
+           for (WPARAM nId : {IDOK, IDCANCEL}) {
+             pPanel->SendMessage(WM_COMMAND, nId, 0);
+             EXPECT_TRUE(pPanel->IsWindowVisible()) << pPanel->GetDlgCtrlID() << " " << nId;
+           }
+         }
          return true;
        }});
 }
