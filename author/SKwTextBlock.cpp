@@ -325,7 +325,6 @@ bool SKwTextBlock::KeepIfFits(std::vector<CharItem> before) {
 }
 
 void SKwTextBlock::DeleteSelection(POINT& pt) {
-  MarkModified();
   size_t c = 0;
   HitTest(pt, c);
   bool bDeleted = false;
@@ -337,6 +336,7 @@ void SKwTextBlock::DeleteSelection(POINT& pt) {
     bDeleted = true;
   }
   if (!bDeleted) return;
+  MarkModified();
   if (chars.empty()) chars.push_back(FreshLineEnd());
   ReflowTextBox(0);
   SetCaretToChar(c, pt, true);

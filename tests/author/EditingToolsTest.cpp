@@ -847,26 +847,6 @@ TEST_F(MainWindowTools, KeysTypedAfterAToolBarButtonReachTheTextBox) {
   EXPECT_STREQ(L"Strike删除", Text(0));
 }
 
-// Enter and Escape reach a panel as its default OK and Cancel: no panel of the main window ends
-// (hides) itself, whatever key it gets.
-TEST_F(MainWindowTools, NoPanelOfTheMainWindowEndsOnEnterOrEscape) {
-  NewBook(theApp.doc, BookType::MusicBox);
-  Canvas().ShowPage(SectionId::Content, 0);
-  Pump();
-  CDialog* const panels[] = {&Tools(), &main->m_dlgIndex, &main->m_scrollPanel.navBar, &Canvas(),
-                             &Canvas().m_dlgMusicBox};
-  for (CDialog* pPanel : panels) {
-    SCOPED_TRACE(testing::Message() << "panel " << pPanel->GetDlgCtrlID());
-    ASSERT_TRUE(pPanel->IsWindowVisible());
-    for (WPARAM nId : {IDOK, IDCANCEL}) {
-      pPanel->SendMessage(WM_COMMAND, nId, 0);
-      Pump();
-      EXPECT_TRUE(pPanel->IsWindowVisible()) << nId;
-    }
-  }
-  EXPECT_TRUE(main->IsWindowVisible());
-}
-
 TEST_F(MainWindowTools, CombosShowTheCaretsFormatAndOpenTheirLists) {
   CKwToolBarDlg& tools = Tools();
   CString strFace;

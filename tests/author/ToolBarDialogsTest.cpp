@@ -259,4 +259,26 @@ TEST_F(ToolBarDialogs, PickedPicturesFillTheAlbumsPages) {
   EXPECT_EQ(1, Doc().bModified);
 }
 
+// Enter and Escape in a panel (after a toolbar dialog ended, say) reach it as its default OK and
+// Cancel: no panel of the main window ends (hides) itself.
+TEST_F(ToolBarDialogs, NoPanelOfTheMainWindowEndsOnEnterOrEscape) {
+  main->ShowWindow(SW_SHOW);
+  NewBook(theApp.doc, BookType::MusicBox);
+  Show(SectionId::Content, 0);
+  Canvas().m_dlgMusicBox.m_wndAnim.m_bAnimate = FALSE;  // no frames: the pumps below end
+  Pump();
+  CDialog* const panels[] = {&main->m_dlgToolBar, &main->m_dlgIndex, &main->m_scrollPanel.navBar, &Canvas(),
+                             &Canvas().m_dlgMusicBox};
+  for (CDialog* pPanel : panels) {
+    SCOPED_TRACE(testing::Message() << "panel " << pPanel->GetDlgCtrlID());
+    ASSERT_TRUE(pPanel->IsWindowVisible());
+    for (WPARAM nId : {IDOK, IDCANCEL}) {
+      pPanel->SendMessage(WM_COMMAND, nId, 0);
+      Pump();
+      EXPECT_TRUE(pPanel->IsWindowVisible()) << nId;
+    }
+  }
+  EXPECT_TRUE(main->IsWindowVisible());
+}
+
 }  // namespace

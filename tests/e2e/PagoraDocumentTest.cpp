@@ -2,6 +2,8 @@
 // and closed, each through the caption tool bar and the program's own dialogs.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "book/BookFile.h"
@@ -10,13 +12,18 @@
 #include "tests/book/TestBookHost.h"
 #include "tests/e2e/EditingSteps.h"
 #include "tests/e2e/PagoraDriver.h"
+#include "tests/e2e/ProgramFolders.h"
 
 namespace {
 
+constexpr UINT kCaptionNew = 0x8003;
 constexpr UINT kCaptionOpen = 0x915;
 constexpr UINT kCaptionSave = 0x916;
 constexpr UINT kCaptionPublish = 0x918;
 constexpr wchar_t kSavePrompt[] = L"是否保存对文档的修改?";
+constexpr UINT kMenuOpen = 32800;
+constexpr UINT kMenuSave = 32801;
+constexpr UINT kMenuSaveAs = 32802;
 
 RECT ClientRectOf(HWND child, HWND parent) {
   RECT rc;
@@ -277,6 +284,131 @@ TEST(PagoraTextBoxes, TypedTextIsSavedReopenedAndTypedOn) {
   DWORD code = 1234;
   ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
+}
+
+// "是" to the question of New and of closing saves what the shown page holds: the text typed on
+// the cover is in the file before the type dialog comes, and again after the window closed.
+TEST(PagoraDocument, YesToTheQuestionSavesTheShownPagesEdits) {
+  TestBookHost host;
+  ScratchFolder folder;
+  const std::wstring book = folder.File(L"asked.efx");
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+  ASSERT_NO_FATAL_FAILURE(WriteThroughDialog(pagora, kCaptionSave, L"保存Pagora书籍文件", book));
+
+  ASSERT_TRUE(pagora.Type(kCoverTitleBox, L"N"));
+  ASSERT_TRUE(pagora.Settle());
+  pagora.Post(kCaptionNew);
+  ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDYES));
+  const HWND typeDialog = pagora.WaitForDialog(L"新建文档");
+  ASSERT_NE(nullptr, typeDialog);
+  BookDocument saved;
+  ASSERT_EQ(1, ReadBookFile(saved, book.c_str()));
+  EXPECT_EQ(L"N\n", CoverTitle(saved));
+  ::PostMessageW(typeDialog, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return !::IsWindow(typeDialog); }));
+
+  ASSERT_TRUE(pagora.Type(kCoverTitleBox, L"C"));
+  ASSERT_TRUE(pagora.Settle());
+  pagora.Post(WM_CLOSE);
+  ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDYES));
+  DWORD code = 1234;
+  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
+  EXPECT_TRUE(EndedCleanly(code)) << code;
+  ASSERT_EQ(1, ReadBookFile(saved, book.c_str()));
+  EXPECT_EQ(L"NC\n", CoverTitle(saved));
+}
+
+// A "是" whose save did not happen (its file dialog cancelled) keeps the book marked: the next
+// close asks again.
+TEST(PagoraDocument, AYesWhoseSaveWasCancelledLeavesTheBookMarked) {
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+  ASSERT_TRUE(pagora.Type(kCoverTitleBox, L"x"));
+  ASSERT_TRUE(pagora.Settle());
+  pagora.Post(kCaptionNew);
+  ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDYES));
+  ASSERT_TRUE(pagora.CancelFileDialog(L"保存Pagora书籍文件"));
+  ASSERT_TRUE(pagora.Settle());
+  pagora.Post(WM_CLOSE);
+  ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
+  DWORD code = 1234;
+  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
+  EXPECT_TRUE(EndedCleanly(code)) << code;
+}
+
+// The menu's Save, Save As and Open name the book's new file in the caption, as the caption tool
+// bar and the keys do.
+TEST(PagoraDocument, TheCaptionNamesTheFileAfterEachMenuCommand) {
+  TestBookHost host;
+  ScratchFolder folder;
+  const std::wstring first = folder.File(L"menu-first.efx");
+  const std::wstring second = folder.File(L"menu-second.efx");
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+  const auto expectTitle = [&](const wchar_t* name) {
+    const std::wstring title = L"[" + std::wstring(name) + L"] - Pagora v1.7";
+    EXPECT_TRUE(PagoraDriver::WaitUntil([&] { return pagora.Title() == title; }, 20000))
+        << testing::PrintToString(pagora.Title());
+    EXPECT_TRUE(pagora.WaitForStatusEmpty());
+  };
+  pagora.Command(kMenuSave);
+  ASSERT_TRUE(pagora.AnswerFileDialog(L"保存Pagora书籍文件", first));
+  expectTitle(L"menu-first.efx");
+  pagora.Command(kMenuSaveAs);
+  ASSERT_TRUE(pagora.AnswerFileDialog(L"保存Pagora书籍文件", second));
+  expectTitle(L"menu-second.efx");
+  pagora.Command(kMenuOpen);
+  ASSERT_TRUE(pagora.AnswerFileDialog(L"打开Pagora书籍文件", first));
+  expectTitle(L"menu-first.efx");
+  pagora.Post(WM_CLOSE);
+  DWORD code = 1234;
+  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
+  EXPECT_TRUE(EndedCleanly(code)) << code;
+}
+
+// A file that is no book is refused with a message naming it and why; the book shown stays.
+TEST(PagoraDocument, AFileThatIsNoBookIsRefusedWithAMessage) {
+  ScratchFolder folder;
+  const std::wstring damaged = folder.File(L"damaged.efx");
+  ScratchFolder::WriteBytes(damaged, std::vector<BYTE>(300, 'x'));
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+  pagora.Post(kCaptionOpen);
+  ASSERT_TRUE(pagora.AnswerFileDialog(L"打开Pagora书籍文件", damaged));
+  const std::wstring message =
+      L"无法打开文件\n" + damaged + L"\n文件无法读取，或不是Pagora书籍文件，或已损坏。";
+  ASSERT_TRUE(pagora.AnswerMessageBox(message.c_str(), IDOK));
+  ASSERT_TRUE(pagora.Settle());
+  EXPECT_EQ(L"[Untitled] - Pagora v1.7", pagora.Title());
+  EXPECT_TRUE(pagora.Child(kCoverTitleBox) != nullptr);
+  pagora.Post(WM_CLOSE);
+  DWORD code = 1234;
+  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
+  EXPECT_TRUE(EndedCleanly(code)) << code;
+}
+
+// Closing right after a publish started waits for it: the e-book is written whole, and neither
+// the reader's copy nor the temporary book file is left behind.
+TEST(PagoraDocument, ClosingDuringAPublishWaitsForIt) {
+  TestBookHost host;
+  ScratchFolder folder;
+  const std::wstring program = folder.File(L"closing.exe");
+  const std::map<std::wstring, ULONGLONG> instanceFiles = InstanceFolderFiles();
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+  pagora.Post(kCaptionPublish);
+  ASSERT_TRUE(pagora.AnswerFileDialog(L"保存Pagora电子书籍文件", program));
+  pagora.Post(WM_CLOSE);
+  // Publishing marked the book: the question comes once the publish has ended.
+  ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO, 300000));
+  DWORD code = 1234;
+  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
+  EXPECT_TRUE(EndedCleanly(code)) << code;
+  EXPECT_FALSE(BookResource(program).empty());
+  EXPECT_EQ(std::vector<std::wstring>{L"closing.exe"}, FilesIn(FolderOf(program)));
+  EXPECT_FALSE(ScratchFolder::Exists(ProgramDataFolder() + L"\\PagoraTemp.efx"));
+  EXPECT_EQ(instanceFiles, InstanceFolderFiles());
 }
 
 }  // namespace
