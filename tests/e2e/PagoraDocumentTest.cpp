@@ -265,13 +265,15 @@ TEST(PagoraTextBoxes, TypedTextIsSavedReopenedAndTypedOn) {
   ASSERT_NO_FATAL_FAILURE(SaveAndExpectCoverTitle(pagora, book, L"Pagora 书#\n"));
 
   // Keys reach the box past the main window, which keeps Enter from ending itself: Left, then
-  // Enter in the middle of the one-line title cuts what follows.
+  // Enter in the middle of the one-line title, which would push what follows out of the box and
+  // is refused, then a character typed where Left put the caret.
   const HWND titleBox = pagora.Child(kCoverTitleBox);
   for (UINT key : {VK_LEFT, VK_RETURN}) {
     const UINT scan = ::MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
     ::PostMessageW(titleBox, WM_KEYDOWN, key, static_cast<LPARAM>(1 | (scan << 16)));
   }
-  ASSERT_NO_FATAL_FAILURE(SaveAndExpectCoverTitle(pagora, book, L"Pagora 书\n"));
+  ::PostMessageW(titleBox, WM_CHAR, L'!', 1);
+  ASSERT_NO_FATAL_FAILURE(SaveAndExpectCoverTitle(pagora, book, L"Pagora 书!#\n"));
   EXPECT_TRUE(::IsWindowVisible(pagora.Main()));
 
   // Page Down in a box turns to the preface (two boxes), Page Up back to the cover (four).
