@@ -225,6 +225,8 @@ TEST_F(AudioEditDlgTest, ACommittedLyricCellMarksTheBookAndACancelledOneDoesNot)
   panel.AddSongs({Wave(L"song.wav", 100).c_str()});
   Lines(0, L"[00:01.00]old\n");
   Reload();
+  // The cells get their places when the list is painted.
+  ::RedrawWindow(panel.m_listLyrics.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   for (int column : {1, 2}) {
     for (BOOL bCommit : {FALSE, TRUE}) {
       SCOPED_TRACE(testing::Message() << "column " << column << " commit " << bCommit);
