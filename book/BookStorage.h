@@ -19,9 +19,10 @@ UINT SaveBookThread(LPVOID pParam);
 
 // Opens the book file at the path after any running save or publish has finished: reads it
 // without writing it (a scrambled file is restored in memory), then refreshes the host's views.
-// 1 = opened; 0 = busy or refused, and then the document is as it was. *pnRead, when given,
-// receives ReadBookFile's result (0 when busy), which tells why a book was refused; telling the
-// user is the caller's business.
+// 1 = opened; 0 = busy or refused, and then the document is as it was. A book refused because
+// its pictures would not fit in memory leaves a status text saying so. *pnRead, when given,
+// receives ReadBookFile's result (0 when busy), which tells why a book was refused; a message to
+// the user is the caller's business.
 int LoadBook(BookDocument& doc, const CString& strPath, int* pnRead = nullptr);
 
 // Asks for the target program, copies the reader program of the book's type next to it and

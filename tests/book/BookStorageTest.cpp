@@ -500,7 +500,9 @@ TEST_F(BookStorageTest, OpeningABookTooLargeToHoldSaysSo) {
   BuildSampleBook(doc, BookType::Normal, MediaKindsOfType(BookType::Normal), SourceDir());
   doc.strPath = L"current.efx";
   const BookDocument before = doc;
-  EXPECT_EQ(0, LoadBook(doc, path.c_str()));
+  int nRead = 1;
+  EXPECT_EQ(0, LoadBook(doc, path.c_str(), &nRead));
+  EXPECT_EQ(kBookPicturesTooLarge, nRead) << "the caller can say why";
   EXPECT_EQ(CString(L"\u4E66\u7C4D\u56FE\u7247\u8FC7\u5927\uFF0C\u65E0\u6CD5\u6253\u5F00"),
             host.arrStatus.back());
   EXPECT_EQ(CString(L"current.efx"), doc.strPath);
