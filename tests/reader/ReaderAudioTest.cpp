@@ -299,10 +299,11 @@ TEST_F(ReaderMusicBoxTest, WithoutASelectedSongEachPressAsksOnceAndThePlayingTim
   panel.m_wndAnim.MoveWindow(5, 5, 16, 12);
   Click(panel, IDC_AUDIO_PLAY);
   ASSERT_TRUE(panel.IsPlaying());
-  panel.m_listSongs.ClearSelection();
-  // While the song plays on (its timer running), each press without a row asks once.
+  // While a song plays (its timer running), each press without a row asks once. (The end of a
+  // song selects the next one, so the selection is cleared right before each press.)
   for (UINT nID : {IDC_MUSICBOX_PREV, IDC_MUSICBOX_NEXT}) {
     BoxCounter boxes;
+    panel.m_listSongs.ClearSelection();
     Click(panel, nID);
     Pump(300);
     EXPECT_EQ(1, boxes.Count()) << nID;

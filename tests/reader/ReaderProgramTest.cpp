@@ -44,7 +44,9 @@ BOOL CALLBACK FindProcessBox(HWND hWnd, LPARAM lParam) {
   ::GetWindowThreadProcessId(hWnd, &dwProcessId);
   wchar_t szClass[16] = {};
   ::GetClassNameW(hWnd, szClass, 16);
-  if (dwProcessId != pFound->dwProcessId || !::IsWindowVisible(hWnd) || lstrcmpW(szClass, L"#32770"))
+  // The main window is a dialog too, but nobody's owned one.
+  if (dwProcessId != pFound->dwProcessId || !::IsWindowVisible(hWnd) || lstrcmpW(szClass, L"#32770") ||
+      !::GetWindow(hWnd, GW_OWNER))
     return TRUE;
   pFound->hWnd = hWnd;
   return FALSE;
@@ -263,9 +265,10 @@ TEST_F(ReaderProgram, ClosingWhileAnotherProgramHoldsTheTemporaryBookFileEndsAtO
   ReaderProcess reader(CopyReader(L"Story.exe", NewBookFile(BookType::Normal, true)));
   const HWND hWnd = reader.MainWindow();
   ASSERT_NE(nullptr, hWnd);
-  // The default book's pages turn while the stored one waits.
-  for (int i = 0; i < 3; ++i) ::PostMessageW(hWnd, WM_HOTKEY, 1002, 0);
-  ::PostMessageW(hWnd, WM_HOTKEY, 1001, 0);
+  // The default book's pages turn while the stored one waits (each turn done before the next).
+  DWORD_PTR dwResult = 0;
+  for (WPARAM nKey : {1002, 1002, 1002, 1001})
+    ::SendMessageTimeoutW(hWnd, WM_HOTKEY, nKey, 0, SMTO_BLOCK, 30000, &dwResult);
   Close(hWnd);
   EXPECT_TRUE(WaitFor(2000, [&] { return !::IsWindow(hWnd); })) << "the window waited for the lock";
   ASSERT_EQ(WAIT_OBJECT_0, reader.Wait(30000));

@@ -687,7 +687,8 @@ std::unique_ptr<ReaderBookDocument> LoadedMusicBox() {
 TEST_F(ReaderWindow, AMusicBoxFillsThePlaylistAndShowsItsPanelOverTheTextOfContentPagesOnly) {
   Run({[](CPagoraReaderDlg& dlg) {
          if (dlg.IsLoading()) return false;
-         dlg.PostMessage(kBookLoaded, 0, reinterpret_cast<LPARAM>(LoadedMusicBox().release()));
+         dlg.PostMessage(kBookLoaded, static_cast<WPARAM>(BookResourceLoad::Read),
+                         reinterpret_cast<LPARAM>(LoadedMusicBox().release()));
          return true;
        },
        [](CPagoraReaderDlg& dlg) {
