@@ -190,8 +190,13 @@ void CKwAudioEditDlg::SetSlider(int nPos) { SendDlgItemMessage(IDC_AUDIO_SLIDER,
 
 int CKwAudioEditDlg::SelectedSongOrAsk(LPCWSTR pszAsk) {
   const int row = SelectedRow(m_listSongs);
-  if (row < 0) AfxMessageBox(pszAsk);
-  return row;
+  if (row >= 0 || m_bAsking) return row;
+  // The box's loop runs the playing timer and the other buttons: none of them may pile
+  // another box on this one.
+  m_bAsking = true;
+  AfxMessageBox(pszAsk);
+  m_bAsking = false;
+  return -1;
 }
 
 int CKwAudioEditDlg::CurrentSongOrAsk() {
@@ -219,7 +224,10 @@ void CKwAudioEditDlg::OnPlayPause() {
     m_wndAnim.SetTitleText(L"");
     return;
   }
-  const int row = SelectedSongOrAsk(kSelectRow);
+  PlayRow(SelectedSongOrAsk(kSelectRow));
+}
+
+void CKwAudioEditDlg::PlayRow(int row) {
   AudioItem* song = Song(row);
   if (!song) return;
   m_nCurSong = row;
@@ -265,7 +273,7 @@ void CKwAudioEditDlg::PlayAfterSwitch(int row) {
   SelectOnlyRow(m_listSongs, row);
   m_strLoadedPath.Empty();
   m_nLoadedSong = -1;
-  OnPlayPause();
+  PlayRow(row);
 }
 
 void CKwAudioEditDlg::OnTimer(UINT_PTR nIDEvent) {
@@ -273,7 +281,8 @@ void CKwAudioEditDlg::OnTimer(UINT_PTR nIDEvent) {
     CKwDialog::OnTimer(nIDEvent);
     return;
   }
-  if (!IsPlaying() || !m_player.pSeeking) return;
+  // While a box asks for a row the song may end, but nothing changes under the box.
+  if (!IsPlaying() || !m_player.pSeeking || m_bAsking) return;
   LONGLONG pos = 0;
   if (FAILED(m_player.pSeeking->GetCurrentPosition(&pos))) return;
   m_strPosition = FormatMediaTime(pos);

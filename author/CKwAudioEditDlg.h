@@ -83,11 +83,15 @@ class CKwAudioEditDlg : public NS_KwWinCtrl::CKwDialog {
   std::vector<AudioItem>* Songs() const;
   // The song of that row, or null.
   AudioItem* Song(int row) const;
-  // The selected song row; without one the box of the command and -1.
+  // The selected song row; without one the box of the command and -1. One box at a time: a
+  // command that asks while a box is up gets -1 without another.
   int SelectedSongOrAsk(LPCWSTR pszAsk);
   // The selected song made current (its lines shown); without one the box and -1.
   int CurrentSongOrAsk();
   void Pause();
+  // Plays that row's song from where its file stands; asks nothing (a row without a song plays
+  // nothing).
+  void PlayRow(int row);
   void StepSong(int nDelta);
   void PlayAfterSwitch(int row);
   void SwitchSong(int nOld, int nNew);
@@ -96,6 +100,8 @@ class CKwAudioEditDlg : public NS_KwWinCtrl::CKwDialog {
   void AppendSongRow(const AudioItem& item);
   void ShiftLyrics(bool bLater);
   void SetSlider(int nPos);
+
+  bool m_bAsking = false;  // a box of SelectedSongOrAsk is up
 };
 
 // The song list's rows over the songs: the song's title, artist, year, album and comment.

@@ -18,6 +18,8 @@ BEGIN_MESSAGE_MAP(CMainWindowFrame, CKwDialog)
   ON_WM_QUERYDRAGICON()
   ON_WM_GETMINMAXINFO()
   ON_WM_SIZE()
+  // The skinned system menu (the caption icon's menu too) sends its About item as a command.
+  ON_COMMAND(IDM_ABOUTBOX, &CMainWindowFrame::RunAboutBox)
 END_MESSAGE_MAP()
 
 CMainWindowFrame::CMainWindowFrame(UINT nIDTemplate) : CKwDialog(nIDTemplate) {

@@ -64,7 +64,6 @@ BEGIN_MESSAGE_MAP(CPagoraDlg, CMainWindowFrame)
   ON_COMMAND(ID_MENU_EXIT, &CPagoraDlg::OnExit)
   ON_COMMAND(ID_AUTHOR_OLD, &CPagoraDlg::OnAuthorInfo)
   ON_COMMAND(ID_MENU_AUTHOR, &CPagoraDlg::OnAuthorInfo)
-  ON_COMMAND(IDM_ABOUTBOX, &CPagoraDlg::RunAboutBox)
 END_MESSAGE_MAP()
 
 CPagoraDlg::CPagoraDlg() : CMainWindowFrame(IDD_PAGORA_DIALOG) {

@@ -14,8 +14,14 @@ namespace {
 
 constexpr UINT kCaptionHome = 0x91C;
 constexpr UINT kCaptionHelp = 0x91D;
-// The loader's book, posted to the main window (lParam: the document, now the window's).
+// The loader's book, posted to the main window (wParam: the BookResourceLoad; lParam: the
+// document, now the window's).
 constexpr UINT kBookLoaded = WM_APP + 0x35;
+
+// "无法读取本程序中的书籍，将显示空白书籍。"
+const wchar_t kUnreadableBook[] =
+    L"\u65E0\u6CD5\u8BFB\u53D6\u672C\u7A0B\u5E8F\u4E2D\u7684\u4E66\u7C4D\uFF0C"
+    L"\u5C06\u663E\u793A\u7A7A\u767D\u4E66\u7C4D\u3002";
 
 }  // namespace
 
@@ -27,6 +33,7 @@ BEGIN_MESSAGE_MAP(CPagoraReaderDlg, CMainWindowFrame)
   ON_WM_CREATE()
   ON_MESSAGE(kCaptionHome, &CPagoraReaderDlg::OnCaptionHome)
   ON_MESSAGE(kCaptionHelp, &CPagoraReaderDlg::OnCaptionHelp)
+  ON_WM_ACTIVATE()
   ON_WM_HOTKEY()
   ON_MESSAGE(kBookLoaded, &CPagoraReaderDlg::OnBookLoaded)
   ON_WM_DESTROY()
@@ -58,9 +65,6 @@ BOOL CPagoraReaderDlg::OnInitDialog() {
   SetWindowText(ReaderWindowTitle(app.m_pszAppName ? app.m_pszAppName : L""));
   ShowWindow(SW_MAXIMIZE);
   m_dlgArea.ShowCover();
-  // A key another program holds already stays its own; the bar's buttons still turn pages.
-  ::RegisterHotKey(m_hWnd, IDHK_PREVPAGE, 0, VK_LEFT);
-  ::RegisterHotKey(m_hWnd, IDHK_NEXTPAGE, 0, VK_RIGHT);
   m_scrollPanel.navBar.SetStatusText(L"正在装载中...");
   StartBookLoader();
   return TRUE;
@@ -68,7 +72,9 @@ BOOL CPagoraReaderDlg::OnInitDialog() {
 
 void CPagoraReaderDlg::StartBookLoader() {
   // The thread object stays until the window has waited for the thread: closing the window
-  // during a load waits for the loader instead of leaving it to a destroyed window.
+  // during a load stops the loader's wait for the temporary file (which another program may hold
+  // for as long as it likes) and waits for the loader instead of leaving it to a destroyed window.
+  m_hStopLoader = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
   m_pLoader = AfxBeginThread(&CPagoraReaderDlg::BookLoaderThread, this, THREAD_PRIORITY_NORMAL, 0,
                              CREATE_SUSPENDED);
   if (!m_pLoader) {
@@ -82,20 +88,27 @@ void CPagoraReaderDlg::StartBookLoader() {
 UINT __cdecl CPagoraReaderDlg::BookLoaderThread(LPVOID pParam) {
   // The loader fills a document of its own and hands it over; it touches no window and nothing
   // the window's thread uses.
-  const HWND hWnd = static_cast<CPagoraReaderDlg*>(pParam)->m_hWnd;
+  const CPagoraReaderDlg* pDlg = static_cast<CPagoraReaderDlg*>(pParam);
+  const HWND hWnd = pDlg->m_hWnd;
   CPagoraReaderApp& app = GetReaderApp();
   auto pDoc = std::make_unique<ReaderBookDocument>();
   NewBook(*pDoc);
-  ExtractBookResource(::GetModuleHandleW(nullptr), *pDoc, app.m_pszAppName);
+  const BookResourceLoad result =
+      ExtractBookResource(::GetModuleHandleW(nullptr), *pDoc, app.m_pszAppName, pDlg->m_hStopLoader);
   LayoutBookText(*pDoc, app.fScale);
-  if (::PostMessageW(hWnd, kBookLoaded, 0, reinterpret_cast<LPARAM>(pDoc.get()))) pDoc.release();
+  if (::PostMessageW(hWnd, kBookLoaded, static_cast<WPARAM>(result),
+                     reinterpret_cast<LPARAM>(pDoc.get())))
+    pDoc.release();
   return 0;
 }
 
-LRESULT CPagoraReaderDlg::OnBookLoaded(WPARAM, LPARAM lParam) {
+LRESULT CPagoraReaderDlg::OnBookLoaded(WPARAM wParam, LPARAM lParam) {
   std::unique_ptr<ReaderBookDocument> pLoaded(reinterpret_cast<ReaderBookDocument*>(lParam));
   EndBookLoader();
-  std::swap(GetReaderApp().doc, *pLoaded);
+  const auto result = static_cast<BookResourceLoad>(wParam);
+  if (result == BookResourceLoad::Read) std::swap(GetReaderApp().doc, *pLoaded);
+  // A book that is there but cannot be shown must not pass for an empty one.
+  if (result == BookResourceLoad::Unreadable) AfxMessageBox(kUnreadableBook, MB_OK | MB_ICONWARNING);
   ShowLoadedBook();
   return 0;
 }
@@ -110,13 +123,31 @@ void CPagoraReaderDlg::ShowLoadedBook() {
 }
 
 void CPagoraReaderDlg::EndBookLoader() {
-  if (!m_pLoader) return;
-  AfxWaitForThread(m_pLoader->m_hThread);
-  delete m_pLoader;
-  m_pLoader = nullptr;
+  if (m_hStopLoader) ::SetEvent(m_hStopLoader);
+  if (m_pLoader) {
+    AfxWaitForThread(m_pLoader->m_hThread);
+    delete m_pLoader;
+    m_pLoader = nullptr;
+  }
+  if (m_hStopLoader) ::CloseHandle(m_hStopLoader);
+  m_hStopLoader = nullptr;
   MSG msg;
   while (m_hWnd && ::PeekMessageW(&msg, m_hWnd, kBookLoaded, kBookLoaded, PM_REMOVE))
     delete reinterpret_cast<ReaderBookDocument*>(msg.lParam);
+}
+
+void CPagoraReaderDlg::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
+  CMainWindowFrame::OnActivate(nState, pWndOther, bMinimized);
+  // The arrow keys are the e-book's only while it is the window its reader works in: behind
+  // another program, or behind its own dialogs, they belong to whoever is active. A key another
+  // program holds already stays its own; the bar's buttons still turn pages.
+  if (nState != WA_INACTIVE && !bMinimized) {
+    ::RegisterHotKey(m_hWnd, IDHK_PREVPAGE, 0, VK_LEFT);
+    ::RegisterHotKey(m_hWnd, IDHK_NEXTPAGE, 0, VK_RIGHT);
+  } else {
+    ::UnregisterHotKey(m_hWnd, IDHK_PREVPAGE);
+    ::UnregisterHotKey(m_hWnd, IDHK_NEXTPAGE);
+  }
 }
 
 void CPagoraReaderDlg::OnHotKey(UINT nHotKeyId, UINT, UINT) {

@@ -1,7 +1,8 @@
 // The reader's main window: a skinned dialog run modally, maximised, for the whole run. It makes
 // and lays out the section tabs, the tool bar and the scroll panel (page area, page-turn window, navigation
-// bar), turns pages on the arrow keys wherever the keyboard focus is, and takes the book out of
-// the program's own resources on a worker thread while the default book is already shown.
+// bar), turns pages on the arrow keys wherever the keyboard focus is while it is the active
+// window, and takes the book out of the program's own resources on a worker thread while the
+// default book is already shown.
 #pragma once
 #include "author/CMainWindowFrame.h"
 #include "reader/CKwToolBarDlg.h"
@@ -12,7 +13,7 @@ class CWinThread;
 // "[" + the application name after its last "." + "] - PagoraReader v1.7".
 CString ReaderWindowTitle(const CString& strAppName);
 
-// Hot keys of the main window: the arrow keys without modifiers, for the whole system.
+// Hot keys of the main window: the arrow keys without modifiers, held while it is active.
 constexpr int IDHK_PREVPAGE = 1001;
 constexpr int IDHK_NEXTPAGE = 1002;
 
@@ -33,6 +34,7 @@ class CPagoraReaderDlg : public CMainWindowFrame {
   afx_msg int OnCreate(LPCREATESTRUCTW lpCreateStruct);
   afx_msg LRESULT OnCaptionHome(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionHelp(WPARAM, LPARAM);
+  afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
   afx_msg void OnHotKey(UINT nHotKeyId, UINT nKey1, UINT nKey2);
   afx_msg LRESULT OnBookLoaded(WPARAM, LPARAM lParam);
   afx_msg void OnDestroy();
@@ -41,10 +43,12 @@ class CPagoraReaderDlg : public CMainWindowFrame {
  private:
   static UINT __cdecl BookLoaderThread(LPVOID pParam);
   void StartBookLoader();
-  // Waits for a running loader and drops the book it may have posted.
+  // Stops a running loader's wait for the temporary book file, waits for it and drops the book
+  // it may have posted.
   void EndBookLoader();
   // What follows the loading on this thread: the new book's cover shown, the status cleared.
   void ShowLoadedBook();
 
   CWinThread* m_pLoader = nullptr;
+  HANDLE m_hStopLoader = nullptr;  // set when the window no longer wants the book
 };

@@ -11,10 +11,8 @@
 
 namespace {
 
-// The bytes of the module's book resource; false when it has none or it cannot be loaded.
-bool FindBookResource(HMODULE hModule, const void*& pBytes, DWORD& dwSize) {
-  HRSRC hInfo = FindResourceW(hModule, MAKEINTRESOURCEW(IDR_BOOKDATA), MAKEINTRESOURCEW(10));
-  if (!hInfo) return false;
+// The bytes of the module's book resource; false when it is empty or cannot be loaded.
+bool LoadBookResource(HMODULE hModule, HRSRC hInfo, const void*& pBytes, DWORD& dwSize) {
   dwSize = SizeofResource(hModule, hInfo);
   HGLOBAL hData = dwSize ? LoadResource(hModule, hInfo) : nullptr;
   pBytes = hData ? LockResource(hData) : nullptr;
@@ -36,10 +34,7 @@ bool WriteWholeFile(const CString& strPath, const void* pBytes, DWORD dwSize) {
 
 int NewBook(ReaderBookDocument& doc) { return NewBook(doc, BookType::Normal); }
 
-int LoadBook(ReaderBookDocument& doc, const CString& strPath) {
-  ReadBookFile(doc, strPath);
-  return 1;
-}
+int LoadBook(ReaderBookDocument& doc, const CString& strPath) { return ReadBookFile(doc, strPath); }
 
 CString ReaderTempBookPath() {
   wchar_t szFolder[MAX_PATH + 1] = {};
@@ -47,27 +42,32 @@ CString ReaderTempBookPath() {
   return CString(szFolder) + L"\\PagoraTemp.efx";
 }
 
-int LoadBookThroughTempFile(const void* pBytes, DWORD dwSize, ReaderBookDocument& doc,
-                            const CString& strAppName) {
+BookResourceLoad LoadBookThroughTempFile(const void* pBytes, DWORD dwSize, ReaderBookDocument& doc,
+                                         const CString& strAppName, HANDLE hStop) {
   return AfxCallGuarded(
-      [&]() -> int {
+      [&]() -> BookResourceLoad {
         // The file's name is shared by every running reader and by publishing.
-        TempBookFileLock lock;
+        TempBookFileLock lock(hStop, kTempBookFileWait);
+        if (hStop && WaitForSingleObject(hStop, 0) == WAIT_OBJECT_0) return BookResourceLoad::GivenUp;
+        if (!lock.IsHeld()) return BookResourceLoad::Unreadable;
         const CString strPath = ReaderTempBookPath();
-        const int nWritten = WriteWholeFile(strPath, pBytes, dwSize) ? 1 : 0;
-        LoadBook(doc, strPath);
+        const bool bRead = WriteWholeFile(strPath, pBytes, dwSize) && LoadBook(doc, strPath) == 1;
+        DeleteFileW(strPath);
+        if (!bRead) return BookResourceLoad::Unreadable;
         // A book file stores no character places: the pages show it laid out as the editor did.
         LayoutBookText(doc, GetBookHost().GetScale());
         doc.strPath = strAppName;
-        DeleteFileW(strPath);
-        return nWritten;
+        return BookResourceLoad::Read;
       },
-      [] { return 0; });
+      [] { return BookResourceLoad::Unreadable; });
 }
 
-int ExtractBookResource(HMODULE hModule, ReaderBookDocument& doc, const CString& strAppName) {
+BookResourceLoad ExtractBookResource(HMODULE hModule, ReaderBookDocument& doc,
+                                     const CString& strAppName, HANDLE hStop) {
+  const HRSRC hInfo = FindResourceW(hModule, MAKEINTRESOURCEW(IDR_BOOKDATA), MAKEINTRESOURCEW(10));
+  if (!hInfo) return BookResourceLoad::NoBook;
   const void* pBytes = nullptr;
   DWORD dwSize = 0;
-  if (!FindBookResource(hModule, pBytes, dwSize)) return 0;
-  return LoadBookThroughTempFile(pBytes, dwSize, doc, strAppName);
+  if (!LoadBookResource(hModule, hInfo, pBytes, dwSize)) return BookResourceLoad::Unreadable;
+  return LoadBookThroughTempFile(pBytes, dwSize, doc, strAppName, hStop);
 }

@@ -84,6 +84,7 @@ bool DebuggerRuns() {
 struct RunningCopy {
   std::wstring name;
   COLORREF cover = 0;  // the colour of the cover it shows
+  bool refused = false;  // its book is refused: a message box says so before the default book
   std::unique_ptr<ReaderDriver> reader;
   DWORD started = 0;
   bool shown = false;
@@ -102,7 +103,7 @@ void StartTogether(std::vector<RunningCopy>& copies) {
   for (RunningCopy& copy : copies)
     threads.emplace_back([&copy] {
       copy.started = ::GetTickCount();
-      copy.shown = copy.reader->Start();
+      copy.shown = copy.refused ? copy.reader->StartUnreadable() : copy.reader->Start();
     });
   for (std::thread& thread : threads) thread.join();
 }
@@ -187,9 +188,10 @@ TEST(DriveListingOfTheTests, SeesWritesOutsideTheTemporaryFoldersOnly) {
   EXPECT_EQ(std::vector<std::wstring>{L"- " + outside}, DriveListing::Take().ChangesSince(changed));
 }
 
-// A damaged book is refused (the reader shows its default book) or read without harm; either
-// way the reader lives on with a page shown, opens no window of its own (an error box, the
-// debugger's crash dialog) and writes nowhere but its temporary folder, which it leaves empty.
+// A damaged book is refused (the reader says so once and shows its default book) or read without
+// harm; either way the reader lives on with a page shown, opens no other window of its own (an
+// error box, the debugger's crash dialog) and writes nowhere but its temporary folder, which it
+// leaves empty.
 // The copies live their 10 seconds several at a time: a batch of four overlaps the lives and the
 // starts under the emulator without crowding two cores so much that a window is late.
 TEST_F(EbookHardening, DamagedBooksKeepTheReaderRunningAndWriteOnlyItsTemporaryFolder) {
@@ -211,6 +213,7 @@ TEST_F(EbookHardening, DamagedBooksKeepTheReaderRunningAndWriteOnlyItsTemporaryF
       // The e-book's caption is its file name.
       copies.push_back(Copy(Wide(cases[i].name), bytes, L"PagoraReader.exe"));
       copies.back().cover = cases[i].expected ? readCover : refusedCover;
+      copies.back().refused = !cases[i].expected;
     }
     const DriveListing before = DriveListing::Take();
     const std::vector<int> heldBefore = HeldInstances();
@@ -218,7 +221,7 @@ TEST_F(EbookHardening, DamagedBooksKeepTheReaderRunningAndWriteOnlyItsTemporaryF
     const std::vector<int> held = NewlyHeld(heldBefore);
     for (RunningCopy& copy : copies) {
       SCOPED_TRACE(Narrow(copy.name));
-      EXPECT_TRUE(copy.shown) << "no main window, or its status never emptied";
+      EXPECT_TRUE(copy.shown) << "no main window, no message about the refused book, or its status never emptied";
       if (!copy.shown) continue;
       const DWORD lived = ::GetTickCount() - copy.started;
       if (lived < kLifeMs) ::Sleep(kLifeMs - lived);  // the behaviour is a duration

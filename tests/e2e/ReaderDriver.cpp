@@ -38,6 +38,11 @@ bool ReaderDriver::Start() {
          WaitForStatusEmpty();
 }
 
+bool ReaderDriver::StartUnreadable() {
+  return StartAndFind([this](DWORD pid) { return TopWindow(pid, caption_.c_str(), nullptr); }) &&
+         AnswerMessageBox(kUnreadableBook, IDOK) && WaitForStatusEmpty();
+}
+
 std::wstring ReaderDriver::StatusText() const { return TextOf(Child(1005)); }
 
 HWND ReaderDriver::PageArea() const { return FindCanvas(Main()); }

@@ -19,6 +19,11 @@ class ReaderDriver : public ProgramDriver {
   // Starts the program and waits for its main window "[<name>] - PagoraReader v1.7" and for the
   // book to be loaded; false when either did not come.
   bool Start();
+  // What an e-book says in a message box when the book it carries cannot be read.
+  static constexpr const wchar_t* kUnreadableBook = L"无法读取本程序中的书籍，将显示空白书籍。";
+  // Start() for an e-book whose book cannot be read: its main window, the box that says so
+  // (ended with OK), then the default book; false when one of them did not come.
+  bool StartUnreadable();
   // "[<name>] - PagoraReader v1.7" for the program's file name without its extension.
   const std::wstring& Caption() const { return caption_; }
   // Waits until the status text (static 1005 of the navigation bar) is empty.

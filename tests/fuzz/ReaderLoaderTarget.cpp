@@ -45,13 +45,15 @@ void ReaderLoaderTarget::Run(const std::vector<BYTE>& input) {
   ReaderBookDocument doc;
   NewBook(doc);
   doc.bModified = 1;
-  EXPECT_EQ(1, LoadBookThroughTempFile(input.data(), static_cast<DWORD>(input.size()), doc,
-                                       L"Story"));
+  const BookResourceLoad result =
+      LoadBookThroughTempFile(input.data(), static_cast<DWORD>(input.size()), doc, L"Story");
   EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(ReaderTempBookPath()))
       << "PagoraTemp.efx left behind";
   EXPECT_TRUE(FilesBesideTempBook() == besideBefore) << "files beside PagoraTemp.efx";
-  EXPECT_TRUE(doc.strPath == L"Story");
+  // Only a book that was read replaces the document, and it is named after the program.
+  EXPECT_EQ(result == BookResourceLoad::Read, doc.bModified == 0);
   if (doc.bModified == 0) {
+    EXPECT_TRUE(doc.strPath == L"Story");
     ++nAccepted_;
   } else {
     ++nRefused_;

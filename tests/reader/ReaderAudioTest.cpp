@@ -45,6 +45,30 @@ std::wstring NameOf(const CString& strPath) { return static_cast<LPCWSTR>(FileNa
 // Clicking a command button of a window.
 void Click(CWnd& wnd, UINT nID) { wnd.SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), 0); }
 
+// Counts the message boxes this thread opens while it lives; each is closed with OK as it comes.
+class BoxCounter {
+ public:
+  BoxCounter() {
+    s_nBoxes = 0;
+    m_hHook = ::SetWindowsHookExW(WH_CBT, &Hook, nullptr, ::GetCurrentThreadId());
+  }
+  ~BoxCounter() { ::UnhookWindowsHookEx(m_hHook); }
+  int Count() const { return s_nBoxes; }
+
+ private:
+  static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam) {
+    const HWND hWnd = reinterpret_cast<HWND>(wParam);
+    if (nCode == HCBT_CREATEWND && ClassOf(hWnd) == L"#32770" &&
+        !(reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs->style & WS_CHILD)) {
+      ++s_nBoxes;
+      ::PostMessageW(hWnd, WM_COMMAND, IDOK, 0);
+    }
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+  }
+  static inline int s_nBoxes = 0;
+  HHOOK m_hHook;
+};
+
 class ReaderAudioTest : public ::testing::Test, public AudioWindowFixture {
  protected:
   void SetUp() override {
@@ -267,6 +291,37 @@ TEST_F(ReaderMusicBoxTest, ReadingShowsContentPageZerosSongsAndTheFirstSongsLyri
   SaveWindowPicture(panel, &panel.m_wndAnim, L"reader-musicbox.png");
   if (panel.IsPlaying()) Click(panel, IDC_AUDIO_PLAY);
   EXPECT_FALSE(panel.IsPlaying());
+}
+
+TEST_F(ReaderMusicBoxTest, WithoutASelectedSongEachPressAsksOnceAndThePlayingTimerNeverAsks) {
+  TwoSongs();
+  panel.ReadMusicBoxAudio();
+  panel.m_wndAnim.MoveWindow(5, 5, 16, 12);
+  Click(panel, IDC_AUDIO_PLAY);
+  ASSERT_TRUE(panel.IsPlaying());
+  // While a song plays (its timer running), each press without a row asks once. (The end of a
+  // song selects the next one, so the selection is cleared right before each press.)
+  for (UINT nID : {IDC_MUSICBOX_PREV, IDC_MUSICBOX_NEXT}) {
+    BoxCounter boxes;
+    panel.m_listSongs.ClearSelection();
+    Click(panel, nID);
+    Pump(300);
+    EXPECT_EQ(1, boxes.Count()) << nID;
+    EXPECT_TRUE(panel.IsPlaying()) << nID;
+  }
+  // Both rows go while the first song plays: it plays on, and its end asks for no row.
+  for (int i = 0; i < 2; ++i) {
+    SelectOnlyRow(panel.m_listSongs, 0);
+    Click(panel, IDC_AUDIO_DELETE);
+  }
+  ASSERT_EQ(0, panel.m_listSongs.GetItemCount());
+  BoxCounter boxes;
+  ASSERT_TRUE(PumpUntil([&] { return !panel.IsPlaying() || boxes.Count() > 0; }));
+  Pump(300);
+  EXPECT_EQ(0, boxes.Count());
+  EXPECT_FALSE(panel.IsPlaying());
+  Click(panel, IDC_AUDIO_PLAY);
+  EXPECT_EQ(1, boxes.Count());
 }
 
 TEST_F(ReaderMusicBoxTest, OtherBookTypesLeaveBothListsEmpty) {

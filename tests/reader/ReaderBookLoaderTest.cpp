@@ -68,10 +68,10 @@ class ReaderBookLoaderTest : public testing::Test {
     return bytes;
   }
 
-  static int Extract(const std::wstring& program, ReaderBookDocument& doc) {
+  static BookResourceLoad Extract(const std::wstring& program, ReaderBookDocument& doc) {
     HMODULE hModule = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     EXPECT_NE(hModule, nullptr);
-    const int nResult = ExtractBookResource(hModule, doc, L"Story");
+    const BookResourceLoad nResult = ExtractBookResource(hModule, doc, L"Story");
     FreeLibrary(hModule);
     return nResult;
   }
@@ -120,7 +120,7 @@ TEST_F(ReaderBookLoaderTest, SampleBooksLoadEqualToTheirSource) {
       if (bSwapped) SwapGifFlags(bytes);
       const std::wstring program = ProgramWithBook(bytes);
       ReaderBookDocument doc = DefaultBook();
-      EXPECT_EQ(Extract(program, doc), 1);
+      EXPECT_EQ(Extract(program, doc), BookResourceLoad::Read);
       ExpectSameBook(source, doc, theApp.fScale);
       EXPECT_EQ(doc.strPath, CString(L"Story"));
       EXPECT_FALSE(ScratchFolder::Exists(static_cast<LPCWSTR>(ReaderTempBookPath())));
@@ -141,7 +141,7 @@ TEST_F(ReaderBookLoaderTest, LoadedTextIsLaidOutAsTheEditorLaysItOut) {
   BuildSampleBook(source, BookType::Normal, MediaKindsOfType(BookType::Normal), SourceDir());
   const Bytes bytes = BookBytes(source, true);
   ReaderBookDocument doc = DefaultBook();
-  ASSERT_EQ(Extract(ProgramWithBook(bytes), doc), 1);
+  ASSERT_EQ(Extract(ProgramWithBook(bytes), doc), BookResourceLoad::Read);
 
   const std::wstring path = folder.File(L"edited.efx");
   ScratchFolder::WriteBytes(path, bytes);
@@ -218,7 +218,7 @@ TEST_F(ReaderBookLoaderTest, WorkingCopiesAreNamedByTheCountersInDirectoryOrder)
   }
   const std::wstring program = ProgramWithBook(BookBytes(source, true));
   ReaderBookDocument doc = DefaultBook();
-  ASSERT_EQ(Extract(program, doc), 1);
+  ASSERT_EQ(Extract(program, doc), BookResourceLoad::Read);
 
   ASSERT_EQ(doc.arrMusic.size(), 3u);
   const wchar_t* names[] = {L"KwAudioTemp0.a.mp3", L"KwAudioTemp1.a.mp3",
@@ -281,7 +281,7 @@ TEST_F(ReaderBookLoaderTest, RefusedBooksLeaveTheDefaultBookAndWriteNothingElsew
     const std::wstring program = ProgramWithBook(c.bytes);
     const std::vector<std::wstring> before = folder.ListFiles();
     ReaderBookDocument doc = DefaultBook();
-    EXPECT_EQ(Extract(program, doc), 1);
+    EXPECT_EQ(Extract(program, doc), BookResourceLoad::Unreadable);
     ExpectDefaultBook(doc);
     // The working copies made before the file gave out are gone again.
     EXPECT_EQ(folder.ListFiles(), before);
@@ -309,7 +309,7 @@ TEST_F(ReaderBookLoaderTest, HostileNamesAndStrayPagesStayHarmless) {
   const std::wstring program = ProgramWithBook(bytes);
   const std::vector<std::wstring> before = folder.ListFiles();
   ReaderBookDocument doc = DefaultBook();
-  EXPECT_EQ(Extract(program, doc), 1);
+  EXPECT_EQ(Extract(program, doc), BookResourceLoad::Read);
   ASSERT_EQ(doc.arrMusic.size(), 2u);
   EXPECT_EQ(doc.arrMusic[0].strName, CString(L"..\\..\\evil.mp3"));
   for (const AudioItem& music : doc.arrMusic) {
@@ -329,7 +329,7 @@ TEST_F(ReaderBookLoaderTest, HostileNamesAndStrayPagesStayHarmless) {
 TEST_F(ReaderBookLoaderTest, WithoutAResourceNothingIsWrittenAndTheDefaultBookStays) {
   ReaderBookDocument doc = DefaultBook();
   // The test program itself carries no book.
-  EXPECT_EQ(ExtractBookResource(GetModuleHandleW(nullptr), doc, L"Story"), 0);
+  EXPECT_EQ(ExtractBookResource(GetModuleHandleW(nullptr), doc, L"Story"), BookResourceLoad::NoBook);
   ExpectDefaultBook(doc);
   EXPECT_TRUE(doc.strPath.IsEmpty());
   EXPECT_FALSE(ScratchFolder::Exists(static_cast<LPCWSTR>(ReaderTempBookPath())));
@@ -338,33 +338,50 @@ TEST_F(ReaderBookLoaderTest, WithoutAResourceNothingIsWrittenAndTheDefaultBookSt
 struct ExtractJob {
   HMODULE hModule;
   ReaderBookDocument doc;
+  HANDLE hStop;
+  BookResourceLoad result;
 };
 
 DWORD WINAPI ExtractOnThread(LPVOID pParam) {
   ExtractJob& job = *static_cast<ExtractJob*>(pParam);
-  return static_cast<DWORD>(ExtractBookResource(job.hModule, job.doc, L"Story"));
+  job.result = ExtractBookResource(job.hModule, job.doc, L"Story", job.hStop);
+  return 0;
 }
 
-TEST_F(ReaderBookLoaderTest, TheLoaderWaitsWhileTheTemporaryFileIsLocked) {
+TEST_F(ReaderBookLoaderTest, TheLoaderWaitsWhileTheTemporaryFileIsLockedAndGivesUpWhenStopped) {
   theApp.fScale = 1.0f;
   BookDocument source;
   NewBook(source, BookType::Normal);
   source.strAuthor = L"waited";
   const std::wstring program = ProgramWithBook(BookBytes(source, true));
   HMODULE hModule = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  ExtractJob job{hModule, DefaultBook()};
-  HANDLE hThread;
+  const HANDLE hStop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ExtractJob waiting{hModule, DefaultBook(), nullptr, BookResourceLoad::NoBook};
+  ExtractJob stopped{hModule, DefaultBook(), hStop, BookResourceLoad::NoBook};
+  HANDLE hWaiting, hStopped;
   {
     TempBookFileLock lock;
-    hThread = CreateThread(nullptr, 0, &ExtractOnThread, &job, 0, nullptr);
-    ASSERT_NE(hThread, nullptr);
-    EXPECT_EQ(WaitForSingleObject(hThread, 300), static_cast<DWORD>(WAIT_TIMEOUT));
+    hWaiting = CreateThread(nullptr, 0, &ExtractOnThread, &waiting, 0, nullptr);
+    hStopped = CreateThread(nullptr, 0, &ExtractOnThread, &stopped, 0, nullptr);
+    ASSERT_NE(hWaiting, nullptr);
+    ASSERT_NE(hStopped, nullptr);
+    EXPECT_EQ(WaitForSingleObject(hStopped, 300), static_cast<DWORD>(WAIT_TIMEOUT));
+    SetEvent(hStop);
+    // The stopped loader ends while the lock is still taken, and touched nothing.
+    EXPECT_EQ(WaitForSingleObject(hStopped, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_EQ(WaitForSingleObject(hWaiting, 0), static_cast<DWORD>(WAIT_TIMEOUT));
     EXPECT_FALSE(ScratchFolder::Exists(static_cast<LPCWSTR>(ReaderTempBookPath())));
   }
-  EXPECT_EQ(WaitForSingleObject(hThread, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
-  CloseHandle(hThread);
+  EXPECT_EQ(WaitForSingleObject(hWaiting, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
+  CloseHandle(hWaiting);
+  CloseHandle(hStopped);
+  CloseHandle(hStop);
   FreeLibrary(hModule);
-  EXPECT_EQ(job.doc.strAuthor, CString(L"waited"));
+  EXPECT_EQ(stopped.result, BookResourceLoad::GivenUp);
+  ExpectDefaultBook(stopped.doc);
+  EXPECT_TRUE(stopped.doc.strAuthor.IsEmpty());
+  EXPECT_EQ(waiting.result, BookResourceLoad::Read);
+  EXPECT_EQ(waiting.doc.strAuthor, CString(L"waited"));
 }
 
 }  // namespace

@@ -2,18 +2,26 @@
 // other names, with and without a book resource.
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "book/BookFile.h"
 #include "book/BookStorage.h"
 #include "book/NewBook.h"
 #include "book/TempBookFileLock.h"
 #include "reader/ReaderBookLoader.h"
+#include "resources/reader/resource.h"
 #include "tests/book/TestBookHost.h"
 #include "tests/book/ScratchFolder.h"
 
 namespace {
+
+using Bytes = std::vector<BYTE>;
 
 struct FoundWindow {
   DWORD dwProcessId;
@@ -28,6 +36,80 @@ BOOL CALLBACK FindProcessWindow(HWND hWnd, LPARAM lParam) {
     return TRUE;
   pFound->hWnd = hWnd;
   return FALSE;
+}
+
+BOOL CALLBACK FindProcessBox(HWND hWnd, LPARAM lParam) {
+  FoundWindow* pFound = reinterpret_cast<FoundWindow*>(lParam);
+  DWORD dwProcessId = 0;
+  ::GetWindowThreadProcessId(hWnd, &dwProcessId);
+  wchar_t szClass[16] = {};
+  ::GetClassNameW(hWnd, szClass, 16);
+  // The main window is a dialog too, but nobody's owned one.
+  if (dwProcessId != pFound->dwProcessId || !::IsWindowVisible(hWnd) || lstrcmpW(szClass, L"#32770") ||
+      !::GetWindow(hWnd, GW_OWNER))
+    return TRUE;
+  pFound->hWnd = hWnd;
+  return FALSE;
+}
+
+// A window's text, asked of its process (a box the test does not own).
+std::wstring TextOf(HWND hWnd) {
+  wchar_t szText[256] = {};
+  DWORD_PTR dwResult = 0;
+  ::SendMessageTimeoutW(hWnd, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(szText), SMTO_BLOCK, 5000,
+                        &dwResult);
+  return szText;
+}
+
+struct DescendantById {
+  int nId;
+  HWND hWnd;
+};
+
+BOOL CALLBACK FindDescendant(HWND hWnd, LPARAM lParam) {
+  DescendantById* pFind = reinterpret_cast<DescendantById*>(lParam);
+  if (::GetDlgCtrlID(hWnd) != pFind->nId) return TRUE;
+  pFind->hWnd = hWnd;
+  return FALSE;
+}
+
+HWND Descendant(HWND hWnd, int nId) {
+  DescendantById find = {nId, nullptr};
+  ::EnumChildWindows(hWnd, &FindDescendant, reinterpret_cast<LPARAM>(&find));
+  return find.hWnd;
+}
+
+// The files of the programs' instance folders ("\Pagora\Temp<n>\").
+std::vector<std::wstring> InstanceFolderFiles() {
+  wchar_t szCommon[MAX_PATH] = {};
+  ::SHGetSpecialFolderPathW(nullptr, szCommon, CSIDL_COMMON_APPDATA, FALSE);
+  const std::wstring root = std::wstring(szCommon) + L"\\Pagora\\";
+  std::vector<std::wstring> files;
+  WIN32_FIND_DATAW folder;
+  const HANDLE hFolders = ::FindFirstFileW((root + L"Temp*").c_str(), &folder);
+  if (hFolders == INVALID_HANDLE_VALUE) return files;
+  do {
+    WIN32_FIND_DATAW file;
+    const std::wstring dir = root + folder.cFileName + L"\\";
+    const HANDLE hFiles = ::FindFirstFileW((dir + L"*").c_str(), &file);
+    if (hFiles == INVALID_HANDLE_VALUE) continue;
+    do {
+      if (!(file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(dir + file.cFileName);
+    } while (::FindNextFileW(hFiles, &file));
+    ::FindClose(hFiles);
+  } while (::FindNextFileW(hFolders, &folder));
+  ::FindClose(hFolders);
+  return files;
+}
+
+// Waits (bounded) for the condition, checking every 20 ms.
+bool WaitFor(DWORD dwMilliseconds, const std::function<bool()>& done) {
+  const DWORD dwStart = ::GetTickCount();
+  while (!done()) {
+    if (::GetTickCount() - dwStart > dwMilliseconds) return false;
+    ::Sleep(20);
+  }
+  return true;
 }
 
 // A running copy of the reader.
@@ -58,6 +140,15 @@ class ReaderProcess {
     }
     return found.hWnd;
   }
+  // A message box the program shows, once it shows one within the time; null otherwise.
+  HWND MessageBoxWithin(DWORD dwMilliseconds) {
+    FoundWindow found = {m_info.dwProcessId, nullptr};
+    WaitFor(dwMilliseconds, [&] {
+      ::EnumWindows(&FindProcessBox, reinterpret_cast<LPARAM>(&found));
+      return found.hWnd != nullptr;
+    });
+    return found.hWnd;
+  }
   // WAIT_OBJECT_0 once the program has ended.
   DWORD Wait(DWORD dwMilliseconds) { return ::WaitForSingleObject(m_info.hProcess, dwMilliseconds); }
   DWORD ExitCode() {
@@ -73,21 +164,73 @@ class ReaderProcess {
 
 class ReaderProgram : public ::testing::Test {
  protected:
-  // A copy of the built reader under the name, with the book's bytes as its resource when given.
-  std::wstring CopyReader(const std::wstring& name, bool bWithBook) {
+  // A copy of the built reader under the name, with the bytes as its book resource when given.
+  std::wstring CopyReader(const std::wstring& name, const Bytes& book = Bytes()) {
     const std::wstring program = folder.File(name);
     EXPECT_TRUE(::CopyFileW(READER_PROGRAM, program.c_str(), FALSE));
-    if (bWithBook) {
-      TestBookHost host;
-      BookDocument doc;
-      NewBook(doc, BookType::Normal);
-      const std::wstring book = folder.File(L"book.efx");
-      EXPECT_TRUE(WriteScrambledBookFile(doc, book.c_str()));
-      const DWORD dwSize = static_cast<DWORD>(ScratchFolder::ReadBytes(book).size());
-      EXPECT_EQ(0, PutBookResource(dwSize, program.c_str(), IDR_BOOKDATA, book.c_str()));
-      ::DeleteFileW(book.c_str());
+    if (!book.empty()) {
+      const std::wstring data = folder.File(L"book.efx");
+      ScratchFolder::WriteBytes(data, book);
+      EXPECT_EQ(0, PutBookResource(static_cast<DWORD>(book.size()), program.c_str(), IDR_BOOKDATA,
+                                   data.c_str()));
+      ::DeleteFileW(data.c_str());
     }
     return program;
+  }
+
+  // The book file of a new book of the type, scrambled or plain.
+  Bytes NewBookFile(int nType, bool bScrambled) {
+    TestBookHost host;
+    BookDocument doc;
+    NewBook(doc, nType);
+    const std::wstring path = folder.File(L"new.efx");
+    EXPECT_TRUE(bScrambled ? WriteScrambledBookFile(doc, path.c_str()) : WriteBookFile(doc, path.c_str()));
+    Bytes bytes = ScratchFolder::ReadBytes(path);
+    ::DeleteFileW(path.c_str());
+    return bytes;
+  }
+
+  // An album whose five section backgrounds each declare a JPEG of 5600 x 5600 pixels in a
+  // few kilobytes: more pixels than the reader holds for one book.
+  Bytes OversizedBookFile() {
+    Bytes book = NewBookFile(BookType::Album, false);
+    BookFileHeader header;
+    std::memcpy(&header, book.data(), sizeof header);
+    const Bytes jpeg = JpegDeclaring(5600, 5600);
+    Bytes entries, blocks;
+    for (uint16_t nSection = 0; nSection < 5; ++nSection) {
+      MediaEntry entry = {};
+      entry.wKind = MediaKind::SectionBackground;
+      entry.dwSize = static_cast<uint32_t>(jpeg.size());
+      entry.wSection = nSection;
+      const BYTE* p = reinterpret_cast<const BYTE*>(&entry);
+      entries.insert(entries.end(), p, p + sizeof entry);
+      blocks.insert(blocks.end(), jpeg.begin(), jpeg.end());
+    }
+    book.insert(book.begin() + header.dwDirOffset + header.dwDirSize, entries.begin(), entries.end());
+    book.insert(book.end(), blocks.begin(), blocks.end());
+    header.dwEntryCount += 5;
+    header.dwDirSize += static_cast<uint32_t>(entries.size());
+    header.dwTotalSize = static_cast<uint32_t>(book.size());
+    std::memcpy(book.data(), &header, sizeof header);
+    return book;
+  }
+
+  // A grey JPEG's header declaring the size, its scan data zeros up to the bytes such a
+  // picture takes at the least.
+  static Bytes JpegDeclaring(uint16_t nWidth, uint16_t nHeight) {
+    Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x43, 0x00};
+    jpeg.insert(jpeg.end(), 64, 1);
+    const BYTE frame[] = {0xFF, 0xC0, 0x00, 0x0B, 0x08, static_cast<BYTE>(nHeight >> 8),
+                          static_cast<BYTE>(nHeight), static_cast<BYTE>(nWidth >> 8),
+                          static_cast<BYTE>(nWidth), 0x01, 0x01, 0x11, 0x00};
+    jpeg.insert(jpeg.end(), frame, frame + sizeof frame);
+    const BYTE scan[] = {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00};
+    jpeg.insert(jpeg.end(), scan, scan + sizeof scan);
+    jpeg.resize(8192, 0);
+    jpeg.push_back(0xFF);
+    jpeg.push_back(0xD9);
+    return jpeg;
   }
 
   static CString Title(HWND hWnd) {
@@ -105,7 +248,7 @@ class ReaderProgram : public ::testing::Test {
 TEST_F(ReaderProgram, ACopyIsNamedAfterItsFileNameAfterTheLastDotAndOpensMaximised) {
   for (const wchar_t* pszName : {L"Story.exe", L"My.Story.exe"}) {
     SCOPED_TRACE(pszName);
-    ReaderProcess reader(CopyReader(pszName, false));
+    ReaderProcess reader(CopyReader(pszName));
     const HWND hWnd = reader.MainWindow();
     ASSERT_NE(nullptr, hWnd);
     EXPECT_EQ(std::wstring(L"[Story] - PagoraReader v1.7"), static_cast<LPCWSTR>(Title(hWnd)));
@@ -115,23 +258,55 @@ TEST_F(ReaderProgram, ACopyIsNamedAfterItsFileNameAfterTheLastDotAndOpensMaximis
   }
 }
 
-TEST_F(ReaderProgram, TurningAndClosingWhileTheBookLoadsWaitsForTheLoaderAndLeavesNoTemporaryFile) {
-  std::unique_ptr<ReaderProcess> pReader;
-  {
-    // While the test holds the temporary file's lock, the reader's loader cannot go on.
-    TempBookFileLock lock;
-    pReader = std::make_unique<ReaderProcess>(CopyReader(L"Story.exe", true));
-    const HWND hWnd = pReader->MainWindow();
-    ASSERT_NE(nullptr, hWnd);
-    // The default book's pages turn while the stored one loads.
-    for (int i = 0; i < 3; ++i) ::PostMessageW(hWnd, WM_HOTKEY, 1002, 0);
-    ::PostMessageW(hWnd, WM_HOTKEY, 1001, 0);
-    Close(hWnd);
-    EXPECT_EQ(WAIT_TIMEOUT, pReader->Wait(500)) << "the window did not wait for its loader";
-  }
-  EXPECT_EQ(WAIT_OBJECT_0, pReader->Wait(30000));
-  EXPECT_LT(pReader->ExitCode(), 0xC0000000u);  // not ended by an exception
+TEST_F(ReaderProgram, ClosingWhileAnotherProgramHoldsTheTemporaryBookFileEndsAtOnceAndLeavesNothing) {
+  const std::vector<std::wstring> filesBefore = InstanceFolderFiles();
+  // Another program (this test) holds the temporary file's lock for as long as it likes.
+  TempBookFileLock lock;
+  ReaderProcess reader(CopyReader(L"Story.exe", NewBookFile(BookType::Normal, true)));
+  const HWND hWnd = reader.MainWindow();
+  ASSERT_NE(nullptr, hWnd);
+  // The default book's pages turn while the stored one waits (each turn done before the next).
+  DWORD_PTR dwResult = 0;
+  for (WPARAM nKey : {1002, 1002, 1002, 1001})
+    ::SendMessageTimeoutW(hWnd, WM_HOTKEY, nKey, 0, SMTO_BLOCK, 30000, &dwResult);
+  Close(hWnd);
+  EXPECT_TRUE(WaitFor(2000, [&] { return !::IsWindow(hWnd); })) << "the window waited for the lock";
+  ASSERT_EQ(WAIT_OBJECT_0, reader.Wait(30000));
+  EXPECT_LT(reader.ExitCode(), 0xC0000000u);  // not ended by an exception
   EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(ReaderTempBookPath()));
+  EXPECT_EQ(filesBefore, InstanceFolderFiles());
+}
+
+TEST_F(ReaderProgram, ADamagedOrOversizedBookIsNamedOnceAndTheDefaultBookShows) {
+  const Bytes scrambled = NewBookFile(BookType::Album, true);
+  const struct {
+    const char* pszName;
+    Bytes book;
+  } cases[] = {
+      {"damaged", Bytes(scrambled.begin(), scrambled.begin() + scrambled.size() / 2)},
+      {"oversized", OversizedBookFile()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    ReaderProcess reader(CopyReader(L"Story.exe", c.book));
+    const HWND hWnd = reader.MainWindow();
+    ASSERT_NE(nullptr, hWnd);
+    const HWND hBox = reader.MessageBoxWithin(60000);
+    ASSERT_NE(nullptr, hBox);
+    EXPECT_EQ(L"无法读取本程序中的书籍，将显示空白书籍。", TextOf(::GetDlgItem(hBox, 0xFFFF)));
+    ::PostMessageW(hBox, WM_COMMAND, IDOK, 0);
+    // The status clears once the book the window keeps is shown: the default one, whose five
+    // pages (one of them content) have a button each.
+    const HWND hStatus = Descendant(hWnd, IDC_NAVG_STATUS);
+    EXPECT_TRUE(WaitFor(30000, [&] { return !::IsWindow(hBox) && TextOf(hStatus).empty(); }));
+    EXPECT_EQ(nullptr, reader.MessageBoxWithin(0)) << "asked again";
+    int nPageButtons = 0;
+    for (int i = 0; i < 10; ++i)
+      if (::IsWindowVisible(Descendant(hWnd, IDC_NAVG_PAGE0 + i))) ++nPageButtons;
+    EXPECT_EQ(5, nPageButtons);
+    Close(hWnd);
+    EXPECT_EQ(WAIT_OBJECT_0, reader.Wait(30000));
+  }
 }
 
 }  // namespace

@@ -98,8 +98,17 @@ HWND FindAboutBox() {
 // The page turns of these tests play no sound.
 UINT __cdecl NoFlipSound(LPVOID) { return 0; }
 
+// Makes the window the desktop's active one, as a click on it would; true once it is. The display
+// reports focus changes late on a loaded machine, and keys pressed before they settle go to the
+// window the display still has.
+bool Activate(HWND hWnd) {
+  if (::GetForegroundWindow() != hWnd) ::SetForegroundWindow(hWnd);
+  return ::GetForegroundWindow() == hWnd && ::GetActiveWindow() == hWnd;
+}
+
 // Runs the main window modally; every 20 ms the next step runs inside its loop until one returns
-// true, then the window is closed. An About box that a step opened is read and closed first.
+// true, then the window is closed. An About box that a step opened is read and closed first. A
+// step that has not come true within kStepLimit fails the test and ends the window.
 class ReaderWindow : public ::testing::Test {
  protected:
   using Step = std::function<bool(CPagoraReaderDlg&)>;
@@ -122,6 +131,7 @@ class ReaderWindow : public ::testing::Test {
     s_pDlg = &dlg;
     s_steps = std::move(steps);
     s_nStep = 0;
+    s_dwStepStart = ::GetTickCount();
     s_aboutTexts.clear();
     theApp.pMainDlg = &dlg;
     theApp.m_pMainWnd = &dlg;
@@ -145,8 +155,15 @@ class ReaderWindow : public ::testing::Test {
     }
     if (s_bInStep || !s_pDlg) return;
     s_bInStep = true;
-    if (s_nStep < s_steps.size() && s_steps[s_nStep](*s_pDlg)) ++s_nStep;
-    if (s_nStep == s_steps.size()) s_pDlg->PostMessage(WM_CLOSE);
+    if (s_nStep < s_steps.size() && s_steps[s_nStep](*s_pDlg)) {
+      ++s_nStep;
+      s_dwStepStart = ::GetTickCount();
+    } else if (s_nStep < s_steps.size() && ::GetTickCount() - s_dwStepStart > kStepLimit) {
+      ADD_FAILURE() << "step " << s_nStep << " did not come true within " << kStepLimit << " ms";
+      s_pDlg->PostMessage(WM_CLOSE);
+      s_pDlg = nullptr;  // no further step runs
+    }
+    if (s_pDlg && s_nStep == s_steps.size()) s_pDlg->PostMessage(WM_CLOSE);
     s_bInStep = false;
   }
 
@@ -167,6 +184,8 @@ class ReaderWindow : public ::testing::Test {
   static inline std::vector<Step> s_steps;
   static inline size_t s_nStep = 0;
   static inline bool s_bInStep = false;
+  static inline DWORD s_dwStepStart = 0;
+  static constexpr DWORD kStepLimit = 60000;
   static inline std::vector<CString> s_aboutTexts;
   HHOOK m_hSent = nullptr;
   HHOOK m_hPosted = nullptr;
@@ -244,14 +263,41 @@ TEST_F(ReaderWindow, AboutBoxFromTheSystemMenuAndTheHelpButton) {
   EXPECT_EQ(aboutTexts, s_aboutTexts);
 }
 
-TEST_F(ReaderWindow, ArrowKeysTurnPagesWhereverTheFocusIsAndReachNoOtherWindow) {
+TEST_F(ReaderWindow, TheCaptionIconMenusAboutItemOpensTheAboutBox) {
+  Run({[](CPagoraReaderDlg& dlg) {
+         CRect rcWindow;
+         dlg.GetWindowRect(&rcWindow);
+         const CPoint icon = dlg.GetIconRect().CenterPoint() + rcWindow.TopLeft();
+         // The menu's loop reads these keys: up to its last item, the About item, and Enter.
+         for (UINT nKey : {VK_UP, VK_RETURN}) {
+           dlg.PostMessage(WM_KEYDOWN, nKey, 1);
+           dlg.PostMessage(WM_KEYUP, nKey, 0xC0000001);
+         }
+         dlg.SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(icon.x, icon.y));
+         return true;
+       },
+       [](CPagoraReaderDlg&) { return !s_aboutTexts.empty(); }});
+  EXPECT_EQ(std::vector<CString>{L"OK"}, s_aboutTexts);
+}
+
+TEST_F(ReaderWindow, ArrowKeysTurnPagesWhereverTheFocusIsWhileItIsActiveAndReachOtherWindowsOtherwise) {
   const HWND hOther = CreateOtherWindow();
   g_nArrowKeysDown = 0;
   int nSection = -1;
   Run({[&](CPagoraReaderDlg& dlg) {
          if (dlg.IsLoading()) return false;  // the loaded book starts on its cover
-         ::SetForegroundWindow(hOther);
+         return Activate(hOther);
+       },
+       [&](CPagoraReaderDlg&) {
          ::SetFocus(hOther);
+         PressKey(VK_RIGHT);
+         PressKey(VK_LEFT);
+         return true;
+       },
+       [&](CPagoraReaderDlg&) { return g_nArrowKeysDown >= 2; },
+       [&](CPagoraReaderDlg& dlg) { return Activate(dlg.m_hWnd); },
+       [&](CPagoraReaderDlg& dlg) {
+         dlg.m_dlgIndex.GetDlgItem(IDC_TAB_CONTENT)->SetFocus();
          PressKey(VK_RIGHT);
          PressKey(VK_RIGHT);
          PressKey(VK_LEFT);
@@ -264,7 +310,7 @@ TEST_F(ReaderWindow, ArrowKeysTurnPagesWhereverTheFocusIsAndReachNoOtherWindow) 
   const std::vector<WPARAM> hotKeys = {IDHK_NEXTPAGE, IDHK_NEXTPAGE, IDHK_PREVPAGE};
   EXPECT_EQ(hotKeys, g_seen.hotKeys);
   EXPECT_EQ(SectionId::Preface, nSection);
-  EXPECT_EQ(0, g_nArrowKeysDown);
+  EXPECT_EQ(2, g_nArrowKeysDown);
   // Once the reader has ended the keys are free again.
   EXPECT_TRUE(::RegisterHotKey(hOther, 1, 0, VK_RIGHT));
   ::UnregisterHotKey(hOther, 1);
@@ -334,7 +380,8 @@ TEST_F(ReaderWindow, AutomaticFlipTurnsPictureBooksEveryFlipTimePlusOneTicksUpTo
 TEST_F(ReaderWindow, AKeyTakenBeforehandStaysWithItsOwner) {
   const HWND hOther = CreateOtherWindow();
   ASSERT_TRUE(::RegisterHotKey(hOther, 7, 0, VK_LEFT));
-  Run({[&](CPagoraReaderDlg&) {
+  Run({[](CPagoraReaderDlg& dlg) { return Activate(dlg.m_hWnd); },
+       [&](CPagoraReaderDlg&) {
          PressKey(VK_LEFT);
          PressKey(VK_RIGHT);
          return true;
@@ -650,7 +697,8 @@ std::unique_ptr<ReaderBookDocument> LoadedMusicBox() {
 TEST_F(ReaderWindow, AMusicBoxFillsThePlaylistAndShowsItsPanelOverTheTextOfContentPagesOnly) {
   Run({[](CPagoraReaderDlg& dlg) {
          if (dlg.IsLoading()) return false;
-         dlg.PostMessage(kBookLoaded, 0, reinterpret_cast<LPARAM>(LoadedMusicBox().release()));
+         dlg.PostMessage(kBookLoaded, static_cast<WPARAM>(BookResourceLoad::Read),
+                         reinterpret_cast<LPARAM>(LoadedMusicBox().release()));
          return true;
        },
        [](CPagoraReaderDlg& dlg) {
