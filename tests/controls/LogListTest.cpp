@@ -355,10 +355,15 @@ void SetKeys(bool ctrl, bool shift) {
   SetKeyboardState(keys);
 }
 
-class LogListWindow : public ::testing::Test {
+// The skin's faces made before the fixture's windows are constructed (before SetUp), so a test
+// also runs on its own.
+struct SkinFacesFirst {
+  SkinFacesFirst() { InitSkinFaces(); }
+};
+
+class LogListWindow : public ::testing::Test, private SkinFacesFirst {
  protected:
   void SetUp() override {
-    InitSkinFaces();
     SetKeys(false, false);
   }
   void TearDown() override { SetKeys(false, false); }
