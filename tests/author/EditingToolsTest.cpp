@@ -106,8 +106,8 @@ bool Shoot(HWND hWnd, const wchar_t* pszName) {
   return bSaved;
 }
 
-// A 24-bit bitmap file of one colour.
-CString WriteBitmapFile(const wchar_t* pszName, int w, int h, COLORREF cr) {
+// A 24-bit bitmap file of one colour, or with `side` columns at the left and right in another.
+CString WriteBitmapFile(const wchar_t* pszName, int w, int h, COLORREF cr, int side = 0, COLORREF crSide = 0) {
   wchar_t szDir[MAX_PATH];
   ::GetTempPathW(MAX_PATH, szDir);
   const CString strPath = CString(szDir) + pszName;
@@ -124,9 +124,10 @@ CString WriteBitmapFile(const wchar_t* pszName, int w, int h, COLORREF cr) {
   info.biBitCount = 24;
   std::vector<BYTE> row(stride, 0);
   for (int x = 0; x < w; ++x) {
-    row[x * 3] = GetBValue(cr);
-    row[x * 3 + 1] = GetGValue(cr);
-    row[x * 3 + 2] = GetRValue(cr);
+    const COLORREF colour = x < side || x >= w - side ? crSide : cr;
+    row[x * 3] = GetBValue(colour);
+    row[x * 3 + 1] = GetGValue(colour);
+    row[x * 3 + 2] = GetRValue(colour);
   }
   HANDLE hFile = ::CreateFileW(strPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   DWORD n = 0;
@@ -179,14 +180,20 @@ TEST_F(EditingTools, TypeDialogDoubleClickTakesTheTypeAtOnce) {
 TEST_F(EditingTools, TypeDialogPressedTypeStaysAndOneIsPressed) {
   CPagoraTypeDlg dialog(&parent);
   WhenDialogShows(L"新建文档", [](HWND hDialog) {
-    // A click on the pressed type, then on another: the clicked one is pressed each time.
+    // A click on the pressed type, then on others: the clicked one is pressed each time, and
+    // the one pressed before lets go (the last is left of a type pressed earlier, so a type left
+    // pressed would be the one OK takes).
     PostClick(::GetDlgItem(hDialog, IDC_TYPE_NORMAL));
-    PostClick(::GetDlgItem(hDialog, IDC_TYPE_COMIC));
-    PostClick(::GetDlgItem(hDialog, IDC_TYPE_COMIC));
+    PostClick(::GetDlgItem(hDialog, IDC_TYPE_MUSICBOX));
+    PostClick(::GetDlgItem(hDialog, IDC_TYPE_ALBUM));
+    PostClick(::GetDlgItem(hDialog, IDC_TYPE_ALBUM));
     ::PostMessageW(hDialog, WM_COMMAND, IDOK, 0);
   });
   EXPECT_EQ(IDOK, dialog.DoModal());
-  EXPECT_EQ(BookType::Comic, dialog.nBookType);
+  EXPECT_EQ(BookType::Album, dialog.nBookType);
+  int pressed = 0;
+  for (const CKwSelTypeBtn& button : dialog.btnTypes) pressed += button.GetChecked() ? 1 : 0;
+  EXPECT_EQ(1, pressed);
 }
 
 TEST_F(EditingTools, NewDocumentMakesTheChosenTypeAndCancelKeepsTheBook) {
@@ -549,8 +556,12 @@ TEST_F(EditingTools, FiveImagesMakeAnAlbumOfFivePages) {
 }
 
 TEST_F(EditingTools, PictureStoryTakesTwoImagesAPage) {
+  // A wide picture: blue in the middle, red in side columns that a 4 : 3 cut takes away (200 x 100
+  // keeps the middle 133 columns).
+  const COLORREF blue = RGB(0, 0, 255), red = RGB(255, 0, 0), black = RGB(0, 0, 0);
+  const CString strWide = WriteBitmapFile(L"i30-wide.bmp", 200, 100, blue, 30, red);
   CStringArray files;
-  FivePictures(files, L"i30-blue.bmp", 100, 100, RGB(0, 0, 255));
+  for (int i = 0; i < 5; ++i) files.Add(strWide);
   MakeCanvas(BookType::Comic);
   canvas.ShowPage(SectionId::Content, 0);
   ASSERT_EQ(2u, canvas.m_arrImages.size());
@@ -562,10 +573,27 @@ TEST_F(EditingTools, PictureStoryTakesTwoImagesAPage) {
   for (int p = 0; p < 3; ++p)
     for (int j = 0; j < 2; ++j)
       EXPECT_EQ(filled[p][j] != 0, pages[p].arrImage[j].IsValid()) << p << "/" << j;
-  // Cropped to 4 : 3, resampled to the element and banded.
+  // Cropped to 4 : 3, resampled to the element and banded in black at the top and the bottom.
   const RECT& rcImage = pages[0].arrImageRect[0];
-  EXPECT_EQ(rcImage.right - rcImage.left, pages[0].arrImage[0].GetWidth());
-  EXPECT_EQ(rcImage.bottom - rcImage.top, pages[0].arrImage[0].GetHeight());
+  const CRasterImage& picture = pages[0].arrImage[0];
+  const int w = rcImage.right - rcImage.left, h = rcImage.bottom - rcImage.top;
+  ASSERT_EQ(w, picture.GetWidth());
+  ASSERT_EQ(h, picture.GetHeight());
+  const int band = (h - 254) / 2;  // at scale 1
+  ASSERT_GT(band, 0);
+  int wrongRows = 0, redPixels = 0;
+  for (int y = 0; y < h; ++y) {
+    const COLORREF expected = y < band || y >= h - band ? black : blue;
+    bool rowRight = true;
+    for (int x = 0; x < w; ++x) {
+      const COLORREF pixel = picture.GetPixelColor(x, y);
+      redPixels += pixel == red ? 1 : 0;
+      rowRight = rowRight && pixel == expected;
+    }
+    wrongRows += rowRight ? 0 : 1;
+  }
+  EXPECT_EQ(0, redPixels);
+  EXPECT_EQ(0, wrongRows);
 }
 
 TEST_F(EditingTools, ImageModesTouchOnlyElementsThePageHasAndFailedLoadsKeepThePicture) {

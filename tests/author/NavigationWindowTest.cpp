@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "author/CKwNavgDlg.h"
@@ -477,32 +480,96 @@ TEST_F(Navigation, TheLastForwardFrameOutlinesTheArrivingHalfFromTheLeftEdge) {
   PageTurn().ShowWindow(SW_HIDE);
 }
 
+// What the window shows in its client area.
+std::unique_ptr<PixelCanvas> ShotOf(CWnd& wnd) {
+  CRect rc;
+  wnd.GetClientRect(&rc);
+  auto shot = std::make_unique<PixelCanvas>(rc.Width(), rc.Height(), RGB(1, 2, 3));
+  CClientDC dc(&wnd);
+  ::BitBlt(shot->dc(), 0, 0, rc.Width(), rc.Height(), dc.m_hDC, 0, 0, SRCCOPY);
+  return shot;
+}
+
+// The child's rectangle in its parent's client coordinates.
+CRect PlaceOf(CWnd& parent, HWND child) {
+  CRect rc;
+  ::GetWindowRect(child, &rc);
+  parent.ScreenToClient(&rc);
+  return rc;
+}
+
+// The bar as a user sees it on the window: the shown page's button in the pressed colours among
+// buttons in the plain ones, the pressed section tab apart from its unpressed look, and the status
+// text (1042) shown over the bar once it is set. With PAGORA_SAMPLES_DIR set the bar and the tabs
+// are left there for a person to look at.
 TEST_F(Navigation, ScreenshotOfTheBar) {
+  CrispFaceFont crisp(2);
   SetContentPages(12);
   Click(Tabs(), IDC_TAB_CONTENT);
   Click(Bar(), IDC_NAVG_PAGE0 + 5);
-  Bar().UpdateWindow();
-  main->UpdateWindow();
-  MSG msg;
-  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
-  ::Sleep(200);
+  main->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  const std::unique_ptr<PixelCanvas> bar = ShotOf(Bar());
+  const std::unique_ptr<PixelCanvas> tabs = ShotOf(Tabs());
   const std::wstring folder = SamplesDir();
-  if (folder.empty()) return;
-  for (CWnd* wnd : {static_cast<CWnd*>(&Bar()), static_cast<CWnd*>(&Tabs())}) {
-    CRect rc;
-    wnd->GetClientRect(&rc);
-    CClientDC dc(wnd);
-    CDC mem;
-    mem.CreateCompatibleDC(&dc);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
-    CBitmap* old = mem.SelectObject(&bitmap);
-    mem.BitBlt(0, 0, rc.Width(), rc.Height(), &dc, 0, 0, SRCCOPY);
-    mem.SelectObject(old);
-    const wchar_t* name = wnd == &Bar() ? L"navigation-bar.bmp" : L"section-tabs.bmp";
-    EXPECT_TRUE(SaveBitmapFile(dc.m_hDC, static_cast<HBITMAP>(bitmap.GetSafeHandle()), rc.Width(),
-                               rc.Height(), folder + name));
+  if (!folder.empty()) {
+    for (const auto& [shot, wnd, name] : {std::make_tuple(bar.get(), static_cast<CWnd*>(&Bar()), L"navigation-bar.bmp"),
+                                          std::make_tuple(tabs.get(), static_cast<CWnd*>(&Tabs()), L"section-tabs.bmp")}) {
+      CRect rc;
+      wnd->GetClientRect(&rc);
+      EXPECT_TRUE(SaveDcArea(shot->dc(), rc, folder + name));
+    }
   }
+
+  const COLORREF pressedLabel = RGB(41, 164, 235), plainLabel = RGB(184, 225, 254);
+  for (int k : {4, 5, 6}) {
+    const CRect button = PlaceOf(Bar(), Bar().btnPages[k].m_hWnd);
+    EXPECT_EQ(k == 5, bar->Count(pressedLabel, button) > 0) << k;
+    EXPECT_EQ(k != 5, bar->Count(plainLabel, button) > 0) << k;
+  }
+  // The bar's light blue frame around the buttons.
+  const NavigationLayout layout = LayOutNavigation(bar->All().right, bar->All().bottom);
+  EXPECT_EQ(RGB(140, 178, 231), bar->At(layout.bar.left, (layout.bar.top + layout.bar.bottom) / 2));
+
+  // The pressed tab looks otherwise than when another is pressed.
+  const CRect contentTab = PlaceOf(Tabs(), Tabs().Tab(kContent).m_hWnd);
+  std::vector<COLORREF> pressed, plain;
+  for (int y = contentTab.top; y < contentTab.bottom; ++y)
+    for (int x = contentTab.left; x < contentTab.right; ++x) pressed.push_back(tabs->At(x, y));
+  Click(Tabs(), IDC_TAB_COVER);
+  Tabs().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  const std::unique_ptr<PixelCanvas> tabsAfter = ShotOf(Tabs());
+  for (int y = contentTab.top; y < contentTab.bottom; ++y)
+    for (int x = contentTab.left; x < contentTab.right; ++x) plain.push_back(tabsAfter->At(x, y));
+  EXPECT_NE(pressed, plain);
+
+  // The status text: the static's text, the whole bar marked for painting, and then shown.
+  HWND status = ::GetDlgItem(Bar().m_hWnd, IDC_NAVG_STATUS);
+  ASSERT_NE(nullptr, status);
+  const CRect statusPlace = PlaceOf(Bar(), status);
+  auto statusPixels = [&] {
+    Bar().RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const std::unique_ptr<PixelCanvas> shot = ShotOf(Bar());
+    std::vector<COLORREF> pixels;
+    for (int y = statusPlace.top; y < statusPlace.bottom; ++y)
+      for (int x = statusPlace.left; x < std::min<LONG>(statusPlace.right, shot->All().right); ++x)
+        pixels.push_back(shot->At(x, y));
+    return pixels;
+  };
+  Bar().Invalidate();
+  const std::vector<COLORREF> withoutText = statusPixels();
+  Bar().SetStatusText(L"正在保存第3页");
+  wchar_t text[64] = L"";
+  ::GetWindowTextW(status, text, 64);
+  EXPECT_STREQ(L"正在保存第3页", text);
+  CRect update, client;
+  EXPECT_TRUE(::GetUpdateRect(Bar().m_hWnd, &update, FALSE));
+  Bar().GetClientRect(&client);
+  EXPECT_EQ(client, update);
+  const std::vector<COLORREF> withText = statusPixels();
+  ASSERT_EQ(withoutText.size(), withText.size());
+  int changed = 0;
+  for (size_t i = 0; i < withText.size(); ++i) changed += withText[i] != withoutText[i] ? 1 : 0;
+  EXPECT_GT(changed, 20);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // pixels, and the messages of clicks, check state, radio groups, repeat and hover.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -394,10 +395,11 @@ TEST(ButtonMessages, RepeatTicksUntilReleasedOrDisabled) {
   ASSERT_TRUE(push.Create(L"P", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 80, 20), &parent, 250));
   push.SetRepeatCallback(&CountRepeat, 77);
   g_repeats = 0;
+  // Timed from before the press, which starts the timer.
+  const DWORD start = ::GetTickCount();
   push.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
   EXPECT_EQ(1, push.GetRepeatCount());
   // The timer runs at its period: a few ticks arrive within half a second.
-  const DWORD start = ::GetTickCount();
   MSG msg;
   while (g_repeats < 2 && ::GetTickCount() - start < 2000) {
     if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
@@ -481,11 +483,13 @@ TEST(ButtonMessages, SetFaceMessageReturnsThePreviousFace) {
   EXPECT_EQ(0, bare.face.arrWindows.GetSize());
 }
 
-// With PAGORA_SAMPLES_DIR set: a sheet of every button kind (rows) in the normal, pressed, focus
-// (hover) and disabled states (columns), for a person to look at.
+// A sheet of every button kind (rows) in the normal, pressed, focus (hover) and disabled states
+// (columns): each state paints and looks apart where a user tells them apart, and check boxes and
+// radio buttons write their caption beside the box in the state's colour. With
+// PAGORA_SAMPLES_DIR set the sheet is left there for a person to look at.
 TEST(ButtonSamples, SheetOfEveryKindInEveryState) {
-  if (SamplesDir().empty()) GTEST_SKIP() << "PAGORA_SAMPLES_DIR is not set";
   InitSkinFaces();
+  CrispFaceFont crisp;
   ButtonParent parent;
   parent.ShowActive();
   CKwButton push, byDefault, flat, check, checked, radio, radioOn, image;
@@ -512,31 +516,77 @@ TEST(ButtonSamples, SheetOfEveryKindInEveryState) {
   }
   std::vector<CButton*> rows = {&push, &byDefault, &flat, &check, &checked, &radio, &radioOn, &image, &trans};
   for (CPlayButton& p : play) rows.push_back(&p);
+  enum Column { kNormal, kPressed, kFocus, kDisabled };
   const UINT states[4] = {0, ODS_SELECTED, ODS_FOCUS, ODS_DISABLED};
-  const int cellWidth = 90, cellHeight = 30;
-  const int width = cellWidth * 4, height = cellHeight * static_cast<int>(rows.size());
-  HDC screen = ::GetDC(nullptr);
-  HDC dc = ::CreateCompatibleDC(screen);
-  HBITMAP sheet = ::CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ old = ::SelectObject(dc, sheet);
-  const RECT all = {0, 0, width, height};
-  ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+  const int cellWidth = 90, cellHeight = 30, left = 4, top = 3;
+  Canvas sheet(cellWidth * 4, cellHeight * static_cast<int>(rows.size()));
   for (size_t row = 0; row < rows.size(); ++row)
     for (int column = 0; column < 4; ++column) {
-      ::SetViewportOrgEx(dc, column * cellWidth + 4, static_cast<int>(row) * cellHeight + 3, nullptr);
+      ::SetViewportOrgEx(sheet.hdc(), column * cellWidth + left, static_cast<int>(row) * cellHeight + top, nullptr);
       DRAWITEMSTRUCT item = {};
       item.CtlType = ODT_BUTTON;
       item.itemAction = ODA_DRAWENTIRE;
       item.itemState = states[column];
       item.hwndItem = rows[row]->GetSafeHwnd();
-      item.hDC = dc;
+      item.hDC = sheet.hdc();
       ::GetClientRect(item.hwndItem, &item.rcItem);
       rows[row]->DrawItem(&item);
     }
-  ::SetViewportOrgEx(dc, 0, 0, nullptr);
-  ::SelectObject(dc, old);
-  EXPECT_TRUE(SaveBitmapFile(dc, sheet, width, height, SamplesDir() + L"buttons-sheet.bmp"));
-  ::DeleteObject(sheet);
-  ::DeleteDC(dc);
-  ::ReleaseDC(nullptr, screen);
+  ::SetViewportOrgEx(sheet.hdc(), 0, 0, nullptr);
+  if (!SamplesDir().empty()) {
+    EXPECT_TRUE(SaveDcArea(sheet.hdc(), {0, 0, sheet.width(), sheet.height()}, SamplesDir() + L"buttons-sheet.bmp"));
+  }
+
+  // Parts of a cell (button coordinates): the pixels, to compare, and the count of one colour.
+  auto pixels = [&](CButton* button, int column, RECT part) {
+    const int row = static_cast<int>(std::find(rows.begin(), rows.end(), button) - rows.begin());
+    std::vector<COLORREF> found;
+    for (int y = part.top; y < part.bottom; ++y)
+      for (int x = part.left; x < part.right; ++x)
+        found.push_back(sheet.At(column * cellWidth + left + x, row * cellHeight + top + y));
+    return found;
+  };
+  auto count = [&](CButton* button, int column, RECT part, COLORREF colour) {
+    const std::vector<COLORREF> found = pixels(button, column, part);
+    return static_cast<int>(std::count(found.begin(), found.end(), colour));
+  };
+  auto whole = [](CButton* button) {
+    RECT client;
+    button->GetClientRect(&client);
+    return client;
+  };
+  for (CButton* button : rows)
+    for (int column = 0; column < 4; ++column) {
+      const RECT all = whole(button);
+      EXPECT_LT(count(button, column, all, kPaper), (all.right - all.left) * (all.bottom - all.top))
+          << "row " << (std::find(rows.begin(), rows.end(), button) - rows.begin()) << " column " << column;
+    }
+  // Pressed differs from normal; disabled too where the kind has a look of its own for it (the
+  // image buttons here have no disabled image and show their normal one).
+  for (CButton* button : std::vector<CButton*>{&push, &byDefault, &flat, &image, &trans}) {
+    const RECT all = whole(button);
+    EXPECT_NE(pixels(button, kNormal, all), pixels(button, kPressed, all)) << button->GetDlgCtrlID();
+    if (button != &image && button != &trans) {
+      EXPECT_NE(pixels(button, kNormal, all), pixels(button, kDisabled, all)) << button->GetDlgCtrlID();
+    }
+  }
+  for (int i = 0; i < 10; ++i)
+    for (int j = i + 1; j < 10; ++j)
+      EXPECT_NE(pixels(&play[i], kNormal, whole(&play[i])), pixels(&play[j], kNormal, whole(&play[j])))
+          << i << " " << j;
+
+  // The box shows the check; the caption lies right of it, in the text colour of the state.
+  const RECT box = {0, 0, 16, 24}, caption = {16, 0, 80, 24};
+  EXPECT_NE(pixels(&check, kNormal, box), pixels(&checked, kNormal, box));
+  EXPECT_NE(pixels(&radio, kNormal, box), pixels(&radioOn, kNormal, box));
+  const COLORREF* face = GetDefaultFace()->crColor;
+  for (CButton* button : std::vector<CButton*>{&check, &checked, &radio, &radioOn}) {
+    const int id = button->GetDlgCtrlID();
+    EXPECT_GT(count(button, kNormal, caption, face[IDS_COLOR_NORMALTEXT]), 10) << id;
+    EXPECT_GT(count(button, kPressed, caption, face[IDS_COLOR_HIGHLIGHTTEXT]), 10) << id;
+    EXPECT_GT(count(button, kDisabled, caption, face[IDS_COLOR_GRAYTEXT]), 10) << id;
+    EXPECT_EQ(0, count(button, kDisabled, caption, face[IDS_COLOR_NORMALTEXT])) << id;
+    // Focus adds the dotted frame around the caption.
+    EXPECT_NE(pixels(button, kNormal, caption), pixels(button, kFocus, caption)) << id;
+  }
 }

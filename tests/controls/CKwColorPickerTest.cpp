@@ -161,6 +161,53 @@ TEST(ColorPicker, PaletteAtTheScreenEdgeShowsItsCells) {
   f.picker.SendMessage(WM_LBUTTONUP, f.picker.GetColor(), 0);
 }
 
+// The palette itself, moved over and released on as a user does: the cell under the pointer is
+// framed, the colour seen under it shows in the lower band's preview, and the release (or the
+// palette losing the activation) sends that colour to the picker; over the lower band the preview
+// goes back to the picker's colour, which a release then keeps.
+TEST(ColorPicker, ThePaletteFramesTheCellUnderThePointerAndSendsItsColourOnReleaseOrDeactivation) {
+  const COLORREF initial = RGB(1, 2, 3);
+  struct Case {
+    const char* name;
+    int column, row;  // the cell moved over, or -1: the lower band
+    bool deactivate;
+    COLORREF chosen;
+  } cases[] = {
+      {"released over a cell", 6, 5, false, 0xFFFF00},
+      {"deactivated over a cell", 4, 2, true, PaletteCellColour(4, 2)},
+      {"released over the lower band", -1, -1, false, initial},
+  };
+  for (const Case& c : cases) {
+    PickerFixture f;
+    f.picker.SetColor(initial);
+    PumpMessages();
+    f.parent.commands.clear();
+    f.PressArrow();
+    ASSERT_TRUE(f.picker.IsPaletteOpen()) << c.name;
+    HWND palette = f.picker.GetPaletteWindow();
+    ::UpdateWindow(palette);
+    const POINT to = c.column >= 0 ? POINT{c.column * 10 + 4, c.row * 10 + 4} : POINT{60, 135};
+    ::SendMessageW(palette, WM_MOUSEMOVE, 0, MAKELPARAM(to.x, to.y));
+    ::UpdateWindow(palette);
+    HDC dc = ::GetDC(palette);
+    EXPECT_EQ(c.chosen, ::GetPixel(dc, 10, 130)) << c.name << ": the preview";
+    if (c.column >= 0) {
+      int framed = 0;  // the focus frame's dots along the cell's top edge
+      for (int x = c.column * 10; x < c.column * 10 + 9; ++x) framed += ::GetPixel(dc, x, c.row * 10) != c.chosen ? 1 : 0;
+      EXPECT_GT(framed, 2) << c.name;
+    }
+    ::ReleaseDC(palette, dc);
+    if (c.deactivate)
+      ::SendMessageW(palette, WM_ACTIVATE, WA_INACTIVE, 0);
+    else
+      ::SendMessageW(palette, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    PumpMessages();
+    EXPECT_FALSE(f.picker.IsPaletteOpen()) << c.name;
+    EXPECT_EQ(c.chosen, f.picker.GetColor()) << c.name;
+    EXPECT_EQ(c.chosen != initial ? 1 : 0, f.Notifications()) << c.name;
+  }
+}
+
 TEST(ColorPicker, APaletteGoneAnotherWayOpensAgain) {
   PickerFixture f;
   f.PressArrow();

@@ -2,6 +2,8 @@
 // look of the transparent button.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "controls/CKwSysCtrlFace.h"
 #include "controls/CKwTransButton.h"
 #include "tests/controls/ButtonTestSupport.h"
@@ -111,6 +113,46 @@ TEST(MyButton, DefaultPushButtonAndToolTip) {
   f.button.SetToolTipText(L"Second");
   EXPECT_EQ(1, f.button.GetToolTip().GetToolCount());
   EXPECT_EQ(CString(L"Second"), ToolTipText(f.button));
+}
+
+// The hover look follows the pointer: on while the pointer is over the button, off when it
+// leaves, moves onto another window, or the button is disabled or loses the mouse; a press
+// dragged in from outside does not light it.
+TEST(MyButton, HoverFollowsThePointerAndShowsTheHoverLook) {
+  TransFixture f(BS_PUSHBUTTON, 402);
+  f.button.m_hBitmapU = SolidBitmap(8, 8, kUp);
+  f.button.m_hBitmapF = SolidBitmap(8, 8, kHover);
+  Canvas canvas(40, 20);
+  auto look = [&] {
+    DrawState(f.button, canvas, 0);
+    return canvas.At(20, 10);
+  };
+  const LPARAM over = MAKELPARAM(10, 10), besideIt = MAKELPARAM(10, 100);  // the parent, below
+  EXPECT_EQ(kUp, look());
+  f.button.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, over);
+  EXPECT_FALSE(f.button.IsHovering());
+  struct Leaving {
+    const char* name;
+    std::function<void()> leave;
+  } ways[] = {
+      {"mouse leave", [&] { f.button.SendMessage(WM_MOUSELEAVE, 0, 0); }},
+      {"move beside", [&] { f.button.SendMessage(WM_MOUSEMOVE, 0, besideIt); }},
+      {"cancel mode", [&] { f.button.SendMessage(WM_CANCELMODE, 0, 0); }},
+      {"disabled", [&] { f.button.EnableWindow(FALSE); }},
+  };
+  for (const Leaving& way : ways) {
+    f.button.EnableWindow(TRUE);
+    f.button.SendMessage(WM_MOUSEMOVE, 0, over);
+    EXPECT_TRUE(f.button.IsHovering()) << way.name;
+    EXPECT_EQ(kHover, look()) << way.name;
+    f.button.SendMessage(WM_MOUSEMOVE, 0, over);  // moving on over it keeps the look
+    EXPECT_TRUE(f.button.IsHovering()) << way.name;
+    way.leave();
+    EXPECT_FALSE(f.button.IsHovering()) << way.name;
+    if (f.button.IsWindowEnabled()) {
+      EXPECT_EQ(kUp, look()) << way.name;
+    }
+  }
 }
 
 TEST(MyButton, DisablingMovesTheFocusOnEnablingMovesNothing) {

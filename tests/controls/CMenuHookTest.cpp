@@ -66,7 +66,13 @@ bool HasMenuEdge(HWND window) {
 
 class MenuHookFixture : public ::testing::Test {
  protected:
-  void SetUp() override { InitSkinFaces(); }
+  void SetUp() override {
+    InitSkinFaces();
+    // The menu loop selects the item under the pointer, which earlier tests leave anywhere: the
+    // scripts' keys must be the only thing choosing items, so the pointer goes away from every
+    // window these tests open.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+  }
   void TearDown() override {
     RemoveMenuHook();
     g_hCurrentPopupMenu = nullptr;

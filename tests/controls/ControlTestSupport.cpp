@@ -125,6 +125,18 @@ COLORREF Capture::At(int x, int y) const {
   return m_pixels[static_cast<size_t>(y) * m_width + x];
 }
 
+int PixelsPaintedOutside(HWND hWnd, const RECT& inside, COLORREF background) {
+  RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  const Capture shot(hWnd);
+  int count = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const POINT p = {x, y};
+      if (!PtInRect(&inside, p) && shot.At(x, y) != background) ++count;
+    }
+  return count;
+}
+
 bool SaveWindowScreenshot(HWND hWnd, const std::wstring& path, const wchar_t* name) {
   RECT area = {};
   GetWindowRect(hWnd, &area);

@@ -60,6 +60,11 @@ class Capture {
   std::vector<COLORREF> m_pixels;
 };
 
+// Pixels of the window's client area outside `inside` (client coordinates) in another colour than
+// `background` after the window and its children painted themselves anew: what a child painted
+// beyond its own rectangle.
+int PixelsPaintedOutside(HWND hWnd, const RECT& inside, COLORREF background);
+
 // What the screen shows of the window, saved to `path` and, as `name`, into the samples folder
 // when one is set.
 bool SaveWindowScreenshot(HWND hWnd, const std::wstring& path, const wchar_t* name);

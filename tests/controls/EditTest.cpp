@@ -275,7 +275,7 @@ TEST_F(EditTest, TakesOverADialogsEdit) {
   EXPECT_EQ(destroyed + 1, ProbeEdit::destroyed);
 }
 
-TEST_F(EditTest, ZeroSizeEditsCrashNothing) {
+TEST_F(EditTest, ZeroSizeEditsTakeTextAndPaintNothingOutside) {
   for (DWORD style : {DWORD(0), DWORD(ES_MULTILINE | WS_VSCROLL | WS_HSCROLL)}) {
     CKwEdit edit;
     ASSERT_TRUE(edit.CreateEdit(nullptr, 80, WS_CHILD | WS_VISIBLE | style, L"x", &frame));
@@ -284,7 +284,13 @@ TEST_F(EditTest, ZeroSizeEditsCrashNothing) {
     edit.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, -120), 0);
     edit.SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
     edit.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    EXPECT_TRUE(IsWindow(edit.GetSafeHwnd()));
+    // Still an edit: it takes a text and a selection in it (typing is the system edit's, which
+    // without automatic scrolling takes no more than fits).
+    edit.SetWindowText(L"abc");
+    EXPECT_EQ(L"abc", TextOf(edit.GetSafeHwnd())) << style;
+    edit.SendMessage(EM_SETSEL, 1, 2);
+    EXPECT_EQ(MAKELONG(1, 2), edit.SendMessage(EM_GETSEL, 0, 0)) << style;
+    EXPECT_EQ(0, PixelsPaintedOutside(host.hwnd(), RECT{10, 10, 11, 11}, GetSysColor(COLOR_BTNFACE))) << style;
   }
 }
 

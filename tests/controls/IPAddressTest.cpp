@@ -201,13 +201,16 @@ TEST_F(IPAddressTest, PaintsDotsAndItsFrame) {
   }
 }
 
-TEST_F(IPAddressTest, ZeroSizeControlsCrashNothing) {
+TEST_F(IPAddressTest, ZeroSizeControlsTakeTypedFieldsAndPaintNothingOutside) {
   for (CRect rect : {CRect(0, 0, 0, 0), CRect(0, 0, 3, 3)}) {
     CKwIPAddressCtrl control;
     ASSERT_TRUE(control.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, Wrap(host.hwnd()), 91));
     control.m_pDialog = Wrap(host.hwnd());
     control.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    SendMessageW(GetDlgItem(control.GetSafeHwnd(), KW_IP_FIRST_FIELD_ID), WM_CHAR, L'9', 1);
-    EXPECT_TRUE(IsWindow(control.GetSafeHwnd()));
+    HWND first = GetDlgItem(control.GetSafeHwnd(), KW_IP_FIRST_FIELD_ID);
+    ASSERT_NE(nullptr, first);
+    SendMessageW(first, WM_CHAR, L'9', 1);
+    EXPECT_EQ(L"9", TextOf(first)) << rect.Width();
+    EXPECT_EQ(0, PixelsPaintedOutside(host.hwnd(), rect, GetSysColor(COLOR_BTNFACE))) << rect.Width();
   }
 }

@@ -2,6 +2,7 @@
 // row drag and drop, driven by messages with the owner's notifications recorded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -354,10 +355,15 @@ void SetKeys(bool ctrl, bool shift) {
   SetKeyboardState(keys);
 }
 
-class LogListWindow : public ::testing::Test {
+// The skin's faces made before the fixture's windows are constructed (before SetUp), so a test
+// also runs on its own.
+struct SkinFacesFirst {
+  SkinFacesFirst() { InitSkinFaces(); }
+};
+
+class LogListWindow : public ::testing::Test, private SkinFacesFirst {
  protected:
   void SetUp() override {
-    InitSkinFaces();
     SetKeys(false, false);
   }
   void TearDown() override { SetKeys(false, false); }
@@ -581,6 +587,38 @@ TEST_F(LogListWindow, DoubleClickOnAHeaderEdgeWidensToTheWidestTextNeverNarrows)
   const RECT wide = list.GetColumn(1)->rcHeader;
   Send(WM_LBUTTONDBLCLK, {wide.right - 2, 8}, MK_LBUTTON);
   EXPECT_EQ(list.GetColumn(1)->nWidth, 300);
+}
+
+TEST_F(LogListWindow, DraggingAHeaderEdgeResizesTheColumnUnlessResizingIsOff) {
+  Make(2, 3);
+  const RECT first = list.GetColumn(0)->rcHeader;
+  const RECT second = list.GetColumn(1)->rcHeader;
+  struct Case {
+    const char* name;
+    POINT press;
+    int dx;
+    BOOL resizing;
+    int width0, width1;
+  } cases[] = {
+      {"right edge, wider", {first.right - 2, 8}, 30, TRUE, first.right - 2 + 30 - first.left, 80},
+      {"next column's left edge, narrower", {second.left + 2, 8}, -20, TRUE, second.left + 2 - 20 - first.left, 80},
+      {"right edge past its left edge", {second.right - 2, 8}, -90, TRUE, 80, 80},
+      {"resizing off", {first.right - 2, 8}, 30, FALSE, 80, 80},
+  };
+  for (const Case& c : cases) {
+    list.SetColumnWidth(0, 80);
+    list.SetColumnWidth(1, 80);
+    list.m_bResizing = c.resizing;
+    Repaint();
+    const POINT release = {c.press.x + c.dx, 8};
+    Send(WM_LBUTTONDOWN, c.press, MK_LBUTTON);
+    Send(WM_MOUSEMOVE, release, MK_LBUTTON);
+    Send(WM_LBUTTONUP, release);
+    EXPECT_EQ(c.width0, list.GetColumn(0)->nWidth) << c.name;
+    EXPECT_EQ(c.width1, list.GetColumn(1)->nWidth) << c.name;
+    EXPECT_EQ(0, list.GetMouseState()) << c.name;
+    EXPECT_EQ(nullptr, GetCapture()) << c.name;
+  }
 }
 
 TEST_F(LogListWindow, HeaderClicksSortUpThenDown) {
@@ -945,6 +983,30 @@ TEST_F(LogListWindow, ScreenshotsOfAReportAndTheIconView) {
   ASSERT_TRUE(list.GetEditInfo().bEditing);
   PumpPending();
   EXPECT_TRUE(SaveWindowScreenshot(hwnd(), LOGLIST_REPORT_PATH, L"loglist-report.bmp"));
+  // The check cells show their state: alike where the state is, apart where it is not (the
+  // selected row, painted in the selection's colours, aside).
+  {
+    const Capture report(hwnd());
+    auto checkCell = [&](int row) {
+      const POINT centre = CellPoint(row, 1);
+      std::vector<COLORREF> pixels;
+      for (int y = centre.y - 5; y <= centre.y + 5; ++y)
+        for (int x = centre.x - 5; x <= centre.x + 5; ++x) pixels.push_back(report.At(x, y));
+      return pixels;
+    };
+    const std::vector<int> selected = SelectedRows(list);
+    std::vector<int> on, off;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+      int checked = 0;
+      list.GetCheck(row, 1, checked);
+      if (std::find(selected.begin(), selected.end(), row) == selected.end()) (checked ? on : off).push_back(row);
+    }
+    ASSERT_GE(on.size(), 2u);
+    ASSERT_GE(off.size(), 2u);
+    EXPECT_EQ(checkCell(on[0]), checkCell(on[1]));
+    EXPECT_EQ(checkCell(off[0]), checkCell(off[1]));
+    EXPECT_NE(checkCell(on[0]), checkCell(off[0]));
+  }
   list.EndReportEdit(TRUE);
 
   list.m_nViewMode = kViewIcon;
@@ -972,6 +1034,14 @@ TEST_F(LogListWindow, ScreenshotsOfAReportAndTheIconView) {
   list.SelectItem(2);
   Repaint();
   EXPECT_TRUE(SaveWindowScreenshot(hwnd(), LOGLIST_ICON_PATH, L"loglist-icons.bmp"));
+  // Each unselected item shows its own large image: two items each of the first two colours.
+  const Capture icons(hwnd());
+  for (COLORREF colour : {colours[0], colours[1]}) {
+    int count = 0;
+    for (int y = 0; y < icons.height(); ++y)
+      for (int x = 0; x < icons.width(); ++x) count += icons.At(x, y) == colour ? 1 : 0;
+    EXPECT_GT(count, 2 * 1000) << std::hex << colour;  // a 40-pixel disc is about 1250 pixels
+  }
 }
 
 }  // namespace

@@ -198,7 +198,7 @@ TEST_F(ProgressTest, AnItemWithAnObjectIsOnlyAttachedToTheFace) {
   member.DestroyWindow();
 }
 
-TEST_F(ProgressTest, ZeroSizeBarsCrashNothing) {
+TEST_F(ProgressTest, ZeroSizeBarsKeepTheirBarInsideAndPaintNothingOutside) {
   for (CRect rect : {CRect(0, 0, 0, 0), CRect(0, 0, 1, 1), CRect(0, 0, 3, 40)}) {
     ProbeProgress bar;
     ASSERT_TRUE(bar.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, Wrap(host.hwnd()), 40));
@@ -212,6 +212,17 @@ TEST_F(ProgressTest, ZeroSizeBarsCrashNothing) {
     }
     bar.EnableWindow(FALSE);
     bar.RedrawWindow();
-    EXPECT_TRUE(IsWindow(bar.GetSafeHwnd()));
+    // A bar, when one fits, lies inside the control, and nothing shows beyond it.
+    bar.SetRange(0, 100);
+    bar.SetPos(50);
+    CRect filled;
+    if (bar.GetBarRect(&filled)) {
+      CRect client;
+      bar.GetClientRect(&client);
+      EXPECT_TRUE(filled.left >= client.left && filled.top >= client.top && filled.right <= client.right &&
+                  filled.bottom <= client.bottom)
+          << rect.Width() << ": " << filled.left << "," << filled.top << "," << filled.right << "," << filled.bottom;
+    }
+    EXPECT_EQ(0, PixelsPaintedOutside(host.hwnd(), rect, GetSysColor(COLOR_BTNFACE))) << rect.Width();
   }
 }

@@ -30,17 +30,24 @@ bool SaveBitmapFile(HDC dc, HBITMAP bitmap, int width, int height, const std::ws
   return true;
 }
 
-bool SaveScreenArea(const RECT& area, const std::wstring& path) {
+bool SaveDcArea(HDC source, const RECT& area, const std::wstring& path) {
   const int width = area.right - area.left, height = area.bottom - area.top;
   HDC screen = GetDC(nullptr);
   HDC shot = CreateCompatibleDC(screen);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
   HGDIOBJ old = SelectObject(shot, bitmap);
-  BitBlt(shot, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+  BitBlt(shot, 0, 0, width, height, source, area.left, area.top, SRCCOPY);
   SelectObject(shot, old);
   bool saved = SaveBitmapFile(shot, bitmap, width, height, path);
   DeleteObject(bitmap);
   DeleteDC(shot);
+  ReleaseDC(nullptr, screen);
+  return saved;
+}
+
+bool SaveScreenArea(const RECT& area, const std::wstring& path) {
+  HDC screen = GetDC(nullptr);
+  const bool saved = SaveDcArea(screen, area, path);
   ReleaseDC(nullptr, screen);
   return saved;
 }

@@ -352,7 +352,7 @@ TEST_F(ScrollBarTest, TakesOverADialogsScrollBarWithItsValues) {
   EXPECT_EQ(destroyed + 1, ProbeBar::destroyed);
 }
 
-TEST_F(ScrollBarTest, ZeroSizeBarsAndExtremeValuesCrashNothing) {
+TEST_F(ScrollBarTest, ZeroSizeBarsAndExtremeValuesKeepTheirValueAndPaintNothingOutside) {
   for (DWORD style : {DWORD(SBS_VERT), DWORD(SBS_HORZ)}) {
     for (CRect rect : {CRect(0, 0, 0, 0), CRect(5, 5, 6, 6), CRect(5, 5, 40, 12)}) {
       ProbeBar bar;
@@ -374,7 +374,12 @@ TEST_F(ScrollBarTest, ZeroSizeBarsAndExtremeValuesCrashNothing) {
       }
       bar.EnableWindow(FALSE);
       RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-      EXPECT_TRUE(IsWindow(h));
+      SetInfo(h, 0, 100, 10, 50);
+      const SCROLLINFO info = InfoOf(h);
+      EXPECT_EQ(50, info.nPos) << rect.Width();
+      EXPECT_EQ(10u, info.nPage) << rect.Width();
+      EXPECT_EQ(100, info.nMax) << rect.Width();
+      EXPECT_EQ(0, PixelsPaintedOutside(host.hwnd(), rect, GetSysColor(COLOR_BTNFACE))) << rect.Width();
     }
   }
 }

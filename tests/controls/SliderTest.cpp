@@ -17,6 +17,8 @@ class ProbeSlider : public CKwSliderCtrl {
   int Stored() const { return m_nPos; }
   BOOL Vertical() const { return m_bVertical; }
   void Reverse() { m_bReversed = TRUE; }
+  UINT DragInterval() const { return m_nDragInterval; }
+  void SetDragInterval(UINT ms) { m_nDragInterval = ms; }
 };
 int ProbeSlider::destroyed = 0;
 
@@ -190,8 +192,13 @@ TEST_F(SliderTest, DraggingPostsEachNewPositionAtMostOncePerFortyMilliseconds) {
   Make(slider, 208, 30);
   slider.SetRange(0, 100, TRUE);
   AfterDragInterval();
+  EXPECT_EQ(40u, slider.DragInterval());
   slider.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(4 + 40, 15));   // 20
+  // A move within the interval is ignored. Painting the first move may take longer than 40 ms on
+  // a busy machine, so for this move the interval is made longer than any machine takes.
+  slider.SetDragInterval(10 * 60 * 1000);
   slider.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(4 + 60, 15));   // too soon: ignored
+  slider.SetDragInterval(40);
   EXPECT_EQ(20, slider.GetPos());
   EXPECT_EQ(slider.GetSafeHwnd(), GetCapture());
   AfterDragInterval();
@@ -260,7 +267,7 @@ TEST_F(SliderTest, TakesOverANativeTrackbar) {
   EXPECT_EQ(destroyed + 1, ProbeSlider::destroyed);
 }
 
-TEST_F(SliderTest, ZeroSizeSlidersAndOddRangesCrashNothing) {
+TEST_F(SliderTest, ZeroSizeSlidersAndOddRangesKeepTheirValueAndPaintNothingOutside) {
   for (CRect rect : {CRect(0, 0, 0, 0), CRect(0, 0, 5, 5), CRect(0, 0, 10, 40)}) {
     ProbeSlider slider;
     ASSERT_TRUE(slider.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, Wrap(host.hwnd()), 32));
@@ -276,6 +283,15 @@ TEST_F(SliderTest, ZeroSizeSlidersAndOddRangesCrashNothing) {
       slider.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
     }
     PumpPending();
-    EXPECT_TRUE(IsWindow(slider.GetSafeHwnd()));
+    // Whatever its size, it keeps the value it is given, moves by its keys and tells its owner.
+    slider.SetRange(0, 100, TRUE);
+    slider.SetPos(40);
+    EXPECT_EQ(40, slider.SendMessage(TBM_GETPOS, 0, 0)) << rect.Width();
+    host.records.clear();
+    slider.SendMessage(WM_KEYDOWN, VK_END, 0);
+    EXPECT_EQ(100, slider.SendMessage(TBM_GETPOS, 0, 0)) << rect.Width();
+    PumpPending();
+    EXPECT_EQ(1u, host.Of(WM_HSCROLL).size() + host.Of(WM_VSCROLL).size()) << rect.Width();
+    EXPECT_EQ(0, PixelsPaintedOutside(host.hwnd(), rect, GetSysColor(COLOR_BTNFACE))) << rect.Width();
   }
 }

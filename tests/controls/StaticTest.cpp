@@ -251,7 +251,7 @@ TEST_F(StaticTest, CreatedByCodeItShowsTheTranslatedTextWithItsBorder) {
   EXPECT_TRUE(dark);
 }
 
-TEST_F(StaticTest, ZeroSizeStaticsAndGroupBoxesCrashNothing) {
+TEST_F(StaticTest, ZeroSizeStaticsAndGroupBoxesKeepTheirTextAndPaintNothingOutside) {
   for (RECT r : {RECT{0, 0, 0, 0}, RECT{5, 5, 7, 6}}) {
     HWND group = RawChild(host.hwnd(), L"Button", L"Group", BS_GROUPBOX, 11, r);
     HWND label = RawChild(host.hwnd(), L"Static", L"Caption", SS_CENTER, 12, r, WS_EX_STATICEDGE);
@@ -259,10 +259,10 @@ TEST_F(StaticTest, ZeroSizeStaticsAndGroupBoxesCrashNothing) {
     ASSERT_NE(nullptr, Skin(group, TRUE));
     ASSERT_NE(nullptr, Skin(label, FALSE));
     ASSERT_NE(nullptr, Skin(etched, FALSE));
-    RedrawWindow(host.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    for (HWND h : {group, label, etched}) {
-      EXPECT_TRUE(IsWindow(h));
-      DestroyWindow(h);
-    }
+    SetWindowTextW(label, L"Renamed");
+    EXPECT_EQ(L"Renamed", TextOf(label));
+    EXPECT_EQ(L"Group", TextOf(group));
+    EXPECT_EQ(0, PixelsPaintedOutside(host.hwnd(), r, GetSysColor(COLOR_BTNFACE))) << r.right;
+    for (HWND h : {group, label, etched}) DestroyWindow(h);
   }
 }

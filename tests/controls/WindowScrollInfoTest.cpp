@@ -5,7 +5,9 @@
 #include <commctrl.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -264,25 +266,43 @@ TEST_F(WindowScrollBarsTest, AWorkerCallingHookedFunctionsOnItsOwnWindowsRunsBes
   auto move = Export<BOOL (*)(HWND, int, int, int, int)>(probes_, "ProbeMoveWindow");
   auto show = Export<BOOL (*)(HWND, int)>(probes_, "ProbeShowWindow");
   std::atomic<bool> done{false};
+  std::atomic<int> attachedWhileWorking{0};
+  // What the worker saw go wrong: a call that did not reach its own window as the system's
+  // function would have done it, or a window of its own taken for a skinned one.
+  std::vector<std::string> wrong;
   std::thread worker([&] {
     HWND own = ::CreateWindowExW(0, L"Static", L"", WS_POPUP | WS_VSCROLL, 0, 0, 50, 50, nullptr, nullptr,
                                  nullptr, nullptr);
     for (int i = 0; i < 50; ++i) {
       SCROLLINFO si = {sizeof si, SIF_ALL, 0, 100, 10, i % 90, 0};
       setInfo(own, SB_VERT, &si);
+      SCROLLINFO now = {sizeof now, SIF_POS};
+      if (!::GetScrollInfo(own, SB_VERT, &now) || now.nPos != i % 90)
+        wrong.push_back("position " + std::to_string(i));
       move(own, i % 7, 0, 50, 50);
+      RECT rect = {};
+      ::GetWindowRect(own, &rect);
+      if (rect.left != i % 7) wrong.push_back("place " + std::to_string(i));
       show(own, i % 2 ? SW_SHOW : SW_HIDE);
+      if ((::IsWindowVisible(own) != FALSE) != (i % 2 == 1)) wrong.push_back("shown " + std::to_string(i));
+      if (FindWindowScrollInfo(own) >= 0) wrong.push_back("skinned " + std::to_string(i));
     }
     ::DestroyWindow(own);
     done = true;
   });
   for (int i = 0; !done && i < 1000; ++i) {
-    AttachWindowScrollBars(list_);
+    if (AttachWindowScrollBars(list_)) ++attachedWhileWorking;
     Pump();
     DetachWindowScrollBars(list_);
   }
   worker.join();
-  EXPECT_TRUE(done);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(std::vector<std::string>{}, wrong);
+  EXPECT_GT(attachedWhileWorking, 0);
+  // The list is still taken over as ever.
+  ASSERT_TRUE(AttachWindowScrollBars(list_));
+  AddRows(60);
+  EXPECT_TRUE(Shown(kVertId));
 }
 
 TEST(WindowScrollHooksTest, RemovingTheHooksPutsBackEveryRealAddress) {

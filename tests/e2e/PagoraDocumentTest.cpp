@@ -43,8 +43,7 @@ std::vector<HWND> Children(HWND parent) {
 bool HasChildAt(HWND parent, int left, int top, int width, int height) {
   for (HWND child : Children(parent)) {
     const RECT rc = ClientRectOf(child, parent);
-    if (rc.left == left && rc.top == top && (width < 0 || rc.right - rc.left == width) &&
-        (height < 0 || rc.bottom - rc.top == height))
+    if (rc.left == left && rc.top == top && rc.right - rc.left == width && rc.bottom - rc.top == height)
       return true;
   }
   return false;
@@ -61,10 +60,11 @@ TEST(PagoraMainWindow, LaysOutItsChildrenAndKeepsOpenOnEnterAndEsc) {
   HWND main = pagora.Main();
   EXPECT_EQ(L"[Untitled] - Pagora v1.7", pagora.Title());
   EXPECT_TRUE(::IsZoomed(main));
-  EXPECT_TRUE(HasChildAt(main, 1, 0, 232, 23));   // section tabs
-  EXPECT_TRUE(HasChildAt(main, 234, 0, -1, 23));  // editing toolbar
   RECT client;
   ::GetClientRect(main, &client);
+  EXPECT_TRUE(HasChildAt(main, 1, 0, 232, 23));  // section tabs
+  // The editing toolbar fills the bar right of the tabs, one pixel short of the window's edge.
+  EXPECT_TRUE(HasChildAt(main, 234, 0, client.right - 232 - 3, 23));
   EXPECT_TRUE(HasChildAt(main, 0, 23, client.right, client.bottom - 23));  // scroll panel
   EXPECT_TRUE(pagora.Screenshot(L"main-window"));
 

@@ -36,6 +36,19 @@ LONGLONG FileSize(const std::wstring& file) {
   return (LONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
+// The exit status a finished shell wrote into the file as a line; -1 while there is no whole line.
+int ExitStatus(const std::wstring& file) {
+  HANDLE h = ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return -1;
+  char text[16] = "";
+  DWORD read = 0;
+  const BOOL ok = ::ReadFile(h, text, sizeof text - 1, &read, nullptr);
+  ::CloseHandle(h);
+  if (!ok || read == 0 || text[read - 1] != '\n') return -1;
+  return std::atoi(text);
+}
+
 // GDI+ for the life of the test program.
 bool StartGdiplus() {
   static ULONG_PTR token = 0;
@@ -65,36 +78,43 @@ bool ColoursNear(COLORREF a, COLORREF b, int tolerance) {
 bool ScreenImage::Capture(RECT rc, const std::wstring& file) {
   rc.left = std::max(0L, rc.left);
   rc.top = std::max(0L, rc.top);
-  const std::string target = UnixPath(file);
-  if (target.empty() || rc.right <= rc.left || rc.bottom <= rc.top) return false;
-  // The screenshot program runs as a Unix process, which gives no handle to wait on: its file is
-  // watched until its size settles.
-  char command[2 * MAX_PATH + 100];
-  snprintf(command, sizeof command, "/usr/bin/import -window root -crop %ldx%ld+%ld+%ld %s",
-           rc.right - rc.left, rc.bottom - rc.top, rc.left, rc.top, target.c_str());
+  const std::wstring statusFile = file + L".status";
+  const std::string target = UnixPath(file), status = UnixPath(statusFile);
+  if (target.empty() || status.empty() || rc.right <= rc.left || rc.bottom <= rc.top) return false;
+  // The screenshot program runs as a Unix process, which gives no handle to wait on: a shell runs
+  // it and then writes its exit status, so the wait ends when the program has ended, and says how.
+  char command[3 * MAX_PATH + 120];
+  snprintf(command, sizeof command,
+           "/bin/sh -c \"/usr/bin/import -window root -crop %ldx%ld+%ld+%ld '%s'; echo $? > '%s'\"",
+           rc.right - rc.left, rc.bottom - rc.top, rc.left, rc.top, target.c_str(), status.c_str());
   std::wstring wideCommand(command, command + strlen(command));
   constexpr LONGLONG kEmptyDisplayBytes = 2048;  // a shot of one or two flat colours
+  constexpr DWORD kShotTimeoutMs = 120000;       // one shot, however busy the machine
   for (int attempt = 0; attempt < 20; ++attempt) {
     ::DeleteFileW(file.c_str());
+    ::DeleteFileW(statusFile.c_str());
     STARTUPINFOW si = {sizeof si};
     PROCESS_INFORMATION pi = {};
     if (!::CreateProcessW(nullptr, &wideCommand[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                          &pi))
+                          &pi)) {
+      fprintf(stderr, "ScreenImage: cannot start the screenshot program (error %lu)\n", ::GetLastError());
       return false;
+    }
     if (pi.hProcess) ::CloseHandle(pi.hProcess);
     if (pi.hThread) ::CloseHandle(pi.hThread);
-    LONGLONG size = -1;
-    ProgramDriver::WaitUntil(
-        [&] {
-          const LONGLONG now = FileSize(file);
-          const bool settled = now > 0 && now == size;
-          size = now;
-          return settled;
-        },
-        10000);
-    if (size > kEmptyDisplayBytes) return true;
+    int exitCode = -1;
+    if (!ProgramDriver::WaitUntil([&] { return (exitCode = ExitStatus(statusFile)) >= 0; }, kShotTimeoutMs)) {
+      fprintf(stderr, "ScreenImage: the screenshot program did not end within %lu ms\n", kShotTimeoutMs);
+      break;
+    }
+    if (exitCode != 0) {
+      fprintf(stderr, "ScreenImage: the screenshot program ended with status %d\n", exitCode);
+      continue;
+    }
+    if (FileSize(file) > kEmptyDisplayBytes) break;
   }
-  return false;
+  ::DeleteFileW(statusFile.c_str());
+  return FileSize(file) > kEmptyDisplayBytes;
 }
 
 ScreenImage ScreenImage::Of(const RECT& rc) {
