@@ -186,6 +186,17 @@ TEST_F(MenuHookFixture, ATrackedPopupAndItsSubmenuAreDrawnInTheSkinAndGivenBackA
       [&] {
         UpdateWindow(popupWindow);
         EXPECT_TRUE(SaveSampleScreenshot(WindowRect(popupWindow), L"menu-popup.bmp"));
+        // The selected row is framed on all four sides inside the popup's client.
+        RECT item, client;
+        ASSERT_TRUE(GetMenuItemRect(owner.m_hWnd, popup, 0, &item));
+        MapWindowPoints(nullptr, popupWindow, reinterpret_cast<POINT*>(&item), 2);
+        GetClientRect(popupWindow, &client);
+        const int right = std::min(item.right, client.right) - 1;
+        HDC dc = GetDC(popupWindow);
+        int framed = 0;
+        for (int y = item.top; y < item.bottom; ++y) framed += GetPixel(dc, right, y) == menu.crSelect;
+        ReleaseDC(popupWindow, dc);
+        EXPECT_EQ(item.bottom - item.top, framed);
         PostKey(owner.m_hWnd, VK_UP);  // round to the last item, the submenu
         PostKey(owner.m_hWnd, VK_RIGHT);
       },
