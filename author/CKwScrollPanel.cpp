@@ -135,7 +135,9 @@ void CKwScrollPanel::ScrollTo(NS_KwWinCtrl::CKwScrollBar* pBar, UINT nSBCode, bo
   pCanvas->MoveWindow(-nScrollX, -nScrollY, nCanvasWidth, nCanvasHeight);
   pPageTurn->MoveWindow(-nScrollX, -nScrollY, nCanvasWidth, nCanvasHeight);
   navBar.MoveWindow(-nScrollX, nCanvasHeight - nScrollY, nCanvasWidth, kNavBarHeight);
-  pCanvas->Invalidate(TRUE);
+  // The canvas paints its page over its transparent text boxes: they paint their text again
+  // after it.
+  pCanvas->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   navBar.Invalidate(TRUE);
 }
 
