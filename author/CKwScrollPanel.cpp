@@ -135,9 +135,7 @@ void CKwScrollPanel::ScrollTo(NS_KwWinCtrl::CKwScrollBar* pBar, UINT nSBCode, bo
   pCanvas->MoveWindow(-nScrollX, -nScrollY, nCanvasWidth, nCanvasHeight);
   pPageTurn->MoveWindow(-nScrollX, -nScrollY, nCanvasWidth, nCanvasHeight);
   navBar.MoveWindow(-nScrollX, nCanvasHeight - nScrollY, nCanvasWidth, kNavBarHeight);
-  // The canvas paints its page over its transparent text boxes: they paint their text again
-  // after it.
-  pCanvas->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  pCanvas->Invalidate(TRUE);
   navBar.Invalidate(TRUE);
 }
 

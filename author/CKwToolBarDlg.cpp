@@ -215,10 +215,6 @@ void CKwToolBarDlg::LayoutToolBar(int nSection) {
                         SWP_NOZORDER | SWP_NOACTIVATE);
     pTool->ShowWindow(SW_SHOW);
   }
-  // The bar paints over its children where tools left or moved: the tools are drawn again
-  // after it, so none stays hidden under the bar's background.
-  if (m_hWnd)
-    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void CKwToolBarDlg::ShowCharFormat(const CharItem& record) {

@@ -186,17 +186,23 @@ TEST_F(MenuHookFixture, ATrackedPopupAndItsSubmenuAreDrawnInTheSkinAndGivenBackA
       [&] {
         UpdateWindow(popupWindow);
         EXPECT_TRUE(SaveSampleScreenshot(WindowRect(popupWindow), L"menu-popup.bmp"));
-        // The selected row is framed on all four sides inside the popup's client.
-        RECT item, client;
-        ASSERT_TRUE(GetMenuItemRect(owner.m_hWnd, popup, 0, &item));
-        MapWindowPoints(nullptr, popupWindow, reinterpret_cast<POINT*>(&item), 2);
-        GetClientRect(popupWindow, &client);
-        const int right = std::min(item.right, client.right) - 1;
-        HDC dc = GetDC(popupWindow);
+        // The selected row is framed on all four sides where it shows: the rightmost column
+        // holding the frame's colour is the frame's right side, not the ends of its top and
+        // bottom lines.
+        const CRect shown = WindowRect(popupWindow);
+        HDC screen = GetDC(nullptr);
+        int top = -1, bottom = -1;
+        for (int y = shown.top; y < shown.bottom; ++y)
+          if (GetPixel(screen, shown.CenterPoint().x, y) == menu.crSelect) {
+            if (top < 0) top = y;
+            bottom = y;
+          }
         int framed = 0;
-        for (int y = item.top; y < item.bottom; ++y) framed += GetPixel(dc, right, y) == menu.crSelect;
-        ReleaseDC(popupWindow, dc);
-        EXPECT_EQ(item.bottom - item.top, framed);
+        for (int x = shown.right - 1; x > shown.left && !framed; --x)
+          for (int y = top; y <= bottom && top >= 0; ++y) framed += GetPixel(screen, x, y) == menu.crSelect;
+        ReleaseDC(nullptr, screen);
+        EXPECT_LT(top, bottom);
+        EXPECT_EQ(bottom - top + 1, framed);
         PostKey(owner.m_hWnd, VK_UP);  // round to the last item, the submenu
         PostKey(owner.m_hWnd, VK_RIGHT);
       },
