@@ -671,7 +671,9 @@ TEST_F(LogListWindow, ReportKeysMoveTheRowAndAreConsumedWhateverTheOwnerAnswers)
   for (const auto& k : keys) {
     SCOPED_TRACE(k.vk);
     EXPECT_TRUE(Key(k.vk));
-    if (k.row >= 0) EXPECT_EQ(SelectedRows(list), std::vector<int>{k.row});
+    if (k.row >= 0) {
+      EXPECT_EQ(SelectedRows(list), std::vector<int>{k.row});
+    }
     EXPECT_EQ(1u, SelectedRows(list).size());
   }
   // The owner still hears of every key.
