@@ -1,6 +1,7 @@
 #include "author/CKwImageProcess.h"
 
 #include "author/CPagoraApp.h"
+#include "author/PickerRules.h"
 #include "book/ScaledUnits.h"
 
 namespace {
@@ -104,13 +105,23 @@ void CKwImageProcess::Paint(CDC* pDC) const {
   pDC->SetBkMode(nOldMode);
 }
 
+namespace {
+
+// The content tells the format; failing that the name does, as in the picker (some formats carry
+// no signature). A file that reads neither way leaves the picture as it was.
+bool LoadPictureFile(CRasterImage& image, const CString& strPath) {
+  return image.Load(strPath) || image.Load(strPath, ImageTypeOfFile(strPath));
+}
+
+}  // namespace
+
 void CKwImageProcess::LoadImage(const CString& strPath) {
   CPagoraApp& app = GetPagoraApp();
   app.doc.bModified = 1;
   if (app.doc.nBookType == BookType::Comic) {
     CRasterImage work;
     // A file that does not load leaves the element's picture alone.
-    if (!work.Load(strPath) || work.GetWidth() < 1 || work.GetHeight() < 1) return;
+    if (!LoadPictureFile(work, strPath) || work.GetWidth() < 1 || work.GetHeight() < 1) return;
     work.Crop(StoryCropRect(work.GetWidth(), work.GetHeight()));
     const int nWidth = rect.right - rect.left, nHeight = rect.bottom - rect.top;
     work.Resample(nWidth, nHeight, ResampleNearest);
@@ -122,7 +133,7 @@ void CKwImageProcess::LoadImage(const CString& strPath) {
       }
     image = work;
   } else {
-    image.Load(strPath);
+    LoadPictureFile(image, strPath);
   }
   if (owner && owner->m_hWnd) owner->InvalidateRect(&rect, TRUE);
 }

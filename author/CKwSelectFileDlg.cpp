@@ -61,6 +61,8 @@ void CKwSelectFileDlg::OnChoose() {
   if (arrPaths.GetSize() > 0) EndDialog(IDOK);
 }
 
+void CKwSelectFileDlg::OnOK() { OnChoose(); }
+
 void CKwSelectFileDlg::OnListDblClk(NMHDR*, LRESULT* pResult) {
   OnChoose();
   *pResult = 0;

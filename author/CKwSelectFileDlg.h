@@ -19,6 +19,8 @@ class CKwSelectFileDlg : public NS_KwWinCtrl::CKwDialog {
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
+  // Enter: the selection is chosen as by "选择".
+  void OnOK() override;
   afx_msg void OnLeft();
   afx_msg void OnRight();
   afx_msg void OnChoose();

@@ -66,6 +66,18 @@ HGLOBAL AnsiTextBlock(const CString& strText) {
   return hBlock;
 }
 
+void DrawBoxFrame(HDC hdc, const RECT& rc) {
+  HPEN hPen = ::CreatePen(PS_DOT, 1, RGB(173, 173, 173));
+  HGDIOBJ hOldPen = ::SelectObject(hdc, hPen);
+  HGDIOBJ hOldBrush = ::SelectObject(hdc, ::GetStockObject(NULL_BRUSH));
+  const int nOldMode = ::SetBkMode(hdc, TRANSPARENT);
+  ::Rectangle(hdc, rc.left, rc.top, rc.right, rc.bottom);
+  ::SetBkMode(hdc, nOldMode);
+  ::SelectObject(hdc, hOldBrush);
+  ::SelectObject(hdc, hOldPen);
+  ::DeleteObject(hPen);
+}
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CKwTextEditWnd, CWnd)
@@ -169,22 +181,21 @@ void CKwTextEditWnd::OnChar(UINT nChar) {
   ShowEditCaret(TRUE);
 }
 
+void CKwTextEditWnd::PaintOnCanvas(HDC hdc) const {
+  const RECT& rc = m_block.boxRect;
+  if (m_bFramed) DrawBoxFrame(hdc, rc);
+  m_block.PaintText(hdc, rc.left, rc.top);
+}
+
+// The canvas paints the characters with its page (PaintOnCanvas): glyphs reaching past the box's
+// edge show whole, and no character is drawn twice over itself. The box draws its frame again,
+// as the canvas does.
 void CKwTextEditWnd::OnPaint() {
   CPaintDC dc(this);
-  const HDC hdc = dc.GetSafeHdc();
-  ::SetBkMode(hdc, TRANSPARENT);
-  if (m_bFramed) {
-    CRect rc;
-    GetClientRect(&rc);
-    HPEN hPen = ::CreatePen(PS_DOT, 1, RGB(173, 173, 173));
-    HGDIOBJ hOldPen = ::SelectObject(hdc, hPen);
-    HGDIOBJ hOldBrush = ::SelectObject(hdc, ::GetStockObject(NULL_BRUSH));
-    ::Rectangle(hdc, rc.left, rc.top, rc.right, rc.bottom);
-    ::SelectObject(hdc, hOldBrush);
-    ::SelectObject(hdc, hOldPen);
-    ::DeleteObject(hPen);
-  }
-  m_block.PaintText(hdc);
+  if (!m_bFramed) return;
+  CRect rc;
+  GetClientRect(&rc);
+  DrawBoxFrame(dc.GetSafeHdc(), rc);
 }
 
 BOOL CKwTextEditWnd::OnEraseBkgnd(CDC* pDC) {

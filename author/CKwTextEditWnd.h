@@ -21,6 +21,8 @@ class CKwTextEditWnd : public CWnd {
   void MoveCaretToEnd();
   // Shows or hides the caret, only while the box has the focus.
   void ShowEditCaret(BOOL bShow);
+  // The frame and the characters at the box's place on the canvas's page.
+  void PaintOnCanvas(HDC hdc) const;
 
   // Converts ANSI text (at most `nMaxBytes`, ending at the first zero byte) into `strOut`;
   // returns the number of wide characters with the terminator.

@@ -349,7 +349,12 @@ void CPagoraAreaDlg::PaintBook(CDC* pTarget, int nSection) {
   RenderBookPage(&memDC, view);
   if (nSection == SectionId::Content)
     for (const CKwImageProcess& element : m_arrImages) element.Paint(&memDC);
+  for (const SKwPageChild& child : m_arrTextBoxes) TextBoxOf(child)->PaintOnCanvas(memDC.GetSafeHdc());
+  // The page is copied over the boxes: their caret is hidden meanwhile, or its inverted line
+  // would stay where the copy left it.
+  ::HideCaret(nullptr);
   pTarget->BitBlt(0, 0, rc.Width(), rc.Height(), &memDC, 0, 0, SRCCOPY);
+  ::ShowCaret(nullptr);
   memDC.SelectObject(pOld);
 }
 

@@ -3,7 +3,6 @@
 #include "resources/author/resource.h"
 
 BEGIN_MESSAGE_MAP(CPagoraTypeDlg, NS_KwWinCtrl::CKwDialog)
-  ON_WM_PAINT()
   ON_BN_CLICKED(IDC_TYPE_NORMAL, &CPagoraTypeDlg::OnTypeNormal)
   ON_BN_CLICKED(IDC_TYPE_ALBUM, &CPagoraTypeDlg::OnTypeAlbum)
   ON_BN_CLICKED(IDC_TYPE_COMIC, &CPagoraTypeDlg::OnTypeComic)
@@ -36,19 +35,31 @@ BOOL CPagoraTypeDlg::OnInitDialog() {
   return TRUE;
 }
 
-void CPagoraTypeDlg::OnPaint() {
-  CKwDialog::OnPaint();
-  CClientDC dc(this);
+// Drawn through the paint DC, so only what needs painting is painted: the frame repaints the
+// client on every activation change, and a panel drawn then would cover the type buttons.
+void CPagoraTypeDlg::DrawBackground(CDC* pDC) {
   CRect rc;
   GetClientRect(&rc);
   CPen pen(PS_SOLID, 1, kPanelColour);
   CBrush brush(RGB(255, 255, 255));
-  CPen* pOldPen = dc.SelectObject(&pen);
-  CBrush* pOldBrush = dc.SelectObject(&brush);
+  CPen* pOldPen = pDC->SelectObject(&pen);
+  CBrush* pOldBrush = pDC->SelectObject(&brush);
   const CRect rcPanel = TypePanelRect(rc);
-  dc.RoundRect(&rcPanel, CPoint(6, 6));
-  dc.SelectObject(pOldBrush);
-  dc.SelectObject(pOldPen);
+  pDC->RoundRect(&rcPanel, CPoint(6, 6));
+  pDC->SelectObject(pOldBrush);
+  pDC->SelectObject(pOldPen);
+}
+
+// OK is the default button: Enter on a type button chooses the pressed type, as OK does.
+BOOL CPagoraTypeDlg::PreTranslateMessage(MSG* pMsg) {
+  if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP) && pMsg->wParam == VK_RETURN) {
+    for (const CKwSelTypeBtn& button : btnTypes) {
+      if (pMsg->hwnd != button.m_hWnd) continue;
+      if (pMsg->message == WM_KEYDOWN) OnOK();
+      return TRUE;
+    }
+  }
+  return CKwDialog::PreTranslateMessage(pMsg);
 }
 
 void CPagoraTypeDlg::SelectType(int k) {

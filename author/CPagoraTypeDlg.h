@@ -19,8 +19,9 @@ class CPagoraTypeDlg : public NS_KwWinCtrl::CKwDialog {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   void OnOK() override;
+  void DrawBackground(CDC* pDC) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
-  afx_msg void OnPaint();
   afx_msg void OnTypeNormal();
   afx_msg void OnTypeAlbum();
   afx_msg void OnTypeComic();

@@ -90,12 +90,17 @@ void DrawPageImage(HDC hdc, int nBookType, const CKwXImage& image, const RECT& r
   const RECT placed = PlacePicture(iw, ih, inner);
   const int nSaved = ::SaveDC(hdc);
   ::IntersectClipRect(hdc, inner.left, inner.top, inner.right, inner.bottom);
-  ::SetStretchBltMode(hdc, HALFTONE);
-  ::SetBrushOrgEx(hdc, 0, 0, nullptr);
-  const HDC hPicture = image.GetDC();
-  ::StretchBlt(hdc, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
-               hPicture, 0, 0, iw, ih, SRCCOPY);
-  image.ReleaseDC();
+  if (image.HasAlphaChannel() || image.GetTransparentColor() != CLR_INVALID) {
+    // Transparent parts show the page beneath: the picture is blended as the image draws it.
+    image.Draw(hdc, placed);
+  } else {
+    ::SetStretchBltMode(hdc, HALFTONE);
+    ::SetBrushOrgEx(hdc, 0, 0, nullptr);
+    const HDC hPicture = image.GetDC();
+    ::StretchBlt(hdc, placed.left, placed.top, placed.right - placed.left,
+                 placed.bottom - placed.top, hPicture, 0, 0, iw, ih, SRCCOPY);
+    image.ReleaseDC();
+  }
   ::RestoreDC(hdc, nSaved);
 }
 #else

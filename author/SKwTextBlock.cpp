@@ -62,7 +62,9 @@ void SKwTextBlock::SetText(int nStyle, const std::vector<CharItem>& text, int nS
   ReflowTextBox(0);
 }
 
-void SKwTextBlock::PaintText(HDC hdc) const { DrawTextBox(chars, hdc, 0, 0, Tables()); }
+void SKwTextBlock::PaintText(HDC hdc, int x0, int y0) const {
+  DrawTextBox(chars, hdc, x0, y0, Tables());
+}
 
 std::vector<SKwLineRegion> SKwTextBlock::BuildLineRegions() const {
   std::vector<SKwLineRegion> regions;
@@ -328,18 +330,31 @@ void SKwTextBlock::DeleteSelection(POINT& pt) {
   size_t c = 0;
   HitTest(pt, c);
   bool bDeleted = false;
+  CharItem lastDeleted;
   for (size_t i = chars.size(); i > 0; --i) {
     if (!chars[i - 1].bSelected) continue;
     InvalidateCharRect(chars[i - 1].rcBox);
+    if (!bDeleted) lastDeleted = chars[i - 1];
     chars.erase(chars.begin() + static_cast<std::ptrdiff_t>(i - 1));
     c = i - 1;
     bDeleted = true;
   }
   if (!bDeleted) return;
   MarkModified();
-  if (chars.empty()) chars.push_back(FreshLineEnd());
+  // An emptied box keeps its own format in its line end, so what is typed or pasted next looks
+  // as the text did (a cover's centred title stays centred and of its size).
+  if (chars.empty()) chars.push_back(LineEndLike(lastDeleted));
   ReflowTextBox(0);
   SetCaretToChar(c, pt, true);
+}
+
+CharItem SKwTextBlock::LineEndLike(CharItem format) const {
+  format.ch = L'\n';
+  format.nKind = 0;
+  format.bSelected = 0;
+  const SIZE size = Measure(format);
+  format.rcBox = RECT{0, 0, size.cx, size.cy};
+  return format;
 }
 
 void SKwTextBlock::DeleteBackward(POINT& pt) {

@@ -54,8 +54,8 @@ public:
 
     void SetText(int nStyle, const std::vector<CharItem>& text, int nSection, int nPageIndex,
                  const RECT& rcClient);
-    // Characters, selection and line-end marks on the box window's own DC.
-    void PaintText(HDC hdc) const;
+    // Characters, selection and line-end marks, the box's top-left corner at (x0, y0) of the DC.
+    void PaintText(HDC hdc, int x0, int y0) const;
 
     // The character before which a click at the point puts the caret; the point moves to its
     // top-left corner. False (and index 0) when the text is empty.
@@ -114,6 +114,8 @@ private:
     const BookSection* ShownSection() const;
     size_t ParagraphStart(size_t nIndex) const;
     SIZE Measure(const CharItem& item) const;
+    // A line end in the character's format, measured.
+    CharItem LineEndLike(CharItem format) const;
     void MarkModified();
     // Keeps the edited characters and marks the book when they all fit the box; otherwise the
     // characters become `before` again and the user hears a beep. True when kept.

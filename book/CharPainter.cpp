@@ -2,6 +2,8 @@
 
 #include <gdiplus.h>
 
+#include <algorithm>
+
 #include "book/BookText.h"
 #include "platform/outlinetext/OutlineText.h"
 
@@ -26,6 +28,35 @@ INT FontStyleOf(const FontItem& font) {
   return nStyle;
 }
 
+// The underline and strike-out of the character's cell as the font places them: a path of the
+// glyphs carries neither line, so they are drawn under and through it in the text colour.
+void DrawFontLines(HDC hdc, const FontItem& font, const RECT& rcCell, COLORREF color) {
+  if (!font.bUnderline && !font.bStrikeOut) return;
+  LOGFONTW lf = font.lf;
+  lf.lfUnderline = lf.lfStrikeOut = FALSE;
+  HFONT hFont = CreateFontIndirectW(&lf);
+  HGDIOBJ hOldFont = SelectObject(hdc, hFont);
+  OUTLINETEXTMETRICW metrics = {};
+  metrics.otmSize = sizeof metrics;
+  TEXTMETRICW plain = {};
+  const bool bOutline = GetOutlineTextMetricsW(hdc, sizeof metrics, &metrics) != 0;
+  GetTextMetricsW(hdc, &plain);
+  SelectObject(hdc, hOldFont);
+  DeleteObject(hFont);
+  const int nBaseline = rcCell.top + plain.tmAscent;
+  const int nThickness = std::max<int>(1, bOutline ? static_cast<int>(metrics.otmsUnderscoreSize) : plain.tmHeight / 16);
+  HBRUSH hBrush = CreateSolidBrush(color);
+  auto line = [&](int y) {
+    const RECT rc = {rcCell.left, y, rcCell.right, y + nThickness};
+    FillRect(hdc, &rc, hBrush);
+  };
+  if (font.bUnderline)
+    line(nBaseline - (bOutline ? metrics.otmsUnderscorePosition : -std::max<int>(1, plain.tmDescent / 2)));
+  if (font.bStrikeOut)
+    line(nBaseline - (bOutline ? static_cast<int>(metrics.otmsStrikeoutPosition) : plain.tmAscent / 3));
+  DeleteObject(hBrush);
+}
+
 void MoveLine(HDC hdc, int x1, int y1, int x2, int y2) {
   MoveToEx(hdc, x1, y1, nullptr);
   LineTo(hdc, x2, y2);
@@ -47,36 +78,40 @@ void DrawCharItem(const CharItem& item, HDC hdc, const CharTables& tables) {
   const Gdiplus::Color outline = Opaque(ColorOfTable(*tables.pColors, item.nOutlineColor));
   const wchar_t szText[2] = {item.ch, 0};
 
-  Gdiplus::Graphics graphics(hdc);
-  graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-  graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
-  const Gdiplus::FontFamily family(font.szFaceName);
-  const INT nStyle = FontStyleOf(font);
-  const int nThickness = EffectThickness(item.nEffect, font.nHeight);
-  // Glyph outlines start left of the cell: move them back by a fifth of the height.
-  const Gdiplus::Point at(static_cast<INT>(item.rcBox.left - font.nHeight / 5.0),
-                          item.rcBox.top);
-  const Gdiplus::StringFormat format;
+  {
+    // The glyph path, with the graphics released before GDI draws the font's lines.
+    Gdiplus::Graphics graphics(hdc);
+    graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+    const Gdiplus::FontFamily family(font.szFaceName);
+    const INT nStyle = FontStyleOf(font);
+    const int nThickness = EffectThickness(item.nEffect, font.nHeight);
+    // Glyph outlines start left of the cell: move them back by a fifth of the height.
+    const Gdiplus::Point at(static_cast<INT>(item.rcBox.left - font.nHeight / 5.0),
+                            item.rcBox.top);
+    const Gdiplus::StringFormat format;
 
-  OutlineText painter;
-  if (item.nEffect == TextEffect::Shadow) {
-    painter.TextOutline(text, outline, nThickness);
-    painter.EnableShadow(true);
-    painter.Shadow(Gdiplus::Color(0x80, 0, 0, 0), nThickness,
-                   Gdiplus::Point(nThickness, nThickness));
-    float fWidth = 0;
-    float fHeight = 0;
-    painter.MeasureString(family, nStyle, font.nHeight, szText, at, format, fWidth, fHeight);
-    const Gdiplus::Rect band(at.X, at.Y, static_cast<INT>(fWidth), static_cast<INT>(fHeight));
-    const Gdiplus::LinearGradientBrush gradient(band, text, Gdiplus::Color(255, 255, 255, 255),
-                                                Gdiplus::LinearGradientModeVertical);
-    painter.TextOutline(gradient, outline, nThickness);
-  } else if (item.nEffect == TextEffect::Hollow) {
-    painter.TextOutline(text, outline, nThickness);
-  } else {
-    painter.TextOutline(text, text, 0);
+    OutlineText painter;
+    if (item.nEffect == TextEffect::Shadow) {
+      painter.TextOutline(text, outline, nThickness);
+      painter.EnableShadow(true);
+      painter.Shadow(Gdiplus::Color(0x80, 0, 0, 0), nThickness,
+                     Gdiplus::Point(nThickness, nThickness));
+      float fWidth = 0;
+      float fHeight = 0;
+      painter.MeasureString(family, nStyle, font.nHeight, szText, at, format, fWidth, fHeight);
+      const Gdiplus::Rect band(at.X, at.Y, static_cast<INT>(fWidth), static_cast<INT>(fHeight));
+      const Gdiplus::LinearGradientBrush gradient(band, text, Gdiplus::Color(255, 255, 255, 255),
+                                                  Gdiplus::LinearGradientModeVertical);
+      painter.TextOutline(gradient, outline, nThickness);
+    } else if (item.nEffect == TextEffect::Hollow) {
+      painter.TextOutline(text, outline, nThickness);
+    } else {
+      painter.TextOutline(text, text, 0);
+    }
+    painter.DrawString(graphics, family, nStyle, font.nHeight, szText, at, format);
   }
-  painter.DrawString(graphics, family, nStyle, font.nHeight, szText, at, format);
+  DrawFontLines(hdc, font, item.rcBox, ColorOfTable(*tables.pColors, item.nColor));
 }
 
 void DrawLineEndMark(const RECT& rc, HDC hdc) {

@@ -570,6 +570,10 @@ BOOL CKwDialog::InWindowRect(const CRect& rect, CPoint screenPoint) const {
 }
 
 int CKwDialog::RecordAt(CPoint screenPoint) const {
+  // The caption boxes are drawn over the tool bar (a narrow or minimised window puts records
+  // under them): where a box shows, the box is hit.
+  const UINT box = HitTest(screenPoint, HTNOWHERE);
+  if (box == HTCLOSE || box == HTMAXBUTTON || box == HTMINBUTTON) return -1;
   for (int i = 0; i < m_arrToolBar.GetSize(); ++i)
     if (InWindowRect(CRect(m_arrToolBar[i].rect), screenPoint)) return i;
   return -1;

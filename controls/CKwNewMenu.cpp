@@ -445,10 +445,15 @@ void CKwNewMenu::PaintBarFrame(ItemPaint& paint) {
 }
 
 void CKwNewMenu::PaintSelection(ItemPaint& paint) {
+  // The system may lay a row out wider than the popup's client, whose edge the menu's frame ring
+  // covers: the bar and its frame stay inside what shows.
+  CRect row = paint.item;
+  RECT client;
+  const HWND window = ::WindowFromDC(paint.dc->GetSafeHdc());
+  if (window && ::GetClientRect(window, &client)) row.IntersectRect(&row, &client);
   hSelectBitmap = GetFaceBitmap(paint.face, kSlotMenuSelect);
-  StretchBitmapToRect(paint.dc, hSelectBitmap, paint.item.left, paint.item.top, paint.item.right,
-                      paint.item.bottom);
-  paint.dc->Draw3dRect(&paint.item, crSelect, crSelect);
+  StretchBitmapToRect(paint.dc, hSelectBitmap, row.left, row.top, row.right, row.bottom);
+  paint.dc->Draw3dRect(&row, crSelect, crSelect);
 }
 
 void CKwNewMenu::PaintText(ItemPaint& paint) {

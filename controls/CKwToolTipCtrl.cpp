@@ -171,10 +171,12 @@ void CKwToolTipCtrl::OnTimer(UINT_PTR nIDEvent) {
     }
   } else if (nIDEvent == m_nHideCheckTimer) {
     if (m_bArmed) {
-      // Work for another window means the user has turned elsewhere.
+      // Work for another window means the user has turned elsewhere; the tip's own timers and
+      // painting and the pointer over its control are not such work.
       MSG waiting;
       if (::PeekMessageW(&waiting, nullptr, 0, 0, PM_NOREMOVE) &&
-          waiting.hwnd != GetOwner()->GetSafeHwnd()) {
+          waiting.hwnd != GetOwner()->GetSafeHwnd() && waiting.hwnd != m_hWnd &&
+          waiting.hwnd != m_hCurrentTool) {
         Disarm();
         StopHideCheckTimer();
       }

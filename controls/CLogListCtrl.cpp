@@ -2123,7 +2123,9 @@ BOOL CLogListCtrl::OnKeyDownReport(UINT vk) {
   // The reader's owners see only the keys the list leaves to them, as in the grid views.
   if (handled) return TRUE;
 #endif
-  return Notify(WM_LOGLIST_KEYDOWN, vk, reinterpret_cast<LPARAM>(this)) != 0;
+  // A key the list moved by is consumed whatever the owner answers: the dialog would take an
+  // arrow on to the next control.
+  return Notify(WM_LOGLIST_KEYDOWN, vk, reinterpret_cast<LPARAM>(this)) != 0 || handled;
 }
 
 // ---------------------------------------------------------------------------------------------

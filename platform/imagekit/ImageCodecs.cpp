@@ -84,6 +84,8 @@ bool DecodeImage(const BYTE* pData, size_t nSize, int nFormat, ImagePixels& out)
     case ImageFormatIco: return DecodeIco(pData, nSize, out);
     case ImageFormatTiff: return DecodeTiff(pData, nSize, out);
     case ImageFormatTga: return DecodeTga(pData, nSize, out);
+    case ImageFormatPcx: return DecodePcx(pData, nSize, out);
+    case ImageFormatWbmp: return DecodeWbmp(pData, nSize, out);
     case ImageFormatJp2:
     case ImageFormatJ2k: return DecodeJpeg2000(pData, nSize, out);
     case ImageFormatPgx: return DecodePgx(pData, nSize, out);

@@ -53,6 +53,8 @@ bool DecodePnm(const BYTE* pData, size_t nSize, ImagePixels& out);
 bool DecodePgx(const BYTE* pData, size_t nSize, ImagePixels& out);
 bool DecodeSunRaster(const BYTE* pData, size_t nSize, ImagePixels& out);
 bool DecodeTga(const BYTE* pData, size_t nSize, ImagePixels& out);
+bool DecodePcx(const BYTE* pData, size_t nSize, ImagePixels& out);
+bool DecodeWbmp(const BYTE* pData, size_t nSize, ImagePixels& out);
 
 // Pixels that are not opaque are composited over white: JPEG keeps no transparency.
 bool EncodeJpeg(const ImagePixels& img, int nQuality, std::vector<BYTE>& out);

@@ -13,6 +13,7 @@
 #include "author/CPagoraAreaShowDlg.h"
 #include "book/BookFile.h"
 #include "book/BookStorage.h"
+#include "book/CharPainter.h"
 #include "book/NewBook.h"
 #include "book/TextBoxLayout.h"
 #include "controls/CKwSysCtrlFace.h"
@@ -602,6 +603,136 @@ TEST_F(TextBoxWindows, AnInsertionThatWouldNotFitIsRefusedWhole) {
   shot.right = shot.left + 280;
   shot.bottom = shot.top + 280;
   EXPECT_TRUE(SaveSampleScreenshot(shot, L"full-text-box-refused.bmp"));
+}
+
+// A page shown again (another section and back) shows each line's first glyph whole, as the
+// character painter draws it, also where the glyph reaches left of its box.
+TEST_F(TextBoxWindows, AReShownPageShowsTheFirstGlyphOfEveryLineWhole) {
+  Content()[0].arrBoxText[0] = TextOf(L"Wab\nWcd\n");
+  ShowContent();
+  canvas.ShowPage(SectionId::Preface, 0);
+  canvas.ShowPage(SectionId::Content, 0);
+  ::RedrawWindow(parent.m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const COLORREF background = theApp.doc.sections[SectionId::Content].crColor;
+  const CharTables tables = {&theApp.doc.arrFonts, &theApp.doc.arrColors};
+  ::HideCaret(nullptr);
+  for (size_t i : {size_t(0), size_t(4)}) {
+    SCOPED_TRACE(i);
+    CharItem glyph = Box(0)->m_block.chars[i];
+    ASSERT_EQ(L'W', glyph.ch);
+    ::OffsetRect(&glyph.rcBox, kLeftBox.left, kLeftBox.top);
+    // The glyph alone on the page's colour, where nothing clips it.
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hAlone = ::CreateCompatibleDC(hScreen);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, kRightBox.left, kLeftBox.bottom);
+    ::ReleaseDC(nullptr, hScreen);
+    HGDIOBJ hOld = ::SelectObject(hAlone, hBitmap);
+    HBRUSH hBrush = ::CreateSolidBrush(background);
+    const RECT all = {0, 0, kRightBox.left, kLeftBox.bottom};
+    ::FillRect(hAlone, &all, hBrush);
+    ::DeleteObject(hBrush);
+    DrawCharItem(glyph, hAlone, tables);
+    int nDrawn = 0, nShown = 0, nOutside = 0;
+    HDC hCanvas = ::GetDC(canvas.m_hWnd);
+    for (int y = glyph.rcBox.top; y < glyph.rcBox.bottom; ++y)
+      for (int x = glyph.rcBox.left - 20; x < glyph.rcBox.right; ++x) {
+        // The box's dotted frame lies over the glyph's pixels of its left column.
+        if (x == kLeftBox.left || ::GetPixel(hAlone, x, y) == background) continue;
+        ++nDrawn;
+        nOutside += x <= kLeftBox.left;
+        nShown += ::GetPixel(hCanvas, x, y) == ::GetPixel(hAlone, x, y);
+      }
+    ::ReleaseDC(canvas.m_hWnd, hCanvas);
+    ::SelectObject(hAlone, hOld);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hAlone);
+    EXPECT_GT(nDrawn, 20);
+    EXPECT_EQ(nDrawn, nShown) << nOutside << " of the glyph's pixels lie left of the box";
+  }
+  ::ShowCaret(nullptr);
+  RECT shot;
+  ::GetWindowRect(canvas.m_hWnd, &shot);
+  shot.right = shot.left + 260;
+  shot.bottom = shot.top + 260;
+  EXPECT_TRUE(SaveSampleScreenshot(shot, L"text-box-reshown.bmp"));
+}
+
+// Ctrl+A and Ctrl+X empty a box whose text is centred in a larger font: what is typed next takes
+// that format and shows centred, not in the default format at the left.
+TEST_F(TextBoxWindows, AnEmptiedBoxKeepsItsFormatForWhatIsTypedNext) {
+  FontItem big;
+  InitFontItem(big);
+  big.nSize = big.nHeight = 28;
+  const int nFont = FindOrAddFont(theApp.doc, big);
+  std::vector<CharItem> text = TextOf(L"abc\n");
+  for (CharItem& item : text) {
+    item.nFont = nFont;
+    item.bCentered = 1;
+  }
+  Content()[0].arrBoxText[0] = text;
+  ShowContent();
+  const HWND hBox = BoxWnd(0);
+  SendKey(hBox, 'A', true);
+  SendKey(hBox, 'X', true);
+  ASSERT_EQ(L"\n", Text(0));
+  Type(hBox, L"WW");
+  const std::vector<CharItem>& chars = Box(0)->m_block.chars;
+  ASSERT_EQ(L"WW\n", Text(0));
+  for (const CharItem& item : chars) {
+    EXPECT_EQ(nFont, item.nFont);
+    EXPECT_EQ(1, item.bCentered);
+  }
+  const int nWidth = kLeftBox.right - kLeftBox.left;
+  EXPECT_NEAR(nWidth / 2, (chars[0].rcBox.left + chars[1].rcBox.right) / 2, 12);
+  ::RedrawWindow(parent.m_hWnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  ::HideCaret(nullptr);
+  // The page's ruled lines cross the box: the text's own colour tells where it shows.
+  const COLORREF ink = theApp.doc.arrColors.at(static_cast<size_t>(chars[0].nColor));
+  const RECT leftQuarter = {kLeftBox.left + 2, kLeftBox.top + 2, kLeftBox.left + nWidth / 4,
+                            kLeftBox.top + chars[0].rcBox.bottom};
+  EXPECT_EQ(0, CountPixels(canvas.m_hWnd, leftQuarter, ink));
+  EXPECT_GT(CountPixels(canvas.m_hWnd, Moved(chars[0].rcBox, kLeftBox), ink), 20);
+  ::ShowCaret(nullptr);
+  RECT shot;
+  ::GetWindowRect(canvas.m_hWnd, &shot);
+  shot.right = shot.left + 260;
+  shot.bottom = shot.top + 260;
+  EXPECT_TRUE(SaveSampleScreenshot(shot, L"text-box-emptied.bmp"));
+}
+
+// The same text underlined in the left box and plain in the right one: the underlined cells
+// carry a line of the text colour across their width.
+TEST_F(TextBoxWindows, UnderlinedTextShowsItsLine) {
+  FontItem underlined;
+  InitFontItem(underlined);
+  underlined.nSize = underlined.nHeight = 24;
+  FontItem plain = underlined;
+  underlined.bUnderline = 1;
+  const int nUnderlined = FindOrAddFont(theApp.doc, underlined);
+  const int nPlain = FindOrAddFont(theApp.doc, plain);
+  for (int n = 0; n < 2; ++n) {
+    std::vector<CharItem> text = TextOf(L"ab\n");
+    for (CharItem& item : text) item.nFont = n == 0 ? nUnderlined : nPlain;
+    Content()[0].arrBoxText[n] = text;
+  }
+  ShowContent();
+  ::RedrawWindow(parent.m_hWnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  ::HideCaret(nullptr);
+  const COLORREF ink = theApp.doc.arrColors.at(static_cast<size_t>(Box(0)->m_block.chars[0].nColor));
+  int nInk[2] = {};
+  for (int n = 0; n < 2; ++n)
+    nInk[n] = CountPixels(canvas.m_hWnd, Moved(RECT{0, 0, 60, 40}, n ? kRightBox : kLeftBox), ink);
+  ::ShowCaret(nullptr);
+  // The line crosses both cells; where the glyphs' own ink lies on it, it adds none.
+  const std::vector<CharItem>& chars = Box(0)->m_block.chars;
+  EXPECT_GE(nInk[0] - nInk[1], (chars[1].rcBox.right - chars[0].rcBox.left) / 3);
+  RECT shot;
+  ::GetWindowRect(canvas.m_hWnd, &shot);
+  shot.right = shot.left + 540;
+  shot.bottom = shot.top + 120;
+  EXPECT_TRUE(SaveSampleScreenshot(shot, L"text-box-underline.bmp"));
 }
 
 // On a page painted in its colour a multi-line box repaints what moved at once, clearing the part

@@ -12,6 +12,7 @@
 #include "author/CHyperLink.h"
 #include "author/CKwFlashEditWnd.h"
 #include "author/CKwNavgDlg.h"
+#include "author/CKwImageProcess.h"
 #include "author/CKwPageBackDlg.h"
 #include "author/CKwPageFootWnd.h"
 #include "author/CKwScrollPanel.h"
@@ -82,11 +83,8 @@ void Pump() {
   }
 }
 
-// The window painted through, then saved as a sample.
-bool Shoot(HWND hWnd, const wchar_t* pszName) {
-  ::RedrawWindow(hWnd, nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
-  Pump();
+// The window as it shows now, saved as a sample.
+bool ShootAsShown(HWND hWnd, const wchar_t* pszName) {
   const std::wstring strDir = SamplesDir();
   if (strDir.empty()) return true;
   // Read through the window's own DC: the screen reads black over windows with a region here.
@@ -104,6 +102,27 @@ bool Shoot(HWND hWnd, const wchar_t* pszName) {
   ::DeleteDC(hShot);
   ::ReleaseDC(hWnd, hWindowDC);
   return bSaved;
+}
+
+// The window painted through, then saved as a sample.
+bool Shoot(HWND hWnd, const wchar_t* pszName) {
+  ::RedrawWindow(hWnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+  Pump();
+  return ShootAsShown(hWnd, pszName);
+}
+
+// What a child shows, read through its parent's DC every fourth pixel.
+std::vector<COLORREF> ShownPixels(HWND hParent, HWND hChild) {
+  RECT rc;
+  ::GetWindowRect(hChild, &rc);
+  ::MapWindowPoints(nullptr, hParent, reinterpret_cast<POINT*>(&rc), 2);
+  std::vector<COLORREF> pixels;
+  HDC hdc = ::GetDC(hParent);
+  for (int y = rc.top; y < rc.bottom; y += 4)
+    for (int x = rc.left; x < rc.right; x += 4) pixels.push_back(::GetPixel(hdc, x, y));
+  ::ReleaseDC(hParent, hdc);
+  return pixels;
 }
 
 // A 24-bit bitmap file of one colour, or with `side` columns at the left and right in another.
@@ -194,6 +213,54 @@ TEST_F(EditingTools, TypeDialogPressedTypeStaysAndOneIsPressed) {
   int pressed = 0;
   for (const CKwSelTypeBtn& button : dialog.btnTypes) pressed += button.GetChecked() ? 1 : 0;
   EXPECT_EQ(1, pressed);
+}
+
+// The frame repaints the client on every activation change: the type buttons stay as drawn.
+TEST_F(EditingTools, TypeDialogButtonsStayDrawnThroughDeactivationAndActivation) {
+  CPagoraTypeDlg dialog(&parent);
+  WhenDialogShows(L"新建文档", [](HWND hDialog) {
+    ::RedrawWindow(hDialog, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    Pump();
+    for (int id : {IDC_TYPE_NORMAL, IDC_TYPE_MUSICBOX}) {
+      const HWND hButton = ::GetDlgItem(hDialog, id);
+      const std::vector<COLORREF> drawn = ShownPixels(hDialog, hButton);
+      ::SendMessageW(hDialog, WM_NCACTIVATE, FALSE, 0);
+      ::SendMessageW(hDialog, WM_NCACTIVATE, TRUE, 0);
+      Pump();
+      EXPECT_EQ(drawn, ShownPixels(hDialog, hButton)) << id;
+    }
+    EXPECT_TRUE(ShootAsShown(hDialog, L"type-dialog-reactivated.bmp"));
+    ::PostMessageW(hDialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(IDCANCEL, dialog.DoModal());
+}
+
+// OK is the default button: Enter on a type button takes the pressed type (a Cancel queued
+// behind the key shows a dialog that ignored it).
+TEST_F(EditingTools, TypeDialogEnterOnATypeButtonIsOk) {
+  struct Case {
+    int nClicked;  // 0: none, the first type has the focus as the dialog opens
+    int nType;
+  } cases[] = {{0, BookType::Normal}, {IDC_TYPE_COMIC, BookType::Comic}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nClicked);
+    CPagoraTypeDlg dialog(&parent);
+    WhenDialogShows(L"新建文档", [&c](HWND hDialog) {
+      HWND hKeyTarget = ::GetFocus();
+      if (c.nClicked) {
+        hKeyTarget = ::GetDlgItem(hDialog, c.nClicked);
+        PostClick(hKeyTarget);
+      } else {
+        EXPECT_EQ(::GetDlgItem(hDialog, IDC_TYPE_NORMAL), hKeyTarget);
+      }
+      ::PostMessageW(hKeyTarget, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+      ::PostMessageW(hKeyTarget, WM_KEYUP, VK_RETURN, 0xC01C0001);
+      ::PostMessageW(hDialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(IDOK, dialog.DoModal());
+    EXPECT_EQ(c.nType, dialog.nBookType);
+  }
 }
 
 TEST_F(EditingTools, NewDocumentMakesTheChosenTypeAndCancelKeepsTheBook) {
@@ -617,6 +684,40 @@ TEST_F(EditingTools, ImageModesTouchOnlyElementsThePageHasAndFailedLoadsKeepTheP
   EXPECT_EQ(crBefore, canvas.m_arrImages[1].image.GetPixelColor(100, 100));
   // The bands are black, the middle keeps the picture.
   EXPECT_EQ(RGB(0, 255, 0), crBefore);
+}
+
+// Pictures of the formats the picker lists without a signature or a library, written by
+// another program: each inserts into the album's element and shows its quadrants on the page.
+TEST_F(EditingTools, PicturesOfEveryPickerFormatInsertAndShow) {
+  const struct {
+    const wchar_t* pszFile;
+    COLORREF crTopLeft, crBottomRight;
+  } cases[] = {{L"quadrants-topleft.tga", RGB(255, 0, 0), RGB(255, 255, 0)},
+               {L"quadrants-bottomleft.tga", RGB(255, 0, 0), RGB(255, 255, 0)},
+               {L"quadrants-24.pcx", RGB(255, 0, 0), RGB(255, 255, 0)},
+               {L"quadrants-8.pcx", RGB(255, 0, 0), RGB(255, 255, 0)},
+               {L"quadrants.wbmp", RGB(0, 0, 0), RGB(255, 255, 255)}};
+  MakeCanvas(BookType::Album);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    canvas.ShowPage(SectionId::Content, 0);
+    CStringArray files;
+    files.Add(CString(PICTURE_FIXTURES) + c.pszFile);
+    canvas.InsertImages(1, files);
+    const CRasterImage& image = canvas.m_arrImages[0].image;
+    ASSERT_TRUE(image.IsValid());
+    EXPECT_EQ(16, image.GetWidth());
+    const CRect rcShown = FitImageRect(ImagePictureArea(canvas.m_arrImages[0].rect, BookType::Album),
+                                       image.GetWidth(), image.GetHeight());
+    canvas.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    HDC hdc = ::GetDC(canvas.m_hWnd);
+    EXPECT_EQ(c.crTopLeft, ::GetPixel(hdc, rcShown.left + rcShown.Width() / 4,
+                                      rcShown.top + rcShown.Height() / 4));
+    EXPECT_EQ(c.crBottomRight, ::GetPixel(hdc, rcShown.right - rcShown.Width() / 4,
+                                          rcShown.bottom - rcShown.Height() / 4));
+    ::ReleaseDC(canvas.m_hWnd, hdc);
+  }
+  EXPECT_TRUE(Shoot(canvas.m_hWnd, L"album-wbmp.bmp"));
 }
 
 TEST_F(EditingTools, FlashCollectionPagesCarryPlayersAndTakeAMovie) {

@@ -224,6 +224,61 @@ TEST_F(ImagePicker, ADoubleClickChoosesTheSelection) {
   EXPECT_EQ(theApp.strPickerDir + L"c.bmp", dialog.arrPaths[0]);
 }
 
+// Enter is the picker's OK: it takes the selected files as "选择" does.
+TEST_F(ImagePicker, EnterChoosesTheSelection) {
+  theApp.strPickerDir = MakePhotos();
+  CKwSelectFileDlg dialog(&parent);
+  ModalScript script;
+  script.On(L"选择图片", [&](HWND) {
+    SelectItems(dialog.lstFiles, {2});
+    dialog.lstFiles.SetFocus();
+    ::PostMessageW(dialog.lstFiles.m_hWnd, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    ::PostMessageW(dialog.lstFiles.m_hWnd, WM_KEYUP, VK_RETURN, 0xC01C0001);
+  });
+  EXPECT_EQ(IDOK, script.Run([&] { return dialog.DoModal(); }));
+  ASSERT_EQ(1, dialog.arrPaths.GetSize());
+  EXPECT_EQ(theApp.strPickerDir + L"photo.jpeg", dialog.arrPaths[0]);
+}
+
+// Thumbnails of pictures another program wrote in formats without a signature or a library:
+// each shows its quadrants the right way up.
+TEST_F(ImagePicker, ThumbnailsOfTgaPcxAndWbmpShowTheirQuadrants) {
+  const CString folder = folders.Make(L"Formats");
+  const struct {
+    const wchar_t* pszFile;
+    COLORREF crTopLeft, crBottomRight;
+  } cases[] = {{L"quadrants-24.pcx", RGB(255, 0, 0), RGB(255, 255, 0)},
+               {L"quadrants-8.pcx", RGB(255, 0, 0), RGB(255, 255, 0)},
+               {L"quadrants-bottomleft.tga", RGB(255, 0, 0), RGB(255, 255, 0)},
+               {L"quadrants-topleft.tga", RGB(255, 0, 0), RGB(255, 255, 0)},
+               {L"quadrants.wbmp", RGB(0, 0, 0), RGB(255, 255, 255)}};
+  for (const auto& c : cases)
+    ASSERT_TRUE(::CopyFileW(CString(PICTURE_FIXTURES) + c.pszFile, folder + c.pszFile, FALSE));
+  theApp.strPickerDir = folder;
+  CKwSelectFileDlg dialog(&parent);
+  ModalScript script;
+  script.On(L"选择图片", [&](HWND w) {
+    WaitForLoader(dialog.lstFiles);
+    ASSERT_EQ(5, dialog.lstFiles.GetItemCount());
+    for (int i = 0; i < 5; ++i) {
+      const CString name = dialog.lstFiles.GetItemText(i, 0);
+      SCOPED_TRACE(i);
+      for (const auto& c : cases) {
+        if (name != c.pszFile) continue;
+        // 16 × 12 fills the 120 × 90 thumbnail.
+        EXPECT_EQ(c.crTopLeft, ThumbnailPixel(dialog.lstFiles, i, 20, 20));
+        EXPECT_EQ(c.crBottomRight, ThumbnailPixel(dialog.lstFiles, i, 100, 70));
+      }
+    }
+    ::RedrawWindow(w, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT rc;
+    ::GetWindowRect(w, &rc);
+    EXPECT_TRUE(SaveSampleScreenshot(rc, L"image-picker-formats.bmp"));
+    ClickButton(w, IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, script.Run([&] { return dialog.DoModal(); }));
+}
+
 TEST_F(ImagePicker, ChangingFolderOrClosingWhileThumbnailsLoadIsSafe) {
   const CString busy = folders.Make(L"Busy");
   for (int i = 0; i < 30; ++i) {

@@ -572,4 +572,69 @@ TEST_F(Navigation, ScreenshotOfTheBar) {
   EXPECT_GT(changed, 20);
 }
 
+// What a window shows now: its client area read back through its DC, one value a pixel.
+std::vector<DWORD> ShownClient(HWND hWnd) {
+  RECT rc;
+  ::GetClientRect(hWnd, &rc);
+  BITMAPINFO info = {};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), rc.right, -rc.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* pBits = nullptr;
+  HDC hScreen = ::GetDC(nullptr);
+  HBITMAP hDib = ::CreateDIBSection(hScreen, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+  HDC hMemory = ::CreateCompatibleDC(hScreen);
+  HGDIOBJ hOld = ::SelectObject(hMemory, hDib);
+  HDC hdc = ::GetDC(hWnd);
+  ::BitBlt(hMemory, 0, 0, rc.right, rc.bottom, hdc, 0, 0, SRCCOPY);
+  ::ReleaseDC(hWnd, hdc);
+  ::GdiFlush();
+  const DWORD* pFirst = static_cast<const DWORD*>(pBits);
+  std::vector<DWORD> pixels(pFirst, pFirst + static_cast<size_t>(rc.right) * rc.bottom);
+  ::SelectObject(hMemory, hOld);
+  ::DeleteDC(hMemory);
+  ::DeleteObject(hDib);
+  ::ReleaseDC(nullptr, hScreen);
+  return pixels;
+}
+
+void PumpAll() {
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+}
+
+// How many pixels of the window differ from what painting all of it again shows.
+int PixelsMissingFromAFullRepaint(HWND hWnd) {
+  PumpAll();
+  const std::vector<DWORD> shown = ShownClient(hWnd);
+  ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  PumpAll();
+  const std::vector<DWORD> repainted = ShownClient(hWnd);
+  int n = 0;
+  for (size_t i = 0; i < shown.size() && i < repainted.size(); ++i) n += shown[i] != repainted[i];
+  return n;
+}
+
+// In the restored 800 x 600 window a click on the scroll bar's arrow leaves the text boxes'
+// text on screen.
+TEST_F(Navigation, ScrollingKeepsTheTextOfTheTextBoxes) {
+  main->ShowWindow(SW_RESTORE);
+  main->MoveWindow(0, 0, 800, 600);
+  ASSERT_FALSE(Canvas().m_arrTextBoxes.empty());
+  CWnd* pBox = Canvas().m_arrTextBoxes.front().pWnd;
+  for (wchar_t ch : std::wstring(L"WWWWWW")) pBox->SendMessage(WM_CHAR, ch, 1);
+  PumpAll();
+  ::HideCaret(nullptr);  // a blinking caret is no fault
+  CKwScrollPanel& panel = main->m_scrollPanel;
+  for (int nBar = 0; nBar < 2; ++nBar) {
+    panel.SendMessage(WM_VSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(panel.pVertBar->m_hWnd));
+    EXPECT_EQ(0, PixelsMissingFromAFullRepaint(Canvas().m_hWnd)) << nBar;
+  }
+  RECT rc;
+  main->GetWindowRect(&rc);
+  EXPECT_TRUE(SaveSampleScreenshot(rc, L"scrolled-text-boxes.bmp"));
+  ::ShowCaret(nullptr);
+}
+
 }  // namespace

@@ -465,6 +465,36 @@ TEST_F(DialogFixture, AToolBarButtonSendsItsMessageOnceWhereverReleased) {
   }
 }
 
+// A minimised dialog is narrow: its boxes are drawn over the tool bar's records, and a click
+// there works the box, never the record under it.
+TEST_F(DialogFixture, TheBoxesOfAMinimisedDialogAreHitOverTheToolBar) {
+  auto dialog = Open(kResizableTemplate, TRUE, 10);
+  struct Case {
+    UINT hit;
+    UINT command;
+  } cases[] = {{HTMINBUTTON, SC_RESTORE}, {HTMAXBUTTON, SC_MAXIMIZE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hit);
+    dialog->ShowWindow(SW_MINIMIZE);
+    TestDialog::Pump();
+    ASSERT_TRUE(dialog->IsIconic());
+    dialog->SendMessage(WM_NCPAINT);
+    dialog->sysCommands.clear();
+    const CRect box = c.hit == HTMINBUTTON ? dialog->GetMinRect() : dialog->GetMaxRect();
+    ASSERT_LT(box.right, 33 + 23 * 10) << "the records reach under the box";
+    const LPARAM at = dialog->ScreenParam(box);
+    const UINT hit = static_cast<UINT>(dialog->SendMessage(WM_NCHITTEST, 0, at));
+    EXPECT_EQ(c.hit, hit);
+    dialog->SendMessage(WM_NCLBUTTONDOWN, hit, at);
+    dialog->SendMessage(WM_LBUTTONUP, 0, dialog->ClientParam(box));
+    TestDialog::Pump();
+    EXPECT_EQ(0, dialog->toolMessages);
+    EXPECT_EQ(std::vector<UINT>{c.command}, dialog->sysCommands);
+    EXPECT_FALSE(dialog->IsIconic());
+  }
+  EXPECT_TRUE(dialog->IsZoomed());
+}
+
 TEST_F(DialogFixture, AHoveredToolBarButtonShowsItsTip) {
   auto dialog = Open(kResizableTemplate, TRUE, 2);
   const HWND tip = dialog->ToolTipWindow(1);

@@ -213,6 +213,35 @@ TEST_F(ToolTipFixture, TheHideCheckDisarmsWhenAnotherWindowHasWork) {
   PumpPending();
 }
 
+// The pointer resting on a control: in every run the tip shows and stays past the hide check,
+// its text on the screen (the tip's own timers and painting are no work for another window).
+TEST_F(ToolTipFixture, ARestingPointerShowsTheTipWithItsTextEveryTime) {
+  tip_.AddTool(&first_, L"保存当前的电子书文件");
+  for (int run = 0; run < 10; ++run) {
+    SCOPED_TRACE(run);
+    MoveTo(Inside(first_));
+    ASSERT_TRUE(WaitShown());
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < CKwToolTipCtrl::kHideCheckPeriod + 150) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+      PumpPending();
+    }
+    ASSERT_TRUE(Shown());
+    const CRect rc = TipRect();
+    HDC screen = GetDC(nullptr);
+    int ink = 0;
+    for (int y = rc.top + 1; y < rc.bottom - 1; ++y)
+      for (int x = rc.left + 1; x < rc.right - 1; ++x) ink += GetPixel(screen, x, y) == RGB(0, 0, 0);
+    ReleaseDC(nullptr, screen);
+    EXPECT_GT(ink, 0);
+    if (run == 0) {
+      EXPECT_TRUE(SaveSampleScreenshot(rc, L"tooltip-resting.bmp"));
+    }
+    MoveTo(Inside(second_));  // leaves: hidden and disarmed for the next run
+    EXPECT_FALSE(Shown());
+  }
+}
+
 TEST_F(ToolTipFixture, TheTipIsFilledAndFramedInTheSkinsTipColours) {
   tip_.AddTool(&first_, L"保存当前的电子书文件");
   MoveTo(Inside(first_));

@@ -192,6 +192,23 @@ TEST_F(MenuHookFixture, ATrackedPopupAndItsSubmenuAreDrawnInTheSkinAndGivenBackA
       [&] {
         UpdateWindow(popupWindow);
         EXPECT_TRUE(SaveSampleScreenshot(WindowRect(popupWindow), L"menu-popup.bmp"));
+        // The selected row is framed on all four sides where it shows: the rightmost column
+        // holding the frame's colour is the frame's right side, not the ends of its top and
+        // bottom lines.
+        const CRect shown = WindowRect(popupWindow);
+        HDC screen = GetDC(nullptr);
+        int top = -1, bottom = -1;
+        for (int y = shown.top; y < shown.bottom; ++y)
+          if (GetPixel(screen, shown.CenterPoint().x, y) == menu.crSelect) {
+            if (top < 0) top = y;
+            bottom = y;
+          }
+        int framed = 0;
+        for (int x = shown.right - 1; x > shown.left && !framed; --x)
+          for (int y = top; y <= bottom && top >= 0; ++y) framed += GetPixel(screen, x, y) == menu.crSelect;
+        ReleaseDC(nullptr, screen);
+        EXPECT_LT(top, bottom);
+        EXPECT_EQ(bottom - top + 1, framed);
         PostKey(owner.m_hWnd, VK_UP);  // round to the last item, the submenu
         PostKey(owner.m_hWnd, VK_RIGHT);
       },

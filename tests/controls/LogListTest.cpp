@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -693,6 +694,28 @@ TEST_F(LogListWindow, UpAtTheFirstRowOrWithoutCaretKeepsRowZero) {
   EXPECT_EQ(owner.Of(WM_LOGLIST_KEYDOWN).size(), 2u);
   // Escape is consumed with no editor open.
   EXPECT_TRUE(Key(VK_ESCAPE));
+}
+
+// The keys of the report's key table move the row and are consumed even when the owner does not
+// take them: a dialog would move the focus on an arrow it saw.
+TEST_F(LogListWindow, ReportKeysMoveTheRowAndAreConsumedWhateverTheOwnerAnswers) {
+  Make(30);
+  const struct {
+    UINT vk;
+    int row;
+  } keys[] = {{VK_DOWN, 0}, {VK_DOWN, 1}, {VK_DOWN, 2}, {VK_UP, 1}, {VK_END, 29},
+              {VK_UP, 28},  {VK_HOME, 0}, {VK_NEXT, -1}, {VK_PRIOR, 0}};
+  owner.records.clear();
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.vk);
+    EXPECT_TRUE(Key(k.vk));
+    if (k.row >= 0) {
+      EXPECT_EQ(SelectedRows(list), std::vector<int>{k.row});
+    }
+    EXPECT_EQ(1u, SelectedRows(list).size());
+  }
+  // The owner still hears of every key.
+  EXPECT_EQ(owner.Of(WM_LOGLIST_KEYDOWN).size(), std::size(keys));
 }
 
 // ---------------------------------------------------------------------------------------------

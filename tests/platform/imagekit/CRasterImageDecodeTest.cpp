@@ -9,6 +9,8 @@
 #include <png.h>
 #include <tiffio.h>
 
+#include <string>
+
 namespace {
 
 ::testing::AssertionResult IsPattern(const CRasterImage& img)
@@ -213,6 +215,35 @@ TEST_P(FormatDecode, LoadsFromAChinesePath)
 
 INSTANTIATE_TEST_SUITE_P(ImageKit, FormatDecode, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<DecodeCase>& info) { return info.param.pszName; });
+
+// Files that ImageMagick wrote, in the formats the image picker offers without a signature or
+// beyond the other tables: every quadrant where it was drawn.
+TEST(ImageKitDecode, PicturesWrittenByAnotherProgramShowTheirQuadrants)
+{
+    const struct {
+        const wchar_t* pszFile;
+        int nFormat;
+        COLORREF crTopLeft, crTopRight, crBottomLeft, crBottomRight;
+    } cases[] = {
+        {L"quadrants-topleft.tga", ImageFormatTga, RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)},
+        {L"quadrants-bottomleft.tga", ImageFormatTga, RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)},
+        {L"quadrants-24.pcx", ImageFormatPcx, RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)},
+        {L"quadrants-8.pcx", ImageFormatPcx, RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)},
+        {L"quadrants.wbmp", ImageFormatWbmp, RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "file " << (&c - cases));
+        CRasterImage img;
+        ASSERT_TRUE(img.Load((std::wstring(IMAGEKIT_FIXTURES) + c.pszFile).c_str(), c.nFormat));
+        ASSERT_EQ(16, img.GetWidth());
+        ASSERT_EQ(12, img.GetHeight());
+        EXPECT_EQ(c.nFormat, img.GetType());
+        EXPECT_EQ(c.crTopLeft, img.GetPixelColor(2, 2));
+        EXPECT_EQ(c.crTopRight, img.GetPixelColor(13, 2));
+        EXPECT_EQ(c.crBottomLeft, img.GetPixelColor(2, 9));
+        EXPECT_EQ(c.crBottomRight, img.GetPixelColor(13, 9));
+    }
+}
 
 // A failed load or decode keeps the picture the image had: an image element whose new file
 // cannot be read keeps showing its old one.
