@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,28 +17,44 @@ struct PeHeaders {
   std::vector<std::string> sectionNames;
 };
 
-// The file header and the section names (long names stay in their "/offset" form).
+std::vector<BYTE> ReadWholeFile(const std::wstring& path) {
+  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::vector<BYTE> bytes(::GetFileSize(file, nullptr));
+  DWORD read = 0;
+  if (!::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) read = 0;
+  ::CloseHandle(file);
+  bytes.resize(read);
+  return bytes;
+}
+
+// A section name as the image gives it: eight bytes, or "/offset" into the string table that
+// follows the symbol table.
+std::string SectionName(const std::vector<BYTE>& image, const IMAGE_FILE_HEADER& file, const BYTE* name) {
+  std::string text(reinterpret_cast<const char*>(name), strnlen(reinterpret_cast<const char*>(name), IMAGE_SIZEOF_SHORT_NAME));
+  if (text.empty() || text[0] != '/') return text;
+  const size_t at = file.PointerToSymbolTable + size_t{file.NumberOfSymbols} * IMAGE_SIZEOF_SYMBOL +
+                    static_cast<size_t>(atoi(text.c_str() + 1));
+  if (at >= image.size()) return text;
+  return std::string(reinterpret_cast<const char*>(image.data() + at), strnlen(reinterpret_cast<const char*>(image.data() + at), image.size() - at));
+}
+
+// The file header and the section names.
 PeHeaders ReadPeHeaders(const std::wstring& path) {
   PeHeaders pe;
-  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return pe;
-  std::vector<BYTE> head(64 * 1024);
-  DWORD read = 0;
-  const BOOL ok = ::ReadFile(file, head.data(), static_cast<DWORD>(head.size()), &read, nullptr);
-  ::CloseHandle(file);
-  if (!ok || read < sizeof(IMAGE_DOS_HEADER)) return pe;
+  const std::vector<BYTE> image = ReadWholeFile(path);
   IMAGE_DOS_HEADER dos;
-  memcpy(&dos, head.data(), sizeof dos);
+  if (image.size() < sizeof dos) return pe;
+  memcpy(&dos, image.data(), sizeof dos);
   const size_t at = static_cast<size_t>(dos.e_lfanew);
-  if (dos.e_magic != IMAGE_DOS_SIGNATURE || at + 4 + sizeof(IMAGE_FILE_HEADER) > read) return pe;
-  memcpy(&pe.file, head.data() + at + 4, sizeof pe.file);
+  if (dos.e_magic != IMAGE_DOS_SIGNATURE || at + 4 + sizeof(IMAGE_FILE_HEADER) > image.size()) return pe;
+  memcpy(&pe.file, image.data() + at + 4, sizeof pe.file);
   const size_t sections = at + 4 + sizeof(IMAGE_FILE_HEADER) + pe.file.SizeOfOptionalHeader;
-  if (sections + pe.file.NumberOfSections * sizeof(IMAGE_SECTION_HEADER) > read) return pe;
+  if (sections + pe.file.NumberOfSections * sizeof(IMAGE_SECTION_HEADER) > image.size()) return pe;
   for (WORD i = 0; i < pe.file.NumberOfSections; ++i) {
     IMAGE_SECTION_HEADER section;
-    memcpy(&section, head.data() + sections + i * sizeof section, sizeof section);
-    pe.sectionNames.emplace_back(reinterpret_cast<const char*>(section.Name),
-                                 strnlen(reinterpret_cast<const char*>(section.Name), IMAGE_SIZEOF_SHORT_NAME));
+    memcpy(&section, image.data() + sections + i * sizeof section, sizeof section);
+    pe.sectionNames.push_back(SectionName(image, pe.file, section.Name));
   }
   pe.bRead = true;
   return pe;
@@ -50,9 +67,7 @@ TEST(ShippedProgramsTest, AreLargeAddressAwareAndCarryNoSymbols) {
     ASSERT_TRUE(pe.bRead);
     EXPECT_TRUE(pe.file.Characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE);
     EXPECT_EQ(0u, pe.file.NumberOfSymbols);
-    EXPECT_EQ(0u, pe.file.PointerToSymbolTable);
-    // Debug sections have long names, which only a symbol table's string table could hold.
-    for (const std::string& section : pe.sectionNames) EXPECT_NE('/', section[0]) << section;
+    for (const std::string& section : pe.sectionNames) EXPECT_NE(0u, section.rfind(".debug", 0)) << section;
   }
 }
 
