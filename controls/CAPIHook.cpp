@@ -73,12 +73,6 @@ void CAPIHook::SetPatched(CAPIHook* const* hooks, int count, bool bPatched) {
     ReplaceInAllModules(replacements.data(), static_cast<int>(replacements.size()), TRUE);
 }
 
-void CAPIHook::ReplaceInAllModules(LPCSTR pszModuleName, PROC pfnCurrent, PROC pfnNew,
-                                   BOOL bExcludeAPIHookMod) {
-  const SImportReplacement replacement = {pszModuleName, pfnCurrent, pfnNew};
-  ReplaceInAllModules(&replacement, 1, bExcludeAPIHookMod);
-}
-
 void CAPIHook::ReplaceInAllModules(const SImportReplacement* replacements, int count,
                                    BOOL bExcludeAPIHookMod) {
   HMODULE hExcluded = bExcludeAPIHookMod ? ModuleOfThisCode() : nullptr;

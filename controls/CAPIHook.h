@@ -34,9 +34,7 @@ class CAPIHook {
   PROC GetRealAddress() const { return m_pfnOrig; }
   PROC GetReplacement() const { return m_pfnHook; }
 
-  static void ReplaceInAllModules(LPCSTR pszModuleName, PROC pfnCurrent, PROC pfnNew,
-                                  BOOL bExcludeAPIHookMod);
-  // Several replacements in one walk of the modules.
+  // Replacements, each as ReplaceInOneModule makes it, in every loaded module (one walk of them).
   struct SImportReplacement {
     LPCSTR pszModuleName;
     PROC pfnCurrent;
