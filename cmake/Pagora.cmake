@@ -38,3 +38,27 @@ function(pagora_windows_path var path)
   string(REPLACE "/" "\\\\" p "${path}")
   set(${var} "Z:${p}" PARENT_SCOPE)
 endfunction()
+
+# pagora_large_address_aware(<target>)
+# A 32-bit program that says it holds no address in a signed number gets the upper 2 GB too (on
+# 64-bit Windows 4 GB in all); photo books need that room. 64-bit programs have it anyway.
+function(pagora_large_address_aware target)
+  if(PAGORA_ARCH STREQUAL "i686")
+    target_link_options(${target} PRIVATE -Wl,--large-address-aware)
+  endif()
+endfunction()
+
+# pagora_program(<target>)
+# A program as it ships: only the sections its code reaches, large-address aware, and without
+# symbols and debug information, which go to <target>.debug in the target's build folder (the
+# program names that file, so a debugger beside it finds them). Call it before any other
+# POST_BUILD step of the target, so copies of the program are of the shipped file.
+function(pagora_program target)
+  target_link_options(${target} PRIVATE -Wl,--gc-sections)
+  pagora_large_address_aware(${target})
+  set(debug ${CMAKE_CURRENT_BINARY_DIR}/${target}.debug)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> ${debug}
+    COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${debug} $<TARGET_FILE:${target}>
+    VERBATIM)
+endfunction()

@@ -3,6 +3,8 @@
 #include <imagehlp.h>
 #include <tlhelp32.h>
 
+#include <vector>
+
 CAPIHook* CAPIHook::sm_pHead = nullptr;
 
 namespace {
@@ -28,6 +30,12 @@ void WriteImportEntry(PROC* entry, PROC value) {
 }  // namespace
 
 CAPIHook::CAPIHook(LPCSTR pszModuleName, LPCSTR pszFuncName, PROC pfnHook)
+    : CAPIHook(pszModuleName, pszFuncName, pfnHook, kDeferPatching) {
+  CAPIHook* self = this;
+  PatchAll(&self, 1);
+}
+
+CAPIHook::CAPIHook(LPCSTR pszModuleName, LPCSTR pszFuncName, PROC pfnHook, DeferPatching)
     : m_pszModuleName(pszModuleName),
       m_pszFuncName(pszFuncName),
       m_pfnOrig(nullptr),
@@ -38,17 +46,34 @@ CAPIHook::CAPIHook(LPCSTR pszModuleName, LPCSTR pszFuncName, PROC pfnHook)
   HMODULE hModule = ::GetModuleHandleA(pszModuleName);
   if (!hModule) hModule = ::LoadLibraryA(pszModuleName);
   if (hModule) m_pfnOrig = reinterpret_cast<PROC>(::GetProcAddress(hModule, pszFuncName));
-  ReplaceInAllModules(m_pszModuleName, m_pfnOrig, m_pfnHook, m_bExcludeAPIHookMod);
 }
 
 CAPIHook::~CAPIHook() {
-  ReplaceInAllModules(m_pszModuleName, m_pfnHook, m_pfnOrig, m_bExcludeAPIHookMod);
+  CAPIHook* self = this;
+  UnpatchAll(&self, 1);
   CAPIHook** link = &sm_pHead;
   while (*link && *link != this) link = &(*link)->m_pNext;
   if (*link) *link = m_pNext;
 }
 
-void CAPIHook::ReplaceInAllModules(LPCSTR pszModuleName, PROC pfnCurrent, PROC pfnNew,
+void CAPIHook::PatchAll(CAPIHook* const* hooks, int count) { SetPatched(hooks, count, true); }
+
+void CAPIHook::UnpatchAll(CAPIHook* const* hooks, int count) { SetPatched(hooks, count, false); }
+
+void CAPIHook::SetPatched(CAPIHook* const* hooks, int count, bool bPatched) {
+  std::vector<SImportReplacement> replacements;
+  for (int i = 0; i < count; ++i) {
+    CAPIHook* hook = hooks[i];
+    if (!hook || hook->m_bPatched == bPatched) continue;
+    replacements.push_back(bPatched ? hook->Patching() : hook->Restoring());
+    hook->m_bPatched = bPatched;
+  }
+  // Every hook of the program leaves its own module out.
+  if (!replacements.empty())
+    ReplaceInAllModules(replacements.data(), static_cast<int>(replacements.size()), TRUE);
+}
+
+void CAPIHook::ReplaceInAllModules(const SImportReplacement* replacements, int count,
                                    BOOL bExcludeAPIHookMod) {
   HMODULE hExcluded = bExcludeAPIHookMod ? ModuleOfThisCode() : nullptr;
   HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, ::GetCurrentProcessId());
@@ -56,7 +81,11 @@ void CAPIHook::ReplaceInAllModules(LPCSTR pszModuleName, PROC pfnCurrent, PROC p
   MODULEENTRY32W me = {};
   me.dwSize = sizeof me;
   for (BOOL more = ::Module32FirstW(snapshot, &me); more; more = ::Module32NextW(snapshot, &me)) {
-    if (me.hModule != hExcluded) ReplaceInOneModule(pszModuleName, pfnCurrent, pfnNew, me.hModule);
+    if (me.hModule == hExcluded) continue;
+    for (int i = 0; i < count; ++i) {
+      const SImportReplacement& r = replacements[i];
+      ReplaceInOneModule(r.pszModuleName, r.pfnCurrent, r.pfnNew, me.hModule);
+    }
   }
   ::CloseHandle(snapshot);
 }

@@ -19,12 +19,28 @@ class CAPIHook {
  public:
   // The names must live as long as the hook (string constants).
   CAPIHook(LPCSTR pszModuleName, LPCSTR pszFuncName, PROC pfnHook);
+  // Joins the hook list without patching yet: hooks made together are patched by one PatchAll,
+  // which looks at the loaded modules once for all of them (a look costs tens of milliseconds).
+  enum DeferPatching { kDeferPatching };
+  CAPIHook(LPCSTR pszModuleName, LPCSTR pszFuncName, PROC pfnHook, DeferPatching);
+  // Restores its entries in every module unless UnpatchAll already did, then leaves the list.
   virtual ~CAPIHook();
+
+  // One look at the loaded modules patches (restores) every given hook not yet patched
+  // (restored); each module gets the hooks in the given order, as one hook after the other would.
+  static void PatchAll(CAPIHook* const* hooks, int count);
+  static void UnpatchAll(CAPIHook* const* hooks, int count);
 
   PROC GetRealAddress() const { return m_pfnOrig; }
   PROC GetReplacement() const { return m_pfnHook; }
 
-  static void ReplaceInAllModules(LPCSTR pszModuleName, PROC pfnCurrent, PROC pfnNew,
+  // Replacements, each as ReplaceInOneModule makes it, in every loaded module (one walk of them).
+  struct SImportReplacement {
+    LPCSTR pszModuleName;
+    PROC pfnCurrent;
+    PROC pfnNew;
+  };
+  static void ReplaceInAllModules(const SImportReplacement* replacements, int count,
                                   BOOL bExcludeAPIHookMod);
   static void ReplaceInOneModule(LPCSTR pszModuleName, PROC pfnCurrent, PROC pfnNew,
                                  HMODULE hModCaller);
@@ -47,6 +63,12 @@ class CAPIHook {
   PROC m_pfnHook;
   BOOL m_bExcludeAPIHookMod;
   CAPIHook* m_pNext;
+  bool m_bPatched = false;
+
+  SImportReplacement Patching() const { return {m_pszModuleName, m_pfnOrig, m_pfnHook}; }
+  SImportReplacement Restoring() const { return {m_pszModuleName, m_pfnHook, m_pfnOrig}; }
+  // Patches or restores the hooks whose state differs from `bPatched`, in one walk.
+  static void SetPatched(CAPIHook* const* hooks, int count, bool bPatched);
 
   static CAPIHook* sm_pHead;
 };

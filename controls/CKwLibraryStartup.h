@@ -9,9 +9,12 @@
 // What it holds, constructed in member order and destroyed in reverse:
 //   authoring build: the UI string dictionary beside the program, then Winsock 2.2;
 //   both builds then: the import hooks on Kernel32's library-loading functions and GetProcAddress,
-//   so libraries loaded later get the program's import hooks too.
+//   so libraries loaded later get the program's import hooks too. The five are patched, and
+//   restored, with one look at the loaded modules for all of them.
 #pragma once
 #include <windows.h>
+
+#include <array>
 
 #include "controls/CAPIHook.h"
 #ifndef PAGORA_READER_BUILD
@@ -22,10 +25,10 @@ namespace NS_KwWinCtrl {
 
 class CKwLibraryStartup {
  public:
-  CKwLibraryStartup() = default;
+  CKwLibraryStartup() { CAPIHook::PatchAll(LoaderHooks().data(), kLoaderHookCount); }
+  ~CKwLibraryStartup() { CAPIHook::UnpatchAll(LoaderHooks().data(), kLoaderHookCount); }
   CKwLibraryStartup(const CKwLibraryStartup&) = delete;
   CKwLibraryStartup& operator=(const CKwLibraryStartup&) = delete;
-
 
  private:
 #ifndef PAGORA_READER_BUILD
@@ -38,12 +41,23 @@ class CKwLibraryStartup {
   DictionaryLifetime m_dictionary;
   CKwNetPathExchange m_netPathExchange;
 #endif
+  static constexpr int kLoaderHookCount = 5;
+  std::array<CAPIHook*, kLoaderHookCount> LoaderHooks() {
+    return {&m_hookLoadLibraryA, &m_hookLoadLibraryW, &m_hookLoadLibraryExA, &m_hookLoadLibraryExW,
+            &m_hookGetProcAddress};
+  }
+
   // All five name the library as import tables do, compared without regard to case.
-  CAPIHook m_hookLoadLibraryA{"Kernel32.dll", "LoadLibraryA", ToProc(&CAPIHook::HookedLoadLibraryA)};
-  CAPIHook m_hookLoadLibraryW{"Kernel32.dll", "LoadLibraryW", ToProc(&CAPIHook::HookedLoadLibraryW)};
-  CAPIHook m_hookLoadLibraryExA{"Kernel32.dll", "LoadLibraryExA", ToProc(&CAPIHook::HookedLoadLibraryExA)};
-  CAPIHook m_hookLoadLibraryExW{"Kernel32.dll", "LoadLibraryExW", ToProc(&CAPIHook::HookedLoadLibraryExW)};
-  CAPIHook m_hookGetProcAddress{"Kernel32.dll", "GetProcAddress", ToProc(&CAPIHook::HookedGetProcAddress)};
+  CAPIHook m_hookLoadLibraryA{"Kernel32.dll", "LoadLibraryA", ToProc(&CAPIHook::HookedLoadLibraryA),
+                              CAPIHook::kDeferPatching};
+  CAPIHook m_hookLoadLibraryW{"Kernel32.dll", "LoadLibraryW", ToProc(&CAPIHook::HookedLoadLibraryW),
+                              CAPIHook::kDeferPatching};
+  CAPIHook m_hookLoadLibraryExA{"Kernel32.dll", "LoadLibraryExA", ToProc(&CAPIHook::HookedLoadLibraryExA),
+                                CAPIHook::kDeferPatching};
+  CAPIHook m_hookLoadLibraryExW{"Kernel32.dll", "LoadLibraryExW", ToProc(&CAPIHook::HookedLoadLibraryExW),
+                                CAPIHook::kDeferPatching};
+  CAPIHook m_hookGetProcAddress{"Kernel32.dll", "GetProcAddress", ToProc(&CAPIHook::HookedGetProcAddress),
+                                CAPIHook::kDeferPatching};
 };
 
 }  // namespace NS_KwWinCtrl

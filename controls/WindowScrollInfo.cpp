@@ -355,8 +355,11 @@ void InstallScrollApiHooks() {
     if (!g_preloaded[i]) g_preloaded[i] = ::LoadLibraryW(kPreloadedLibraries[i]);
   }
   for (int i = 0; i < kHookCount; ++i) {
-    if (!g_hooks[i]) g_hooks[i] = new CAPIHook("User32.dll", kHookedFunctions[i].name, kHookedFunctions[i].replacement);
+    if (!g_hooks[i])
+      g_hooks[i] = new CAPIHook("User32.dll", kHookedFunctions[i].name, kHookedFunctions[i].replacement,
+                                CAPIHook::kDeferPatching);
   }
+  CAPIHook::PatchAll(g_hooks, kHookCount);
 }
 
 void RemoveScrollApiHooks() {
@@ -370,6 +373,7 @@ void RemoveScrollApiHooks() {
     DetachWindowScrollBars(hWnd);
   }
   ScrollList().FreeExtra();
+  CAPIHook::UnpatchAll(g_hooks, kHookCount);
   for (CAPIHook*& hook : g_hooks) {
     delete hook;
     hook = nullptr;

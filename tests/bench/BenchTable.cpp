@@ -26,6 +26,7 @@ void BenchTable::PrintRow(const BenchRow& row) {
   snprintf(median, sizeof median, "%.4f %s", row.dMedian, unit);
   snprintf(baseline, sizeof baseline, "%.4f %s", row.dBaseline, unit);
   if (row.dGoal > 0) snprintf(goal, sizeof goal, "<=%.1f", row.dGoal);
+  if (row.dGoalExcess > 0) snprintf(goal, sizeof goal, "<=+%.1f %s", row.dGoalExcess, unit);
   char other[96] = "";
   if (row.dOtherBaseline > 0)
     snprintf(other, sizeof other, "  or %.2f x %s (<=%.1f)", OtherRatio(row),
@@ -45,6 +46,7 @@ double BenchTable::OtherRatio(const BenchRow& row) {
 }
 
 bool BenchTable::MeetsGoal(const BenchRow& row) {
+  if (row.dGoalExcess > 0) return row.dBest >= 0 && row.dBest - row.dBaseline <= row.dGoalExcess;
   return row.dGoal <= 0 || Ratio(row) <= row.dGoal ||
          (row.dOtherBaseline > 0 && OtherRatio(row) <= row.dOtherGoal);
 }

@@ -6,14 +6,15 @@
 
 struct BenchRow {
   std::string strOperation;  // save, open, publish, resource_update, scramble, unscramble,
-                             // snapshot, working_set
-  std::string strBook;       // musicbox or picturestory
-  double dSizeMb = 0;        // the saved book file
+                             // snapshot, working_set, start_to_window
+  std::string strBook;       // musicbox, picturestory or bare
+  double dSizeMb = 0;        // the saved book file (start_to_window: the e-book program)
   double dBest = 0;          // seconds; megabytes for working_set
   double dMedian = 0;
   double dBaseline = 0;      // what the operation is measured against, in the same unit
   std::string strBaseline;   // what that is
   double dGoal = 0;          // the ratio the row must not exceed; 0 = none
+  double dGoalExcess = 0;    // or: how far the best may exceed the baseline; 0 = none
   // A second measure the row may meet instead (publishing: the platform's resource update).
   double dOtherBaseline = 0;
   std::string strOtherBaseline;

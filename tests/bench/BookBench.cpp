@@ -1,5 +1,6 @@
-// Benchmark of saving, opening and publishing books against the cost of moving their bytes:
-//   book_bench [--csv FILE] [--runs N] [--sizes 20,200] [--books musicbox,picturestory]
+// Benchmark of saving, opening and publishing books against the cost of moving their bytes, and
+// of a bare e-book's start against a program that only shows a window:
+//   book_bench [--csv FILE] [--runs N] [--sizes 20,200] [--books bare,musicbox,picturestory]
 // Prints one table; each row shows an operation on a generated book, the best and the median of
 // several runs, the baseline measured in the same run and the best run's ratio to it.
 #include "tests/bench/BenchBooks.h"
@@ -19,7 +20,7 @@ struct Options {
   std::wstring csvPath;
   int nRuns = 0;  // 0: five runs, three for books above 100 MB
   std::vector<int> sizesMb = {20, 200};
-  std::vector<std::wstring> books = {L"musicbox", L"picturestory"};
+  std::vector<std::wstring> books = {L"bare", L"musicbox", L"picturestory"};
 };
 
 std::vector<std::wstring> SplitList(const std::wstring& text) {
@@ -50,7 +51,7 @@ bool ParseOptions(int argc, wchar_t** argv, Options& options) {
     }
   }
   for (const std::wstring& book : options.books)
-    if (book != L"musicbox" && book != L"picturestory") return false;
+    if (book != L"bare" && book != L"musicbox" && book != L"picturestory") return false;
   return true;
 }
 
@@ -79,7 +80,7 @@ int wmain(int argc, wchar_t** argv) {
   if (!ParseOptions(argc, argv, options)) {
     fprintf(stderr,
             "usage: book_bench [--csv FILE] [--runs N] [--sizes 20,200] "
-            "[--books musicbox,picturestory]\n");
+            "[--books bare,musicbox,picturestory]\n");
     return 2;
   }
   PrintSetting();
@@ -97,6 +98,10 @@ int wmain(int argc, wchar_t** argv) {
   BenchTable table;
   table.PrintHeader();
   for (const std::wstring& book : options.books) {
+    if (book == L"bare") {
+      BookBenchRunner(table, host, outDir, options.nRuns > 0 ? options.nRuns : 5).RunBareEbook();
+      continue;
+    }
     for (int nSizeMb : options.sizesMb) {
       const int nRuns = options.nRuns > 0 ? options.nRuns : nSizeMb > 100 ? 3 : 5;
       BookBenchRunner runner(table, host, outDir, nRuns);

@@ -2,9 +2,11 @@
 
 #include "book/BookPathDialog.h"
 #include "book/BookStorage.h"
+#include "book/NewBook.h"
 #include "book/ProgramResourceWriter.h"
 #include "book/Scrambler.h"
 #include "tests/bench/BenchFigures.h"
+#include "tests/bench/StartupTiming.h"
 #include "tests/bench/WorkingSetProbe.h"
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/TestBookHost.h"
@@ -25,6 +27,7 @@ constexpr double kPublishUpdateGoal = 1.2;  // or to the platform's resource upd
 constexpr double kScrambleGoal = 2.0;
 constexpr double kSnapshotGoal = 1.0;
 constexpr double kWorkingSetGoal = 1.2;
+constexpr double kStartExcessGoal = 0.5;  // seconds beyond the trivial window
 
 // Answers every save dialog with one path.
 class FixedPathDialog : public BookPathDialog {
@@ -98,6 +101,28 @@ void BookBenchRunner::Run(const std::string& strBook,
   for (const wchar_t* pszName : {L"book.efx", L"copy.efx", L"book.exe", L"copy.exe",
                                  L"update.exe"})
     DeleteFileW(Path(pszName).c_str());
+}
+
+void BookBenchRunner::RunBareEbook() {
+  m_strBook = "bare";
+  const std::wstring program = Path(L"bare.exe");
+  {
+    BookDocument doc;
+    NewBook(doc, BookType::Normal);
+    FixedPathDialog dialog(program);
+    if (!PublishBook(doc)) Warn("the publish did not start");
+    WaitUntilIdle(doc);
+  }
+  m_dSizeMb = FileSize(program) / kMb;
+  const auto start = [&](const std::wstring& path) {
+    const double dSeconds = TimeToWindow(path);
+    if (dSeconds < 0) Warn("a program showed no window");
+    return dSeconds;
+  };
+  BenchRow row = Row("start_to_window", "trivial window", 0);
+  row.dGoalExcess = kStartExcessGoal;
+  AddTimedRow(row, [&] { return start(program); }, [&] { return start(BENCH_WINDOW); });
+  DeleteFileW(program.c_str());
 }
 
 BenchRow BookBenchRunner::Row(const char* pszOperation, const char* pszBaseline,

@@ -21,6 +21,9 @@ class BookBenchRunner {
   // Builds the book with `build`, measures it and removes what it left.
   void Run(const std::string& strBook,
            const std::function<void(BookDocument&)>& build);
+  // The row of a bare e-book (a new book published): from its start to its window, against a
+  // program that only shows a window.
+  void RunBareEbook();
 
  private:
   std::wstring Path(const wchar_t* pszName) const { return m_folder + pszName; }

@@ -2,6 +2,7 @@
 // modules (the test program's own module is never patched).
 #include "controls/CAPIHook.h"
 #include "controls/CKwLibraryStartup.h"
+#include "controls/WindowScrollInfo.h"
 
 #include <algorithm>
 #include <memory>
@@ -36,6 +37,43 @@ std::vector<char> ReadWholeFile(const std::wstring& path) {
   bytes.resize(read);
   return bytes;
 }
+
+// Counts the looks at the loaded modules that the hook code takes: the hook code is linked into
+// the test program, so the program's own import of the module snapshot is pointed at a counter.
+class SnapshotCounter {
+ public:
+  using SnapshotFn = HANDLE(WINAPI*)(DWORD, DWORD);
+
+  SnapshotCounter() : slot_(ImportSlot(::GetModuleHandleW(nullptr), "kernel32.dll", "CreateToolhelp32Snapshot")) {
+    if (!slot_) return;
+    real_ = reinterpret_cast<SnapshotFn>(reinterpret_cast<void (*)()>(*slot_));
+    count_ = 0;
+    Point(ToProc(&Counting));
+  }
+  ~SnapshotCounter() {
+    if (slot_) Point(reinterpret_cast<PROC>(reinterpret_cast<void (*)()>(real_)));
+  }
+  bool Installed() const { return slot_ != nullptr; }
+  int Count() const { return count_; }
+
+ private:
+  static HANDLE WINAPI Counting(DWORD flags, DWORD process) {
+    ++count_;
+    return real_(flags, process);
+  }
+  void Point(PROC to) {
+    DWORD previous = 0;
+    ::VirtualProtect(slot_, sizeof *slot_, PAGE_READWRITE, &previous);
+    *slot_ = to;
+    ::VirtualProtect(slot_, sizeof *slot_, previous, &previous);
+  }
+
+  PROC* slot_;
+  static SnapshotFn real_;
+  static int count_;
+};
+SnapshotCounter::SnapshotFn SnapshotCounter::real_ = nullptr;
+int SnapshotCounter::count_ = 0;
 
 class CAPIHookTest : public ::testing::Test {
  protected:
@@ -121,6 +159,46 @@ TEST_F(CAPIHookTest, TwoHooksOfOneFunctionEachUndoOnlyTheirOwnRedirection) {
   EXPECT_EQ(kFakeMetric, probeMetrics_(SM_CXSCREEN));
   first.reset();
   EXPECT_EQ(RealMetrics(), ImportEntry(target_, "user32.dll", "GetSystemMetrics"));
+}
+
+// Start-up and exit patch or restore a whole group of hooks with one look at the modules, and
+// every module still gets each hook of the group.
+TEST_F(CAPIHookTest, EachGroupOfHooksLooksAtTheModulesOnce) {
+  startup_.reset();
+  struct Loader {
+    const char* function;
+    PROC replacement;
+  };
+  const Loader loaders[] = {{"LoadLibraryW", ToProc(&CAPIHook::HookedLoadLibraryW)},
+                            {"LoadLibraryExW", ToProc(&CAPIHook::HookedLoadLibraryExW)},
+                            {"GetProcAddress", ToProc(&CAPIHook::HookedGetProcAddress)}};
+  HMODULE kernel32 = ::GetModuleHandleW(L"kernel32.dll");
+  HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
+  const char* const windowFunctions[] = {"SetScrollInfo", "ShowWindow", "DestroyWindow", "MoveWindow"};
+  auto real = [](HMODULE module, const char* function) {
+    return reinterpret_cast<PROC>(::GetProcAddress(module, function));
+  };
+  SnapshotCounter snapshots;
+  ASSERT_TRUE(snapshots.Installed());
+
+  startup_ = std::make_unique<NS_KwWinCtrl::CKwLibraryStartup>();
+  EXPECT_EQ(1, snapshots.Count());
+  for (const Loader& l : loaders)
+    EXPECT_EQ(l.replacement, ImportEntry(target_, "kernel32.dll", l.function)) << l.function;
+
+  NS_KwWinCtrl::InstallScrollApiHooks();
+  EXPECT_EQ(2, snapshots.Count());
+  for (const char* f : windowFunctions)
+    EXPECT_NE(real(user32, f), ImportEntry(target_, "user32.dll", f)) << f;
+
+  NS_KwWinCtrl::RemoveScrollApiHooks();
+  EXPECT_EQ(3, snapshots.Count());
+  for (const char* f : windowFunctions) EXPECT_EQ(real(user32, f), ImportEntry(target_, "user32.dll", f)) << f;
+
+  startup_.reset();
+  EXPECT_EQ(4, snapshots.Count());
+  for (const Loader& l : loaders)
+    EXPECT_EQ(real(kernel32, l.function), ImportEntry(target_, "kernel32.dll", l.function)) << l.function;
 }
 
 TEST_F(CAPIHookTest, AHookOfAMissingFunctionPatchesNothing) {

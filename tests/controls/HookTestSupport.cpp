@@ -9,7 +9,7 @@ std::wstring BesideTest(const wchar_t* name) {
   return folder.substr(0, folder.find_last_of(L'\\') + 1) + name;
 }
 
-PROC ImportEntry(HMODULE module, LPCSTR library, LPCSTR function) {
+PROC* ImportSlot(HMODULE module, LPCSTR library, LPCSTR function) {
   ULONG size = 0;
   auto* descriptor = static_cast<PIMAGE_IMPORT_DESCRIPTOR>(
       ::ImageDirectoryEntryToData(module, TRUE, IMAGE_DIRECTORY_ENTRY_IMPORT, &size));
@@ -21,8 +21,13 @@ PROC ImportEntry(HMODULE module, LPCSTR library, LPCSTR function) {
     for (int i = 0; names[i].u1.AddressOfData; ++i) {
       if (IMAGE_SNAP_BY_ORDINAL(names[i].u1.Ordinal)) continue;
       auto* byName = reinterpret_cast<PIMAGE_IMPORT_BY_NAME>(base + names[i].u1.AddressOfData);
-      if (::lstrcmpA(reinterpret_cast<LPCSTR>(byName->Name), function) == 0) return entries[i];
+      if (::lstrcmpA(reinterpret_cast<LPCSTR>(byName->Name), function) == 0) return &entries[i];
     }
   }
   return nullptr;
+}
+
+PROC ImportEntry(HMODULE module, LPCSTR library, LPCSTR function) {
+  PROC* slot = ImportSlot(module, library, function);
+  return slot ? *slot : nullptr;
 }

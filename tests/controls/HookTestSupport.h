@@ -15,3 +15,5 @@ Fn Export(HMODULE module, LPCSTR name) {
 // The import-address-table entry of a function, found by its name in the import name table
 // (the hooks find entries by address; this reads them the other way). Null when not imported.
 PROC ImportEntry(HMODULE module, LPCSTR library, LPCSTR function);
+// Where that entry is; null when not imported.
+PROC* ImportSlot(HMODULE module, LPCSTR library, LPCSTR function);
