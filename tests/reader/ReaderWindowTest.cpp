@@ -14,6 +14,7 @@
 #include "author/CHyperLink.h"
 #include "author/CKwFlashEditWnd.h"
 #include "author/PageTurnPainter.h"
+#include "book/BookFile.h"
 #include "book/NewBook.h"
 #include "book/TextBoxLayout.h"
 #include "controls/CKwSysCtrlFace.h"
@@ -472,6 +473,49 @@ TEST(ReaderPageImages, AlbumFramesComeFirstAndNothingIsDrawnInsideForNoOrOnePixe
   }
 }
 
+// A JPEG of one colour, encoded once for all the pictures that share its bytes.
+std::vector<BYTE> SolidJpeg(int width, int height, COLORREF colour) {
+  ImagePixels pixels;
+  EXPECT_TRUE(AllocatePixels(pixels, width, height));
+  for (RGBQUAD& px : pixels.arrPixels)
+    px = RGBQUAD{GetBValue(colour), GetGValue(colour), GetRValue(colour), 255};
+  std::vector<BYTE> jpeg;
+  EXPECT_TRUE(EncodeJpeg(pixels, 50, jpeg));
+  return jpeg;
+}
+
+bool Reddish(COLORREF cr) { return GetRValue(cr) > 200 && GetGValue(cr) < 60 && GetBValue(cr) < 60; }
+
+std::vector<BYTE> ScratchBytes(const std::wstring& path) {
+  std::vector<BYTE> bytes;
+  const HANDLE hFile = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                     OPEN_EXISTING, 0, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE) return bytes;
+  bytes.resize(::GetFileSize(hFile, nullptr));
+  DWORD dwRead = 0;
+  if (!bytes.empty()) ::ReadFile(hFile, bytes.data(), static_cast<DWORD>(bytes.size()), &dwRead, nullptr);
+  ::CloseHandle(hFile);
+  bytes.resize(dwRead);
+  return bytes;
+}
+
+// An album book file of photos of one size and colour, one a page.
+std::wstring WriteCameraAlbum(int nPages, int nWidth, int nHeight) {
+  const std::vector<BYTE> jpeg = SolidJpeg(nWidth, nHeight, RGB(255, 0, 0));
+  BookDocument album;
+  NewBook(album, BookType::Album);
+  BookSection& content = album.sections[SectionId::Content];
+  while (content.arrPages.size() < static_cast<size_t>(nPages))
+    AppendPage(album, content, BookType::Album);
+  for (BookPage& page : content.arrPages)
+    EXPECT_TRUE(page.arrImage.at(0).KeepEncoded(std::vector<BYTE>(jpeg), ImageFormatJpeg));
+  wchar_t szTemp[MAX_PATH] = {};
+  ::GetTempPathW(MAX_PATH, szTemp);
+  const std::wstring path = std::wstring(szTemp) + L"reader-camera-album.efx";
+  EXPECT_TRUE(WriteScrambledBookFile(album, path.c_str()));
+  return path;
+}
+
 // The area as its window shows it, saved in the samples folder.
 bool ShootWindow(HWND hWnd, const wchar_t* pszName) {
   ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -538,6 +582,60 @@ TEST_F(ReaderWindow, TurnsRenderThePageWithoutLineEndMarksAndTheShownPageKeepsIt
          turn.ShowWindow(SW_HIDE);
          return true;
        }});
+}
+
+// An album of 36 photos of 8000 x 4000 (4.6 GB of pixels, more than any 32-bit process holds)
+// read as the e-book reads its book: the cover shows with no photo decoded, every page shows its
+// photo where a picture of that stored size is placed, and the decoded pictures stay within the
+// cache's bound while every page is visited.
+TEST_F(ReaderWindow, AnAlbumBeyondTheProcessOpensAndEveryPageShowsItsPhotoWithinTheCache) {
+  constexpr int kPages = 36, kWidth = 8000, kHeight = 4000;
+  Run({[&](CPagoraReaderDlg& dlg) {
+    if (dlg.IsLoading()) return false;
+    const std::wstring path = WriteCameraAlbum(kPages, kWidth, kHeight);
+    const std::vector<BYTE> file = ScratchBytes(path);
+    ::DeleteFileW(path.c_str());
+    ReaderBookDocument doc;
+    EXPECT_EQ(1, LoadBookThroughTempFile(file.data(), static_cast<DWORD>(file.size()), doc,
+                                         L"album"));
+    std::swap(theApp.doc, doc);
+    const auto& pages = theApp.doc.sections[SectionId::Content].arrPages;
+    EXPECT_EQ(static_cast<size_t>(kPages), pages.size());
+    const DecodedPictureCache<CImage>& cache = CKwXImage::DecodedPictures();
+    const size_t nBefore = cache.Count();
+    CPagoraAreaDlg& area = dlg.m_dlgArea;
+    area.ShowCover();
+    EXPECT_EQ(nBefore, cache.Count());  // the cover shows no photo: none was decoded
+    CRect client;
+    area.GetClientRect(&client);
+    const int m = client.right / 2;
+    for (int p = 0; p < static_cast<int>(pages.size()); ++p) {
+      SCOPED_TRACE(p);
+      area.ShowPage(SectionId::Content, p);
+      EXPECT_EQ(p, area.m_nPage);
+      const CKwXImage& image = *pages[p].arrImage.at(0);
+      EXPECT_TRUE(image.IsStored());
+      EXPECT_EQ(kWidth, image.GetWidth());
+      const RECT& rc = pages[p].arrImageRect.at(0);
+      const RECT inner = {rc.left + 10, rc.top + 10, rc.right - 10, rc.bottom - 10};
+      const RECT placed = PlacePicture(kWidth, kHeight, inner);
+      auto pixel = [&](int x, int y) {
+        return x < m ? PicturePixel(area.m_imgLeft, x, y) : PicturePixel(area.m_imgRight, x - m, y);
+      };
+      const int cx = (placed.left + placed.right) / 2, cy = (placed.top + placed.bottom) / 2;
+      EXPECT_TRUE(Reddish(pixel(placed.left, placed.top)));
+      EXPECT_TRUE(Reddish(pixel(placed.right - 1, placed.bottom - 1)));
+      EXPECT_TRUE(Reddish(pixel(cx, cy)));
+      EXPECT_FALSE(Reddish(pixel(placed.left - 1, cy)));
+      EXPECT_FALSE(Reddish(pixel(placed.right, cy)));
+      EXPECT_FALSE(Reddish(pixel(cx, placed.top - 1)));
+      EXPECT_FALSE(Reddish(pixel(cx, placed.bottom)));
+      EXPECT_LE(cache.Bytes(), cache.Bound());
+      if (p == 0) EXPECT_TRUE(ShootWindow(area.m_hWnd, L"camera-album-ebook-first.bmp"));
+      if (p + 1 == kPages) EXPECT_TRUE(ShootWindow(area.m_hWnd, L"camera-album-ebook-last.bmp"));
+    }
+    return true;
+  }});
 }
 
 // Presses and releases the mouse on a link.
