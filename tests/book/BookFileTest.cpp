@@ -791,10 +791,11 @@ TEST_F(BookFileTest, BooksOfPicturesDeclaringMillionsOfPixelsOpenWithoutDecoding
       EXPECT_TRUE(image.IsStored());
       nKept += image.IsStored() ? 1 : 0;
     }
-    if (c.entries[0].kind == MediaKind::SectionBackground)
+    if (c.entries[0].kind == MediaKind::SectionBackground) {
       EXPECT_TRUE(doc.sections[SectionId::Cover].imgBack.IsStored());
-    else
+    } else {
       EXPECT_EQ(c.entries.size(), nKept);
+    }
   }
 }
 

@@ -499,21 +499,31 @@ std::vector<BYTE> ScratchBytes(const std::wstring& path) {
   return bytes;
 }
 
-// An album book file of photos of one size and colour, one a page.
-std::wstring WriteCameraAlbum(int nPages, int nWidth, int nHeight) {
+// A book file of the type whose every image element holds a photo of one size and colour.
+std::wstring WriteCameraBook(int nBookType, int nPages, int nWidth, int nHeight) {
   const std::vector<BYTE> jpeg = SolidJpeg(nWidth, nHeight, RGB(255, 0, 0));
-  BookDocument album;
-  NewBook(album, BookType::Album);
-  BookSection& content = album.sections[SectionId::Content];
+  BookDocument book;
+  NewBook(book, nBookType);
+  BookSection& content = book.sections[SectionId::Content];
   while (content.arrPages.size() < static_cast<size_t>(nPages))
-    AppendPage(album, content, BookType::Album);
+    AppendPage(book, content, nBookType);
   for (BookPage& page : content.arrPages)
-    EXPECT_TRUE(page.arrImage.at(0).KeepEncoded(std::vector<BYTE>(jpeg), ImageFormatJpeg));
+    for (CRasterImage& image : page.arrImage)
+      EXPECT_TRUE(image.KeepEncoded(std::vector<BYTE>(jpeg), ImageFormatJpeg));
   wchar_t szTemp[MAX_PATH] = {};
   ::GetTempPathW(MAX_PATH, szTemp);
-  const std::wstring path = std::wstring(szTemp) + L"reader-camera-album.efx";
-  EXPECT_TRUE(WriteScrambledBookFile(album, path.c_str()));
+  const std::wstring path = std::wstring(szTemp) + L"reader-camera-book.efx";
+  EXPECT_TRUE(WriteScrambledBookFile(book, path.c_str()));
   return path;
+}
+
+// Reads the book file as the e-book reads its book, into the application's document.
+void LoadAsTheEbook(const std::wstring& path) {
+  const std::vector<BYTE> file = ScratchBytes(path);
+  ::DeleteFileW(path.c_str());
+  ReaderBookDocument doc;
+  EXPECT_EQ(1, LoadBookThroughTempFile(file.data(), static_cast<DWORD>(file.size()), doc, L"book"));
+  std::swap(theApp.doc, doc);
 }
 
 // The area as its window shows it, saved in the samples folder.
@@ -584,6 +594,34 @@ TEST_F(ReaderWindow, TurnsRenderThePageWithoutLineEndMarksAndTheShownPageKeepsIt
        }});
 }
 
+// Every red photo of the shown page fills the rectangle where the page painter places a picture of
+// its stored size (inside the album's frames, fitted and centred), and nothing around it.
+void ExpectPhotosPlaced(CPagoraAreaDlg& area, const ReaderBookPage& page, int nBookType,
+                        int nWidth, int nHeight) {
+  CRect client;
+  area.GetClientRect(&client);
+  const int m = client.right / 2;
+  auto pixel = [&](int x, int y) {
+    return x < m ? PicturePixel(area.m_imgLeft, x, y) : PicturePixel(area.m_imgRight, x - m, y);
+  };
+  for (size_t j = 0; j < page.arrImage.size(); ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_TRUE(page.arrImage[j]->IsStored());
+    EXPECT_EQ(nWidth, page.arrImage[j]->GetWidth());
+    RECT inner = page.arrImageRect.at(j);
+    if (nBookType == BookType::Album) ::InflateRect(&inner, -10, -10);
+    const RECT placed = PlacePicture(nWidth, nHeight, inner);
+    const int cx = (placed.left + placed.right) / 2, cy = (placed.top + placed.bottom) / 2;
+    EXPECT_TRUE(Reddish(pixel(placed.left, placed.top)));
+    EXPECT_TRUE(Reddish(pixel(placed.right - 1, placed.bottom - 1)));
+    EXPECT_TRUE(Reddish(pixel(cx, cy)));
+    EXPECT_FALSE(Reddish(pixel(placed.left - 1, cy)));
+    EXPECT_FALSE(Reddish(pixel(placed.right, cy)));
+    EXPECT_FALSE(Reddish(pixel(cx, placed.top - 1)));
+    EXPECT_FALSE(Reddish(pixel(cx, placed.bottom)));
+  }
+}
+
 // An album of 36 photos of 8000 x 4000 (4.6 GB of pixels, more than any 32-bit process holds)
 // read as the e-book reads its book: the cover shows with no photo decoded, every page shows its
 // photo where a picture of that stored size is placed, and the decoded pictures stay within the
@@ -592,13 +630,7 @@ TEST_F(ReaderWindow, AnAlbumBeyondTheProcessOpensAndEveryPageShowsItsPhotoWithin
   constexpr int kPages = 36, kWidth = 8000, kHeight = 4000;
   Run({[&](CPagoraReaderDlg& dlg) {
     if (dlg.IsLoading()) return false;
-    const std::wstring path = WriteCameraAlbum(kPages, kWidth, kHeight);
-    const std::vector<BYTE> file = ScratchBytes(path);
-    ::DeleteFileW(path.c_str());
-    ReaderBookDocument doc;
-    EXPECT_EQ(1, LoadBookThroughTempFile(file.data(), static_cast<DWORD>(file.size()), doc,
-                                         L"album"));
-    std::swap(theApp.doc, doc);
+    LoadAsTheEbook(WriteCameraBook(BookType::Album, kPages, kWidth, kHeight));
     const auto& pages = theApp.doc.sections[SectionId::Content].arrPages;
     EXPECT_EQ(static_cast<size_t>(kPages), pages.size());
     const DecodedPictureCache<CImage>& cache = CKwXImage::DecodedPictures();
@@ -606,33 +638,35 @@ TEST_F(ReaderWindow, AnAlbumBeyondTheProcessOpensAndEveryPageShowsItsPhotoWithin
     CPagoraAreaDlg& area = dlg.m_dlgArea;
     area.ShowCover();
     EXPECT_EQ(nBefore, cache.Count());  // the cover shows no photo: none was decoded
-    CRect client;
-    area.GetClientRect(&client);
-    const int m = client.right / 2;
     for (int p = 0; p < static_cast<int>(pages.size()); ++p) {
       SCOPED_TRACE(p);
       area.ShowPage(SectionId::Content, p);
       EXPECT_EQ(p, area.m_nPage);
-      const CKwXImage& image = *pages[p].arrImage.at(0);
-      EXPECT_TRUE(image.IsStored());
-      EXPECT_EQ(kWidth, image.GetWidth());
-      const RECT& rc = pages[p].arrImageRect.at(0);
-      const RECT inner = {rc.left + 10, rc.top + 10, rc.right - 10, rc.bottom - 10};
-      const RECT placed = PlacePicture(kWidth, kHeight, inner);
-      auto pixel = [&](int x, int y) {
-        return x < m ? PicturePixel(area.m_imgLeft, x, y) : PicturePixel(area.m_imgRight, x - m, y);
-      };
-      const int cx = (placed.left + placed.right) / 2, cy = (placed.top + placed.bottom) / 2;
-      EXPECT_TRUE(Reddish(pixel(placed.left, placed.top)));
-      EXPECT_TRUE(Reddish(pixel(placed.right - 1, placed.bottom - 1)));
-      EXPECT_TRUE(Reddish(pixel(cx, cy)));
-      EXPECT_FALSE(Reddish(pixel(placed.left - 1, cy)));
-      EXPECT_FALSE(Reddish(pixel(placed.right, cy)));
-      EXPECT_FALSE(Reddish(pixel(cx, placed.top - 1)));
-      EXPECT_FALSE(Reddish(pixel(cx, placed.bottom)));
+      ExpectPhotosPlaced(area, pages[p], BookType::Album, kWidth, kHeight);
       EXPECT_LE(cache.Bytes(), cache.Bound());
-      if (p == 0) EXPECT_TRUE(ShootWindow(area.m_hWnd, L"camera-album-ebook-first.bmp"));
-      if (p + 1 == kPages) EXPECT_TRUE(ShootWindow(area.m_hWnd, L"camera-album-ebook-last.bmp"));
+      if (p == 0 || p + 1 == kPages) {
+        EXPECT_TRUE(ShootWindow(area.m_hWnd, p == 0 ? L"camera-album-ebook-first.bmp"
+                                                    : L"camera-album-ebook-last.bmp"));
+      }
+    }
+    return true;
+  }});
+}
+
+// A picture story's two photos a page stand where pictures of their stored size are placed.
+TEST_F(ReaderWindow, PictureStoryPhotosArePlacedByTheirStoredSize) {
+  constexpr int kPages = 3, kWidth = 8000, kHeight = 4000;
+  Run({[&](CPagoraReaderDlg& dlg) {
+    if (dlg.IsLoading()) return false;
+    LoadAsTheEbook(WriteCameraBook(BookType::Comic, kPages, kWidth, kHeight));
+    const auto& pages = theApp.doc.sections[SectionId::Content].arrPages;
+    EXPECT_EQ(static_cast<size_t>(kPages), pages.size());
+    CPagoraAreaDlg& area = dlg.m_dlgArea;
+    for (int p = 0; p < static_cast<int>(pages.size()); ++p) {
+      SCOPED_TRACE(p);
+      area.ShowPage(SectionId::Content, p);
+      EXPECT_EQ(2u, pages[p].arrImage.size());
+      ExpectPhotosPlaced(area, pages[p], BookType::Comic, kWidth, kHeight);
     }
     return true;
   }});
