@@ -2,6 +2,7 @@
 
 #include "author/CPagoraApp.h"
 #include "author/PickerRules.h"
+#include "author/PageTurnPainter.h"
 #include "book/ScaledUnits.h"
 
 namespace {
@@ -43,6 +44,8 @@ void DrawFrames(CDC* pDC, const RECT& rc, int nBookType) {
 }
 
 }  // namespace
+
+const wchar_t kUnreadImageFilesText[] = L"以下图片无法读取，未能插入：\n";
 
 CRect ImagePictureArea(const RECT& rcElement, int nBookType) {
   CRect rc(rcElement);
@@ -94,14 +97,15 @@ void CKwImageProcess::Paint(CDC* pDC) const {
   if (nBookType == BookType::Album || nBookType == BookType::Comic)
     DrawFrames(pDC, rect, nBookType);
   const CRect rcArea = ImagePictureArea(rect, nBookType);
+  const wchar_t* pszNote = kPicturePlaceholder;
   if (image.IsValid() && image.GetWidth() > 1 && image.GetHeight() > 1 && rcArea.Width() > 1 &&
       rcArea.Height() > 1) {
-    image.Draw(pDC->m_hDC, FitImageRect(rcArea, image.GetWidth(), image.GetHeight()));
-    return;
+    if (image.Draw(pDC->m_hDC, FitImageRect(rcArea, image.GetWidth(), image.GetHeight()))) return;
+    pszNote = kPictureUnreadable;
   }
   const int nOldMode = pDC->SetBkMode(TRANSPARENT);
   const CPoint pt = ImagePlaceholderPoint(rcArea, rect.bottom - rect.top);
-  pDC->TextOut(pt.x, pt.y, CString(L"双击添加图片"));
+  pDC->TextOut(pt.x, pt.y, CString(pszNote));
   pDC->SetBkMode(nOldMode);
 }
 
@@ -115,13 +119,13 @@ bool LoadPictureFile(CRasterImage& image, const CString& strPath) {
 
 }  // namespace
 
-void CKwImageProcess::LoadImage(const CString& strPath) {
+bool CKwImageProcess::LoadImage(const CString& strPath) {
   CPagoraApp& app = GetPagoraApp();
   app.doc.bModified = 1;
   if (app.doc.nBookType == BookType::Comic) {
     CRasterImage work;
     // A file that does not load leaves the element's picture alone.
-    if (!LoadPictureFile(work, strPath) || work.GetWidth() < 1 || work.GetHeight() < 1) return;
+    if (!LoadPictureFile(work, strPath) || work.GetWidth() < 1 || work.GetHeight() < 1) return false;
     work.Crop(StoryCropRect(work.GetWidth(), work.GetHeight()));
     const int nWidth = rect.right - rect.left, nHeight = rect.bottom - rect.top;
     work.Resample(nWidth, nHeight, ResampleNearest);
@@ -132,10 +136,11 @@ void CKwImageProcess::LoadImage(const CString& strPath) {
         work.SetPixelColor(x, work.GetHeight() - 1 - y, RGB(0, 0, 0));
       }
     image = work;
-  } else {
-    LoadPictureFile(image, strPath);
+  } else if (!LoadPictureFile(image, strPath)) {
+    return false;
   }
   if (owner && owner->m_hWnd) owner->InvalidateRect(&rect, TRUE);
+  return true;
 }
 
 void CKwImageProcess::OnDblClick() {
@@ -144,5 +149,6 @@ void CKwImageProcess::OnDblClick() {
   dialog.m_ofn.nFilterIndex = 1;
   dialog.m_ofn.lpstrTitle = L"打开图像文件";
   if (dialog.DoModal() != IDOK) return;
-  LoadImage(dialog.GetPathName());
+  if (!LoadImage(dialog.GetPathName()))
+    AfxMessageBox(CString(kUnreadImageFilesText) + dialog.GetPathName(), MB_OK | MB_ICONWARNING);
 }

@@ -15,15 +15,18 @@ class CKwImageProcess {
 
   void Paint(CDC* pDC) const;
   // Marks the book modified and loads the file (a picture story's cropped, resampled and banded);
-  // a file that does not load leaves the picture as it was.
-  void LoadImage(const CString& strPath);
-  // "打开图像文件", then LoadImage of the chosen file.
+  // a file that does not load leaves the picture as it was: false.
+  bool LoadImage(const CString& strPath);
+  // "打开图像文件", then LoadImage of the chosen file; one that does not load is named.
   void OnDblClick();
 
   CWnd* owner = nullptr;
   RECT rect = {0, 0, 0, 0};
   CRasterImage image;
 };
+
+// Heads the names of picture files that could not be taken in.
+extern const wchar_t kUnreadImageFilesText[];
 
 // The picture area of an element inside its frames: album pictures stand 10 pixels inside.
 CRect ImagePictureArea(const RECT& rcElement, int nBookType);

@@ -109,6 +109,8 @@ void CPagoraApp::SetStatusText(const CString& strText) {
   if (pMainDlg) pMainDlg->SetStatusText(strText);
 }
 
+void CPagoraApp::ShowMessage(const CString& strText) { AfxMessageBox(strText, MB_OK | MB_ICONWARNING); }
+
 void CPagoraApp::RefreshViews() {
   LayoutBookText(doc, fScale);
   if (pMainDlg) pMainDlg->RefreshViews();

@@ -420,7 +420,7 @@ void CPagoraAreaDlg::OpenDocument() {
 
 void CPagoraAreaDlg::ReportUnopenedBook(const CString& strPath, int nRead) {
   const CString strWhy = nRead == kBookPicturesTooLarge
-                             ? L"书籍中的图片过大，内存不足以装载。"
+                             ? L"书籍过大，内存不足以装载。"
                              : L"文件无法读取，或不是Pagora书籍文件，或已损坏。";
   AfxMessageBox(L"无法打开文件\n" + strPath + L"\n" + strWhy, MB_OK | MB_ICONWARNING);
 }
@@ -455,11 +455,12 @@ int CPagoraAreaDlg::PublishDocument() {
   return PublishBook(doc);
 }
 
-void CPagoraAreaDlg::LoadImageElement(size_t j, const CString& strPath, bool bCopyToPage) {
-  if (j >= m_arrImages.size()) return;
-  m_arrImages[j].LoadImage(strPath);
+bool CPagoraAreaDlg::LoadImageElement(size_t j, const CString& strPath, bool bCopyToPage) {
+  if (j >= m_arrImages.size()) return true;
+  const bool bLoaded = m_arrImages[j].LoadImage(strPath);
   BookPage* pPage = PageAt(SectionId::Content, m_nPage);
   if (bCopyToPage && pPage && j < pPage->arrImage.size()) pPage->arrImage[j] = m_arrImages[j].image;
+  return bLoaded;
 }
 
 void CPagoraAreaDlg::InsertImages(int nMode, const CStringArray& arrFiles) {
@@ -467,21 +468,26 @@ void CPagoraAreaDlg::InsertImages(int nMode, const CStringArray& arrFiles) {
   if (nFiles == 0) return;
   BookDocument& doc = GetPagoraApp().doc;
   doc.bModified = 1;
+  CString strUnread;
+  auto load = [&](size_t j, const CString& strPath, bool bCopyToPage) {
+    if (!LoadImageElement(j, strPath, bCopyToPage)) strUnread += strPath + L"\n";
+  };
   if (nMode == 1 || nMode == 2) {
-    LoadImageElement(static_cast<size_t>(nMode - 1), arrFiles[0], false);
-    return;
+    load(static_cast<size_t>(nMode - 1), arrFiles[0], false);
+  } else if (nMode == 0) {
+    // Pictures per page: one in an album, two in a picture story.
+    int nPerPage = 0;
+    if (doc.nBookType == BookType::Album) nPerPage = 1;
+    if (doc.nBookType == BookType::Comic) nPerPage = 2;
+    for (int i = 0; nPerPage > 0 && i < nFiles; ++i) {
+      const int j = i % nPerPage;
+      if (i > 0 && j == 0) AddPage();
+      load(static_cast<size_t>(j), arrFiles[i], true);
+    }
   }
-  if (nMode != 0) return;
-  // Pictures per page: one in an album, two in a picture story.
-  int nPerPage = 0;
-  if (doc.nBookType == BookType::Album) nPerPage = 1;
-  if (doc.nBookType == BookType::Comic) nPerPage = 2;
-  if (nPerPage == 0) return;
-  for (int i = 0; i < nFiles; ++i) {
-    const int j = i % nPerPage;
-    if (i > 0 && j == 0) AddPage();
-    LoadImageElement(static_cast<size_t>(j), arrFiles[i], true);
-  }
+  // The others are taken; those that were not are named.
+  if (!strUnread.IsEmpty())
+    AfxMessageBox(CString(kUnreadImageFilesText) + strUnread, MB_OK | MB_ICONWARNING);
 }
 
 void CPagoraAreaDlg::InsertFlash(const CString& strPath) {

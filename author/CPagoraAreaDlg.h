@@ -127,8 +127,8 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   // The main window's caption names the book's file.
   void ShowBookTitle();
   // Loads a file into image element j of the shown page and, when asked, copies the picture into
-  // the page's image j; nothing for an element the page lacks.
-  void LoadImageElement(size_t j, const CString& strPath, bool bCopyToPage);
+  // the page's image j; nothing for an element the page lacks. false when the file did not load.
+  bool LoadImageElement(size_t j, const CString& strPath, bool bCopyToPage);
   bool IsMusicBox() const;
   // Content page 0's song text from the music-box panel.
   void SaveSongList();

@@ -1,6 +1,13 @@
 #include "author/PageTurnPainter.h"
 
 const wchar_t kPicturePlaceholder[] = L"双击添加图片";
+const wchar_t kPictureUnreadable[] = L"图片已损坏，无法显示";
+
+void DrawPictureNote(HDC hdc, const RECT& inner, const wchar_t* pszText) {
+  ::TextOutW(hdc, inner.left + (inner.right - inner.left) / 2 - 50,
+             inner.top + (inner.bottom - inner.top) / 2 - 5, pszText,
+             static_cast<int>(wcslen(pszText)));
+}
 
 namespace {
 
@@ -88,18 +95,26 @@ void DrawPageImage(HDC hdc, int nBookType, const CKwXImage& image, const RECT& r
   const int iw = image.GetWidth(), ih = image.GetHeight();
   if (PictureTooSmall(iw, ih, inner)) return;
   const RECT placed = PlacePicture(iw, ih, inner);
+  // Placed by the stored size; the pixels come from a decoding at about the placed size.
+  const std::shared_ptr<const CImage> pPicture =
+      image.PictureFor(placed.right - placed.left, placed.bottom - placed.top);
+  if (!pPicture) {
+    DrawPictureNote(hdc, inner, kPictureUnreadable);
+    return;
+  }
   const int nSaved = ::SaveDC(hdc);
   ::IntersectClipRect(hdc, inner.left, inner.top, inner.right, inner.bottom);
-  if (image.HasAlphaChannel() || image.GetTransparentColor() != CLR_INVALID) {
+  if (pPicture->HasAlphaChannel() || pPicture->GetTransparentColor() != CLR_INVALID) {
     // Transparent parts show the page beneath: the picture is blended as the image draws it.
-    image.Draw(hdc, placed);
+    pPicture->Draw(hdc, placed);
   } else {
     ::SetStretchBltMode(hdc, HALFTONE);
     ::SetBrushOrgEx(hdc, 0, 0, nullptr);
-    const HDC hPicture = image.GetDC();
+    const HDC hPicture = pPicture->GetDC();
     ::StretchBlt(hdc, placed.left, placed.top, placed.right - placed.left,
-                 placed.bottom - placed.top, hPicture, 0, 0, iw, ih, SRCCOPY);
-    image.ReleaseDC();
+                 placed.bottom - placed.top, hPicture, 0, 0, pPicture->GetWidth(),
+                 pPicture->GetHeight(), SRCCOPY);
+    pPicture->ReleaseDC();
   }
   ::RestoreDC(hdc, nSaved);
 }
@@ -109,15 +124,13 @@ void DrawPageImage(HDC hdc, int nBookType, const CRasterImage& image, const RECT
   const RECT inner = DrawPictureFrames(hdc, nBookType, rc);
   const int iw = image.GetWidth(), ih = image.GetHeight();
   if (PictureTooSmall(iw, ih, inner)) {
-    ::TextOutW(hdc, inner.left + (inner.right - inner.left) / 2 - 50,
-               inner.top + (inner.bottom - inner.top) / 2 - 5, kPicturePlaceholder,
-               static_cast<int>(wcslen(kPicturePlaceholder)));
+    DrawPictureNote(hdc, inner, kPicturePlaceholder);
     return;
   }
   RECT placed = PlacePicture(iw, ih, inner);
   RECT clip;
   if (!::IntersectRect(&clip, &placed, &inner)) return;
-  image.Draw(hdc, placed, &clip);
+  if (!image.Draw(hdc, placed, &clip)) DrawPictureNote(hdc, inner, kPictureUnreadable);
 }
 #endif
 

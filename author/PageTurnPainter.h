@@ -15,6 +15,10 @@ constexpr COLORREF PictureFramePen = RGB(179, 200, 219);
 constexpr COLORREF PictureFrameFill = RGB(242, 246, 250);
 // Written where a picture of a page has not been chosen yet.
 extern const wchar_t kPicturePlaceholder[];
+// Written where a picture is kept whose bytes turn out not to decode when it is shown.
+extern const wchar_t kPictureUnreadable[];
+// A note in the picture area: from 50 left of its centre, 5 above it.
+void DrawPictureNote(HDC hdc, const RECT& inner, const wchar_t* pszText);
 
 // Where a picture of iw x ih pixels is drawn in the rectangle: scaled down to fit (its full height
 // or full width) when it is larger than the rectangle, otherwise at its own size, centred.

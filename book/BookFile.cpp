@@ -207,8 +207,6 @@ BOOL WriteContainer(const BookDocument& doc, LPCWSTR path, bool bScrambled) {
 
 // ---- Reading
 
-enum class ReadOutcome { Read, Refused, TooLarge };
-
 // What reading one file creates on disk, removed again when the file is refused.
 class WorkingCopies {
  public:
@@ -239,25 +237,6 @@ CString EntryName(const MediaEntry& entry) {
   int nLength = 0;
   while (nLength < kMaxNameChars && entry.szName[nLength]) ++nLength;
   return CString(entry.szName, nLength);
-}
-
-// An image entry read, waiting to be decoded once every picture of the book is known to fit.
-struct PendingImage {
-  MediaEntry entry;
-  std::vector<BYTE> data;
-};
-
-// The pixels a picture of the block would take, from its headers; 0 for a block that reads as
-// neither. The flag's format is tried first, then the other: the reader decodes by content.
-ULONGLONG DeclaredPixels(const PendingImage& image) {
-  const int nFlagged = image.entry.wIsGif ? ImageFormatGif : ImageFormatJpeg;
-  const int nOther = image.entry.wIsGif ? ImageFormatJpeg : ImageFormatGif;
-  for (int nFormat : {nFlagged, nOther}) {
-    long long nWidth = 0, nHeight = 0;
-    if (ReadImageSize(image.data.data(), image.data.size(), nFormat, nWidth, nHeight))
-      return static_cast<ULONGLONG>(nWidth) * static_cast<ULONGLONG>(nHeight);
-  }
-  return 0;
 }
 
 AudioItem MakeAudioItem(const MediaEntry& entry, const WorkingCopyFiller& fill,
@@ -304,18 +283,25 @@ bool IsImageKind(const MediaEntry& entry) {
 
 // Applies an image entry with its block (empty when the entry has none), which the picture keeps.
 // An entry without data is a picture-less image element or a section without background picture.
+// A block that is no picture leaves its element without one, and its place among those unread.
 template <class P>
-void ApplyImageEntry(BasicBookDocument<P>& doc, PendingImage& image, float fScale) {
-  const MediaEntry& entry = image.entry;
+void ApplyImageEntry(BasicBookDocument<P>& doc, const MediaEntry& entry, std::vector<BYTE>&& data,
+                     float fScale, std::vector<UnreadPicture>& unread) {
   const bool bGif = entry.wIsGif != 0;
+  const bool bHasData = !data.empty();
+  bool bTaken = true;
+  int nElement = -1;
   if (entry.wKind == MediaKind::SectionBackground) {
-    P::Decode(doc.sections[entry.wSection].imgBack, std::move(image.data), bGif);
-    return;
+    bTaken = P::Decode(doc.sections[entry.wSection].imgBack, std::move(data), bGif);
+  } else {
+    BasicBookPage<P>* pPage = EntryPage(doc, entry);
+    pPage->arrImageRect.push_back(EntryRect(entry, fScale));
+    pPage->arrImage.push_back(P::NewPageImage());
+    nElement = static_cast<int>(pPage->arrImage.size()) - 1;
+    bTaken = P::Decode(P::Picture(pPage->arrImage.back()), std::move(data), bGif);
   }
-  BasicBookPage<P>* pPage = EntryPage(doc, entry);
-  pPage->arrImageRect.push_back(EntryRect(entry, fScale));
-  pPage->arrImage.push_back(P::NewPageImage());
-  P::Decode(P::Picture(pPage->arrImage.back()), std::move(image.data), bGif);
+  if (bHasData && !bTaken)
+    unread.push_back(UnreadPicture{entry.wSection, static_cast<int>(entry.dwPage), nElement});
 }
 
 // Applies an audio or Flash entry; `fill` copies its block into the working copy. Entries
@@ -340,23 +326,17 @@ void ApplyMediaEntry(BasicBookDocument<P>& doc, const MediaEntry& entry,
   }
 }
 
-// What reading the pictures of one book may cost: every picture it decodes, the section
-// backgrounds that a later entry replaces included. Ten photos of 12 megapixels fit; a 32-bit
-// process that holds this much has room left for little else.
-constexpr ULONGLONG kBookPixelBudget = 128ull * 1024 * 1024;
-
-// Reads one applicable entry's block. An image block is kept for decoding, its declared pixels
-// counted. An audio or Flash block goes from the file straight into its working copy, piece by
-// piece; when that copy cannot be written the rest of the block is passed over. false when the
-// file could not be read.
+// Reads one applicable entry's block. An image block is kept by its picture, undecoded. An audio
+// or Flash block goes from the file straight into its working copy, piece by piece; when that
+// copy cannot be written the rest of the block is passed over. false when the file could not be
+// read.
 template <class P>
 bool ReadEntry(BasicBookDocument<P>& doc, BookDataSource& source, const MediaEntry& entry,
-               float fScale, WorkingCopies& copies, std::vector<PendingImage>& images,
-               ULONGLONG& nPixels) {
+               float fScale, WorkingCopies& copies, std::vector<UnreadPicture>& unread) {
   if (IsImageKind(entry)) {
-    images.push_back(PendingImage{entry, std::vector<BYTE>(entry.dwSize)});
-    if (!source.Read(images.back().data.data(), entry.dwSize)) return false;
-    nPixels += DeclaredPixels(images.back());
+    std::vector<BYTE> data(entry.dwSize);
+    if (!source.Read(data.data(), entry.dwSize)) return false;
+    ApplyImageEntry(doc, entry, std::move(data), fScale, unread);
     return true;
   }
   const ULONGLONG nEnd = source.Position() + entry.dwSize;
@@ -367,45 +347,38 @@ bool ReadEntry(BasicBookDocument<P>& doc, BookDataSource& source, const MediaEnt
   return bRead && source.Skip(nEnd - source.Position());
 }
 
-// Reads the container into a fresh document: the pictures are decoded last, once all of them
-// are known to fit the budget. Refused as soon as anything the file declares does not fit in
-// what remains of it, or its pictures would not fit the budget.
+// Reads the container into a fresh document. Refused as soon as anything the file declares does
+// not fit in what remains of it. Pictures are kept as their bytes: what a book may hold is
+// bounded by its bytes alone (a book whose bytes cannot be held fails for want of memory).
 template <class P>
-ReadOutcome ReadContainer(BasicBookDocument<P>& doc, BookDataSource& source, float fScale,
-                          WorkingCopies& copies) {
+bool ReadContainer(BasicBookDocument<P>& doc, BookDataSource& source, float fScale,
+                   WorkingCopies& copies, std::vector<UnreadPicture>& unread) {
   BookFileHeader header;
-  if (!source.Read(&header, sizeof(header)) || header.wMagic != kBookFileMagic)
-    return ReadOutcome::Refused;
+  if (!source.Read(&header, sizeof(header)) || header.wMagic != kBookFileMagic) return false;
   // Another type is read too: its geometry keeps the previous page size and margins, and every
   // type-dependent choice takes its default.
   doc.nBookType = header.wBookType;
   SetBookGeometry(doc, doc.nBookType);
 
-  if (header.dwTextSize > source.Remaining()) return ReadOutcome::Refused;
+  if (header.dwTextSize > source.Remaining()) return false;
   std::vector<char> text(header.dwTextSize);
-  if (!source.Read(text.data(), text.size())) return ReadOutcome::Refused;
+  if (!source.Read(text.data(), text.size())) return false;
   ParseBookText(doc, BookTextFromBytes(text.data(), text.size()));
   text = std::vector<char>();
 
   if (static_cast<ULONGLONG>(header.dwEntryCount) * sizeof(MediaEntry) > source.Remaining())
-    return ReadOutcome::Refused;
+    return false;
   std::vector<MediaEntry> directory(header.dwEntryCount);
-  if (!source.Read(directory.data(), directory.size() * sizeof(MediaEntry)))
-    return ReadOutcome::Refused;
+  if (!source.Read(directory.data(), directory.size() * sizeof(MediaEntry))) return false;
 
-  std::vector<PendingImage> images;
-  ULONGLONG nPixels = 0;
   for (const MediaEntry& entry : directory) {
-    if (entry.dwSize > source.Remaining() || entry.dwSize > 0x7FFFFFFFu)
-      return ReadOutcome::Refused;
+    if (entry.dwSize > source.Remaining() || entry.dwSize > 0x7FFFFFFFu) return false;
     const bool bRead = EntryApplies(doc, entry)
-                           ? ReadEntry(doc, source, entry, fScale, copies, images, nPixels)
+                           ? ReadEntry(doc, source, entry, fScale, copies, unread)
                            : source.Skip(entry.dwSize);
-    if (!bRead) return ReadOutcome::Refused;
-    if (nPixels > kBookPixelBudget) return ReadOutcome::TooLarge;
+    if (!bRead) return false;
   }
-  for (PendingImage& image : images) ApplyImageEntry(doc, image, fScale);
-  return ReadOutcome::Read;
+  return true;
 }
 
 // Every section gets a page to show, whatever the file held: the content section a blank page
@@ -447,7 +420,7 @@ BOOL WriteScrambledBookFile(const BookDocument& doc, LPCWSTR path) {
 }
 
 template <class P>
-int ReadBookFile(BasicBookDocument<P>& doc, LPCWSTR path) {
+int ReadBookFile(BasicBookDocument<P>& doc, LPCWSTR path, std::vector<UnreadPicture>* pUnread) {
   BookDataSource source;
   if (!source.Open(path)) return 0;
   // The file is read into a document of its own, which replaces this one only when the whole
@@ -456,25 +429,48 @@ int ReadBookFile(BasicBookDocument<P>& doc, LPCWSTR path) {
   BasicBookDocument<P> fresh;
   TakeLayout(doc, fresh);
   WorkingCopies copies;
-  ReadOutcome outcome = ReadOutcome::Refused;
+  std::vector<UnreadPicture> unread;
+  int nOutcome = 0;
   try {
-    outcome = ReadContainer(fresh, source, GetBookHost().GetScale(), copies);
+    nOutcome = ReadContainer(fresh, source, GetBookHost().GetScale(), copies, unread) ? 1 : 0;
   } catch (CException* e) {
     e->Delete();
   } catch (const std::bad_alloc&) {
+    nOutcome = kBookPicturesTooLarge;
   }
-  if (outcome != ReadOutcome::Read) {
+  if (nOutcome != 1) {
     copies.RemoveAll();
-    return outcome == ReadOutcome::TooLarge ? kBookPicturesTooLarge : 0;
+    return nOutcome;
   }
   GiveEverySectionAPage(fresh);
   fresh.strPath = path;
   fresh.bModified = 0;
   fresh.bBusy = doc.bBusy;
   doc = std::move(fresh);
+  if (pUnread) *pUnread = std::move(unread);
   return 1;
 }
 
 // Both programs' books are read by the reader above.
-template int ReadBookFile(BookDocument&, LPCWSTR);
-template int ReadBookFile(ReaderBookDocument&, LPCWSTR);
+template int ReadBookFile(BookDocument&, LPCWSTR, std::vector<UnreadPicture>*);
+template int ReadBookFile(ReaderBookDocument&, LPCWSTR, std::vector<UnreadPicture>*);
+
+CString DescribeUnreadPictures(const std::vector<UnreadPicture>& unread) {
+  static const wchar_t* const kSectionNames[SectionId::Count] = {L"封面", L"前言", L"目录", L"正文",
+                                                                 L"封底"};
+  CString strText;
+  for (const UnreadPicture& picture : unread) {
+    CString strLine;
+    if (picture.nElement < 0) {
+      const int nSection = picture.nSection >= 0 && picture.nSection < SectionId::Count
+                               ? picture.nSection
+                               : SectionId::Cover;
+      strLine.Format(L"%s的背景图片", kSectionNames[nSection]);
+    } else {
+      strLine.Format(L"第%d页的第%d张图片", picture.nPage + 1, picture.nElement + 1);
+    }
+    if (!strText.IsEmpty()) strText += L"\n";
+    strText += strLine;
+  }
+  return strText;
+}

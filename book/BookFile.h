@@ -67,14 +67,27 @@ BOOL WriteBookFile(const BookDocument& doc, LPCWSTR path);
 // one pass. Saving and publishing write their files this way.
 BOOL WriteScrambledBookFile(const BookDocument& doc, LPCWSTR path);
 
-// What ReadBookFile returns for a book whose pictures, decoded, would take more memory than the
-// program can hold.
+// What ReadBookFile returns for a book whose bytes are more than the program can hold.
 constexpr int kBookPicturesTooLarge = -1;
+
+// A picture of the file that could not be taken in (its bytes read as no picture): where it
+// stood. nElement is the image element's index on its page, -1 for a section background.
+struct UnreadPicture {
+  int nSection;
+  int nPage;
+  int nElement;
+};
 
 // Fills the document from the book file at the path, plain or scrambled (a scrambled file is
 // restored in memory; the file is only read). 1 = read; 0 = not a book file, not readable or
-// malformed; kBookPicturesTooLarge = refused before any picture was decoded. A refused file
-// leaves the document exactly as it was and no working copy behind.
-// Both programs read with it; each decodes the pictures its own way (BookPictures, ReaderBook.h).
+// malformed; kBookPicturesTooLarge = refused for want of memory to hold it. A refused file
+// leaves the document exactly as it was and no working copy behind. Pictures are kept as their
+// bytes, decoded only when shown; those that cannot be taken in are left empty and, when asked
+// for, listed in pUnread.
+// Both programs read with it; each keeps the pictures its own way (BookPictures, ReaderBook.h).
 template <class P>
-int ReadBookFile(BasicBookDocument<P>& doc, LPCWSTR path);
+int ReadBookFile(BasicBookDocument<P>& doc, LPCWSTR path,
+                 std::vector<UnreadPicture>* pUnread = nullptr);
+
+// The places of unread pictures in words ("封面的背景图片", "第3页的第1张图片"), one a line.
+CString DescribeUnreadPictures(const std::vector<UnreadPicture>& unread);

@@ -30,6 +30,9 @@ public:
 
     // Status text of the navigation bar; also called from the save and publish worker threads.
     virtual void SetStatusText(const CString& strText) = 0;
+    // Tells the user something went wrong that they did not see happen (a picture that could not
+    // be taken in, a book that cannot be opened). User-interface thread only.
+    virtual void ShowMessage(const CString& strText) = 0;
     // After a book was loaded: lay out its texts, show the cover, refill the playlists, reset
     // the section tabs and page buttons.
     virtual void RefreshViews() = 0;

@@ -14,13 +14,12 @@ struct BookPictures
     static PageImage NewPageImage() { return CRasterImage(); }
     static CRasterImage& Picture(PageImage& image) { return image; }
 
-    // A book-file block, which the picture keeps (stored again as it is while unchanged). The
-    // block's GIF flag tells the decoder which format to expect. Data that do not decode leave
-    // the picture empty.
-    static void Decode(CRasterImage& image, std::vector<BYTE>&& data, bool bGif)
+    // A book-file block, which the picture keeps as it is, undecoded (stored again as it is
+    // while unchanged, decoded when shown). The block's GIF flag tells which format to expect.
+    // Data that are no picture of that format leave the picture empty: false.
+    static bool Decode(CRasterImage& image, std::vector<BYTE>&& data, bool bGif)
     {
         image = CRasterImage();
-        if (!data.empty())
-            image.Decode(std::move(data), bGif ? ImageFormatGif : ImageFormatJpeg);
+        return data.empty() || image.KeepEncoded(std::move(data), bGif ? ImageFormatGif : ImageFormatJpeg);
     }
 };

@@ -24,9 +24,9 @@ const BookPathRequest kPublishRequest = {
 
 const wchar_t kSavingText[] = L"\u6B63\u5728\u4FDD\u5B58\u4E2D...";   // "正在保存中..."
 const wchar_t kLoadingText[] = L"\u6B63\u5728\u88C5\u8F7D\u4E2D...";  // "正在装载中..."
-// "书籍图片过大，无法打开": the book's pictures would not fit in memory.
-const wchar_t kPicturesTooLargeText[] =
-    L"\u4E66\u7C4D\u56FE\u7247\u8FC7\u5927\uFF0C\u65E0\u6CD5\u6253\u5F00";
+// A book whose bytes cannot be held; pictures the book could not take in, named.
+const wchar_t kBookTooLargeText[] = L"书籍过大，无法打开";
+const wchar_t kUnreadPicturesText[] = L"以下图片无法读取，未能载入：\n";
 
 // What a worker needs; it owns the job and deletes it when it ends.
 struct BookJob {
@@ -212,12 +212,15 @@ int LoadBook(BookDocument& doc, const CString& strPath, int* pnRead) {
   SetFlag(doc.bBusy, 1);
   BookHost& host = GetBookHost();
   host.SetStatusText(kLoadingText);
-  const int nRead = ReadBookFile(doc, strPath);
+  std::vector<UnreadPicture> unread;
+  const int nRead = ReadBookFile(doc, strPath, &unread);
   if (pnRead) *pnRead = nRead;
   SetFlag(doc.bBusy, 0);
-  host.SetStatusText(nRead == kBookPicturesTooLarge ? kPicturesTooLargeText : L"");
+  // The caller names a refused file and says why; the status keeps the reason of a book too large.
+  host.SetStatusText(nRead == kBookPicturesTooLarge ? kBookTooLargeText : L"");
   if (nRead != 1) return 0;
   host.RefreshViews();
+  if (!unread.empty()) host.ShowMessage(kUnreadPicturesText + DescribeUnreadPictures(unread));
   return 1;
 }
 

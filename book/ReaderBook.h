@@ -17,13 +17,12 @@ struct ReaderPictures
     static PageImage NewPageImage() { return std::make_shared<CKwXImage>(); }
     static CKwXImage& Picture(PageImage& image) { return *image; }
 
-    // Pictures are decoded by their content, whatever the block's GIF flag says. Data that do
-    // not decode leave the picture empty.
-    static void Decode(CKwXImage& image, std::vector<BYTE>&& data, bool /*bGif*/)
+    // Pictures are taken by their content, whatever the block's GIF flag says, and kept as their
+    // bytes until shown. Data that are no picture leave the picture empty: false.
+    static bool Decode(CKwXImage& image, std::vector<BYTE>&& data, bool /*bGif*/)
     {
         image.Destroy();
-        CKwXImage::LoadImageFromMemory(image, data.data(), data.size());
-        data = std::vector<BYTE>();
+        return data.empty() || CKwXImage::KeepImageBytes(image, std::move(data));
     }
 };
 

@@ -35,6 +35,8 @@ public:
     // The reader's loader reports through its main window, not through the book model.
     void SetStatusText(const CString&) override {}
     void RefreshViews() override {}
+    // The reader's messages are its main window's (its loader runs on a thread of its own).
+    void ShowMessage(const CString&) override {}
     // Line ends keep the width the font gives them.
     void BuildCharItems(std::vector<FontItem>& arrFonts, std::vector<CharItem>& items,
                         const CString& strText, int nSize, int bCentered, int nWeight) override;

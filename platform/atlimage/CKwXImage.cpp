@@ -1,6 +1,110 @@
 #include "platform/atlimage/CKwXImage.h"
 
+#include "platform/imagekit/ImageCodecs.h"
+
 #include <cstring>
+#include <new>
+
+struct CKwXImage::Stored {
+  ~Stored() { CKwXImage::DecodedPictures().Forget(id); }
+
+  std::vector<BYTE> bytes;
+  int nWidth = 0;
+  int nHeight = 0;
+  uint64_t id = 0;
+};
+
+namespace {
+
+// A 24-bit picture of the pixels (JPEG pixels are opaque); nullptr when it cannot be made.
+std::shared_ptr<CImage> ImageOfPixels(const ImagePixels& pixels) {
+  auto pImage = std::make_shared<CImage>();
+  if (!pImage->Create(pixels.nWidth, pixels.nHeight, 24)) return nullptr;
+  BYTE* pBits = static_cast<BYTE*>(pImage->GetBits());
+  for (int y = 0; y < pixels.nHeight; ++y) {
+    BYTE* pRow = pBits + static_cast<ptrdiff_t>(y) * pImage->GetPitch();
+    for (int x = 0; x < pixels.nWidth; ++x) {
+      const RGBQUAD& px = PixelAt(pixels, x, y);
+      pRow[x * 3 + 0] = px.rgbBlue;
+      pRow[x * 3 + 1] = px.rgbGreen;
+      pRow[x * 3 + 2] = px.rgbRed;
+    }
+  }
+  return pImage;
+}
+
+}  // namespace
+
+DecodedPictureCache<CImage>& CKwXImage::DecodedPictures() {
+  // Never destroyed: pictures held by objects that outlive every static still let go of theirs.
+  static DecodedPictureCache<CImage>* const pCache = new DecodedPictureCache<CImage>();
+  return *pCache;
+}
+
+bool CKwXImage::KeepImageBytes(CKwXImage& image, std::vector<BYTE>&& bytes) {
+  image.Destroy();
+  long long nWidth = 0, nHeight = 0;
+  if (DetectImageFormat(bytes.data(), bytes.size()) != ImageFormatJpeg ||
+      !ReadJpegSize(bytes.data(), bytes.size(), nWidth, nHeight)) {
+    LoadImageFromMemory(image, bytes.data(), bytes.size());
+    bytes = std::vector<BYTE>();
+    return !image.IsNull();
+  }
+  try {
+    auto pStored = std::make_shared<Stored>();
+    pStored->bytes = std::move(bytes);
+    pStored->nWidth = static_cast<int>(nWidth);
+    pStored->nHeight = static_cast<int>(nHeight);
+    pStored->id = NewDecodedPictureId();
+    image.m_pStored = std::move(pStored);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+int CKwXImage::GetWidth() const { return m_pStored ? m_pStored->nWidth : CImage::GetWidth(); }
+
+int CKwXImage::GetHeight() const { return m_pStored ? m_pStored->nHeight : CImage::GetHeight(); }
+
+void CKwXImage::Destroy() {
+  m_pStored.reset();
+  CImage::Destroy();
+}
+
+std::shared_ptr<const CImage> CKwXImage::PictureFor(int nWidth, int nHeight) const {
+  if (!m_pStored) {
+    if (CImage::IsNull()) return nullptr;
+    return std::shared_ptr<const CImage>(std::shared_ptr<const CImage>(), this);
+  }
+  const Stored& stored = *m_pStored;
+  int nDecodeWidth = 0, nDecodeHeight = 0, nDenominator = 1;
+  DecodeSizeFor(stored.nWidth, stored.nHeight, nWidth, nHeight, true, nDecodeWidth, nDecodeHeight,
+                nDenominator);
+  DecodedPictureCache<CImage>& cache = DecodedPictures();
+  if (std::shared_ptr<const CImage> pFound = cache.Find(stored.id, nDecodeWidth, nDecodeHeight))
+    return pFound->IsNull() ? nullptr : pFound;
+  std::shared_ptr<CImage> pDecoded;
+  try {
+    ImagePixels pixels;
+    if (DecodeJpegScaled(stored.bytes.data(), stored.bytes.size(), nDenominator, pixels))
+      pDecoded = ImageOfPixels(pixels);
+  } catch (const std::bad_alloc&) {
+    // Not kept: memory may be there the next time it is drawn.
+    return nullptr;
+  }
+  // A picture that does not decode is remembered as such, so it is not tried at every paint.
+  if (!pDecoded) pDecoded = std::make_shared<CImage>();
+  const size_t nBytes = static_cast<size_t>(pDecoded->GetPitch()) * pDecoded->GetHeight();
+  cache.Add(stored.id, nDecodeWidth, nDecodeHeight, pDecoded, nBytes);
+  return pDecoded->IsNull() ? nullptr : pDecoded;
+}
+
+BOOL CKwXImage::Draw(HDC hDestDC, const RECT& rectDest) const {
+  const std::shared_ptr<const CImage> pPicture =
+      PictureFor(rectDest.right - rectDest.left, rectDest.bottom - rectDest.top);
+  return pPicture ? pPicture->CImage::Draw(hDestDC, rectDest) : FALSE;
+}
 
 int CKwXImage::LoadImageFromMemory(CKwXImage& image, const void* pBytes, size_t nCount) {
   if (!pBytes || nCount == 0 || nCount > 0x7FFFFFFF) return 1;
@@ -38,7 +142,10 @@ void CKwXImage::DrawTiled(const CKwXImage& image, HDC hDestDC, const RECT& rect)
   const int nWidth = image.GetWidth();
   const int nHeight = image.GetHeight();
   if (image.IsNull() || nWidth <= 0 || nHeight <= 0) return;
-  HDC hSrcDC = image.GetDC();
+  // Tiles repeat the picture at its own size.
+  const std::shared_ptr<const CImage> pPicture = image.PictureFor(nWidth, nHeight);
+  if (!pPicture) return;
+  HDC hSrcDC = pPicture->GetDC();
   if (!hSrcDC) return;
   for (int x = rect.left; x < rect.right; x += nWidth) {
     const int nTileWidth = x + nWidth > rect.right ? rect.right - x : nWidth;
@@ -47,5 +154,5 @@ void CKwXImage::DrawTiled(const CKwXImage& image, HDC hDestDC, const RECT& rect)
       BitBlt(hDestDC, x, y, nTileWidth, nTileHeight, hSrcDC, 0, 0, SRCCOPY);
     }
   }
-  image.ReleaseDC();
+  pPicture->ReleaseDC();
 }

@@ -1,15 +1,26 @@
 // The reader's picture: a CImage that decodes from a block of memory, copies a rectangle of
 // itself into another picture and tiles itself over a rectangle.
+// A picture of a book may instead be kept as the bytes it was read from: it is then decoded when
+// drawn, at the size drawn, into a cache of bounded size shared by all such pictures, and its
+// size is the one its header declares.
 #pragma once
 #include "platform/atlimage/CImage.h"
+#include "platform/imagekit/DecodedPictureCache.h"
 
 #include <cstddef>
+#include <memory>
+#include <vector>
 
 class CKwXImage : public CImage {
  public:
   // Decodes the bytes by their content (any format the system reads). Bytes that do not decode,
   // a picture too large, or memory that cannot be had leave the image empty. Always 1.
   static int LoadImageFromMemory(CKwXImage& image, const void* pBytes, size_t nCount);
+
+  // Takes a book's picture by its content: a JPEG is kept as its bytes, undecoded (its header
+  // read); any other format is decoded now, as LoadImageFromMemory does. false, with the image
+  // empty, when the bytes are no picture.
+  static bool KeepImageBytes(CKwXImage& image, std::vector<BYTE>&& bytes);
 
   // Copies the source's rectangle (in source pixels) to the destination's origin; the
   // destination must hold a bitmap, and what falls outside it is clipped.
@@ -19,4 +30,27 @@ class CKwXImage : public CImage {
   // Repeats the picture from the rectangle's top-left corner, column by column, cutting the last
   // column and row at the rectangle's edges. An empty image draws nothing.
   static void DrawTiled(const CKwXImage& image, HDC hDestDC, const RECT& rect);
+
+  // A kept picture counts as a picture, of its stored size.
+  bool IsNull() const { return CImage::IsNull() && !m_pStored; }
+  int GetWidth() const;
+  int GetHeight() const;
+  bool IsStored() const { return m_pStored != nullptr; }
+  void Destroy();
+
+  // The pixels to draw at nWidth x nHeight: a kept picture's decoding at about that size (never
+  // smaller unless the picture is), or this image itself when it holds its pixels; nullptr for
+  // an empty image or a picture that does not decode.
+  std::shared_ptr<const CImage> PictureFor(int nWidth, int nHeight) const;
+
+  // Draws through PictureFor, stretched over the rectangle.
+  using CImage::Draw;
+  BOOL Draw(HDC hDestDC, const RECT& rectDest) const;
+
+  // The decodings of every kept picture, at the sizes they were drawn.
+  static DecodedPictureCache<CImage>& DecodedPictures();
+
+ private:
+  struct Stored;
+  std::shared_ptr<const Stored> m_pStored;
 };

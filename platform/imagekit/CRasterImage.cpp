@@ -1,6 +1,7 @@
 #include "platform/imagekit/CRasterImage.h"
 
 #include "platform/imagekit/ImageDrawing.h"
+#include "platform/imagekit/ImageTransform.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -53,8 +54,20 @@ bool EncodeAs(const ImagePixels& pixels, int nFormat, std::vector<BYTE>& out)
 struct CRasterImage::Picture
 {
     explicit Picture(ImagePixels&& p) : pixels(std::move(p)) {}
+    ~Picture()
+    {
+        if (bStored)
+            CRasterImage::DecodedPictures().Forget(id);
+    }
 
     ImagePixels pixels;
+    // A picture kept as the bytes it was read from (pEncoded) has no pixels of its own: it is
+    // decoded when drawn, at the size drawn, into the cache. Its size is the one its headers
+    // declare.
+    bool bStored = false;
+    int nStoredWidth = 0;
+    int nStoredHeight = 0;
+    uint64_t id = 0;
     // Filled on another thread while copies are in use: under the lock, unless one image alone
     // holds the picture.
     std::mutex mutex;
@@ -62,14 +75,64 @@ struct CRasterImage::Picture
     int nEncodedFormat = ImageFormatUnknown;
 };
 
-const ImagePixels& CRasterImage::Pixels() const
+DecodedPictureCache<ImagePixels>& CRasterImage::DecodedPictures()
 {
-    static const ImagePixels kNone;
-    return m_picture ? m_picture->pixels : kNone;
+    // Never destroyed: pictures held by objects that outlive every static still let go of theirs.
+    static DecodedPictureCache<ImagePixels>* const pCache = new DecodedPictureCache<ImagePixels>();
+    return *pCache;
+}
+
+std::shared_ptr<const ImagePixels> CRasterImage::PixelsFor(int nWidth, int nHeight) const
+{
+    static const std::shared_ptr<const ImagePixels> kNone = std::make_shared<const ImagePixels>();
+    if (!m_picture)
+        return kNone;
+    if (!m_picture->bStored)
+        return std::shared_ptr<const ImagePixels>(m_picture, &m_picture->pixels);
+    const Picture& picture = *m_picture;
+    const bool bJpeg = picture.nEncodedFormat == ImageFormatJpeg;
+    int nDecodeWidth = 0, nDecodeHeight = 0, nDenominator = 1;
+    DecodeSizeFor(picture.nStoredWidth, picture.nStoredHeight, nWidth, nHeight, bJpeg, nDecodeWidth,
+                  nDecodeHeight, nDenominator);
+    DecodedPictureCache<ImagePixels>& cache = DecodedPictures();
+    if (std::shared_ptr<const ImagePixels> pFound = cache.Find(picture.id, nDecodeWidth, nDecodeHeight))
+        return pFound;
+    auto pDecoded = std::make_shared<ImagePixels>();
+    try {
+        const std::vector<BYTE>& bytes = *picture.pEncoded;
+        const bool bDecoded =
+            bJpeg ? DecodeJpegScaled(bytes.data(), bytes.size(), nDenominator, *pDecoded)
+                  : DecodeImage(bytes.data(), bytes.size(), picture.nEncodedFormat, *pDecoded);
+        if (bDecoded && (pDecoded->nWidth != nDecodeWidth || pDecoded->nHeight != nDecodeHeight)) {
+            ImagePixels shrunk;
+            if (ResamplePixels(*pDecoded, nDecodeWidth, nDecodeHeight, ResampleBilinear, shrunk))
+                *pDecoded = std::move(shrunk);
+        }
+        if (!bDecoded)
+            *pDecoded = ImagePixels();
+    } catch (const std::bad_alloc&) {
+        // Not kept: memory may be there the next time it is drawn.
+        return kNone;
+    }
+    // A picture that does not decode is remembered as such, so it is not tried at every paint.
+    cache.Add(picture.id, nDecodeWidth, nDecodeHeight, pDecoded,
+              pDecoded->arrPixels.size() * sizeof(RGBQUAD));
+    return pDecoded;
+}
+
+std::shared_ptr<const ImagePixels> CRasterImage::FullPixels() const
+{
+    return PixelsFor(GetWidth(), GetHeight());
 }
 
 ImagePixels& CRasterImage::PixelsToChange()
 {
+    if (m_picture && m_picture->bStored) {
+        // Changed pixels are no longer those of the bytes: they become the picture's own.
+        ImagePixels own(*FullPixels());
+        SetPixels(std::move(own), m_nType);
+        return m_picture->pixels;
+    }
     if (m_picture.use_count() == 1) {
         // What the last other holder did with the picture happened before it let go of it.
         std::atomic_thread_fence(std::memory_order_acquire);
@@ -93,19 +156,42 @@ void CRasterImage::SetPixels(ImagePixels&& pixels, int nType,
     m_nType = nType;
 }
 
+void CRasterImage::SetStored(std::shared_ptr<const std::vector<BYTE>> pBytes, int nType,
+                             int nWidth, int nHeight)
+{
+    std::shared_ptr<Picture> picture = std::make_shared<Picture>(ImagePixels());
+    picture->bStored = true;
+    picture->nStoredWidth = nWidth;
+    picture->nStoredHeight = nHeight;
+    picture->id = NewDecodedPictureId();
+    picture->pEncoded = std::move(pBytes);
+    picture->nEncodedFormat = nType;
+    m_picture = std::move(picture);
+    m_nType = nType;
+}
+
 bool CRasterImage::IsValid() const
 {
-    return !Pixels().arrPixels.empty();
+    return m_picture && (m_picture->bStored || !m_picture->pixels.arrPixels.empty());
 }
 
 int CRasterImage::GetWidth() const
 {
-    return Pixels().nWidth;
+    if (!m_picture)
+        return 0;
+    return m_picture->bStored ? m_picture->nStoredWidth : m_picture->pixels.nWidth;
 }
 
 int CRasterImage::GetHeight() const
 {
-    return Pixels().nHeight;
+    if (!m_picture)
+        return 0;
+    return m_picture->bStored ? m_picture->nStoredHeight : m_picture->pixels.nHeight;
+}
+
+bool CRasterImage::IsStored() const
+{
+    return m_picture && m_picture->bStored;
 }
 
 int CRasterImage::GetType() const
@@ -141,8 +227,10 @@ bool CRasterImage::Decode(std::vector<BYTE>&& data, int nFormat)
     return DecodeKeeping(data.data(), data.size(), nFormat, &data);
 }
 
-// The bytes of a stored format are kept with the pixels: those given up as they are, others as
-// a copy.
+// The bytes of a stored format are kept with the picture: those given up as they are, others as
+// a copy. A JPEG picture keeps nothing else: its pixels are decoded when it is drawn (read at an
+// eighth of its size here, which reads every scan and so refuses a damaged file as a full decode
+// does).
 bool CRasterImage::DecodeKeeping(const BYTE* pData, size_t nSize, int nFormat,
                                  std::vector<BYTE>* pGivenUp)
 {
@@ -150,14 +238,36 @@ bool CRasterImage::DecodeKeeping(const BYTE* pData, size_t nSize, int nFormat,
         nFormat = DetectImageFormat(pData, nSize);
     try {
         ImagePixels decoded;
-        if (!DecodeImage(pData, nSize, nFormat, decoded))
+        const bool bJpeg = nFormat == ImageFormatJpeg;
+        if (!(bJpeg ? DecodeJpegScaled(pData, nSize, 8, decoded)
+                    : DecodeImage(pData, nSize, nFormat, decoded)))
+            return false;
+        long long nWidth = 0, nHeight = 0;
+        if (bJpeg && !ReadJpegSize(pData, nSize, nWidth, nHeight))
             return false;
         std::shared_ptr<const std::vector<BYTE>> pSourceBytes;
         if (IsStoredFormat(nFormat)) {
             pSourceBytes = pGivenUp ? std::make_shared<const std::vector<BYTE>>(std::move(*pGivenUp))
                                     : std::make_shared<const std::vector<BYTE>>(pData, pData + nSize);
         }
-        SetPixels(std::move(decoded), nFormat, std::move(pSourceBytes));
+        if (bJpeg)
+            SetStored(std::move(pSourceBytes), nFormat, static_cast<int>(nWidth), static_cast<int>(nHeight));
+        else
+            SetPixels(std::move(decoded), nFormat, std::move(pSourceBytes));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool CRasterImage::KeepEncoded(std::vector<BYTE>&& data, int nFormat)
+{
+    long long nWidth = 0, nHeight = 0;
+    if (!IsStoredFormat(nFormat) || !ReadImageSize(data.data(), data.size(), nFormat, nWidth, nHeight))
+        return false;
+    try {
+        SetStored(std::make_shared<const std::vector<BYTE>>(std::move(data)), nFormat,
+                  static_cast<int>(nWidth), static_cast<int>(nHeight));
         return true;
     } catch (const std::bad_alloc&) {
         return false;
@@ -172,7 +282,7 @@ bool CRasterImage::Encode(BYTE*& pBuffer, size_t& nSize, int nFormat) const
         return false;
     try {
         std::vector<BYTE> encoded;
-        if (!EncodeAs(Pixels(), nFormat, encoded))
+        if (!EncodeAs(*FullPixels(), nFormat, encoded))
             return false;
         pBuffer = static_cast<BYTE*>(malloc(encoded.size()));
         if (!pBuffer)
@@ -200,7 +310,7 @@ std::shared_ptr<const std::vector<BYTE>> CRasterImage::EncodedBytes(int nFormat)
         if (picture.pEncoded && picture.nEncodedFormat == nFormat)
             return picture.pEncoded;
         std::vector<BYTE> bytes;
-        if (!EncodeAs(picture.pixels, nFormat, bytes))
+        if (!EncodeAs(*FullPixels(), nFormat, bytes))
             return nullptr;
         auto pEncoded = std::make_shared<const std::vector<BYTE>>(std::move(bytes));
         // The bytes the picture was read from are never replaced by those of another format.
@@ -223,7 +333,7 @@ bool CRasterImage::Crop(const RECT& rc, CRasterImage& dest) const
 {
     try {
         ImagePixels part;
-        if (!CropPixels(Pixels(), rc, part))
+        if (!CropPixels(*FullPixels(), rc, part))
             return false;
         dest.SetPixels(std::move(part), m_nType);
         return true;
@@ -241,7 +351,7 @@ bool CRasterImage::Resample(int nWidth, int nHeight, int nMode, CRasterImage& de
 {
     try {
         ImagePixels resized;
-        if (!ResamplePixels(Pixels(), nWidth, nHeight, nMode, resized))
+        if (!ResamplePixels(*FullPixels(), nWidth, nHeight, nMode, resized))
             return false;
         dest.SetPixels(std::move(resized), m_nType);
         return true;
@@ -252,8 +362,7 @@ bool CRasterImage::Resample(int nWidth, int nHeight, int nMode, CRasterImage& de
 
 bool CRasterImage::Contains(int x, int y) const
 {
-    const ImagePixels& pixels = Pixels();
-    return x >= 0 && y >= 0 && x < pixels.nWidth && y < pixels.nHeight;
+    return x >= 0 && y >= 0 && x < GetWidth() && y < GetHeight();
 }
 
 bool CRasterImage::SetPixelColor(int x, int y, COLORREF cr)
@@ -261,7 +370,11 @@ bool CRasterImage::SetPixelColor(int x, int y, COLORREF cr)
     if (!Contains(x, y))
         return false;
     try {
-        PixelAt(PixelsToChange(), x, y) = RGBQUAD{GetBValue(cr), GetGValue(cr), GetRValue(cr), 255};
+        // A stored picture that does not decode has no pixels to change.
+        ImagePixels& pixels = PixelsToChange();
+        if (x >= pixels.nWidth || y >= pixels.nHeight)
+            return false;
+        PixelAt(pixels, x, y) = RGBQUAD{GetBValue(cr), GetGValue(cr), GetRValue(cr), 255};
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -272,13 +385,19 @@ COLORREF CRasterImage::GetPixelColor(int x, int y) const
 {
     if (!Contains(x, y))
         return 0;
-    const RGBQUAD& px = PixelAt(Pixels(), x, y);
+    const std::shared_ptr<const ImagePixels> pPixels = FullPixels();
+    if (x >= pPixels->nWidth || y >= pPixels->nHeight)
+        return 0;
+    const RGBQUAD& px = PixelAt(*pPixels, x, y);
     return RGB(px.rgbRed, px.rgbGreen, px.rgbBlue);
 }
 
 BYTE CRasterImage::GetPixelAlpha(int x, int y) const
 {
-    return Contains(x, y) ? PixelAt(Pixels(), x, y).rgbReserved : 0;
+    if (!Contains(x, y))
+        return 0;
+    const std::shared_ptr<const ImagePixels> pPixels = FullPixels();
+    return x < pPixels->nWidth && y < pPixels->nHeight ? PixelAt(*pPixels, x, y).rgbReserved : 0;
 }
 
 bool CRasterImage::CreateFromHBITMAP(HBITMAP hBitmap)
@@ -296,15 +415,18 @@ bool CRasterImage::CreateFromHBITMAP(HBITMAP hBitmap)
 
 bool CRasterImage::Draw(HDC hDC, const RECT& rcDest, const RECT* pClip) const
 {
-    return DrawPixels(hDC, Pixels(), rcDest, pClip);
+    // Drawn from a decoding at the size drawn; the rectangle is the caller's, from GetWidth().
+    return DrawPixels(hDC, *PixelsFor(rcDest.right - rcDest.left, rcDest.bottom - rcDest.top), rcDest,
+                      pClip);
 }
 
 bool CRasterImage::DrawTransparent(HDC hDC, const RECT& rcDest, COLORREF crTransparent) const
 {
-    return DrawPixelsTransparent(hDC, Pixels(), rcDest, crTransparent);
+    return DrawPixelsTransparent(
+        hDC, *PixelsFor(rcDest.right - rcDest.left, rcDest.bottom - rcDest.top), rcDest, crTransparent);
 }
 
 bool CRasterImage::Tile(HDC hDC, const RECT& rc) const
 {
-    return TilePixels(hDC, Pixels(), rc);
+    return TilePixels(hDC, *FullPixels(), rc);
 }

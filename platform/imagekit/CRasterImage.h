@@ -6,7 +6,11 @@
 // a whole book for a save costs next to nothing, and a copy may be read on another thread while
 // the original is changed. The bytes a JPEG or GIF picture was read from stay with it until its
 // pixels change, so it is stored as it came, without a second encoding.
+// A JPEG picture, and any picture a book file gives, is kept as those bytes alone: it is decoded
+// when drawn, at the size drawn, into a cache of bounded size shared by all pictures. Its size is
+// the one its headers declare; pixel operations decode it whole for as long as they run.
 
+#include "platform/imagekit/DecodedPictureCache.h"
 #include "platform/imagekit/ImageCodecs.h"
 #include "platform/imagekit/ImagePixels.h"
 #include "platform/imagekit/ImageTransform.h"
@@ -20,6 +24,7 @@ public:
     CRasterImage() = default;
 
     bool IsValid() const;
+    // Width and height are those of the picture as stored, whether or not it is decoded.
     int GetWidth() const;
     int GetHeight() const;
     // The ImageFormat the picture was decoded from; ImageFormatUnknown while empty.
@@ -32,6 +37,16 @@ public:
     bool Decode(const BYTE* pData, size_t nSize, int nFormat = ImageFormatUnknown);
     // The same for bytes the caller gives up: kept as they are, never copied.
     bool Decode(std::vector<BYTE>&& data, int nFormat = ImageFormatUnknown);
+
+    // Keeps ImageFormatJpeg or ImageFormatGif bytes as they are, without decoding them: the
+    // picture's size comes from their headers. false, the image unchanged, when the headers do
+    // not read as that format; damage after them shows when the picture is drawn (Draw fails).
+    bool KeepEncoded(std::vector<BYTE>&& data, int nFormat);
+    // Whether the picture is held as its bytes, decoded only when drawn.
+    bool IsStored() const;
+
+    // The decodings of every stored picture, at the sizes they were drawn.
+    static DecodedPictureCache<ImagePixels>& DecodedPictures();
 
     // Encodes as ImageFormatJpeg or ImageFormatGif into a new buffer that the caller releases
     // with FreeMemory.
@@ -75,11 +90,16 @@ private:
 
     bool Contains(int x, int y) const;
     bool DecodeKeeping(const BYTE* pData, size_t nSize, int nFormat, std::vector<BYTE>* pGivenUp);
-    const ImagePixels& Pixels() const;
+    // The pixels to draw at about that size (a stored picture's decoding from the cache, never
+    // smaller than asked unless the picture is), and the picture at its full size. Empty pixels
+    // when it does not decode.
+    std::shared_ptr<const ImagePixels> PixelsFor(int nWidth, int nHeight) const;
+    std::shared_ptr<const ImagePixels> FullPixels() const;
     // The pixels to change in place: a picture that copies share is copied first.
     ImagePixels& PixelsToChange();
     void SetPixels(ImagePixels&& pixels, int nType,
                    std::shared_ptr<const std::vector<BYTE>> pSourceBytes = nullptr);
+    void SetStored(std::shared_ptr<const std::vector<BYTE>> pBytes, int nType, int nWidth, int nHeight);
 
     std::shared_ptr<Picture> m_picture;
     int m_nType = ImageFormatUnknown;

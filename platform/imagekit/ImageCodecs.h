@@ -45,6 +45,9 @@ bool DecodeBmp(const BYTE* pData, size_t nSize, ImagePixels& out);
 bool DecodeIco(const BYTE* pData, size_t nSize, ImagePixels& out);
 bool DecodeGif(const BYTE* pData, size_t nSize, ImagePixels& out);
 bool DecodeJpeg(const BYTE* pData, size_t nSize, ImagePixels& out);
+// The decoder's own reduction: 1/nDenominator of each side (rounded up), nDenominator 1, 2, 4
+// or 8. Every scan of the data is read, so a damaged file fails as it does at full size.
+bool DecodeJpegScaled(const BYTE* pData, size_t nSize, int nDenominator, ImagePixels& out);
 bool DecodePng(const BYTE* pData, size_t nSize, ImagePixels& out);
 bool DecodeTiff(const BYTE* pData, size_t nSize, ImagePixels& out);
 // JP2 files and bare J2K code streams alike.

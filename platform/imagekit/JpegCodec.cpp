@@ -89,7 +89,7 @@ bool RunReadSize(jpeg_decompress_struct& cinfo, JpegErrorTrap& trap, const BYTE*
 }
 
 bool RunDecode(jpeg_decompress_struct& cinfo, JpegErrorTrap& trap, const BYTE* pData, size_t nSize,
-               ImagePixels& out)
+               int nDenominator, ImagePixels& out)
 {
     if (setjmp(trap.jump))
         return false;
@@ -99,6 +99,8 @@ bool RunDecode(jpeg_decompress_struct& cinfo, JpegErrorTrap& trap, const BYTE* p
         return false;
     bool bCmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = bCmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = static_cast<unsigned>(nDenominator);
     jpeg_start_decompress(&cinfo);
     if (cinfo.output_components != 4 || !AllocatePixels(out, cinfo.output_width, cinfo.output_height))
         return false;
@@ -168,7 +170,14 @@ bool ReadJpegSize(const BYTE* pData, size_t nSize, long long& nWidth, long long&
 
 bool DecodeJpeg(const BYTE* pData, size_t nSize, ImagePixels& out)
 {
+    return DecodeJpegScaled(pData, nSize, 1, out);
+}
+
+bool DecodeJpegScaled(const BYTE* pData, size_t nSize, int nDenominator, ImagePixels& out)
+{
     out = ImagePixels();
+    if (nDenominator != 1 && nDenominator != 2 && nDenominator != 4 && nDenominator != 8)
+        return false;
     if (nSize > ULONG_MAX) // the memory source counts in unsigned long
         return false;
     jpeg_decompress_struct cinfo;
@@ -176,7 +185,7 @@ bool DecodeJpeg(const BYTE* pData, size_t nSize, ImagePixels& out)
     JpegErrorTrap trap;
     InstallErrorTrap(trap);
     cinfo.err = &trap.mgr;
-    bool ok = RunDecode(cinfo, trap, pData, nSize, out);
+    bool ok = RunDecode(cinfo, trap, pData, nSize, nDenominator, out);
     jpeg_destroy_decompress(&cinfo);
     if (!ok)
         out = ImagePixels();

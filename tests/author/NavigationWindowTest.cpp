@@ -15,6 +15,8 @@
 #include "author/CPagoraApp.h"
 #include "author/CPagoraDlg.h"
 #include "author/PageTurnPainter.h"
+#include "book/BookStorage.h"
+#include "book/BookFile.h"
 #include "book/CharPainter.h"
 #include "book/NewBook.h"
 #include "book/PageNavigation.h"
@@ -478,6 +480,78 @@ TEST_F(Navigation, TheLastForwardFrameOutlinesTheArrivingHalfFromTheLeftEdge) {
   ::SetEvent(g_soundMayEnd);
   PageTurn().pfnFlipSound = PlayFlipSound;
   PageTurn().ShowWindow(SW_HIDE);
+}
+
+// A JPEG of one colour, encoded once for all the pictures that share its bytes.
+std::vector<BYTE> SolidJpeg(int width, int height, COLORREF colour) {
+  ImagePixels pixels;
+  EXPECT_TRUE(AllocatePixels(pixels, width, height));
+  for (RGBQUAD& px : pixels.arrPixels)
+    px = RGBQUAD{GetBValue(colour), GetGValue(colour), GetRValue(colour), 255};
+  std::vector<BYTE> jpeg;
+  EXPECT_TRUE(EncodeJpeg(pixels, 50, jpeg));
+  return jpeg;
+}
+
+bool Reddish(COLORREF cr) { return GetRValue(cr) > 200 && GetGValue(cr) < 60 && GetBValue(cr) < 60; }
+
+// An album of 36 photos of 8000 x 4000: 4.6 GB of pixels, more than any 32-bit process can hold.
+// It opens, every page shows its photo where the page painter places a picture of that stored
+// size, and the decoded pictures stay within the cache's bound while every page is visited.
+TEST_F(Navigation, AnAlbumBeyondTheProcessOpensAndEveryPageShowsItsPhotoWithinTheCache) {
+  constexpr int kPages = 36, kWidth = 8000, kHeight = 4000;
+  {
+    const std::vector<BYTE> jpeg = SolidJpeg(kWidth, kHeight, RGB(255, 0, 0));
+    BookDocument album;
+    NewBook(album, BookType::Album);
+    BookSection& content = album.sections[kContent];
+    while (content.arrPages.size() < static_cast<size_t>(kPages))
+      AppendPage(album, content, BookType::Album);
+    for (BookPage& page : content.arrPages)
+      ASSERT_TRUE(page.arrImage.at(0).KeepEncoded(std::vector<BYTE>(jpeg), ImageFormatJpeg));
+    wchar_t szTemp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, szTemp);
+    const std::wstring path = std::wstring(szTemp) + L"camera-album.efx";
+    ASSERT_TRUE(WriteScrambledBookFile(album, path.c_str()));
+    ASSERT_EQ(1, LoadBook(theApp.doc, path.c_str()));
+    ::DeleteFileW(path.c_str());
+  }
+  ASSERT_EQ(static_cast<size_t>(kPages), Content().size());
+  const DecodedPictureCache<ImagePixels>& cache = CRasterImage::DecodedPictures();
+  for (int p = 0; p < kPages; ++p) {
+    SCOPED_TRACE(p);
+    Canvas().ShowPage(kContent, p);
+    ASSERT_EQ((PagePosition{kContent, p}), Shown());
+    const CRasterImage& image = Content()[p].arrImage.at(0);
+    EXPECT_TRUE(image.IsStored());
+    ASSERT_EQ(kWidth, image.GetWidth());
+    const RECT& rc = Content()[p].arrImageRect.at(0);
+    const RECT inner = {rc.left + 10, rc.top + 10, rc.right - 10, rc.bottom - 10};
+    const RECT placed = PlacePicture(kWidth, kHeight, inner);
+    CRect client;
+    PageTurn().GetClientRect(&client);
+    auto pixel = [&](int x, int y) {
+      const int m = client.right / 2;
+      return x < m ? PageTurn().imgNewLeft.GetPixelColor(x, y)
+                   : PageTurn().imgNewRight.GetPixelColor(x - m, y);
+    };
+    const int cx = (placed.left + placed.right) / 2, cy = (placed.top + placed.bottom) / 2;
+    EXPECT_TRUE(Reddish(pixel(placed.left, placed.top)));
+    EXPECT_TRUE(Reddish(pixel(placed.right - 1, placed.bottom - 1)));
+    EXPECT_TRUE(Reddish(pixel(cx, cy)));
+    EXPECT_FALSE(Reddish(pixel(placed.left - 1, cy)));
+    EXPECT_FALSE(Reddish(pixel(placed.right, cy)));
+    EXPECT_FALSE(Reddish(pixel(cx, placed.top - 1)));
+    EXPECT_FALSE(Reddish(pixel(cx, placed.bottom)));
+    EXPECT_LE(cache.Bytes(), cache.Bound());
+    if (p == 0 || p == kPages - 1) {
+      Canvas().UpdateWindow();
+      CRect screen;
+      Canvas().GetWindowRect(&screen);
+      EXPECT_TRUE(SaveSampleScreenshot(screen, p == 0 ? L"camera-album-editor-first.bmp"
+                                                      : L"camera-album-editor-last.bmp"));
+    }
+  }
 }
 
 // What the window shows in its client area.

@@ -106,10 +106,13 @@ RECT ThroughFileUnits(const RECT& rc, float fScale) {
 namespace {
 
 // The colour of a reader picture's pixel, read from its rows (24 or 32 bits, top to bottom).
+// A pixel of the picture at its full size (a kept picture decoded for it).
 COLORREF ReaderPixel(const CKwXImage& image, int x, int y) {
-  const BYTE* pRow = static_cast<const BYTE*>(const_cast<CKwXImage&>(image).GetBits()) +
-                     static_cast<ptrdiff_t>(y) * image.GetPitch();
-  const BYTE* p = pRow + x * (image.GetBPP() / 8);
+  const std::shared_ptr<const CImage> pPicture = image.PictureFor(image.GetWidth(), image.GetHeight());
+  if (!pPicture) return CLR_INVALID;
+  const BYTE* pRow = static_cast<const BYTE*>(const_cast<CImage&>(*pPicture).GetBits()) +
+                     static_cast<ptrdiff_t>(y) * pPicture->GetPitch();
+  const BYTE* p = pRow + x * (pPicture->GetBPP() / 8);
   return RGB(p[2], p[1], p[0]);
 }
 

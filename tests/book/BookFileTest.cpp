@@ -757,9 +757,9 @@ SIZE_T PeakCommit() {
 
 }  // namespace
 
-// Books of many small pictures that each decode to millions of pixels: refused whole, before any
-// picture is decoded, with the document as it was and no working copy left.
-TEST_F(BookFileTest, BooksWhosePicturesWouldNotFitInMemoryAreRefusedAtOnce) {
+// Books of many small pictures that each declare millions of pixels: read at once, nothing
+// decoded, every picture kept at the size it declares.
+TEST_F(BookFileTest, BooksOfPicturesDeclaringMillionsOfPixelsOpenWithoutDecodingThem) {
   struct Case {
     const char* name;
     std::vector<EntrySpec> entries;
@@ -779,22 +779,27 @@ TEST_F(BookFileTest, BooksWhosePicturesWouldNotFitInMemoryAreRefusedAtOnce) {
     entries.push_back(EntrySpec{2, 0, 0, 0, 0, 0, 0, 0, 0, L"music.mp3", PatternBytes(50, 1)});
     ScratchFolder::WriteBytes(BookPath(), BuildFile(BookType::Album, AlbumText(), entries));
     BookDocument doc;
-    BuildSampleBook(doc, BookType::Normal, MediaKindsOfType(BookType::Normal), SourceDir());
-    doc.strPath = L"before.efx";
-    const BookDocument before = doc;
-    const std::vector<std::wstring> filesBefore = folder.ListFiles();
     const SIZE_T nPeakBefore = PeakCommit();
     const DWORD dwStart = GetTickCount();
-    EXPECT_EQ(kBookPicturesTooLarge, ReadBookFile(doc, BookPath().c_str()));
+    std::vector<UnreadPicture> unread;
+    EXPECT_EQ(1, ReadBookFile(doc, BookPath().c_str(), &unread));
     EXPECT_LT(GetTickCount() - dwStart, 1000u);
     EXPECT_LT(PeakCommit(), nPeakBefore + 64 * 1024 * 1024);
-    EXPECT_EQ(CString(L"before.efx"), doc.strPath);
-    ExpectSameBook(before, doc, 1.0f);  // never through a file: rectangles as they were
-    EXPECT_EQ(filesBefore, folder.ListFiles());
+    EXPECT_TRUE(unread.empty());
+    size_t nKept = 0;
+    for (const CRasterImage& image : doc.sections[SectionId::Content].arrPages[0].arrImage) {
+      EXPECT_TRUE(image.IsStored());
+      nKept += image.IsStored() ? 1 : 0;
+    }
+    if (c.entries[0].kind == MediaKind::SectionBackground) {
+      EXPECT_TRUE(doc.sections[SectionId::Cover].imgBack.IsStored());
+    } else {
+      EXPECT_EQ(c.entries.size(), nKept);
+    }
   }
 }
 
-// What the budget is for: a book of ten photos of 12 megapixels opens.
+// A book of ten photos of 12 megapixels opens, each at its size.
 TEST_F(BookFileTest, BookOfTenLargePhotosOpens) {
   ImagePixels pixels;
   ASSERT_TRUE(AllocatePixels(pixels, 4000, 3000));

@@ -476,9 +476,10 @@ TEST_F(BookStorageTest, OpeningWhatIsNotABookChangesNothing) {
   EXPECT_EQ(0, host.nRefreshCount);
 }
 
-// A book whose pictures would take more memory than the program can hold (twelve photos of 12
-// megapixels; ten still open) is refused whole, and the status text says why.
-TEST_F(BookStorageTest, OpeningABookTooLargeToHoldSaysSo) {
+// A book whose pictures, decoded, would take more memory than the program can hold (forty photos
+// of 12 megapixels: 1.9 GB of pixels) opens: its pictures are kept as their bytes, at the size
+// their headers declare, until they are shown. One picture whose bytes are no JPEG is named.
+TEST_F(BookStorageTest, ABookOfCameraPhotosOpensAndAnUnreadablePictureIsNamed) {
   ImagePixels pixels;
   ASSERT_TRUE(AllocatePixels(pixels, 4000, 3000));
   std::vector<BYTE> jpeg;
@@ -486,29 +487,46 @@ TEST_F(BookStorageTest, OpeningABookTooLargeToHoldSaysSo) {
   pixels = ImagePixels();
   CRasterImage photo;
   ASSERT_TRUE(photo.Decode(jpeg.data(), jpeg.size(), ImageFormatJpeg));
+  CRasterImage damaged;
+  ASSERT_TRUE(damaged.Decode(jpeg.data(), jpeg.size(), ImageFormatJpeg));
   BookDocument large;
   NewBook(large, BookType::Album);
-  BookPage& page = large.sections[SectionId::Content].arrPages[0];
-  page.arrImage.assign(12, photo);
-  page.arrImageRect.assign(12, RECT{0, 0, 100, 100});
+  BookSection& content = large.sections[SectionId::Content];
+  content.arrPages[0].arrImage.assign(40, photo);
+  content.arrPages[0].arrImageRect.assign(40, RECT{0, 0, 100, 100});
+  AppendPage(large, content, BookType::Album);
+  content.arrPages[1].arrImage[0] = damaged;
   photo.Destroy();
+  damaged.Destroy();
   const std::wstring path = OutDir() + L"photos.efx";
-  ASSERT_TRUE(WriteScrambledBookFile(large, path.c_str()));
+  ASSERT_TRUE(WriteBookFile(large, path.c_str()));
   large = BookDocument();
+  // The second page's picture: its start marker gone, so its bytes read as no JPEG.
+  std::vector<BYTE> file = ScratchFolder::ReadBytes(path);
+  const BYTE soi[] = {0xFF, 0xD8, 0xFF};
+  auto last = std::find_end(file.begin(), file.end(), std::begin(soi), std::end(soi));
+  ASSERT_NE(file.end(), last);
+  *last = 0;
+  ScratchFolder::WriteBytes(path, file);
+  ScrambleBookFile(path.c_str());
 
   BookDocument doc;
-  BuildSampleBook(doc, BookType::Normal, MediaKindsOfType(BookType::Normal), SourceDir());
-  doc.strPath = L"current.efx";
-  const BookDocument before = doc;
-  int nRead = 1;
-  EXPECT_EQ(0, LoadBook(doc, path.c_str(), &nRead));
-  EXPECT_EQ(kBookPicturesTooLarge, nRead) << "the caller can say why";
-  EXPECT_EQ(CString(L"\u4E66\u7C4D\u56FE\u7247\u8FC7\u5927\uFF0C\u65E0\u6CD5\u6253\u5F00"),
-            host.arrStatus.back());
-  EXPECT_EQ(CString(L"current.efx"), doc.strPath);
-  ExpectSameBook(before, doc, 1.0f);
+  EXPECT_EQ(1, LoadBook(doc, path.c_str()));
+  EXPECT_EQ(CString(L""), host.arrStatus.back());
+  EXPECT_EQ(1, host.nRefreshCount);
+  const std::vector<BookPage>& pages = doc.sections[SectionId::Content].arrPages;
+  ASSERT_EQ(2u, pages.size());
+  ASSERT_EQ(40u, pages[0].arrImage.size());
+  for (const CRasterImage& image : pages[0].arrImage) {
+    EXPECT_TRUE(image.IsStored());
+    EXPECT_EQ(4000, image.GetWidth());
+    EXPECT_EQ(3000, image.GetHeight());
+  }
+  ASSERT_EQ(1u, pages[1].arrImage.size());
+  EXPECT_FALSE(pages[1].arrImage[0].IsValid());
+  ASSERT_EQ(1u, host.arrMessages.size());
+  EXPECT_EQ(CString(L"以下图片无法读取，未能载入：\n第2页的第1张图片"), host.arrMessages[0]);
   EXPECT_EQ(0, doc.bBusy);
-  EXPECT_EQ(0, host.nRefreshCount);
 }
 
 // ---- Publish

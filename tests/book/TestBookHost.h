@@ -32,6 +32,7 @@ public:
     int TakeFlashTempNo() override { return nFlashTempNo++; }
     void SetStatusText(const CString& strText) override { arrStatus.push_back(strText); }
     void RefreshViews() override { ++nRefreshCount; }
+    void ShowMessage(const CString& strText) override { arrMessages.push_back(strText); }
 
     void BuildCharItems(std::vector<FontItem>& arrFonts, std::vector<CharItem>& items,
                         const CString& strText, int nSize, int bCentered, int nWeight) override
@@ -57,4 +58,5 @@ public:
     int nFlashTempNo = 0;
     std::vector<CString> arrStatus;
     int nRefreshCount = 0;
+    std::vector<CString> arrMessages;
 };

@@ -18,6 +18,7 @@
 #include "author/CHyperLink.h"
 #include "author/CKwFlashEditWnd.h"
 #include "author/PageTurnPainter.h"
+#include "book/BookFile.h"
 #include "book/NewBook.h"
 #include "book/TextBoxLayout.h"
 #include "controls/CKwSysCtrlFace.h"
@@ -561,6 +562,59 @@ TEST(ReaderPageImages, TransparentPartsOfPicturesShowThePageBeneath) {
   }
 }
 
+// A JPEG of one colour, encoded once for all the pictures that share its bytes.
+std::vector<BYTE> SolidJpeg(int width, int height, COLORREF colour) {
+  ImagePixels pixels;
+  EXPECT_TRUE(AllocatePixels(pixels, width, height));
+  for (RGBQUAD& px : pixels.arrPixels)
+    px = RGBQUAD{GetBValue(colour), GetGValue(colour), GetRValue(colour), 255};
+  std::vector<BYTE> jpeg;
+  EXPECT_TRUE(EncodeJpeg(pixels, 50, jpeg));
+  return jpeg;
+}
+
+bool Reddish(COLORREF cr) { return GetRValue(cr) > 200 && GetGValue(cr) < 60 && GetBValue(cr) < 60; }
+
+std::vector<BYTE> ScratchBytes(const std::wstring& path) {
+  std::vector<BYTE> bytes;
+  const HANDLE hFile = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                     OPEN_EXISTING, 0, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE) return bytes;
+  bytes.resize(::GetFileSize(hFile, nullptr));
+  DWORD dwRead = 0;
+  if (!bytes.empty()) ::ReadFile(hFile, bytes.data(), static_cast<DWORD>(bytes.size()), &dwRead, nullptr);
+  ::CloseHandle(hFile);
+  bytes.resize(dwRead);
+  return bytes;
+}
+
+// A book file of the type whose every image element holds a photo of one size and colour.
+std::wstring WriteCameraBook(int nBookType, int nPages, int nWidth, int nHeight) {
+  const std::vector<BYTE> jpeg = SolidJpeg(nWidth, nHeight, RGB(255, 0, 0));
+  BookDocument book;
+  NewBook(book, nBookType);
+  BookSection& content = book.sections[SectionId::Content];
+  while (content.arrPages.size() < static_cast<size_t>(nPages))
+    AppendPage(book, content, nBookType);
+  for (BookPage& page : content.arrPages)
+    for (CRasterImage& image : page.arrImage)
+      EXPECT_TRUE(image.KeepEncoded(std::vector<BYTE>(jpeg), ImageFormatJpeg));
+  wchar_t szTemp[MAX_PATH] = {};
+  ::GetTempPathW(MAX_PATH, szTemp);
+  const std::wstring path = std::wstring(szTemp) + L"reader-camera-book.efx";
+  EXPECT_TRUE(WriteScrambledBookFile(book, path.c_str()));
+  return path;
+}
+
+// Reads the book file as the e-book reads its book, into the application's document.
+void LoadAsTheEbook(const std::wstring& path) {
+  const std::vector<BYTE> file = ScratchBytes(path);
+  ::DeleteFileW(path.c_str());
+  ReaderBookDocument doc;
+  EXPECT_EQ(1, LoadBookThroughTempFile(file.data(), static_cast<DWORD>(file.size()), doc, L"book"));
+  std::swap(theApp.doc, doc);
+}
+
 // The area as its window shows it, saved in the samples folder.
 bool ShootWindow(HWND hWnd, const wchar_t* pszName) {
   ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -627,6 +681,84 @@ TEST_F(ReaderWindow, TurnsRenderThePageWithoutLineEndMarksAndTheShownPageKeepsIt
          turn.ShowWindow(SW_HIDE);
          return true;
        }});
+}
+
+// Every red photo of the shown page fills the rectangle where the page painter places a picture of
+// its stored size (inside the album's frames, fitted and centred), and nothing around it.
+void ExpectPhotosPlaced(CPagoraAreaDlg& area, const ReaderBookPage& page, int nBookType,
+                        int nWidth, int nHeight) {
+  CRect client;
+  area.GetClientRect(&client);
+  const int m = client.right / 2;
+  auto pixel = [&](int x, int y) {
+    return x < m ? PicturePixel(area.m_imgLeft, x, y) : PicturePixel(area.m_imgRight, x - m, y);
+  };
+  for (size_t j = 0; j < page.arrImage.size(); ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_TRUE(page.arrImage[j]->IsStored());
+    EXPECT_EQ(nWidth, page.arrImage[j]->GetWidth());
+    RECT inner = page.arrImageRect.at(j);
+    if (nBookType == BookType::Album) ::InflateRect(&inner, -10, -10);
+    const RECT placed = PlacePicture(nWidth, nHeight, inner);
+    const int cx = (placed.left + placed.right) / 2, cy = (placed.top + placed.bottom) / 2;
+    EXPECT_TRUE(Reddish(pixel(placed.left, placed.top)));
+    EXPECT_TRUE(Reddish(pixel(placed.right - 1, placed.bottom - 1)));
+    EXPECT_TRUE(Reddish(pixel(cx, cy)));
+    EXPECT_FALSE(Reddish(pixel(placed.left - 1, cy)));
+    EXPECT_FALSE(Reddish(pixel(placed.right, cy)));
+    EXPECT_FALSE(Reddish(pixel(cx, placed.top - 1)));
+    EXPECT_FALSE(Reddish(pixel(cx, placed.bottom)));
+  }
+}
+
+// An album of 36 photos of 8000 x 4000 (4.6 GB of pixels, more than any 32-bit process holds)
+// read as the e-book reads its book: the cover shows with no photo decoded, every page shows its
+// photo where a picture of that stored size is placed, and the decoded pictures stay within the
+// cache's bound while every page is visited.
+TEST_F(ReaderWindow, AnAlbumBeyondTheProcessOpensAndEveryPageShowsItsPhotoWithinTheCache) {
+  constexpr int kPages = 36, kWidth = 8000, kHeight = 4000;
+  Run({[&](CPagoraReaderDlg& dlg) {
+    if (dlg.IsLoading()) return false;
+    LoadAsTheEbook(WriteCameraBook(BookType::Album, kPages, kWidth, kHeight));
+    const auto& pages = theApp.doc.sections[SectionId::Content].arrPages;
+    EXPECT_EQ(static_cast<size_t>(kPages), pages.size());
+    const DecodedPictureCache<CImage>& cache = CKwXImage::DecodedPictures();
+    const size_t nBefore = cache.Count();
+    CPagoraAreaDlg& area = dlg.m_dlgArea;
+    area.ShowCover();
+    EXPECT_EQ(nBefore, cache.Count());  // the cover shows no photo: none was decoded
+    for (int p = 0; p < static_cast<int>(pages.size()); ++p) {
+      SCOPED_TRACE(p);
+      area.ShowPage(SectionId::Content, p);
+      EXPECT_EQ(p, area.m_nPage);
+      ExpectPhotosPlaced(area, pages[p], BookType::Album, kWidth, kHeight);
+      EXPECT_LE(cache.Bytes(), cache.Bound());
+      if (p == 0 || p + 1 == kPages) {
+        EXPECT_TRUE(ShootWindow(area.m_hWnd, p == 0 ? L"camera-album-ebook-first.bmp"
+                                                    : L"camera-album-ebook-last.bmp"));
+      }
+    }
+    return true;
+  }});
+}
+
+// A picture story's two photos a page stand where pictures of their stored size are placed.
+TEST_F(ReaderWindow, PictureStoryPhotosArePlacedByTheirStoredSize) {
+  constexpr int kPages = 3, kWidth = 8000, kHeight = 4000;
+  Run({[&](CPagoraReaderDlg& dlg) {
+    if (dlg.IsLoading()) return false;
+    LoadAsTheEbook(WriteCameraBook(BookType::Comic, kPages, kWidth, kHeight));
+    const auto& pages = theApp.doc.sections[SectionId::Content].arrPages;
+    EXPECT_EQ(static_cast<size_t>(kPages), pages.size());
+    CPagoraAreaDlg& area = dlg.m_dlgArea;
+    for (int p = 0; p < static_cast<int>(pages.size()); ++p) {
+      SCOPED_TRACE(p);
+      area.ShowPage(SectionId::Content, p);
+      EXPECT_EQ(2u, pages[p].arrImage.size());
+      ExpectPhotosPlaced(area, pages[p], BookType::Comic, kWidth, kHeight);
+    }
+    return true;
+  }});
 }
 
 // Presses and releases the mouse on a link.
