@@ -14,6 +14,7 @@
 #include "author/CPagoraDlg.h"
 #include "author/CPagoraTypeDlg.h"
 #include "book/BookStorage.h"
+#include "book/ImportedText.h"
 #include "book/MediaFiles.h"
 #include "book/NewBook.h"
 #include "book/PageNavigation.h"
@@ -481,7 +482,7 @@ void CPagoraAreaDlg::EditAuthorInfo() {
 void CPagoraAreaDlg::ImportTextFile(const CString& strPath) {
   CString strText;
   // A file that did not open changes nothing.
-  if (!ReadImportFile(strPath, strText)) return;
+  if (!ReadImportedTextFile(strPath, strText)) return;
   GetPagoraApp().doc.bModified = 1;
   const bool bStartSecond = m_arrTextBoxes.size() >= 2 && TextBoxOf(m_arrTextBoxes[1])->m_bActive;
   CanvasImportTarget target(*this);

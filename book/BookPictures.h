@@ -15,12 +15,14 @@ struct BookPictures
     static CRasterImage& Picture(PageImage& image) { return image; }
 
     // A book-file block, which the picture keeps (stored again as it is while unchanged). The
-    // block's GIF flag tells the decoder which format to expect. Data that do not decode leave
-    // the picture empty.
+    // block's GIF flag tells the decoder which format to expect. Data that do not decode (short
+    // of memory, or damaged) leave the picture without pixels but with its bytes, so a save
+    // stores it as it was read.
     static void Decode(CRasterImage& image, std::vector<BYTE>&& data, bool bGif)
     {
         image = CRasterImage();
-        if (!data.empty())
-            image.Decode(std::move(data), bGif ? ImageFormatGif : ImageFormatJpeg);
+        const int nFormat = bGif ? ImageFormatGif : ImageFormatJpeg;
+        if (!data.empty() && !image.Decode(std::move(data), nFormat))
+            image.KeepUndecoded(std::move(data), nFormat);
     }
 };

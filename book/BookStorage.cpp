@@ -3,6 +3,7 @@
 #include "book/BookFile.h"
 #include "book/BookHost.h"
 #include "book/BookPathDialog.h"
+#include "book/BookText.h"
 #include "book/CKwStdioFile.h"
 #include "book/ProgramResourceWriter.h"
 #include "book/TempBookFileLock.h"
@@ -27,6 +28,68 @@ const wchar_t kLoadingText[] = L"\u6B63\u5728\u88C5\u8F7D\u4E2D...";  // "正在
 // "书籍图片过大，无法打开": the book's pictures would not fit in memory.
 const wchar_t kPicturesTooLargeText[] =
     L"\u4E66\u7C4D\u56FE\u7247\u8FC7\u5927\uFF0C\u65E0\u6CD5\u6253\u5F00";
+
+// How many of the characters a save would replace the warning names.
+constexpr size_t kNamedLostCharacters = 8;
+
+// One character as the warning names it: as itself, or by its code when it would not show.
+CString NameOfCharacter(const CString& strChar) {
+  const wchar_t ch = strChar[0];
+  if (strChar.GetLength() == 1 && (ch <= L' ' || ch == 0x7F || (ch >= 0x80 && ch <= 0xA0))) {
+    CString strCode;
+    strCode.Format(L"U+%04X", static_cast<unsigned>(ch));
+    return strCode;
+  }
+  return strChar;
+}
+
+// "书籍文件无法保存以下字符，保存后它们将变为“?”：" the characters "共 N 个。是否继续?"
+CString LostCharactersMessage(const LostCharacters& lost) {
+  CString strNames;
+  for (size_t i = 0; i < lost.arrDistinct.size() && i < kNamedLostCharacters; ++i) {
+    if (i > 0) strNames += L" ";
+    strNames += NameOfCharacter(lost.arrDistinct[i]);
+  }
+  if (lost.arrDistinct.size() > kNamedLostCharacters) strNames += L" \u2026";
+  CString strMessage;
+  strMessage.Format(
+      L"\u4E66\u7C4D\u6587\u4EF6\u65E0\u6CD5\u4FDD\u5B58\u4EE5\u4E0B\u5B57\u7B26\uFF0C"
+      L"\u4FDD\u5B58\u540E\u5B83\u4EEC\u5C06\u53D8\u4E3A\u201C?\u201D\uFF1A\n%s\n"
+      L"\u5171 %d \u4E2A\u3002\u662F\u5426\u7EE7\u7EED?",
+      static_cast<LPCWSTR>(strNames), static_cast<int>(lost.nCount));
+  return strMessage;
+}
+
+// Before a save or publish: a book whose text holds characters the file cannot store goes on
+// only when the user says so, told which they are.
+bool MayStoreText(const BookDocument& doc) {
+  const LostCharacters lost = FindLostCharacters(WriteBookText(doc));
+  return lost.nCount == 0 ||
+         BookPathDialog::Current().ConfirmGoOn(LostCharactersMessage(lost));
+}
+
+// The pictures of a book that were read without their pixels (BookPictures::Decode).
+int CountUndecodedPictures(const BookDocument& doc) {
+  int nCount = 0;
+  for (const BookSection& section : doc.sections) {
+    if (section.imgBack.IsUndecoded()) ++nCount;
+    for (const BookPage& page : section.arrPages)
+      for (const CRasterImage& image : page.arrImage)
+        if (image.IsUndecoded()) ++nCount;
+  }
+  return nCount;
+}
+
+// "有 %d 张图片无法显示（内存不足或图片数据已损坏），保存书籍时这些图片按原样保存。"
+CString UndecodedPicturesMessage(int nCount) {
+  CString strMessage;
+  strMessage.Format(
+      L"\u6709 %d \u5F20\u56FE\u7247\u65E0\u6CD5\u663E\u793A\uFF08\u5185\u5B58\u4E0D\u8DB3"
+      L"\u6216\u56FE\u7247\u6570\u636E\u5DF2\u635F\u574F\uFF09\uFF0C\u4FDD\u5B58\u4E66\u7C4D"
+      L"\u65F6\u8FD9\u4E9B\u56FE\u7247\u6309\u539F\u6837\u4FDD\u5B58\u3002",
+      nCount);
+  return strMessage;
+}
 
 // What a worker needs; it owns the job and deletes it when it ends.
 struct BookJob {
@@ -185,6 +248,7 @@ int SaveBook(BookDocument& doc, int bSaveAs) {
     if (!BookPathDialog::Current().AskSavePath(kSaveRequest, strPath)) return 0;
   }
   if (GetFlag(doc.bBusy)) return 0;
+  if (!MayStoreText(doc)) return 0;
 
   std::unique_ptr<BookJob> pJob(new BookJob{doc, strPath, CString(), CString(), &doc});
   doc.strPath = strPath;
@@ -219,6 +283,9 @@ int LoadBook(BookDocument& doc, const CString& strPath) {
   host.SetStatusText(nRead == kBookPicturesTooLarge ? kPicturesTooLargeText : L"");
   if (nRead != 1) return 0;
   host.RefreshViews();
+  // Pictures that could not be shown are kept as they were read; the author learns of them.
+  if (const int nUndecoded = CountUndecodedPictures(doc))
+    BookPathDialog::Current().Tell(UndecodedPicturesMessage(nUndecoded));
   return 1;
 }
 
@@ -226,6 +293,7 @@ int PublishBook(BookDocument& doc) {
   CString strTarget;
   if (!BookPathDialog::Current().AskSavePath(kPublishRequest, strTarget)) return 0;
   if (GetFlag(doc.bBusy)) return 0;
+  if (!MayStoreText(doc)) return 0;
 
   const CString strReader =
       GetBookHost().GetExeDir() +

@@ -185,11 +185,16 @@ void BookFileTarget::SaveAndReread(const BookDocument& doc) {
   const std::wstring path = folder_.File(L"out\\again.efx");
   ASSERT_TRUE(bScrambled_ ? WriteScrambledBookFile(doc, path.c_str())
                           : WriteBookFile(doc, path.c_str()));
+  const std::vector<BYTE> firstSave = ScratchFolder::ReadBytes(path);
   BookDocument again;
   ASSERT_EQ(1, ReadBookFile(again, path.c_str()));
   BookDocument expected = doc;
   AsSavingGivesBack(expected);
   ExpectSameBook(expected, again, kScale);
+  // What a save wrote, opened and saved once more, is written byte for byte again.
+  ASSERT_TRUE(bScrambled_ ? WriteScrambledBookFile(again, path.c_str())
+                          : WriteBookFile(again, path.c_str()));
+  EXPECT_TRUE(ScratchFolder::ReadBytes(path) == firstSave) << "saved twice, the bytes differ";
   DeleteFileW(path.c_str());
 }
 
