@@ -1014,7 +1014,7 @@ TEST(BookTextBytes, CharacterTheCodePageLacksIsReplacedNotDropped)
 TEST(BookTextBytes, NulCharactersAreLeftOutAndNothingAfterThemIsLost)
 {
     const wchar_t text[] = L"\0a\0\u5B8B\0</TextData>\0";
-    const std::vector<char> bytes = BookTextToBytes(CString(text, 15));
+    const std::vector<char> bytes = BookTextToBytes(CString(text, sizeof text / sizeof *text - 1));
     const char expected[] = "a\xCB\xCE</TextData>";
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), std::string(expected, sizeof expected));
     EXPECT_EQ(BookTextToBytes(CString(L"\0", 1)), std::vector<char>(1, '\0'));
