@@ -188,7 +188,7 @@ TEST_F(BookStorageTest, CharactersTheFileCannotStoreAreNamedBeforeSavingOrPublis
   BookDocument doc;
   BuildSampleBook(doc, BookType::MusicBox, MediaKindsOfType(BookType::MusicBox), SourceDir());
   doc.strAuthor = L"\u00A9 2024\u00A0\u00BD";
-  BookPage& page = doc.sections[SectionId::Content].arrPages[0];
+  BookPage& page = doc.sections[SectionId::Cover].arrPages[0];
   ASSERT_FALSE(page.arrBoxText.empty());
   host.BuildCharItems(doc.arrFonts, page.arrBoxText[0], L"\uD55C\U0001F600\u00A9", 16, 0,
                       FW_NORMAL);
