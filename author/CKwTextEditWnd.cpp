@@ -13,9 +13,11 @@ namespace {
 
 bool KeyHeld(int nVirtKey) { return ::GetKeyState(nVirtKey) < 0; }
 
-// Ctrl+A, C, N, O, P, R, S, V, X and Escape: their keys are commands or nothing, never text.
+// Ctrl+A, C, N, O, P, R, S, V, X and Escape: their keys are commands or nothing, never text;
+// and NUL.
 bool IsIgnoredCharCode(UINT nChar) {
   switch (nChar) {
+    case 0:  // a NUL would end the book's text where it stands
     case 1: case 3: case 14: case 15: case 16: case 18: case 19: case 22: case 24: case 27:
       return true;
     default:

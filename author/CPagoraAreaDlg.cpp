@@ -15,6 +15,7 @@
 #include "author/CPagoraTypeDlg.h"
 #include "book/BookFile.h"
 #include "book/BookStorage.h"
+#include "book/ImportedText.h"
 #include "book/MediaFiles.h"
 #include "book/NewBook.h"
 #include "book/PageNavigation.h"
@@ -511,7 +512,7 @@ void CPagoraAreaDlg::EditAuthorInfo() {
 void CPagoraAreaDlg::ImportTextFile(const CString& strPath) {
   CString strText;
   // A file that did not open changes nothing.
-  if (!ReadImportFile(strPath, strText)) return;
+  if (!ReadImportedTextFile(strPath, strText)) return;
   GetPagoraApp().doc.bModified = 1;
   const bool bStartSecond = m_arrTextBoxes.size() >= 2 && TextBoxOf(m_arrTextBoxes[1])->m_bActive;
   CanvasImportTarget target(*this);

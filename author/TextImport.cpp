@@ -1,10 +1,5 @@
 #include "author/TextImport.h"
 
-#include <algorithm>
-
-#include "book/CKwStdioFile.h"
-#include "book/StringHelpers.h"
-
 namespace {
 
 constexpr size_t kFirstLineLength = 51;
@@ -35,19 +30,6 @@ void ImportText(const CString& strText, bool bStartSecond, TextImportTarget& tar
     if (!FillOne(target, 0, strLeft)) return;
     if (!strLeft.IsEmpty() && !FillOne(target, 1, strLeft)) return;
   }
-}
-
-bool ReadImportFile(const CString& strPath, CString& strText) {
-  CKwStdioFile file;
-  if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) return false;
-  // Text files are small; a length beyond what a string holds is read no further than that.
-  const ULONGLONG nLength = std::min<ULONGLONG>(file.GetLength(), 0x7FFFFFF0u);
-  std::vector<char> bytes(static_cast<size_t>(nLength) + 1, 0);
-  const UINT nRead = file.Read(bytes.data(), static_cast<UINT>(nLength));
-  bytes[nRead] = 0;
-  file.Close();
-  MultiByteToString(bytes.data(), strText);
-  return true;
 }
 
 CString FirstLineText(const std::vector<CharItem>& chars) {

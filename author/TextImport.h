@@ -24,9 +24,6 @@ class TextImportTarget {
 // It stops on a page with fewer than two boxes and when a box takes no character.
 void ImportText(const CString& strText, bool bStartSecond, TextImportTarget& target);
 
-// The whole file as text of the ANSI code page; false, with nothing read, when it does not open.
-bool ReadImportFile(const CString& strPath, CString& strText);
-
 // A box's first line as the catalog entry dialog proposes it: from the first character, at most
 // 51 characters, up to the first line feed.
 CString FirstLineText(const std::vector<CharItem>& chars);

@@ -41,7 +41,7 @@ struct MediaEntry {
   uint16_t wSection;      // SectionId
   uint16_t wPad2;
   uint32_t dwPage;        // page index within the section
-  int32_t nLeft;          // rectangle in book-file units (pixels / scale, truncated)
+  int32_t nLeft;          // rectangle in book-file units (PixelsToUnits)
   int32_t nRight;
   int32_t nTop;
   int32_t nBottom;

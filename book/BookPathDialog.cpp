@@ -15,6 +15,10 @@ BOOL BookPathDialog::AskSavePath(const BookPathRequest& request, CString& strPat
   return TRUE;
 }
 
+BOOL BookPathDialog::ConfirmGoOn(const CString& strMessage) {
+  return AfxMessageBox(strMessage, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+}
+
 BookPathDialog& BookPathDialog::Current() { return g_pInstalled ? *g_pInstalled : g_systemDialog; }
 
 void BookPathDialog::Install(BookPathDialog* pDialog) { g_pInstalled = pDialog; }

@@ -1,6 +1,6 @@
-// The save-file dialog that saving and publishing ask their target with. The program shows the
-// system dialog; a test installs a stand-in that answers without a window and records what was
-// asked.
+// The questions saving and publishing ask: the save-file dialog for their target, and whether to
+// go on when the book holds characters its file cannot store; and what opening tells. The program shows the system's
+// dialogs; a test installs a stand-in that answers without a window and records what was asked.
 #pragma once
 #include "platform/framework/Framework.h"
 
@@ -20,6 +20,9 @@ class BookPathDialog {
   // Shows a save dialog without parent window and with an empty initial name; TRUE with the
   // chosen path when it ended with OK.
   virtual BOOL AskSavePath(const BookPathRequest& request, CString& strPath);
+
+  // Shows the message with "yes" and "no"; TRUE when the user goes on.
+  virtual BOOL ConfirmGoOn(const CString& strMessage);
 
   // The dialog in use: the system's, unless another one was installed.
   static BookPathDialog& Current();

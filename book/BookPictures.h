@@ -16,10 +16,17 @@ struct BookPictures
 
     // A book-file block, which the picture keeps as it is, undecoded (stored again as it is
     // while unchanged, decoded when shown). The block's GIF flag tells which format to expect.
-    // Data that are no picture of that format leave the picture empty: false.
+    // Data whose headers do not read as that format leave the picture without pixels but with
+    // its bytes, so a save stores it as it was read: false.
     static bool Decode(CRasterImage& image, std::vector<BYTE>&& data, bool bGif)
     {
         image = CRasterImage();
-        return data.empty() || image.KeepEncoded(std::move(data), bGif ? ImageFormatGif : ImageFormatJpeg);
+        if (data.empty())
+            return true;
+        const int nFormat = bGif ? ImageFormatGif : ImageFormatJpeg;
+        if (image.KeepEncoded(std::move(data), nFormat))
+            return true;
+        image.KeepUndecoded(std::move(data), nFormat);
+        return false;
     }
 };

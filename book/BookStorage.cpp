@@ -3,6 +3,7 @@
 #include "book/BookFile.h"
 #include "book/BookHost.h"
 #include "book/BookPathDialog.h"
+#include "book/BookText.h"
 #include "book/CKwStdioFile.h"
 #include "book/ProgramResourceWriter.h"
 #include "book/TempBookFileLock.h"
@@ -27,6 +28,45 @@ const wchar_t kLoadingText[] = L"\u6B63\u5728\u88C5\u8F7D\u4E2D...";  // "正在
 // A book whose bytes cannot be held; pictures the book could not take in, named.
 const wchar_t kBookTooLargeText[] = L"书籍过大，无法打开";
 const wchar_t kUnreadPicturesText[] = L"以下图片无法读取，未能载入：\n";
+
+// How many of the characters a save would replace the warning names.
+constexpr size_t kNamedLostCharacters = 8;
+
+// One character as the warning names it: as itself, or by its code when it would not show.
+CString NameOfCharacter(const CString& strChar) {
+  const wchar_t ch = strChar[0];
+  if (strChar.GetLength() == 1 && (ch <= L' ' || ch == 0x7F || (ch >= 0x80 && ch <= 0xA0))) {
+    CString strCode;
+    strCode.Format(L"U+%04X", static_cast<unsigned>(ch));
+    return strCode;
+  }
+  return strChar;
+}
+
+// "书籍文件无法保存以下字符，保存后它们将变为“?”：" the characters "共 N 个。是否继续?"
+CString LostCharactersMessage(const LostCharacters& lost) {
+  CString strNames;
+  for (size_t i = 0; i < lost.arrDistinct.size() && i < kNamedLostCharacters; ++i) {
+    if (i > 0) strNames += L" ";
+    strNames += NameOfCharacter(lost.arrDistinct[i]);
+  }
+  if (lost.arrDistinct.size() > kNamedLostCharacters) strNames += L" \u2026";
+  CString strMessage;
+  strMessage.Format(
+      L"\u4E66\u7C4D\u6587\u4EF6\u65E0\u6CD5\u4FDD\u5B58\u4EE5\u4E0B\u5B57\u7B26\uFF0C"
+      L"\u4FDD\u5B58\u540E\u5B83\u4EEC\u5C06\u53D8\u4E3A\u201C?\u201D\uFF1A\n%s\n"
+      L"\u5171 %d \u4E2A\u3002\u662F\u5426\u7EE7\u7EED?",
+      static_cast<LPCWSTR>(strNames), static_cast<int>(lost.nCount));
+  return strMessage;
+}
+
+// Before a save or publish: a book whose text holds characters the file cannot store goes on
+// only when the user says so, told which they are.
+bool MayStoreText(const BookDocument& doc) {
+  const LostCharacters lost = FindLostCharacters(WriteBookText(doc));
+  return lost.nCount == 0 ||
+         BookPathDialog::Current().ConfirmGoOn(LostCharactersMessage(lost));
+}
 
 // What a worker needs; it owns the job and deletes it when it ends.
 struct BookJob {
@@ -183,6 +223,7 @@ int SaveBook(BookDocument& doc, int bSaveAs) {
     if (!BookPathDialog::Current().AskSavePath(kSaveRequest, strPath)) return 0;
   }
   if (GetFlag(doc.bBusy)) return 0;
+  if (!MayStoreText(doc)) return 0;
 
   std::unique_ptr<BookJob> pJob(new BookJob{doc, strPath, CString(), CString(), &doc});
   doc.strPath = strPath;
@@ -228,6 +269,7 @@ int PublishBook(BookDocument& doc) {
   CString strTarget;
   if (!BookPathDialog::Current().AskSavePath(kPublishRequest, strTarget)) return 0;
   if (GetFlag(doc.bBusy)) return 0;
+  if (!MayStoreText(doc)) return 0;
 
   const CString strReader =
       GetBookHost().GetExeDir() +

@@ -1,14 +1,16 @@
 // Saving, opening and publishing a book: the three document operations that touch the disk.
 // Saving and publishing run on a worker thread and write a snapshot of the document taken when
 // they start, so the book can be edited, replaced or closed meanwhile; only one save, publish or
-// open runs at a time (the document's busy flag). Progress shows only as the host's status text;
-// no operation shows a message.
+// open runs at a time (the document's busy flag). Progress shows only as the host's status text.
+// A save or publish of a book holding characters the book file cannot store asks first whether
+// to go on, naming them (BookPathDialog::ConfirmGoOn).
 #pragma once
 #include "platform/framework/Framework.h"
 #include "book/BookDocument.h"
 
 // Asks for a path when the book has none or bSaveAs is set, then starts the save worker.
-// 1 = started; 0 = cancelled, busy or no thread. The path is taken and the modified flag cleared
+// 1 = started; 0 = cancelled (also at the question about characters the file cannot store), busy
+// or no thread. The path is taken and the modified flag cleared
 // before the worker starts (the flag comes back when no worker starts); a failed save marks the
 // book modified again.
 int SaveBook(BookDocument& doc, int bSaveAs);
@@ -26,7 +28,7 @@ UINT SaveBookThread(LPVOID pParam);
 int LoadBook(BookDocument& doc, const CString& strPath, int* pnRead = nullptr);
 
 // Asks for the target program, copies the reader program of the book's type next to it and
-// starts the publish worker. 1 = started; 0 = cancelled, busy, or the reader could not be copied
+// starts the publish worker. 1 = started; 0 = cancelled (as for SaveBook), busy, or the reader could not be copied
 // (the target is then untouched).
 int PublishBook(BookDocument& doc);
 

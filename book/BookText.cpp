@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cwchar>
+#include <map>
+#include <string>
 
 namespace
 {
@@ -146,6 +148,17 @@ void AppendCharacter(CString& strOut, wchar_t ch)
         strOut += L"&2";
     else if (ch != L'\0')
         strOut += ch;
+}
+
+// A typed "&" right before a typed "1" or "2" would read back as an escaped "|" or "*". The run
+// header of the formatting in force, repeated between them, keeps them apart: every reader, this
+// one and those of files written before, reads the two characters as typed, and a writer that
+// starts runs only where the formatting changes never wrote such a header.
+bool FollowsTypedAmpersand(const CString& strOut, const CharItem& item)
+{
+    const int n = strOut.GetLength();
+    return item.nKind == 0 && (item.ch == L'1' || item.ch == L'2') && n > 0 &&
+           strOut[n - 1] == L'&';
 }
 
 // The tables and sections follow the head (from nFrom on), each after the one before.
@@ -299,7 +312,7 @@ CString WriteCharRuns(const std::vector<CharItem>& items)
     for (size_t i = 0; i < items.size(); ++i)
     {
         const CharItem& item = items[i];
-        if (i == 0 || !SameRun(items[i - 1], item))
+        if (i == 0 || !SameRun(items[i - 1], item) || FollowsTypedAmpersand(strOut, item))
             strOut += FormatRunHeader(item);
         if (item.nKind == 0)
             AppendCharacter(strOut, item.ch);
@@ -545,14 +558,64 @@ COLORREF ColorOfIndex(const BasicBookDocument<P>& doc, int nColor)
 
 std::vector<char> BookTextToBytes(const CString& strText)
 {
-    const LPCWSTR pszText = strText;
-    const int nBytes =
-        WideCharToMultiByte(BookTextCodePage, 0, pszText, -1, nullptr, 0, nullptr, nullptr);
-    std::vector<char> bytes(nBytes > 0 ? nBytes : 1, '\0');
+    // A NUL would end the text for every reader: whatever follows it would be lost.
+    CString strStored = strText;
+    strStored.Remove(L'\0');
+    const int nChars = strStored.GetLength();
+    const int nBytes = nChars == 0 ? 0
+                                   : WideCharToMultiByte(BookTextCodePage, 0, strStored, nChars,
+                                                         nullptr, 0, nullptr, nullptr);
+    std::vector<char> bytes(static_cast<size_t>(nBytes > 0 ? nBytes : 0) + 1, '\0');
     if (nBytes > 0)
-        WideCharToMultiByte(BookTextCodePage, 0, pszText, -1, bytes.data(), nBytes, nullptr,
-                            nullptr);
+        WideCharToMultiByte(BookTextCodePage, 0, strStored, nChars, bytes.data(), nBytes,
+                            nullptr, nullptr);
     return bytes;
+}
+
+namespace
+{
+
+// Whether the character (one UTF-16 unit, or a surrogate pair) comes back from the book's bytes.
+bool StoresUnchanged(const wchar_t* pChar, int nUnits)
+{
+    char bytes[8];
+    const int nBytes =
+        WideCharToMultiByte(BookTextCodePage, 0, pChar, nUnits, bytes, sizeof bytes, nullptr,
+                            nullptr);
+    wchar_t back[4];
+    const int nBack = nBytes > 0 ? MultiByteToWideChar(BookTextCodePage, 0, bytes, nBytes, back, 4)
+                                 : 0;
+    return nBack == nUnits && wmemcmp(back, pChar, static_cast<size_t>(nUnits)) == 0;
+}
+
+}  // namespace
+
+LostCharacters FindLostCharacters(const CString& strText)
+{
+    LostCharacters lost;
+    std::map<std::wstring, bool> known;  // character -> stored unchanged
+    const int nLength = strText.GetLength();
+    for (int i = 0; i < nLength;)
+    {
+        const bool bPair = IS_HIGH_SURROGATE(strText[i]) && i + 1 < nLength &&
+                           IS_LOW_SURROGATE(strText[i + 1]);
+        const int nUnits = bPair ? 2 : 1;
+        const CString strChar = strText.Mid(i, nUnits);
+        i += nUnits;
+        if (strChar[0] == L'\0')
+            continue;
+        const std::wstring key(static_cast<LPCWSTR>(strChar), static_cast<size_t>(nUnits));
+        auto found = known.find(key);
+        if (found == known.end())
+        {
+            found = known.emplace(key, StoresUnchanged(strChar, nUnits)).first;
+            if (!found->second)
+                lost.arrDistinct.push_back(strChar);
+        }
+        if (!found->second)
+            ++lost.nCount;
+    }
+    return lost;
 }
 
 CString BookTextFromBytes(const char* pBytes, size_t nCount)

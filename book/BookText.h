@@ -36,11 +36,12 @@ void WriteSection(CString& strOut, const BookSection& section, const CString& st
 CString FormatPageBackground(const BookSection& section);
 
 // Appends "<TR>" box rectangles "</TR><TD>" box texts "</TD><ExtraInfo>" ... "</ExtraInfo>".
-// Rectangles are written in book-file units (pixels divided by the host's scale, truncated).
+// Rectangles are written in book-file units (PixelsToUnits at the host's scale).
 void WritePage(const BookPage& page, CString& strOut);
 
 // The characters of one box, each run of equal formatting led by its run header; "|" and "*"
-// are written "&1" and "&2". Items of a kind other than 0 leave only their run header.
+// are written "&1" and "&2", and a typed "&" before a typed "1" or "2" is followed by the run
+// header once more. Items of a kind other than 0 leave only their run header.
 CString WriteCharRuns(const std::vector<CharItem>& items);
 CString FormatRunHeader(const CharItem& item);
 
@@ -93,8 +94,18 @@ COLORREF ColorOfIndex(const BasicBookDocument<P>& doc, int nColor);
 // ---- Bytes of the book file
 
 // The text in BookTextCodePage with its terminating NUL. Characters the code page lacks are
-// replaced by the code page's default character.
+// replaced by the code page's default character; NUL characters are left out, so the text is
+// never cut short.
 std::vector<char> BookTextToBytes(const CString& strText);
+
+// The characters of a text that BookTextToBytes replaces: each once, in the order they first
+// appear (a character beyond the basic plane as its surrogate pair), and how often they occur.
+struct LostCharacters
+{
+    std::vector<CString> arrDistinct;
+    size_t nCount = 0;
+};
+LostCharacters FindLostCharacters(const CString& strText);
 
 // The text of `nCount` bytes in BookTextCodePage, up to the first NUL or the end of the bytes,
 // whichever comes first; nothing past `nCount` is read.

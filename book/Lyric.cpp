@@ -1,5 +1,5 @@
 #include "book/Lyric.h"
-#include "book/CStdioFileEx.h"
+#include "book/ImportedText.h"
 #include "book/LyricTime.h"
 #include "book/StringHelpers.h"
 #include <algorithm>
@@ -42,23 +42,16 @@ void ShiftTime(LyricLine& line, int nTime)
 
 void CLyric::LoadLrc(const CString& strPath)
 {
-    // A text-mode open lets the file say it is UTF-16 by its byte-order mark; otherwise its
-    // bytes are the thread's ANSI code page.
-    CStdioFileEx file;
-    if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone | CFile::typeText))
+    // Read as every imported text is (ImportedText.h); a file that cannot be read leaves the
+    // lyrics as they were.
+    CString strText;
+    if (!ReadImportedTextFile(strPath, strText))
         return;
+    CStringArray arrFileLines;
+    SplitTextLines(strText, arrFileLines);
     std::vector<LyricLine> arrRead;
-    try
-    {
-        CString strLine;
-        while (file.ReadString(strLine))
-            AppendLrcLine(strLine, arrRead);
-    }
-    catch (CException* e)
-    {
-        e->Delete();
-        return; // a file that cannot be read to its end leaves the lyrics as they were
-    }
+    for (INT_PTR i = 0; i < arrFileLines.GetSize(); ++i)
+        AppendLrcLine(arrFileLines[i], arrRead);
     arrLines.swap(arrRead);
     SortByTime();
 }

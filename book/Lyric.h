@@ -21,8 +21,8 @@ public:
     CLyric& operator=(CLyric&&) = default;
     virtual ~CLyric() = default;
 
-    // Replaces the lines by those of an .lrc file (UTF-16 with a byte-order mark, else the
-    // thread's ANSI code page), sorted; a file that cannot be read leaves the lines as they were.
+    // Replaces the lines by those of an .lrc file (read as ImportedText.h says), sorted; a file
+    // that cannot be read leaves the lines as they were.
     void LoadLrc(const CString& strPath);
     // Replaces the lines by those of a lyric text as ToText writes it, sorted.
     void ParseText(const CString& strText);

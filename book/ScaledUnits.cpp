@@ -1,5 +1,6 @@
 #include "book/ScaledUnits.h"
 #include <climits>
+#include <initializer_list>
 
 int TruncateScaled(float fValue)
 {
@@ -19,7 +20,19 @@ int UnitsToPixels(int nUnits, float fScale)
 
 int PixelsToUnits(int nPixels, float fScale)
 {
-    return TruncateScaled(static_cast<float>(nPixels) / fScale);
+    // The plain quotient can read back a pixel short (the float product falls just below the
+    // integer), and every save would then move the position once more. A neighbouring count
+    // that reads back exactly is the one to store; a pixel that no count reads back as (on a
+    // screen higher than 768) keeps the quotient, which reads back as its neighbour from then on.
+    const int nQuotient = TruncateScaled(static_cast<float>(nPixels) / fScale);
+    for (long long nDelta : {0, 1, -1})
+    {
+        const long long nUnits = nQuotient + nDelta;
+        if (nUnits >= INT_MIN && nUnits <= INT_MAX &&
+            UnitsToPixels(static_cast<int>(nUnits), fScale) == nPixels)
+            return static_cast<int>(nUnits);
+    }
+    return nQuotient;
 }
 
 int OffsetByUnits(int nBase, float fUnits, float fScale)

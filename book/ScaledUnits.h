@@ -12,7 +12,9 @@ int TruncateScaled(float fValue);
 // trunc(units x scale): a stored position or font size on this screen.
 int UnitsToPixels(int nUnits, float fScale);
 
-// trunc(pixels / scale): a position of this screen as the book stores it.
+// A position of this screen as the book stores it: the unit count that UnitsToPixels gives back
+// as these pixels, trunc(pixels / scale) or its neighbour; trunc(pixels / scale) when no count
+// does. An unchanged book is thus saved as it was read, at every screen height.
 int PixelsToUnits(int nPixels, float fScale);
 
 // trunc(base + units x scale): a position of the default layout, that many units from a base

@@ -1,12 +1,13 @@
 // BMP files and the bitmaps inside icons. The pixel formats (palettes, 16-bit masks, run-length
 // compression) are converted by GDI itself; this file only checks the headers against the bytes
-// that are there and hands GDI nothing it could read past.
+// that are there, hands GDI nothing it could read past, and reads the alpha of 32-bit pixels.
 
 #include "platform/imagekit/ByteReader.h"
 #include "platform/imagekit/ImageCodecs.h"
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -18,6 +19,7 @@ struct DibInfo
     RGBQUAD arrColours[256] = {};
     long long nHeight = 0; // rows, without the sign that tells the row order
     bool bTopDown = false;
+    DWORD nAlphaMask = 0;  // 32-bit pixels: the bits that hold alpha, 0 for none
 };
 
 size_t DibStride(long long nWidth, int nBitCount)
@@ -78,8 +80,13 @@ bool ReadInfoHeader(ByteReader& r, DWORD nHeaderSize, DibInfo& dib)
         if (!masks.ReadU32LE(m[0]) || !masks.ReadU32LE(m[1]) || !masks.ReadU32LE(m[2]))
             return false;
         memcpy(dib.arrColours, m, sizeof m);
+        // Headers of 56 bytes and more carry a fourth mask, for alpha.
+        if (nHeaderSize >= 56 && !masks.ReadU32LE(dib.nAlphaMask))
+            return false;
         if (nHeaderSize < 52)
             r.Skip(12);
+    } else if (compression == BI_RGB && bits == 32) {
+        dib.nAlphaMask = 0xFF000000u;
     }
     return true;
 }
@@ -306,6 +313,40 @@ bool PickIconEntry(ByteReader& r, WORD nCount, IconEntry& best)
     return bFound;
 }
 
+// The alpha of 32-bit pixels as the file gives it: the bits under the alpha mask, scaled to 0 to
+// 255. A file whose alpha bits are all 0 never used them, and stays opaque.
+void ApplyBmpAlpha(const DibInfo& dib, const BYTE* pBits, ImagePixels& img)
+{
+    const DWORD nMask = dib.nAlphaMask;
+    if (dib.hdr.biBitCount != 32 || nMask == 0)
+        return;
+    int nShift = 0;
+    while (!((nMask >> nShift) & 1))
+        ++nShift;
+    const DWORD nMax = nMask >> nShift;
+    const size_t nStride = DibStride(img.nWidth, 32);
+    std::vector<BYTE> alpha(img.arrPixels.size());
+    bool bAnyAlpha = false;
+    for (int y = 0; y < img.nHeight; ++y) {
+        const BYTE* row = dib.bTopDown ? pBits + nStride * static_cast<size_t>(y)
+                                       : BottomUpRow(pBits, nStride, img.nHeight, y);
+        for (int x = 0; x < img.nWidth; ++x) {
+            DWORD nPixel;
+            memcpy(&nPixel, row + 4 * static_cast<size_t>(x), sizeof nPixel);
+            const DWORD nValue = (nPixel & nMask) >> nShift;
+            bAnyAlpha = bAnyAlpha || nValue != 0;
+            alpha[static_cast<size_t>(y) * img.nWidth + x] =
+                static_cast<BYTE>(static_cast<unsigned long long>(nValue) * 255 / nMax);
+        }
+    }
+    if (!bAnyAlpha)
+        return;
+    for (int y = 0; y < img.nHeight; ++y)
+        for (int x = 0; x < img.nWidth; ++x)
+            PixelAt(img, x, y).rgbReserved = alpha[static_cast<size_t>(y) * img.nWidth + x];
+    UpdateAlphaFlag(img);
+}
+
 } // namespace
 
 bool DecodeBmp(const BYTE* pData, size_t nSize, ImagePixels& out)
@@ -320,7 +361,15 @@ bool DecodeBmp(const BYTE* pData, size_t nSize, ImagePixels& out)
     DibInfo dib;
     if (!ReadDibHeader(r, dib) || offBits < r.Offset() || offBits >= nSize)
         return false;
-    return DecodeDib(dib, pData + offBits, nSize - offBits, out);
+    if (!DecodeDib(dib, pData + offBits, nSize - offBits, out))
+        return false;
+    try {
+        ApplyBmpAlpha(dib, pData + offBits, out);
+    } catch (const std::bad_alloc&) {
+        out = ImagePixels();
+        return false;
+    }
+    return true;
 }
 
 bool DecodeIco(const BYTE* pData, size_t nSize, ImagePixels& out)

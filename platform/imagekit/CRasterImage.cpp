@@ -300,15 +300,32 @@ void CRasterImage::FreeMemory(void* pBuffer)
     free(pBuffer);
 }
 
+void CRasterImage::KeepUndecoded(std::vector<BYTE>&& data, int nFormat)
+{
+    if (!IsStoredFormat(nFormat)) {
+        Destroy();
+        return;
+    }
+    SetPixels(ImagePixels(), nFormat,
+              std::make_shared<const std::vector<BYTE>>(std::move(data)));
+}
+
+bool CRasterImage::IsUndecoded() const
+{
+    return m_picture && !IsValid() && m_picture->pEncoded;
+}
+
 std::shared_ptr<const std::vector<BYTE>> CRasterImage::EncodedBytes(int nFormat) const
 {
-    if (!IsValid() || !IsStoredFormat(nFormat))
+    if (!m_picture || !IsStoredFormat(nFormat))
         return nullptr;
     Picture& picture = *m_picture;
     try {
         std::lock_guard<std::mutex> lock(picture.mutex);
         if (picture.pEncoded && picture.nEncodedFormat == nFormat)
             return picture.pEncoded;
+        if (!IsValid())
+            return nullptr;
         std::vector<BYTE> bytes;
         if (!EncodeAs(*FullPixels(), nFormat, bytes))
             return nullptr;

@@ -47,6 +47,13 @@ public:
 
     // The decodings of every stored picture, at the sizes they were drawn.
     static DecodedPictureCache<ImagePixels>& DecodedPictures();
+    // Keeps the JPEG or GIF bytes of a picture whose pixels could not be had (memory ran short,
+    // or the data are damaged): the image stays empty to every drawing and pixel operation, but
+    // GetType and EncodedBytes give the format and the bytes, so the picture is stored as it was
+    // read. Bytes of another format leave the image empty.
+    void KeepUndecoded(std::vector<BYTE>&& data, int nFormat);
+    // Whether the image is such a picture without pixels.
+    bool IsUndecoded() const;
 
     // Encodes as ImageFormatJpeg or ImageFormatGif into a new buffer that the caller releases
     // with FreeMemory.
@@ -57,6 +64,7 @@ public:
     // from when they are of that format and the pixels have not changed since; otherwise its
     // encoding, made on the first call and kept with the pixels (every copy sharing them finds
     // it) until they change. Any thread may ask while copies are read or changed on another.
+    // A picture kept undecoded gives its bytes for their own format only.
     // nullptr for an empty picture, another format or a failed encoding.
     std::shared_ptr<const std::vector<BYTE>> EncodedBytes(int nFormat) const;
 

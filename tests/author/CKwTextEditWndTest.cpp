@@ -250,9 +250,9 @@ TEST_F(TextBoxWindows, TypingInsertsCopiesOfTheCurrentFormatAndIgnoresCommandCod
   EXPECT_EQ(1, typed.nFont);
   EXPECT_GT(typed.rcBox.right - typed.rcBox.left, 0);
 
-  // Ctrl+B is text; Ctrl+A, C, N, O, P, R, S, V, X and Escape are not.
+  // Ctrl+B is text; Ctrl+A, C, N, O, P, R, S, V, X, Escape and a NUL (Ctrl+@) are not.
   Type(hBox, std::wstring(1, wchar_t(2)));
-  for (wchar_t code : {1, 3, 14, 15, 16, 18, 19, 22, 24, 27}) Type(hBox, std::wstring(1, code));
+  for (wchar_t code : {0, 1, 3, 14, 15, 16, 18, 19, 22, 24, 27}) Type(hBox, std::wstring(1, code));
   EXPECT_EQ(std::wstring(L"xyzk") + wchar_t(2) + L"\n", Text(1));
 
   // Enter is a line end, 12 wide; Backspace takes the character before the caret.
@@ -404,6 +404,14 @@ TEST_F(TextBoxWindows, CopyAndPasteGoThroughTheClipboardAsAnsiText) {
   PutClipboardBytes(hBox, {'a', '\r', '\n', 'b', 0});
   ::SendMessageW(hBox, WM_COMMAND, ID_EDIT_PASTE, 0);
   EXPECT_EQ(L"a\n\nb\n", Text(0));
+
+  // A NUL ends the clipboard's text: nothing of it or after it comes in.
+  Box(0)->m_block.SetText(TextBoxStyle::MultiLine, TextOf(L"\n"), SectionId::Content, 0,
+                          RECT{0, 0, 200, 200});
+  CaretBefore(0, 0);
+  PutClipboardBytes(hBox, {'a', 0, 'b', 0});
+  ::SendMessageW(hBox, WM_COMMAND, ID_EDIT_PASTE, 0);
+  EXPECT_EQ(L"a\n", Text(0));
 
   // A text block without its terminator is read to the block's end and no further (the system
   // may end the block it hands back with a zero of its own).

@@ -11,6 +11,7 @@
 #include "author/TextImport.h"
 #include "author/ToolBarLayout.h"
 #include "book/BookDocument.h"
+#include "book/ImportedText.h"
 
 namespace {
 
@@ -246,10 +247,10 @@ TEST(TextImport, ReadsAnsiFilesAndNothingFromAFileThatDoesNotOpen) {
   ::WriteFile(hFile, bytes, sizeof bytes - 1, &n, nullptr);
   ::CloseHandle(hFile);
   CString strText = L"old";
-  ASSERT_TRUE(ReadImportFile(strPath, strText));
+  ASSERT_TRUE(ReadImportedTextFile(strPath, strText));
   EXPECT_STREQ(L"ab中文\r\nc", strText);
   strText = L"old";
-  EXPECT_FALSE(ReadImportFile(CString(szDir) + L"i30-no-such-file.txt", strText));
+  EXPECT_FALSE(ReadImportedTextFile(CString(szDir) + L"i30-no-such-file.txt", strText));
   EXPECT_STREQ(L"old", strText);
 }
 

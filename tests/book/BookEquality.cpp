@@ -7,7 +7,7 @@
 
 namespace {
 
-LONG ThroughFileUnits(LONG v, float fScale) { return FloatTimes(FloatOver(v, fScale), fScale); }
+LONG ThroughFileUnits(LONG v, float fScale) { return FloatTimes(FloatStored(v, fScale), fScale); }
 
 void ExpectSameRect(const RECT& expected, const RECT& actual, float fScale) {
   const RECT rc = ThroughFileUnits(expected, fScale);

@@ -1,6 +1,6 @@
 // Whether a book read back from a file is the book that was written: every stored field, the
 // pictures (GIF exactly, JPEG within its loss), and the bytes of every audio and Flash working
-// copy. Rectangles pass through the file's units (pixels divided by the scale, truncated), so
+// copy. Rectangles pass through the file's units (the count that reads back as the pixels, if any), so
 // they are compared as the file gives them back. Laid-out character boxes and selection flags are
 // not stored and not compared.
 #pragma once

@@ -526,6 +526,44 @@ TEST_F(BookFileTest, UnchangedPicturesAreStoredAsReadAndChangedOnesEncodedAgain)
   ExpectSamePicture(changed, reencoded);
 }
 
+// A picture whose pixels could not be had when the book was opened (memory ran short, or its
+// data are damaged) shows as missing, but a save stores it with the bytes it was read from.
+TEST_F(BookFileTest, PicturesThatDidNotDecodeAreSavedFromTheirBytes) {
+  BookDocument album;
+  NewBook(album, BookType::Album);
+  std::string withImage = Cp936(static_cast<LPCWSTR>(WriteBookText(album)));
+  // The cover's background entry "use,red,green,blue,image,...": its image flag set.
+  size_t at = withImage.find("<CoverData><PageBkImage>");
+  for (int i = 0; i < 4; ++i) at = withImage.find(',', at) + 1;
+  ASSERT_EQ('0', withImage[at]);
+  withImage[at] = '1';
+  std::vector<BYTE> damagedJpeg = JpegBytes(40, 30);
+  damagedJpeg.resize(damagedJpeg.size() / 3);
+  std::fill(damagedJpeg.begin() + 2, damagedJpeg.end(), BYTE{0x5A});
+  const std::vector<BYTE> damagedGif(kRedPixelGif.begin(), kRedPixelGif.begin() + 12);
+  const std::vector<EntrySpec> entries = {
+      {0, 0, 0, 0, 0, 0, 0, 1, 0, L"", damagedGif},
+      {1, 3, 0, 30, 201, 45, 99, 0, 0, L"", damagedJpeg},
+      {1, 3, 0, 30, 201, 45, 99, 1, 0, L"", kRedPixelGif}};
+  const std::vector<BYTE> original = BuildFile(BookType::Album, withImage, entries);
+  ScratchFolder::WriteBytes(BookPath(), original);
+
+  BookDocument read;
+  ASSERT_EQ(1, ReadBookFile(read, BookPath().c_str()));
+  EXPECT_TRUE(read.sections[SectionId::Cover].imgBack.IsUndecoded());
+  EXPECT_FALSE(read.sections[SectionId::Cover].imgBack.IsValid());
+  const BookPage& page = read.sections[SectionId::Content].arrPages[0];
+  ASSERT_EQ(2u, page.arrImage.size());
+  EXPECT_TRUE(page.arrImage[0].IsUndecoded());
+  EXPECT_FALSE(page.arrImage[0].IsValid());
+  EXPECT_TRUE(page.arrImage[1].IsValid());
+  EXPECT_FALSE(page.arrImage[1].IsUndecoded());
+
+  const std::wstring again = folder.File(L"again.efx");
+  ASSERT_TRUE(WriteBookFile(read, again.c_str()));
+  EXPECT_EQ(BlocksOf(original), BlocksOf(ScratchFolder::ReadBytes(again)));
+}
+
 // A working copy that cannot be read when the book is written (another program holds it)
 // leaves its entry without data, which changes the file's length and so its body byte: the
 // one-pass scrambled file still equals the plain file scrambled, and both read back.
@@ -829,6 +867,7 @@ namespace {
 class TypedTags : public BookFileTest {
  protected:
   TypedTags() : BookFileTest(1.0f) {}
+  void ExpectEveryFieldKeeps(const CString& strTyped);
 };
 
 // Every tag of the book text and of the song texts, opening and closing, and the escape form
@@ -857,8 +896,10 @@ CString EveryTag() {
 
 }  // namespace
 
-TEST_F(TypedTags, SurviveTenSavesUnchanged) {
-  const CString strTyped = EveryTag();
+// The text typed into every text field of a music box: head strings, a box on every section's
+// first page, the catalog text, and the songs' names, fields and lyrics; saved and read ten
+// times, every field comes back as typed.
+void TypedTags::ExpectEveryFieldKeeps(const CString& strTyped) {
   BookDocument doc;
   BuildSampleBook(doc, BookType::MusicBox, MediaKindsOfType(BookType::MusicBox), SourceDir());
   for (CString BookDocument::*pField : {&BookDocument::strVersion, &BookDocument::strAuthor,
@@ -904,6 +945,14 @@ TEST_F(TypedTags, SurviveTenSavesUnchanged) {
     }
     current = std::move(reread);
   }
+}
+
+TEST_F(TypedTags, SurviveTenSavesUnchanged) { ExpectEveryFieldKeeps(EveryTag()); }
+
+// "|" and "*" travel in a box as "&1" and "&2"; an "&" typed before a "1" or "2" must not
+// turn into them.
+TEST_F(TypedTags, AmpersandsSurviveTenSavesUnchanged) {
+  ExpectEveryFieldKeeps(L"&1 &2 & && &&1 &&2 &|&* &&&1 1& x&");
 }
 
 // A book written before typed tags were escaped reads as it did: text without tags is stored as

@@ -42,8 +42,16 @@ class ScriptedPathDialog : public BookPathDialog {
     return TRUE;
   }
 
+  BOOL ConfirmGoOn(const CString& strMessage) override {
+    questions.push_back(strMessage);
+    return bGoOn;
+  }
+
+
   std::deque<std::wstring> answers;
   std::vector<BookPathRequest> requests;
+  bool bGoOn = true;
+  std::vector<CString> questions;
 };
 
 // The publish worker is not waited for by the program; the tests wait for its busy flag.
@@ -169,6 +177,79 @@ TEST_F(BookStorageTest, SaveThenOpenGivesTheBookBackAndLeavesTheFileAsItWas) {
     EXPECT_EQ((std::vector<CString>{kLoadingText, L""}), host.arrStatus);
   }
   SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Characters the book file cannot store are named before a save or publish replaces them; the
+// user goes on (and the file is written as before) or stops (and nothing is written or changed).
+TEST_F(BookStorageTest, CharactersTheFileCannotStoreAreNamedBeforeSavingOrPublishing) {
+  InstallReaders();
+  BookDocument doc;
+  BuildSampleBook(doc, BookType::MusicBox, MediaKindsOfType(BookType::MusicBox), SourceDir());
+  doc.strAuthor = L"\u00A9 2024\u00A0\u00BD";
+  BookPage& page = doc.sections[SectionId::Cover].arrPages[0];
+  ASSERT_FALSE(page.arrBoxText.empty());
+  host.BuildCharItems(doc.arrFonts, page.arrBoxText[0], L"\uD55C\U0001F600\u00A9", 16, 0,
+                      FW_NORMAL);
+  const CString strExpected =
+      L"\u4E66\u7C4D\u6587\u4EF6\u65E0\u6CD5\u4FDD\u5B58\u4EE5\u4E0B\u5B57\u7B26\uFF0C"
+      L"\u4FDD\u5B58\u540E\u5B83\u4EEC\u5C06\u53D8\u4E3A\u201C?\u201D\uFF1A\n"
+      L"\u00A9 U+00A0 \u00BD \uD55C \U0001F600\n\u5171 6 \u4E2A\u3002\u662F\u5426\u7EE7\u7EED?";
+  const std::wstring path = OutDir() + L"book.efx", target = OutDir() + L"book.exe";
+
+  // Stopped: nothing is written, and the book keeps its path and its unsaved mark.
+  dialog.bGoOn = false;
+  doc.bModified = 1;
+  dialog.answers = {path, target};
+  EXPECT_EQ(0, SaveBook(doc, 0));
+  EXPECT_EQ(0, PublishBook(doc));
+  ASSERT_EQ((std::vector<CString>{strExpected, strExpected}), dialog.questions);
+  EXPECT_EQ(CString(), doc.strPath);
+  EXPECT_EQ(1, doc.bModified);
+  EXPECT_EQ(0, doc.bBusy);
+  EXPECT_TRUE(OutFiles().empty());
+
+  // Gone on: the file is what a save writes, the characters replaced as the format has it.
+  dialog.bGoOn = true;
+  dialog.answers = {path, target};
+  ASSERT_EQ(1, SaveBook(doc, 0));
+  WaitForBookSave();
+  EXPECT_TRUE(ScratchFolder::ReadBytes(path) == ScrambledBookOf(doc));
+  ASSERT_EQ(1, PublishBook(doc));
+  ASSERT_TRUE(WaitUntilIdle(doc));
+  EXPECT_TRUE(ProgramResource(target, IDR_BOOKDATA, 1033) == ScrambledBookOf(doc));
+  EXPECT_EQ(4u, dialog.questions.size());
+
+  // A book the file stores whole asks nothing.
+  BookDocument plain;
+  BuildSampleBook(plain, BookType::Normal, MediaKinds(), SourceDir());
+  dialog.answers = {path};
+  ASSERT_EQ(1, SaveBook(plain, 1));
+  WaitForBookSave();
+  EXPECT_EQ(4u, dialog.questions.size());
+}
+
+// Pictures that could not be decoded are no reason to refuse a book, but the author is told how
+// many could not be shown; a book whose pictures all decode opens without a word.
+TEST_F(BookStorageTest, OpeningTellsOfPicturesThatCouldNotBeShown) {
+  BookDocument doc;
+  BuildSampleBook(doc, BookType::Album, MediaKindsOfType(BookType::Album), SourceDir());
+  const std::wstring path = OutDir() + L"book.efx";
+  ASSERT_TRUE(WriteBookFile(doc, path.c_str()));
+  BookDocument opened;
+  ASSERT_EQ(1, LoadBook(opened, path.c_str()));
+  EXPECT_TRUE(host.arrMessages.empty());
+
+  doc.sections[SectionId::Cover].bHasImage = 1;
+  doc.sections[SectionId::Cover].imgBack.KeepUndecoded(PatternBytes(300, 1), ImageFormatJpeg);
+  BookPage& page = doc.sections[SectionId::Content].arrPages[0];
+  ASSERT_FALSE(page.arrImage.empty());
+  page.arrImage[0].KeepUndecoded(PatternBytes(500, 2), ImageFormatGif);
+  ASSERT_TRUE(WriteBookFile(doc, path.c_str()));
+  ASSERT_EQ(1, LoadBook(opened, path.c_str()));
+  ASSERT_EQ(1u, host.arrMessages.size());
+  EXPECT_EQ(CString(L"以下图片无法读取，未能载入：\n封面的背景图片\n第1页的第1张图片"),
+            host.arrMessages[0]);
+  EXPECT_TRUE(opened.sections[SectionId::Content].arrPages[0].arrImage[0].IsUndecoded());
 }
 
 TEST_F(BookStorageTest, DialogIsShownOnlyWithoutAPathOrForSaveAs) {

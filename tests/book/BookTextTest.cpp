@@ -183,6 +183,33 @@ TEST(BookTextWriter, SeparatorsAreEscapedOtherCharactersWrittenAsTheyAre)
     EXPECT_EQ(W(WriteCharRuns(box)), L"|0|0|0|-1|0|0|0|0|0|0|0|0|&1&2&\n<");
 }
 
+// A typed "&" before a typed "1" or "2" is kept apart from it by the run header repeated; files
+// written before hold no such header, and every reader takes it as the formatting in force.
+TEST(BookTextWriter, AmpersandBeforeOneOrTwoIsFollowedByTheRunHeaderAgain)
+{
+    const CString strHeader = L"|0|0|0|-1|0|0|0|0|0|0|0|0|";
+    struct Case
+    {
+        const wchar_t* pszTyped;
+        CString strWritten;
+    };
+    const Case cases[] = {
+        {L"&1", strHeader + L"&" + strHeader + L"1"},
+        {L"&&2", strHeader + L"&&" + strHeader + L"2"},
+        {L"&|", strHeader + L"&&1"},
+        {L"&3 1&", strHeader + L"&3 1&"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.pszTyped);
+        const CString strWritten = WriteCharRuns(Chars(c.pszTyped));
+        EXPECT_EQ(W(strWritten), W(c.strWritten));
+        std::vector<CharItem> items;
+        ParseCharRuns(items, strWritten);
+        EXPECT_EQ(TextOf(items), c.pszTyped);
+    }
+}
+
 TEST(BookTextWriter, EmptyBoxWritesOnlyItsEndButKeepsItsRectangle)
 {
     TestBookHost host;
@@ -190,12 +217,15 @@ TEST(BookTextWriter, EmptyBoxWritesOnlyItsEndButKeepsItsRectangle)
               L"<TR>10,100,10,50,1;</TR><TD>*</TD><ExtraInfo></ExtraInfo>");
 }
 
+// Each pixel is stored as the unit count that reads back as it: 31 and 46 as 21 and 31 (the
+// plain quotients 20 and 30 read back as 30 and 45), 100 as 67; no count reads back as 200
+// (133 gives 199, 134 gives 201), which keeps its quotient.
 TEST(BookTextWriter, RectanglesInBookUnitsLeftRightTopBottom)
 {
     TestBookHost host(1.5f);
     BookPage page;
     AddBox(page, RECT{31, 46, 200, 100}, TextBoxStyle::MultiLine, {});
-    EXPECT_EQ(W(WrittenPage(page)), L"<TR>20,133,30,66,1;</TR><TD>*</TD><ExtraInfo></ExtraInfo>");
+    EXPECT_EQ(W(WrittenPage(page)), L"<TR>21,133,31,67,1;</TR><TD>*</TD><ExtraInfo></ExtraInfo>");
 }
 
 TEST(BookTextWriter, WholeTextOfASmallBook)
@@ -381,7 +411,7 @@ INSTANTIATE_TEST_SUITE_P(EveryBookType, BookTextRoundTrip,
                          ::testing::Values(BookType::Normal, BookType::Album, BookType::Comic,
                                            BookType::FlashCollection, BookType::MusicBox));
 
-TEST(BookTextRoundTrip, ScaledRectangleReadsBackTruncated)
+TEST(BookTextRoundTrip, ScaledRectangleReadsBackAsFarAsUnitsReach)
 {
     TestBookHost host(1.5f);
     BookPage page;
@@ -390,7 +420,7 @@ TEST(BookTextRoundTrip, ScaledRectangleReadsBackTruncated)
     ClearBook(parsed);
     ParseBookText(parsed, TextWithContentPages({page}));
     const BookPage& back = parsed.sections[SectionId::Content].arrPages.at(0);
-    EXPECT_EQ(back.arrBoxRect, (std::vector<RECT>{RECT{30, 45, 199, 99}}));
+    EXPECT_EQ(back.arrBoxRect, (std::vector<RECT>{RECT{31, 46, 199, 100}}));
     EXPECT_EQ(back.arrBoxStyle, std::vector<int>{TextBoxStyle::MultiLine});
 }
 
@@ -864,7 +894,8 @@ TEST(BookTextTypedTags, WhatABoxHoldingFormatTextReadsBackAs)
         {L"a</TD>b", L"c", L"[a</TD>b/c]"},
         {L"</PageNum></ContentData><PageNum>", nullptr, L"[</PageNum></ContentData><PageNum>]"},
         {L"<&/TD><&&ExtraInfo>", nullptr, L"[<&/TD><&&ExtraInfo>]"},
-        {L"&1&2", nullptr, L"[|*]"},                  // "&" is not escaped: typed escapes turn
+        {L"&1&2", nullptr, L"[&1&2]"},
+        {L"&&1&|", nullptr, L"[&&1&|]"},
     };
     for (const Case& c : cases)
     {
@@ -977,6 +1008,45 @@ TEST(BookTextBytes, CharacterTheCodePageLacksIsReplacedNotDropped)
     EXPECT_NE(bytes[1], '\0');
     EXPECT_EQ(bytes[2], 'b');
     EXPECT_EQ(bytes[3], '\0');
+}
+
+// A NUL ends the text for every reader: the writer leaves it out rather than lose the rest.
+TEST(BookTextBytes, NulCharactersAreLeftOutAndNothingAfterThemIsLost)
+{
+    const wchar_t text[] = L"\0a\0\u5B8B\0</TextData>\0";
+    const std::vector<char> bytes = BookTextToBytes(CString(text, sizeof text / sizeof *text - 1));
+    const char expected[] = "a\xCB\xCE</TextData>";
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), std::string(expected, sizeof expected));
+    EXPECT_EQ(BookTextToBytes(CString(L"\0", 1)), std::vector<char>(1, '\0'));
+}
+
+// What a save would replace, named before it: each character once, in order of appearance, and
+// how many there are in all; a character beyond the basic plane is one character.
+TEST(BookTextBytes, LostCharactersAreNamedOnceAndCountedInAll)
+{
+    struct Case
+    {
+        const wchar_t* pszText;
+        std::vector<std::wstring> distinct;
+        size_t nCount;
+    };
+    const Case cases[] = {
+        {L"\u5B8B\u4F53 ascii ?\u00B7\u2014\uFF01", {}, 0},
+        {L"\u00A9a\u00AE\u00A9\u00BD\u2022\u00A0",
+         {L"\u00A9", L"\u00AE", L"\u00BD", L"\u2022", L"\u00A0"}, 6},
+        {L"\uD55C\uAD6D\U0001F600x\U0001F600", {L"\uD55C", L"\uAD6D", L"\U0001F600"}, 4},
+        {L"", {}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << W(c.pszText).size());
+        const LostCharacters lost = FindLostCharacters(c.pszText);
+        std::vector<std::wstring> distinct;
+        for (const CString& str : lost.arrDistinct)
+            distinct.push_back(W(str));
+        EXPECT_EQ(distinct, c.distinct);
+        EXPECT_EQ(lost.nCount, c.nCount);
+    }
 }
 
 TEST(BookTextBytes, ReadingStopsAtTheFirstNulOrTheEndOfTheBytes)

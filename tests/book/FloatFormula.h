@@ -3,6 +3,7 @@
 // sum of floats is rounded to a float, and the result is truncated toward zero. Rounding goes
 // through a float in memory, which holds a single-precision value whatever unit computed it.
 #pragma once
+#include <initializer_list>
 
 inline float RoundToFloat(float fValue) {
   volatile float fStored = fValue;
@@ -30,6 +31,16 @@ inline int FloatTimes(int n, float s) {
 // trunc(n / s)
 inline int FloatOver(int n, float s) {
   return TruncToInt(RoundToFloat(static_cast<float>(n) / s));
+}
+
+// The units a position of n pixels is stored as: the count next to trunc(n / s) (or that one)
+// that reads back as n, else trunc(n / s).
+inline int FloatStored(int n, float s) {
+  const long long q = FloatOver(n, s);
+  for (long long c : {q, q + 1, q - 1})
+    if (c >= -2147483647 - 1 && c <= 2147483647 && FloatTimes(static_cast<int>(c), s) == n)
+      return static_cast<int>(c);
+  return static_cast<int>(q);
 }
 
 // trunc(base + units x s)

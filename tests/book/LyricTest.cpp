@@ -105,6 +105,14 @@ INSTANTIATE_TEST_SUITE_P(
                 {{L"[00:01.00]", 1000, L"中文"}, {L"[00:02.00]", 2000, L"歌词"}}},
         LrcCase{"Utf16WithMark", MarkedUtf16(L"[ti:歌]\r\n[00:02.00]歌词\r\n[00:01.00]中文\r\n"),
                 {{L"[00:01.00]", 1000, L"中文"}, {L"[00:02.00]", 2000, L"歌词"}}},
+        // Read as every imported text: UTF-8 with or without its mark; no NUL comes in.
+        LrcCase{"Utf8WithoutMark",
+                AnsiBytes("[00:02.00]\xE6\xAD\x8C\xE8\xAF\x8D\n[00:01.00]\xC2\xA9 x\n"),
+                {{L"[00:01.00]", 1000, L"\u00A9 x"}, {L"[00:02.00]", 2000, L"\u6B4C\u8BCD"}}},
+        LrcCase{"Utf8WithMark", AnsiBytes("\xEF\xBB\xBF[00:01.00]\xE4\xB8\xAD\r\n"),
+                {{L"[00:01.00]", 1000, L"\u4E2D"}}},
+        LrcCase{"NulInUtf16", MarkedUtf16(std::wstring(L"[00:01.00]a\0b\r\n[00:02.00]c\r\n", 28)),
+                {{L"[00:01.00]", 1000, L"ab"}, {L"[00:02.00]", 2000, L"c"}}},
         LrcCase{"Empty", Bytes{}, {}}),
     [](const ::testing::TestParamInfo<LrcCase>& info) { return std::string(info.param.name); });
 

@@ -1,8 +1,8 @@
 // Every scaled number of the book model against the float formula of FloatFormula.h, on screens
-// 1024, 800 and 600 pixels high (scales that are no binary fractions) and 768 high (scale 1): box
-// rectangles and font heights of the book text and element rectangles of the book file, both
-// ways; the page geometry and the default layout of every book type. Then books of every type
-// saved and reopened ten times on a screen 1024 high.
+// 1024, 800, 600, 1050 and 1080 pixels high (scales that are no binary fractions) and 768 high
+// (scale 1): box rectangles and font heights of the book text and element rectangles of the book
+// file, both ways; the page geometry and the default layout of every book type. Then books of
+// every type saved and reopened ten times on each of those screens.
 #include <gtest/gtest.h>
 
 #include "book/BookFile.h"
@@ -51,9 +51,9 @@ class Mismatches {
 // Pixel rectangle p: left p, top p + 1, right p + 2, bottom p + 3, so every field is checked.
 RECT StairRect(int p) { return RECT{p, p + 1, p + 2, p + 3}; }
 
-RECT FloatOverRect(const RECT& rc, float s) {
-  return RECT{FloatOver(rc.left, s), FloatOver(rc.top, s), FloatOver(rc.right, s),
-              FloatOver(rc.bottom, s)};
+RECT FloatStoredRect(const RECT& rc, float s) {
+  return RECT{FloatStored(rc.left, s), FloatStored(rc.top, s), FloatStored(rc.right, s),
+              FloatStored(rc.bottom, s)};
 }
 
 RECT FloatTimesRect(const RECT& rc, float s) {
@@ -101,7 +101,7 @@ TEST_P(ScaledConversion, BookTextRectanglesBothWays) {
     ASSERT_EQ(5, swscanf(pEntry, L"%ld,%ld,%ld,%ld,%d;", &stored.left, &stored.right,
                          &stored.top, &stored.bottom, &nStyle));
     pEntry = wcschr(pEntry, L';') + 1;
-    mismatches.CheckRect("written box", p, FloatOverRect(StairRect(p), s), stored);
+    mismatches.CheckRect("written box", p, FloatStoredRect(StairRect(p), s), stored);
   }
 
   for (int u = kFirstValue; u <= kLastValue; ++u) {
@@ -160,7 +160,7 @@ TEST_P(ScaledConversion, BookFileRectanglesBothWays) {
     memcpy(&entry, file.data() + header.dwDirOffset + i * sizeof(entry), sizeof(entry));
     const RECT stored = {entry.nLeft, entry.nTop, entry.nRight, entry.nBottom};
     const int p = page.arrImageRect[i].left;
-    mismatches.CheckRect("stored element", p, FloatOverRect(page.arrImageRect[i], s), stored);
+    mismatches.CheckRect("stored element", p, FloatStoredRect(page.arrImageRect[i], s), stored);
     mismatches.CheckRect("element read back", p, FloatTimesRect(stored, s), readRects[i]);
   }
 }
@@ -276,7 +276,8 @@ TEST_P(ScaledConversion, GeometryAndDefaultLayoutOfEveryType) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenHeights, ScaledConversion, testing::Values(1024, 800, 600, 768),
+INSTANTIATE_TEST_SUITE_P(ScreenHeights, ScaledConversion,
+                         testing::Values(1024, 800, 600, 768, 1050, 1080),
                          [](const testing::TestParamInfo<int>& info) {
                            return "Height" + std::to_string(info.param);
                          });
@@ -295,9 +296,9 @@ std::vector<RECT> AllRects(const BookDocument& doc) {
   return rects;
 }
 
-class RepeatedSaves : public testing::TestWithParam<int> {
+class RepeatedSaves : public testing::TestWithParam<std::tuple<int, int>> {
  protected:
-  RepeatedSaves() : s(FloatScale(1024)), host(s) {
+  RepeatedSaves() : s(FloatScale(std::get<1>(GetParam()))), host(s) {
     host.nCanvasWidth = FloatTimes(960, s);
     host.nCanvasHeight = FloatTimes(640, s);
     host.strTempDir = (folder.Path() + L"temp\\").c_str();
@@ -311,31 +312,59 @@ class RepeatedSaves : public testing::TestWithParam<int> {
   TestBookHost host;
 };
 
-}  // namespace
-
-// The file keeps positions in units, truncated both ways, so a rectangle may lose a pixel at each
-// of its first saves: on this screen only multiples of 4 pixels come back at once, and anything
-// else reaches one within three saves. From then on nothing may change. (Worked out in the x87
-// unit's extended precision, the album's image lost 2 pixels on every save.)
-TEST_P(RepeatedSaves, TenTimesChangeNoRectangleAfterTheThird) {
-  const int nType = GetParam();
-  MediaKinds elements;
-  elements.bPageImages = elements.bFlash = elements.bWithoutData = true;
-  BookDocument doc;
-  BuildSampleBook(doc, nType, elements, SourceDir());
-  const std::wstring path = folder.File(L"book.efx");
-  for (int nSave = 1; nSave <= 10; ++nSave) {
-    SCOPED_TRACE(testing::Message() << "save " << nSave);
-    ASSERT_TRUE(WriteBookFile(doc, path.c_str()));
-    BookDocument read;
-    ASSERT_EQ(1, ReadBookFile(read, path.c_str()));
-    ExpectSameBook(doc, read, s);
-    if (nSave > 3) ExpectRects(AllRects(doc), AllRects(read), "every rectangle");
-    if (nType == BookType::Album) {
-      EXPECT_EQ(892, read.sections[SectionId::Content].arrPages[0].arrImageRect[0].right);
-    }
-    doc = std::move(read);
+// Boxes, picture-less images and movie-less Flash elements on a content page, at every pixel of
+// a stretch of the canvas and round its far edge, and at negative positions.
+void AddElementsEverywhere(BookPage& page, int nCanvasWidth) {
+  for (int p = -9; p <= nCanvasWidth + 9; p += (p > 40 && p < nCanvasWidth - 40) ? 37 : 1) {
+    const RECT rc = {p, p + 1, p + 2, p + 3};
+    page.arrBoxRect.push_back(rc);
+    page.arrBoxStyle.push_back(TextBoxStyle::MultiLine);
+    page.arrBoxText.emplace_back();
+    page.arrImageRect.push_back(rc);
+    page.arrImage.emplace_back();
+    page.arrFlashRect.push_back(rc);
+    page.arrFlash.emplace_back();
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryType, RepeatedSaves, testing::Values(0, 1, 2, 3, 4));
+std::string HeightName(const testing::TestParamInfo<std::tuple<int, int>>& info) {
+  return "Type" + std::to_string(std::get<0>(info.param)) + "Height" +
+         std::to_string(std::get<1>(info.param));
+}
+
+}  // namespace
+
+// A book opened and saved without an edit is written as it was read, at every screen height:
+// the first save of a new book settles each position on one that units can give back, and from
+// then on every save writes the same bytes and every open gives the same book.
+TEST_P(RepeatedSaves, TenTimesWriteTheSameBytesAndReadTheSameBook) {
+  const int nType = std::get<0>(GetParam());
+  MediaKinds media = MediaKindsOfType(nType);
+  media.bPageImages = media.bFlash = media.bWithoutData = true;
+  BookDocument doc;
+  BuildSampleBook(doc, nType, media, SourceDir());
+  AddElementsEverywhere(doc.sections[SectionId::Content].arrPages[0], host.nCanvasWidth);
+  const std::wstring path = folder.File(L"book.efx");
+  ASSERT_TRUE(WriteBookFile(doc, path.c_str()));
+  const std::vector<BYTE> firstSave = ScratchFolder::ReadBytes(path);
+  BookDocument firstRead;
+  ASSERT_EQ(1, ReadBookFile(firstRead, path.c_str()));
+  ExpectSameBook(doc, firstRead, s);
+
+  BookDocument current = firstRead;
+  for (int nSave = 2; nSave <= 10; ++nSave) {
+    SCOPED_TRACE(testing::Message() << "save " << nSave);
+    ASSERT_TRUE(WriteBookFile(current, path.c_str()));
+    ASSERT_TRUE(ScratchFolder::ReadBytes(path) == firstSave);
+    BookDocument read;
+    ASSERT_EQ(1, ReadBookFile(read, path.c_str()));
+    ExpectSameBook(firstRead, read, s);
+    ExpectRects(AllRects(firstRead), AllRects(read), "every rectangle");
+    current = std::move(read);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTypeAndScreen, RepeatedSaves,
+                         testing::Combine(testing::Values(0, 1, 2, 3, 4),
+                                          testing::Values(600, 768, 800, 1024, 1050, 1080)),
+                         HeightName);

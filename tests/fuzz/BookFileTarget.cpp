@@ -183,13 +183,26 @@ void BookFileTarget::CheckRefused(const BookDocument& doc,
 void BookFileTarget::SaveAndReread(const BookDocument& doc) {
   ++nSavedAgain_;
   const std::wstring path = folder_.File(L"out\\again.efx");
-  ASSERT_TRUE(bScrambled_ ? WriteScrambledBookFile(doc, path.c_str())
-                          : WriteBookFile(doc, path.c_str()));
+  const auto save = [&](const BookDocument& book) -> std::vector<BYTE> {
+    EXPECT_TRUE(bScrambled_ ? WriteScrambledBookFile(book, path.c_str())
+                            : WriteBookFile(book, path.c_str()));
+    return ScratchFolder::ReadBytes(path);
+  };
+  save(doc);
   BookDocument again;
   ASSERT_EQ(1, ReadBookFile(again, path.c_str()));
   BookDocument expected = doc;
   AsSavingGivesBack(expected);
   ExpectSameBook(expected, again, kScale);
+  // The book a save wrote, opened and saved again, is written byte for byte as the part of the
+  // book that a save keeps.
+  const std::vector<BYTE> secondSave = save(again);
+  const std::vector<BYTE> firstSave = save(expected);
+  const auto diff = std::mismatch(firstSave.begin(), firstSave.end(), secondSave.begin(),
+                                  secondSave.end());
+  EXPECT_TRUE(secondSave == firstSave)
+      << "saved twice, the bytes differ from offset " << (diff.first - firstSave.begin())
+      << " (" << firstSave.size() << " and " << secondSave.size() << " bytes)";
   DeleteFileW(path.c_str());
 }
 

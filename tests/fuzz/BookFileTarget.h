@@ -1,6 +1,7 @@
 // ReadBookFile over book files of every type and media kind, plain or scrambled. A refused file
 // must leave the document as it was and no working copy behind; every eighth accepted book is
-// saved and read again and must come back equal; no file appears outside the temporary folder.
+// saved and read again and must come back equal, and saved once more must give the same bytes;
+// no file appears outside the temporary folder.
 #pragma once
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/TestBookHost.h"

@@ -17,9 +17,9 @@ std::string Utf8(const CString& strText) {
 
 }  // namespace
 
-// At scale 1 every stored number reads back as itself; at other scales positions move on the
-// first saves (pixels stored truncated to units), which the book-file targets allow for.
-BookTextTarget::BookTextTarget() : host_(1.0f) {
+// On a screen 960 pixels high (not every unit count has pixels of its own): a text read and
+// written, read and written again, is the same text.
+BookTextTarget::BookTextTarget() : host_(1.25f) {
   host_.strTempDir = folder_.Path().c_str();
 }
 

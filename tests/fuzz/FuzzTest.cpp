@@ -164,6 +164,8 @@ TEST(FuzzLongRun, TargetFromEnvironment) {
     if (!first.empty()) options.nFirst = _wcstoui64(first.c_str(), nullptr, 10);
     if (!timeBound.empty()) options.dwTimeBoundMs = wcstoul(timeBound.c_str(), nullptr, 10);
     options.failureDir = Environment(L"PAGORA_FUZZ_FAILURES");
+    // One input replayed (a saved failure) gets the checks that a run gives only some inputs.
+    if (options.nIterations == 1) pTarget->CheckEveryInput();
     const FuzzRunReport report = RunFuzzTarget(*pTarget, options);
     printf("%s\n", report.Describe(name).c_str());
     EXPECT_EQ(0u, report.nFailures);

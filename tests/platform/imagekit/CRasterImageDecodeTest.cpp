@@ -135,7 +135,10 @@ const DecodeCase kCases[] = {
     {"Bmp24", MakeBmp24, ImageFormatBmp, IsPatternOpaque},
     {"Bmp8Palette", MakeBmp8, ImageFormatBmp, IsPattern},
     {"BmpRle8", MakeBmpRle8, ImageFormatBmp, IsPattern},
-    {"Bmp32TopDown", MakeBmp32TopDown, ImageFormatBmp, IsPatternOpaque},
+    {"Bmp32TopDown", MakeBmp32TopDown, ImageFormatBmp, IsPatternOpaque},  // alpha bytes all 0
+    {"Bmp32Alpha", [] { return MakeBmp32Alpha(false); }, ImageFormatBmp, IsPatternFirstRowHalf},
+    {"Bmp32BitFieldsAlpha", [] { return MakeBmp32Alpha(true); }, ImageFormatBmp,
+     IsPatternFirstRowHalf},
     {"BmpCoreHeader", MakeBmpCore24, ImageFormatBmp, IsPattern},
     {"GifInterlacedOnScreen", MakeGifInterlacedOnScreen, ImageFormatGif, IsPatternOnTransparentScreen},
     {"GifOnOpaqueScreen", MakeGifOnOpaqueScreen, ImageFormatGif, IsPatternOnMagentaScreen},

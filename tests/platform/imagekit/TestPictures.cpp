@@ -222,6 +222,31 @@ Bytes MakeBmp32TopDown()
     return WrapBmp(header, bits);
 }
 
+// 32-bit pixels bottom-up (BI_RGB, alpha in the fourth byte) or top-down with a version 4 header
+// whose masks name the alpha bits (BI_BITFIELDS); the first row half transparent.
+Bytes MakeBmp32Alpha(bool bBitFields)
+{
+    Bytes bits;
+    for (int row = 0; row < kPatternHeight; ++row) {
+        const int y = bBitFields ? row : kPatternHeight - 1 - row;
+        for (int x = 0; x < kPatternWidth; ++x) {
+            PutBgr(bits, PatternColour(x, y));
+            bits.push_back(y == 0 ? 128 : 255);
+        }
+    }
+    Bytes header;
+    if (!bBitFields) {
+        PutInfoHeader(header, kPatternWidth, kPatternHeight, 32, BI_RGB, 0, 0);
+        return WrapBmp(header, bits);
+    }
+    PutInfoHeader(header, kPatternWidth, -kPatternHeight, 32, BI_BITFIELDS, 0, 0);
+    header[0] = 108;
+    for (unsigned mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u})
+        Put32(header, mask);
+    header.resize(108, 0);
+    return WrapBmp(header, bits);
+}
+
 Bytes MakeBmpCore24()
 {
     Bytes header;

@@ -31,6 +31,7 @@ Bytes MakeBmp24();
 Bytes MakeBmp8();
 Bytes MakeBmpRle8();
 Bytes MakeBmp32TopDown();
+Bytes MakeBmp32Alpha(bool bBitFields);
 Bytes MakeBmpCore24();
 Bytes MakePnm(char cKind);        // '1' to '6'; 1 and 4 hold a checkerboard, 2 and 5 the grey pattern
 Bytes MakePnm16();                // P6 with a maximum of 65535
