@@ -132,7 +132,7 @@ TEST_F(HighAddressTest, BooksAndPicturesWorkAbove2Gb) {
   ASSERT_NE(nullptr, hProgram);
   ReaderBookDocument doc;
   NewBook(doc);
-  EXPECT_EQ(1, ExtractBookResource(hProgram, doc, L"Story"));
+  EXPECT_EQ(BookResourceLoad::Read, ExtractBookResource(hProgram, doc, L"Story"));
   FreeLibrary(hProgram);
   EXPECT_TRUE(IsHigh(doc.sections[SectionId::Content].arrPages.data()));
   ExpectSameBook(source, doc, 1.0f);

@@ -611,7 +611,7 @@ void LoadAsTheEbook(const std::wstring& path) {
   const std::vector<BYTE> file = ScratchBytes(path);
   ::DeleteFileW(path.c_str());
   ReaderBookDocument doc;
-  EXPECT_EQ(1, LoadBookThroughTempFile(file.data(), static_cast<DWORD>(file.size()), doc, L"book"));
+  EXPECT_EQ(BookResourceLoad::Read, LoadBookThroughTempFile(file.data(), static_cast<DWORD>(file.size()), doc, L"book"));
   std::swap(theApp.doc, doc);
 }
 
