@@ -153,6 +153,18 @@ TEST_F(ReaderPlaylistTest, TheToolBarsHiddenPlaylistHasTheReadersControls) {
   EXPECT_EQ(L"msctls_trackbar32", ClassOf(::GetDlgItem(dlg.m_hWnd, 1029)));
   EXPECT_EQ(100, dlg.SendDlgItemMessage(1029, TBM_GETRANGEMAX));
   EXPECT_EQ(std::wstring(L"曲目"), static_cast<LPCWSTR>(dlg.lstTracks.GetColumnText(0)));
+  // The list's own cursor (the second of its shared ones) is the 32 x 32 cursor of the reader's
+  // resources, loaded with the first list.
+  const HCURSOR hListCursor = CLogListCtrl::SharedCursor(1);
+  ASSERT_NE(nullptr, hListCursor);
+  EXPECT_EQ(::LoadCursorW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDC_LISTCURSOR)), hListCursor);
+  ICONINFO info = {};
+  ASSERT_TRUE(::GetIconInfo(hListCursor, &info));
+  BITMAP mask = {};
+  ::GetObjectW(info.hbmMask, sizeof(mask), &mask);
+  EXPECT_EQ(32, mask.bmWidth);
+  if (info.hbmColor) ::DeleteObject(info.hbmColor);
+  ::DeleteObject(info.hbmMask);
 }
 
 TEST_F(ReaderPlaylistTest, TheLoadedListGrowsAndShrinksInMemoryOnlyAndARestartShowsTheBooksOwn) {
