@@ -2,6 +2,9 @@
 // song text of content page 0.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include "author/CKwAudioEditDlg.h"
 #include "book/NewBook.h"
 #include "controls/CKwEdit.h"
@@ -372,6 +375,56 @@ TEST_F(AudioEditDlgTest, ASongThatCannotBeRenderedIsNotPlayedAndADeletedPlayingS
   // Its end plays the row after the selected one (row 0, "last"): row 1, which cannot be played.
   ASSERT_TRUE(PumpUntil([&] { return !panel.IsPlaying(); }));
   EXPECT_EQ(1, panel.m_nCurSong);
+}
+
+// Moving the slider puts the loaded song at the same share of its length; a scroll message that
+// does not come from the slider leaves it where it is.
+TEST_F(AudioEditDlgTest, TheSliderSeeksTheLoadedSongToItsShareOfTheLength) {
+  panel.AddSongs({Wave(L"long.wav", 4000).c_str()});
+  PickSong(0);
+  Click(IDC_AUDIO_PLAY);
+  ASSERT_TRUE(panel.IsPlaying());
+  Click(IDC_AUDIO_PLAY);  // paused: the position stays where the slider puts it
+  ASSERT_FALSE(panel.IsPlaying());
+  ASSERT_NEAR(40000000, panel.m_player.llDuration, 100000);
+  const HWND hSlider = ::GetDlgItem(panel.m_hWnd, IDC_AUDIO_SLIDER);
+  for (int nPos : {50, 25, 100, 0, 75}) {
+    ::SendMessageW(hSlider, TBM_SETPOS, TRUE, nPos);
+    panel.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, nPos), reinterpret_cast<LPARAM>(hSlider));
+    EXPECT_NEAR(40000000LL * nPos / 100, Position(), 100000) << nPos;
+  }
+  ::SendMessageW(hSlider, TBM_SETPOS, TRUE, 10);
+  panel.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 10), 0);
+  EXPECT_NEAR(30000000, Position(), 100000);
+}
+
+// An imported lyric file replaces the lines of the song it is imported into, shows in the line
+// list, survives a switch to another song and back, and is a change of the book.
+TEST_F(AudioEditDlgTest, ImportedLyricsReplaceTheSelectedSongsLinesAndStayWithIt) {
+  panel.AddSongs({Wave(L"one.wav", 100).c_str(), Wave(L"two.wav", 100).c_str()});
+  Lines(0, L"[00:09.00]old\n");
+  Lines(1, L"[00:04.00]other\n");
+  Reload();  // row 0 current, its line in the list
+  const std::wstring lrc = folder.File(L"User\\song.lrc");
+  const std::string text = "[00:02.00]second\r\n[00:01.00]first\r\n";
+  ScratchFolder::WriteBytes(lrc, std::vector<BYTE>(text.begin(), text.end()));
+  // Row 1 selected without the list's notice: the lines go into the selected song.
+  panel.m_listSongs.ClearSelection();
+  panel.m_listSongs.SelectItem(1);
+  theApp.doc.bModified = 0;
+  panel.ImportLyrics(lrc.c_str());
+  EXPECT_TRUE(theApp.doc.bModified);
+  EXPECT_EQ((std::vector<std::wstring>{L"[00:01.00]", L"[00:02.00]"}), Column(panel.m_listLyrics, 1));
+  EXPECT_EQ((std::vector<std::wstring>{L"first", L"second"}), Column(panel.m_listLyrics, 2));
+  PickSong(0);
+  EXPECT_EQ((std::vector<std::wstring>{L"old"}), Column(panel.m_listLyrics, 2));
+  PickSong(1);
+  EXPECT_EQ((std::vector<std::wstring>{L"first", L"second"}), Column(panel.m_listLyrics, 2));
+  panel.WriteMusicBoxAudio();
+  ASSERT_EQ(2u, Songs()[1].lyric.arrLines.size());
+  EXPECT_EQ(L"second", std::wstring(Songs()[1].lyric.arrLines[1].strText));
+  ASSERT_EQ(1u, Songs()[0].lyric.arrLines.size());
+  EXPECT_EQ(L"old", std::wstring(Songs()[0].lyric.arrLines[0].strText));
 }
 
 TEST_F(AudioEditDlgTest, InfoStaticsPaintWhiteOnBlackInAWhiteFrame) {

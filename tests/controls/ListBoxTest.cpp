@@ -728,7 +728,7 @@ TEST_F(ListBoxTest, SelectedRowAndDisabledBoxColours) {
   EXPECT_EQ(0xCB9D4Du, pixels.At(90, 7));
 }
 
-TEST_F(ListBoxTest, ScreenshotOfSingleMultiColumnAndTabStopBoxes) {
+TEST_F(ListBoxTest, SingleMultiColumnAndTabStopBoxesShowTheirRowsAndSelections) {
   Add(IDC_LB_SINGLE, {L"第一项 first", L"第二项 second", L"第三项 third", L"第四项", L"第五项", L"第六项"});
   Send(IDC_LB_SINGLE, LB_SETCURSEL, 1);
   Add(IDC_LB_EXTENDED, {L"one", L"two", L"three", L"four"});
@@ -747,6 +747,32 @@ TEST_F(ListBoxTest, ScreenshotOfSingleMultiColumnAndTabStopBoxes) {
   Send(IDC_LB_MULTIPLE, LB_SETSEL, TRUE, 2);
   dialog.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   PumpFor(100);
+  // Every box shows its rows' text; the selected rows (one, a range, scattered ones) stand in the
+  // selection's colour, the others in the box's.
+  const COLORREF selectBack = 0xEFCBB5u, back = 0xFFFFFFu;  // IDS_COLOR_LISTBOX_SELECTBACK, IDS_COLOR_LISTBOX
+  const struct {
+    UINT id;
+    int row;
+    bool selected;
+  } rows[] = {
+      {IDC_LB_SINGLE, 0, false},   {IDC_LB_SINGLE, 1, true},    {IDC_LB_EXTENDED, 0, false},
+      {IDC_LB_EXTENDED, 1, true},  {IDC_LB_EXTENDED, 2, true},  {IDC_LB_EXTENDED, 3, false},
+      {IDC_LB_SORTED, 0, false},   {IDC_LB_COLUMNS, 0, false},
+      {IDC_LB_TABS, 1, true},      {IDC_LB_TABS, 2, false},     {IDC_LB_MULTIPLE, 0, true},
+      {IDC_LB_MULTIPLE, 1, false}, {IDC_LB_MULTIPLE, 2, true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.id << " row " << r.row);
+    RECT item = {};
+    ASSERT_NE(LB_ERR, Send(r.id, LB_GETITEMRECT, r.row, reinterpret_cast<LPARAM>(&item)));
+    const Capture pixels(Box(r.id)->GetSafeHwnd());
+    const COLORREF rowBack = r.selected ? selectBack : back;
+    EXPECT_EQ(rowBack, pixels.At(item.right - 6, (item.top + item.bottom) / 2));
+    int ink = 0;
+    for (int y = item.top + 1; y < item.bottom - 1; ++y)
+      for (int x = item.left + 1; x < item.right - 1; ++x) ink += pixels.At(x, y) != rowBack;
+    EXPECT_GT(ink, 8) << "the row's text";
+  }
   EXPECT_TRUE(SaveWindowScreenshot(dialog.GetSafeHwnd(), LISTBOX_SHOT_PATH, L"list-boxes.bmp"));
 }
 

@@ -153,6 +153,18 @@ TEST_F(ReaderPlaylistTest, TheToolBarsHiddenPlaylistHasTheReadersControls) {
   EXPECT_EQ(L"msctls_trackbar32", ClassOf(::GetDlgItem(dlg.m_hWnd, 1029)));
   EXPECT_EQ(100, dlg.SendDlgItemMessage(1029, TBM_GETRANGEMAX));
   EXPECT_EQ(std::wstring(L"曲目"), static_cast<LPCWSTR>(dlg.lstTracks.GetColumnText(0)));
+  // The list's own cursor (the second of its shared ones) is the 32 x 32 cursor of the reader's
+  // resources, loaded with the first list.
+  const HCURSOR hListCursor = CLogListCtrl::SharedCursor(1);
+  ASSERT_NE(nullptr, hListCursor);
+  EXPECT_EQ(::LoadCursorW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDC_LISTCURSOR)), hListCursor);
+  ICONINFO info = {};
+  ASSERT_TRUE(::GetIconInfo(hListCursor, &info));
+  BITMAP mask = {};
+  ::GetObjectW(info.hbmMask, sizeof(mask), &mask);
+  EXPECT_EQ(32, mask.bmWidth);
+  if (info.hbmColor) ::DeleteObject(info.hbmColor);
+  ::DeleteObject(info.hbmMask);
 }
 
 TEST_F(ReaderPlaylistTest, TheLoadedListGrowsAndShrinksInMemoryOnlyAndARestartShowsTheBooksOwn) {
@@ -336,16 +348,43 @@ TEST_F(ReaderMusicBoxTest, OtherBookTypesLeaveBothListsEmpty) {
   }
 }
 
+// A driver that starts a window without waiting for the retrace: as soon as the window has made
+// its context current (its WM_CREATE has returned), the interval is put to 0.
+WglSwapIntervalProc g_pfnSetSwapInterval = nullptr;
+WglGetSwapIntervalProc g_pfnGetSwapInterval = nullptr;
+int g_nIntervalAfterCreate = -1;
+LRESULT CALLBACK NoRetraceWaitOnCreate(int nCode, WPARAM wParam, LPARAM lParam) {
+  const CWPRETSTRUCT* p = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+  if (nCode == HC_ACTION && p->message == WM_CREATE && wglGetCurrentContext()) {
+    g_pfnSetSwapInterval(0);
+    g_nIntervalAfterCreate = g_pfnGetSwapInterval();
+  }
+  return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
 TEST_F(ReaderMusicBoxTest, TheAnimationWaitsForTheRetraceWhereTheDriverOffersIt) {
   ASSERT_TRUE(wglMakeCurrent(panel.m_wndAnim.m_hDC, panel.m_wndAnim.m_hRC));
   const char* pszExtensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   const SwapIntervalProcs procs = FindSwapIntervalProcs(pszExtensions);
-  if (pszExtensions && std::strstr(pszExtensions, "WGL_EXT_swap_control")) {
-    ASSERT_NE(nullptr, procs.pfnGetSwapInterval);
-    EXPECT_GE(procs.pfnGetSwapInterval(), 1);
-  } else {
+  if (!pszExtensions || !std::strstr(pszExtensions, "WGL_EXT_swap_control")) {
     EXPECT_EQ(nullptr, procs.pfnGetSwapInterval);
+    return;
   }
+  ASSERT_NE(nullptr, procs.pfnGetSwapInterval);
+  EXPECT_GE(procs.pfnGetSwapInterval(), 1);
+  // Another animation window, on a driver whose windows start with no wait.
+  g_pfnSetSwapInterval = procs.pfnSwapInterval;
+  g_pfnGetSwapInterval = procs.pfnGetSwapInterval;
+  g_nIntervalAfterCreate = -1;
+  CKwOpenGLWnd anim;
+  const HHOOK hHook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, &NoRetraceWaitOnCreate, nullptr,
+                                          ::GetCurrentThreadId());
+  anim.InitGLView(CRect(0, 0, 16, 12), &panel);
+  ::UnhookWindowsHookEx(hHook);
+  ASSERT_EQ(0, g_nIntervalAfterCreate) << "the driver took no interval of 0";
+  ASSERT_TRUE(wglMakeCurrent(anim.m_hDC, anim.m_hRC));
+  EXPECT_EQ(1, procs.pfnGetSwapInterval());
+  anim.DestroyWindow();
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // and an application object that is never run.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <utility>
+
 #include <windows.h>
 #include <commctrl.h>
 
@@ -96,14 +99,38 @@ class ReaderDialogs : public ::testing::Test {
     return result == ERROR_SUCCESS && type == REG_DWORD ? static_cast<int>(value) : -1000;
   }
 
-  // A screenshot of the window for a person to look at, when samples are kept.
-  static void Keep(CWnd& wnd, const wchar_t* name) {
+  // Shows the window; each of the controls (ids) then shows something on its ground (text, a
+  // bitmap) or, for the controls in `blank`, nothing. A screenshot named `name` (if any) goes to
+  // the samples folder when one is set.
+  static void ExpectShown(CWnd& wnd, const wchar_t* name, std::initializer_list<int> inked,
+                          std::initializer_list<int> blank = {}) {
     wnd.ShowWindow(SW_SHOW);
     wnd.UpdateWindow();
+    wnd.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     PumpMessages();
+    for (const auto& ids : {std::make_pair(inked, true), std::make_pair(blank, false)}) {
+      for (int nID : ids.first) {
+        const int nInk = InkOf(::GetDlgItem(wnd.m_hWnd, nID));
+        EXPECT_EQ(ids.second, nInk > 10) << nID << ": " << nInk << " pixels";
+      }
+    }
+    if (!name) return;
     CRect rc;
     wnd.GetWindowRect(&rc);
     EXPECT_TRUE(SaveSampleScreenshot(rc, name));
+  }
+
+  // Pixels of the window's client area in another colour than its top-left one.
+  static int InkOf(HWND hWnd) {
+    RECT rc = {};
+    ::GetClientRect(hWnd, &rc);
+    const HDC hdc = ::GetDC(hWnd);
+    const COLORREF ground = ::GetPixel(hdc, 0, 0);
+    int n = 0;
+    for (int y = 0; y < rc.bottom; ++y)
+      for (int x = 0; x < rc.right; ++x) n += ::GetPixel(hdc, x, y) != ground;
+    ::ReleaseDC(hWnd, hdc);
+    return n;
   }
 
   struct FacesReady {
@@ -143,7 +170,7 @@ TEST_F(ReaderDialogs, ToolBarPlacesItsThreeButtonsWithTheirBitmapsAndTips) {
     EXPECT_NE(nullptr, c.button.m_hBitmapX);
     EXPECT_EQ(CString(c.pszTip), ToolTipText(c.button));
   }
-  Keep(toolBar, L"reader-toolbar.bmp");
+  ExpectShown(toolBar, L"reader-toolbar.bmp", {IDC_BTN_BKAUDIO, IDC_BTN_SYSSETTINGS, IDC_BTN_AUTHOR});
   toolBar.DestroyWindow();
 }
 
@@ -218,7 +245,7 @@ TEST_F(ReaderDialogs, SettingsShowTheBookTypesCaptionAndEnableItsControls) {
     EXPECT_EQ(c.bLine, s.Enabled(IDC_SLIDER_LINELEVEL));
     EXPECT_TRUE(s.Enabled(IDC_STATIC_FLIPTIME));
     EXPECT_TRUE(s.Enabled(IDC_STATIC_LINELEVEL));
-    if (c.nType == BookType::Album) Keep(s.dlg, L"reader-settings.bmp");
+    ExpectShown(s.dlg, c.nType == BookType::Album ? L"reader-settings.bmp" : nullptr, {IDC_STATIC_BOOKTYPE});
   }
 }
 
@@ -384,7 +411,14 @@ TEST_F(ReaderDialogs, AuthorDialogShowsTheBooksFieldsAndTheSoftwareLine) {
     EXPECT_EQ(CString(c.pszEMail), ItemText(dlg, IDC_STATIC_EMAIL));
     EXPECT_EQ(CString(L"Brinwick翻页电子书制作器1.7"), ItemText(dlg, IDC_STATIC_SOFTWARE));
     EXPECT_EQ(nullptr, dlg.GetDlgItem(IDCANCEL));
-    if (*c.pszAuthor) Keep(dlg, L"reader-author.bmp");
+    // The book's fields show their text; empty ones show nothing.
+    if (*c.pszAuthor) {
+      ExpectShown(dlg, L"reader-author.bmp",
+                  {IDC_STATIC_AUTHOR, IDC_STATIC_DEPT, IDC_STATIC_EMAIL, IDC_STATIC_SOFTWARE});
+    } else {
+      ExpectShown(dlg, nullptr, {IDC_STATIC_SOFTWARE},
+                  {IDC_STATIC_AUTHOR, IDC_STATIC_DEPT, IDC_STATIC_EMAIL});
+    }
     dlg.SendMessage(WM_COMMAND, IDOK, 0);
     EXPECT_EQ(CString(c.pszAuthor), theApp.doc.strAuthor);
     dlg.DestroyWindow();

@@ -33,6 +33,8 @@ CPagoraReaderApp theApp;
 
 namespace {
 
+void ExpectAreaShowsItsHalves(CPagoraAreaDlg& area);
+
 TEST(ReaderWindowTitle, NameAfterItsLastDotInBrackets) {
   const struct {
     const wchar_t* pszAppName;
@@ -220,6 +222,7 @@ TEST_F(ReaderWindow, BareReaderOpensMaximisedOnTheCoverAndClearsTheStatusAfterLo
          dlg.GetWindowRect(&rcWindow);
          rcShot.IntersectRect(rcWindow, CRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN),
                                               ::GetSystemMetrics(SM_CYSCREEN)));
+         ExpectAreaShowsItsHalves(dlg.m_dlgArea);
          EXPECT_TRUE(SaveSampleScreenshot(rcShot, L"reader-main-window.bmp"));
          return true;
        }});
@@ -615,30 +618,72 @@ void LoadAsTheEbook(const std::wstring& path) {
   std::swap(theApp.doc, doc);
 }
 
-// The area as its window shows it, saved in the samples folder.
-bool ShootWindow(HWND hWnd, const wchar_t* pszName) {
-  ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+// What the window's client area shows, saved as `pszName` in the samples folder when one is set.
+void KeepSample(HWND hWnd, const wchar_t* pszName) {
   const std::wstring strDir = SamplesDir();
-  if (strDir.empty()) return true;
+  if (strDir.empty()) return;
   RECT rc;
   ::GetClientRect(hWnd, &rc);
   const HDC hWindowDC = ::GetDC(hWnd);
-  const HDC hShot = ::CreateCompatibleDC(hWindowDC);
-  const HBITMAP hBitmap = ::CreateCompatibleBitmap(hWindowDC, rc.right, rc.bottom);
-  const HGDIOBJ hOld = ::SelectObject(hShot, hBitmap);
-  ::BitBlt(hShot, 0, 0, rc.right, rc.bottom, hWindowDC, 0, 0, SRCCOPY);
-  ::SelectObject(hShot, hOld);
-  const bool bSaved = SaveBitmapFile(hShot, hBitmap, rc.right, rc.bottom, strDir + pszName);
-  ::DeleteObject(hBitmap);
-  ::DeleteDC(hShot);
+  EXPECT_TRUE(SaveDcArea(hWindowDC, rc, strDir + pszName));
   ::ReleaseDC(hWnd, hWindowDC);
-  return bSaved;
+}
+
+// Visible sample points (every 9 pixels) of `rc` in the window's client area where the screen shows
+// another colour than the two half-page pictures, the left one from x 0 and the right one from
+// the middle of the client area on; the count of points looked at goes to `pnPoints`.
+int PointsUnlikeHalves(HWND hWnd, const CKwXImage& left, const CKwXImage& right, const RECT& rc,
+                       int* pnPoints = nullptr) {
+  RECT client;
+  ::GetClientRect(hWnd, &client);
+  const int m = client.right / 2;
+  const HDC hdc = ::GetDC(hWnd);
+  int nUnlike = 0, nPoints = 0;
+  for (int y = rc.top + 4; y < rc.bottom; y += 9) {
+    for (int x = rc.left + 4; x < rc.right; x += 9) {
+      const COLORREF expected = x < m ? PicturePixel(left, x, y) : PicturePixel(right, x - m, y);
+      if (!::PtVisible(hdc, x, y)) continue;  // hidden by the panel around the area
+      ++nPoints;
+      if (::GetPixel(hdc, x, y) != expected) ++nUnlike;
+    }
+  }
+  ::ReleaseDC(hWnd, hdc);
+  if (pnPoints) *pnPoints = nPoints;
+  return nUnlike;
+}
+
+// The page area painted anew shows its two halves everywhere outside its child windows.
+void ExpectAreaShowsItsHalves(CPagoraAreaDlg& area) {
+  ::RedrawWindow(area.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  CRect rc;
+  area.GetClientRect(&rc);
+  ASSERT_EQ(rc.Width() / 2, area.m_imgLeft.GetWidth());
+  ASSERT_EQ(rc.Height(), area.m_imgLeft.GetHeight());
+  EXPECT_EQ(0, PointsUnlikeHalves(area.m_hWnd, area.m_imgLeft, area.m_imgRight, rc));
+}
+
+// Pixels of the picture's rectangle in another colour than its top-left one: drawing on a plain
+// ground (text, a frame, a picture).
+int PixelsUnlikeCorner(const CKwXImage& image, const RECT& rc) {
+  const COLORREF ground = PicturePixel(image, rc.left, rc.top);
+  int n = 0;
+  for (int y = rc.top; y < rc.bottom; y += 3)
+    for (int x = rc.left; x < rc.right; x += 3)
+      if (PicturePixel(image, x, y) != ground) ++n;
+  return n;
 }
 
 TEST_F(ReaderWindow, TurnsRenderThePageWithoutLineEndMarksAndTheShownPageKeepsItsHalves) {
   Run({[&](CPagoraReaderDlg& dlg) {
          if (dlg.IsLoading()) return false;
-         EXPECT_TRUE(ShootWindow(dlg.m_dlgArea.m_hWnd, L"reader-cover.bmp"));
+         // The cover shows as rendered, and its rendering has something on the page's ground.
+         ExpectAreaShowsItsHalves(dlg.m_dlgArea);
+         EXPECT_GT(PixelsUnlikeCorner(dlg.m_dlgArea.m_imgLeft, RECT{0, 0, dlg.m_dlgArea.m_imgLeft.GetWidth(),
+                                                                   dlg.m_dlgArea.m_imgLeft.GetHeight()}) +
+                       PixelsUnlikeCorner(dlg.m_dlgArea.m_imgRight, RECT{0, 0, dlg.m_dlgArea.m_imgRight.GetWidth(),
+                                                                     dlg.m_dlgArea.m_imgRight.GetHeight()}),
+                   0);
+         KeepSample(dlg.m_dlgArea.m_hWnd, L"reader-cover.bmp");
          SetContentPages(2);
          ReaderBookPage& page = theApp.doc.sections[SectionId::Content].arrPages.at(0);
          page.arrBoxRect = {RECT{60, 60, 400, 400}};
@@ -677,7 +722,17 @@ TEST_F(ReaderWindow, TurnsRenderThePageWithoutLineEndMarksAndTheShownPageKeepsIt
          turn.DrawTurnFrame(dc.GetSafeHdc(), TRUE, 0, 3, rc, doc.rcLeftText.top - doc.nMarginTop,
                             doc.rcLeftText.bottom + doc.nMarginBottom);
          ::GdiFlush();
-         EXPECT_TRUE(ShootWindow(turn.m_hWnd, L"reader-turn-frame.bmp"));
+         // Phase 0, step 3: the old left half on the left; on the right the old right page
+         // squeezed to its spine side and, in the strip it leaves, the new right page.
+         const int M = rc.right / 2, S = rc.Width() / 12;
+         EXPECT_EQ(0, PointsUnlikeHalves(turn.m_hWnd, turn.imgOldLeft, turn.imgNewRight,
+                                         CRect(0, 0, M - 2, rc.bottom)));
+         EXPECT_EQ(0, PointsUnlikeHalves(turn.m_hWnd, turn.imgOldLeft, turn.imgNewRight,
+                                         CRect(rc.right - 3 * S + 2, 0, rc.right, rc.bottom)));
+         EXPECT_GT(PointsUnlikeHalves(turn.m_hWnd, turn.imgOldLeft, turn.imgNewRight,
+                                      CRect(M + 2, 0, rc.right - 3 * S - 2, rc.bottom)),
+                   0);
+         KeepSample(turn.m_hWnd, L"reader-turn-frame.bmp");
          turn.ShowWindow(SW_HIDE);
          return true;
        }});
@@ -734,8 +789,8 @@ TEST_F(ReaderWindow, AnAlbumBeyondTheProcessOpensAndEveryPageShowsItsPhotoWithin
       ExpectPhotosPlaced(area, pages[p], BookType::Album, kWidth, kHeight);
       EXPECT_LE(cache.Bytes(), cache.Bound());
       if (p == 0 || p + 1 == kPages) {
-        EXPECT_TRUE(ShootWindow(area.m_hWnd, p == 0 ? L"camera-album-ebook-first.bmp"
-                                                    : L"camera-album-ebook-last.bmp"));
+        KeepSample(area.m_hWnd, p == 0 ? L"camera-album-ebook-first.bmp"
+                                       : L"camera-album-ebook-last.bmp");
       }
     }
     return true;
@@ -777,7 +832,27 @@ TEST_F(ReaderWindow, CatalogLinksTurnToTheirContentPageAndOthersStay) {
          area.ShowPage(SectionId::Catlog, 0);
          EXPECT_EQ(3u, area.m_arrLinks.size());
          EXPECT_EQ(3, area.m_nLinkCount);
-         EXPECT_TRUE(ShootWindow(area.m_hWnd, L"reader-catalog.bmp"));
+         // Each link shows its text on the page; the page shows around them.
+         ::RedrawWindow(area.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+         for (const SKwPageChild& link : area.m_arrLinks) {
+           CRect rcLink;
+           link.pWnd->GetClientRect(&rcLink);
+           const HDC hdc = ::GetDC(link.pWnd->m_hWnd);
+           const COLORREF ground = ::GetPixel(hdc, 0, 0);
+           int nInk = 0;
+           for (int y = 0; y < rcLink.bottom; ++y)
+             for (int x = 0; x < rcLink.right; x += 2) nInk += ::GetPixel(hdc, x, y) != ground;
+           ::ReleaseDC(link.pWnd->m_hWnd, hdc);
+           EXPECT_GT(nInk, 20) << "link text";
+         }
+         CRect rcArea;
+         area.GetClientRect(&rcArea);
+         CRect rcFirst;
+         area.m_arrLinks.at(0).pWnd->GetWindowRect(&rcFirst);
+         area.ScreenToClient(&rcFirst);
+         EXPECT_EQ(0, PointsUnlikeHalves(area.m_hWnd, area.m_imgLeft, area.m_imgRight,
+                                         CRect(0, 0, rcArea.right, rcFirst.top)));
+         KeepSample(area.m_hWnd, L"reader-catalog.bmp");
          ClickLink(area.m_arrLinks.at(1));  // names no page
          ClickLink(area.m_arrLinks.at(2));  // past the last content page
          area.PostMessage(WM_HYPERLINK_SHOWPAGE, static_cast<WPARAM>(-1), 0);
@@ -883,9 +958,16 @@ TEST_F(ReaderWindow, AMusicBoxFillsThePlaylistAndShowsItsPanelOverTheTextOfConte
          EXPECT_TRUE(area.m_dlgMusicBox.m_wndAnim.m_bAnimate);
          EXPECT_EQ(CRect(doc.rcLeftText.left, doc.rcLeftText.top, doc.rcRightText.right, doc.rcLeftText.bottom),
                    ChildRect(area, area.m_dlgMusicBox));
-         CRect rcArea;
-         area.GetWindowRect(&rcArea);
-         EXPECT_TRUE(SaveSampleScreenshot(rcArea, L"reader-music-box-page.bmp"));
+         // The panel covers the text rectangles; the page shows around it.
+         ::RedrawWindow(area.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+         const CRect rcPanel = ChildRect(area, area.m_dlgMusicBox);
+         int nPoints = 0;
+         const int nCovered =
+             PointsUnlikeHalves(area.m_hWnd, area.m_imgLeft, area.m_imgRight, rcPanel, &nPoints);
+         EXPECT_GT(nCovered, nPoints / 2);
+         EXPECT_EQ(0, PointsUnlikeHalves(area.m_hWnd, area.m_imgLeft, area.m_imgRight,
+                                         CRect(0, 0, rcPanel.right, rcPanel.top)));
+         KeepSample(area.m_hWnd, L"reader-music-box-page.bmp");
          const struct {
            int nType;
            int nSection;
