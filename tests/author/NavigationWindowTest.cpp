@@ -616,6 +616,18 @@ int PixelsMissingFromAFullRepaint(HWND hWnd) {
   return n;
 }
 
+TEST_F(Navigation, EveryToolOfTheEditingBarIsDrawnAfterASectionChange) {
+  PumpAll();
+  for (int nSection : {kContent, kCover, kCatalog, kPreface, kContent, kBack}) {
+    SCOPED_TRACE(nSection);
+    Canvas().ShowPage(nSection, 0);
+    EXPECT_EQ(0, PixelsMissingFromAFullRepaint(main->m_dlgToolBar.m_hWnd));
+  }
+  RECT rc;
+  main->m_dlgToolBar.GetWindowRect(&rc);
+  EXPECT_TRUE(SaveSampleScreenshot(rc, L"toolbar-after-section-change.bmp"));
+}
+
 // In the restored 800 x 600 window a click on the scroll bar's arrow leaves the text boxes'
 // text on screen.
 TEST_F(Navigation, ScrollingKeepsTheTextOfTheTextBoxes) {
