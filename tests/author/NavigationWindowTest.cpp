@@ -623,9 +623,14 @@ TEST_F(Navigation, EveryToolOfTheEditingBarIsDrawnAfterASectionChange) {
     Canvas().ShowPage(nSection, 0);
     EXPECT_EQ(0, PixelsMissingFromAFullRepaint(main->m_dlgToolBar.m_hWnd));
   }
-  RECT rc;
-  main->m_dlgToolBar.GetWindowRect(&rc);
-  EXPECT_TRUE(SaveSampleScreenshot(rc, L"toolbar-after-section-change.bmp"));
+  // What the bar's own surface shows (the main window may lie under others on the screen).
+  if (!SamplesDir().empty()) {
+    RECT rc;
+    main->m_dlgToolBar.GetClientRect(&rc);
+    HDC hdc = ::GetDC(main->m_dlgToolBar.m_hWnd);
+    EXPECT_TRUE(SaveDcArea(hdc, rc, SamplesDir() + L"toolbar-after-section-change.bmp"));
+    ::ReleaseDC(main->m_dlgToolBar.m_hWnd, hdc);
+  }
 }
 
 // In the restored 800 x 600 window a click on the scroll bar's arrow leaves the text boxes'
