@@ -32,6 +32,15 @@ BOOL CKwIndexAddDlg::OnInitDialog() {
   return TRUE;
 }
 
+BOOL CKwIndexAddDlg::PreTranslateMessage(MSG* pMsg) {
+  const BOOL handled = CKwDialog::PreTranslateMessage(pMsg);
+  if (pMsg->message == WM_CHAR && pMsg->hwnd == cboPage.GetSafeHwnd() && !cboPage.IsDropped()) {
+    const int row = static_cast<int>(cboPage.SendMessage(CB_GETCURSEL));
+    if (row >= 0 && row != cboPage.GetSelection()) cboPage.SetCurSel(row, TRUE);
+  }
+  return handled;
+}
+
 void CKwIndexAddDlg::OnOK() {
   GetDlgItemText(IDC_INDEX_TITLE, strTitle);
   strTitle.Trim();

@@ -9,6 +9,9 @@ class CKwIndexAddDlg : public NS_KwWinCtrl::CKwDialog {
   explicit CKwIndexAddDlg(const BookDocument& doc, CWnd* pParent = nullptr);
 
   BOOL OnInitDialog() override;
+  // A number typed into the closed page list picks that page: the row the list's type-ahead
+  // found becomes the selection, so the field shows it and OK takes it.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
   HICON hIcon;
   CString strTitle;  // in: the proposed title; out: the trimmed title

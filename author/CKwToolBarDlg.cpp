@@ -202,16 +202,30 @@ void CKwToolBarDlg::LayoutToolBar(int nSection) {
   }
   const std::vector<ToolBarPlacement> placed =
       LayoutToolBarItems(nSection, GetPagoraApp().doc.nBookType);
+  auto placeOf = [&](int i) {
+    return std::find_if(placed.begin(), placed.end(), [&](const ToolBarPlacement& p) {
+      return p.nId == kToolBarItems[i].nId;
+    });
+  };
+  // The tools overlap one another while they move one by one, and a tool moved onto a place
+  // another still covers keeps that one's pixels. Every tool that leaves or moves is hidden
+  // first; shown again at its new place, it paints itself whole.
   for (int i = 0; i < kToolBarItemCount; ++i) {
     CWnd* pTool = m_pLayoutWnd[i];
     if (!pTool->m_hWnd) continue;
-    const auto it = std::find_if(placed.begin(), placed.end(), [&](const ToolBarPlacement& p) {
-      return p.nId == kToolBarItems[i].nId;
-    });
-    if (it == placed.end()) {
+    const auto it = placeOf(i);
+    CRect rc;
+    pTool->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    if (it == placed.end() || rc != CRect(it->x, kToolTop, it->x + m_nLayoutWidth[i],
+                                          kToolTop + kToolHeight)) {
       pTool->ShowWindow(SW_HIDE);
-      continue;
     }
+  }
+  for (int i = 0; i < kToolBarItemCount; ++i) {
+    CWnd* pTool = m_pLayoutWnd[i];
+    const auto it = placeOf(i);
+    if (!pTool->m_hWnd || it == placed.end()) continue;
     pTool->SetWindowPos(nullptr, it->x, kToolTop, m_nLayoutWidth[i], kToolHeight,
                         SWP_NOZORDER | SWP_NOACTIVATE);
     pTool->ShowWindow(SW_SHOW);

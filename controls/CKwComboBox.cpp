@@ -887,6 +887,9 @@ LRESULT CKwComboBox::EndDropDownOK(WPARAM wParam, LPARAM) {
     }
     InvalidateField();
     if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+    // A click on the list may have made it the active window; hidden, it would keep the keys
+    // from the dialog until the dialog is clicked.
+    FocusEditOrSelf();
     Notify(CBN_SELCHANGE);
   }
   Invalidate();

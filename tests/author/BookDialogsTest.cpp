@@ -520,6 +520,35 @@ TEST_F(Catalog, TheEntryEditorListsEveryPageAndStoresTheOnePicked) {
   EXPECT_EQ(4, edit.nPage);
 }
 
+// A page number typed into the closed page list shows in its field and is the page OK takes; a
+// second digit typed at once makes a two-digit number.
+TEST_F(Catalog, APageNumberTypedIntoTheClosedListShowsAndIsTaken) {
+  SetContentPages(12);
+  struct Case {
+    std::wstring typed;
+    int page;
+  };
+  for (const Case& c : {Case{L"7", 7}, Case{L"12", 12}}) {
+    SCOPED_TRACE(testing::Message() << "typed " << c.typed.c_str());
+    CKwIndexAddDlg dialog(Doc(), &parent);
+    ModalScript script;
+    script.On(L"添加目录", [&](HWND w) {
+      ::SetDlgItemTextW(w, IDC_INDEX_TITLE, L"Typed");
+      const HWND page = ::GetDlgItem(w, IDC_INDEX_PAGE);
+      ::SetFocus(page);
+      for (wchar_t digit : c.typed) ::PostMessageW(page, WM_CHAR, digit, 1);
+    });
+    script.On(L"添加目录", [&](HWND w) {
+      EXPECT_EQ(std::to_wstring(c.page), ItemText(w, IDC_INDEX_PAGE));
+      if (c.page == 12) Screenshot(w, L"index-add-typed.bmp");
+      ClickButton(w, IDOK);
+    });
+    EXPECT_EQ(IDOK, script.Run([&] { return dialog.DoModal(); }));
+    EXPECT_TRUE(script.messages.empty());
+    EXPECT_EQ(c.page, dialog.nPage);
+  }
+}
+
 TEST_F(Catalog, TheEditorAddsChangesAndDeletesInPageOrder) {
   SetContentPages(12);
   Text() = L"000103One\n000503Two\n";

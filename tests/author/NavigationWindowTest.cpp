@@ -690,6 +690,23 @@ int PixelsMissingFromAFullRepaint(HWND hWnd) {
   return n;
 }
 
+TEST_F(Navigation, EveryToolOfTheEditingBarIsDrawnAfterASectionChange) {
+  PumpAll();
+  for (int nSection : {kContent, kCover, kCatalog, kPreface, kContent, kBack}) {
+    SCOPED_TRACE(nSection);
+    Canvas().ShowPage(nSection, 0);
+    EXPECT_EQ(0, PixelsMissingFromAFullRepaint(main->m_dlgToolBar.m_hWnd));
+  }
+  // What the bar's own surface shows (the main window may lie under others on the screen).
+  if (!SamplesDir().empty()) {
+    RECT rc;
+    main->m_dlgToolBar.GetClientRect(&rc);
+    HDC hdc = ::GetDC(main->m_dlgToolBar.m_hWnd);
+    EXPECT_TRUE(SaveDcArea(hdc, rc, SamplesDir() + L"toolbar-after-section-change.bmp"));
+    ::ReleaseDC(main->m_dlgToolBar.m_hWnd, hdc);
+  }
+}
+
 // In the restored 800 x 600 window a click on the scroll bar's arrow leaves the text boxes'
 // text on screen.
 TEST_F(Navigation, ScrollingKeepsTheTextOfTheTextBoxes) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -34,6 +35,64 @@ void Deliver(HWND target, UINT message, WPARAM wParam, LPARAM lParam = 0) {
 void Key(HWND target, WPARAM vk) {
   Deliver(target, WM_KEYDOWN, vk, 1);
   Deliver(target, WM_KEYUP, vk, 0xC0000001);
+}
+
+// A dialog that counts the OK and Cancel commands its keys give it and stays open.
+class KeyCountingDialog : public CDialog {
+ public:
+  int oks = 0;
+  int cancels = 0;
+
+ protected:
+  void OnOK() override { ++oks; }
+  void OnCancel() override { ++cancels; }
+};
+
+// Runs the thread's input as the program's message loop does (pre-translation first, so a
+// dialog's keys reach it) until `done` holds or about two seconds passed.
+bool PumpInputUntil(const std::function<bool()>& done) {
+  for (DWORD start = GetTickCount(); GetTickCount() - start < 2000;) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (!AfxPreTranslateMessage(&msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+    }
+    if (done()) return true;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  return done();
+}
+
+RECT ScreenRect(const CWnd& wnd) {
+  RECT rc;
+  wnd.GetWindowRect(&rc);
+  return rc;
+}
+
+std::wstring ClassOf(HWND hWnd) {
+  wchar_t name[64] = L"";
+  GetClassNameW(hWnd, name, 64);
+  return name;
+}
+
+// A left click at a client point of the window, through the system's input queue.
+void RealClick(HWND hWnd, int x, int y) {
+  ASSERT_TRUE(MoveCursorTo(hWnd, x, y));
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_MOUSE;
+  in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, in, sizeof(INPUT));
+}
+
+void RealKey(WORD vk) {
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_KEYBOARD;
+  in[0].ki.wVk = in[1].ki.wVk = vk;
+  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, in, sizeof(INPUT));
 }
 
 // A combo that keeps the library's private messages it receives (and their three words).
@@ -509,6 +568,48 @@ TEST_F(ComboBoxTest, AutoCompleteOfTenRowsScrollsAndAPressOutsideCancels) {
   EXPECT_EQ(1, combo_->GetSelection());
   EXPECT_EQ(L"Font 1", TextOf(edit));
   EXPECT_FALSE(popup->IsWindowVisible());
+}
+
+// Right after a row is clicked in a drop list or an editable combo's list, Enter and Esc reach
+// the dialog's default buttons, with no click on the dialog first.
+TEST_F(ComboBoxTest, EnterAndEscReachTheDialogRightAfterAChoice) {
+  KeyCountingDialog dialog;
+  ASSERT_TRUE(dialog.Create(IDD_COMBO_KEYS_DIALOG, CWnd::FromHandle(host_->hwnd())));
+  for (UINT id : {IDC_C_EFFECT, IDC_C_FONT}) {
+    auto* combo = new CKwComboBox;
+    ASSERT_TRUE(CKwComboBox::SkinDlgItem(&dialog, id, combo));
+    for (const wchar_t* item : {L"无", L"阴影", L"描边"}) combo->AddString(item);
+  }
+  dialog.SetWindowPos(&CWnd::wndTopMost, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+  SetForegroundWindow(dialog.GetSafeHwnd());
+  ASSERT_TRUE(PumpInputUntil([&] { return GetActiveWindow() == dialog.GetSafeHwnd(); }));
+  int expectedOks = 0, expectedCancels = 0;
+  for (UINT id : {IDC_C_EFFECT, IDC_C_FONT}) {
+    for (WORD key : {VK_RETURN, VK_ESCAPE}) {
+      SCOPED_TRACE(testing::Message() << "combo " << id << ", key " << key);
+      auto* combo = static_cast<CKwComboBox*>(CWnd::FromHandlePermanent(dialog.GetDlgItem(id)->GetSafeHwnd()));
+      CRect field;
+      combo->GetFieldRect(&field);
+      RealClick(combo->GetSafeHwnd(), field.right - 6, field.CenterPoint().y);  // the arrow
+      ASSERT_TRUE(PumpInputUntil([&] { return combo->GetDropDown()->IsWindowVisible() != FALSE; }));
+      RealClick(combo->GetDropDown()->GetSafeHwnd(), 20, 18 + 9);
+      ASSERT_TRUE(PumpInputUntil([&] { return combo->GetSelection() == 1; }));
+      EXPECT_FALSE(combo->GetDropDown()->IsWindowVisible());
+      RealKey(key);
+      (key == VK_RETURN ? expectedOks : expectedCancels) += 1;
+      EXPECT_TRUE(PumpInputUntil([&] {
+        return dialog.oks == expectedOks && dialog.cancels == expectedCancels;
+      })) << "focus " << ClassOf(GetFocus()) << ", active " << GetActiveWindow() << ", dialog "
+          << dialog.GetSafeHwnd() << ", combo " << combo->GetSafeHwnd();
+      if (id == IDC_C_EFFECT && key == VK_RETURN) {
+        SaveSampleScreenshot(ScreenRect(dialog), L"combo-keys-after-choice.bmp");
+      }
+      combo->SetCurSel(-1, FALSE);
+    }
+  }
+  ReleaseCapture();
+  dialog.DestroyWindow();
+  PumpPending();
 }
 
 TEST_F(ComboBoxTest, DialogCombosAreTakenOverAndAMemberIsBroughtUpToDate) {

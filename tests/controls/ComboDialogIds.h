@@ -4,3 +4,4 @@
 #define IDC_C_SIZE 1011
 #define IDC_C_EFFECT 1012
 #define IDC_C_LABEL 1013
+#define IDD_COMBO_KEYS_DIALOG 301
