@@ -170,17 +170,22 @@ TEST_F(SKwTextBlockTest, DeletingASelection) {
   } cases[] = {
       {{1, 2}, L"acd\n", 1},
       {{4, 5}, L"ab\nc", 3},  // to the end: no line end left, caret on the last character
-      {{0, 1, 2, 3, 4, 5}, L"\n", 0},  // emptied: a fresh line end
+      {{0, 1, 2, 3, 4, 5}, L"\n", 0},  // emptied: a line end in the text's format
   };
+  RECT lineEnd = {};
   for (const Case& c : cases) {
     Load(L"ab\ncd\n");
+    lineEnd = block.chars[2].rcBox;
     for (size_t i : c.selected) block.chars[i].bSelected = 1;
     POINT pt = At(0);
     block.DeleteSelection(pt);
     EXPECT_EQ(CharsOf(block.chars), c.text);
     EXPECT_EQ(Hit(pt), c.nCaret) << c.text;
   }
-  EXPECT_EQ(block.chars[0].rcBox, (RECT{0, 7, 16, 23}));
+  // The emptied box's line end is measured in the format of the text it held.
+  EXPECT_EQ(lineEnd.right - lineEnd.left, block.chars[0].rcBox.right - block.chars[0].rcBox.left);
+  EXPECT_EQ(lineEnd.bottom - lineEnd.top, block.chars[0].rcBox.bottom - block.chars[0].rcBox.top);
+  EXPECT_EQ(0, block.chars[0].rcBox.left);
 }
 
 TEST_F(SKwTextBlockTest, SelectionAddsInvertsAndReads) {

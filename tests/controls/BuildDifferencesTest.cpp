@@ -104,12 +104,12 @@ TEST_F(ListFixture, ReportKeysTheListHandlesReachTheOwnerOnlyInTheAuthoringBuild
     SetKeys(false);
     const auto reported = host.Of(WM_LOGLIST_KEYDOWN);
     EXPECT_EQ(0u, CountOf(host, WM_LOGLIST_SELCHANGED));
+    // A key the list moved by is consumed whatever the owner answers; the owner's zero reply
+    // lets any other key go on.
+    EXPECT_EQ(c.handled, !!consumed);
     if (c.handled && kReader) {
-      EXPECT_TRUE(consumed);
       EXPECT_TRUE(reported.empty());
     } else {
-      // The owner's zero reply lets the key go on.
-      EXPECT_FALSE(consumed);
       ASSERT_EQ(1u, reported.size());
       EXPECT_EQ(c.vk, reported[0].wParam);
       EXPECT_EQ(reinterpret_cast<LPARAM>(list.get()), reported[0].lParam);
