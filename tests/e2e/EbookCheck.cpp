@@ -191,6 +191,9 @@ void EbookCheck::Turn(int control, int number) {
   if (control) {
     ASSERT_TRUE(reader_.Click(control));
   } else {
+    // The e-book turns on the arrow keys while it is the active window (a closed dialog may
+    // have left another program in front).
+    ASSERT_TRUE(reader_.BringToFront()) << "the e-book did not come to the front";
     ASSERT_TRUE(reader_.PressKey(VK_RIGHT));
   }
   ASSERT_TRUE(reader_.WaitForPage(number, book_.nContentPages))

@@ -125,6 +125,16 @@ bool ProgramDriver::PressKey(WORD key) const {
   return ::SendInput(2, inputs, sizeof(INPUT)) == 2;
 }
 
+bool ProgramDriver::BringToFront(DWORD timeoutMs) const {
+  return WaitUntil(
+      [&] {
+        if (::GetForegroundWindow() == main_) return true;
+        ::SetForegroundWindow(main_);
+        return false;
+      },
+      timeoutMs);
+}
+
 bool ProgramDriver::PressCtrlKey(WORD key) const {
   INPUT inputs[4] = {};
   const WORD keys[4] = {VK_CONTROL, key, key, VK_CONTROL};
