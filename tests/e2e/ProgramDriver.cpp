@@ -126,13 +126,21 @@ bool ProgramDriver::PressKey(WORD key) const {
 }
 
 bool ProgramDriver::BringToFront(DWORD timeoutMs) const {
-  return WaitUntil(
+  // The foreground changes at once, the program's own active window only once its thread has
+  // handled the activation; what it does on activation is done before the Settle returns.
+  const DWORD thread = ::GetWindowThreadProcessId(main_, nullptr);
+  const bool bActive = WaitUntil(
       [&] {
-        if (::GetForegroundWindow() == main_) return true;
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        if (::GetForegroundWindow() == main_ && ::GetGUIThreadInfo(thread, &info) &&
+            info.hwndActive == main_)
+          return true;
         ::SetForegroundWindow(main_);
         return false;
       },
       timeoutMs);
+  return bActive && Settle();
 }
 
 bool ProgramDriver::PressCtrlKey(WORD key) const {

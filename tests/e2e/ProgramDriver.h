@@ -39,7 +39,7 @@ class ProgramDriver {
   // A key pressed and let go on the keyboard.
   bool PressKey(WORD key) const;
   // Brings the main window to the front, as a user's click on it does, so that the keys pressed
-  // next reach it; false when it was not the foreground window within the time.
+  // next reach it; false when it was not the active window within the time.
   bool BringToFront(DWORD timeoutMs = 10000) const;
 
   // A visible top-level window of the program with this title, or null after the timeout.
