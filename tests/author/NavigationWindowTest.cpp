@@ -22,6 +22,7 @@
 #include "book/PageNavigation.h"
 #include "controls/CKwSysCtrlFace.h"
 #include "resources/author/resource.h"
+#include "tests/platform/imagekit/TestPictures.h"
 #include "tests/SamplesDir.h"
 #include "tests/controls/Screenshot.h"
 #include "tests/controls/TestCanvas.h"
@@ -481,19 +482,6 @@ TEST_F(Navigation, TheLastForwardFrameOutlinesTheArrivingHalfFromTheLeftEdge) {
   PageTurn().pfnFlipSound = PlayFlipSound;
   PageTurn().ShowWindow(SW_HIDE);
 }
-
-// A JPEG of one colour, encoded once for all the pictures that share its bytes.
-std::vector<BYTE> SolidJpeg(int width, int height, COLORREF colour) {
-  ImagePixels pixels;
-  EXPECT_TRUE(AllocatePixels(pixels, width, height));
-  for (RGBQUAD& px : pixels.arrPixels)
-    px = RGBQUAD{GetBValue(colour), GetGValue(colour), GetRValue(colour), 255};
-  std::vector<BYTE> jpeg;
-  EXPECT_TRUE(EncodeJpeg(pixels, 50, jpeg));
-  return jpeg;
-}
-
-bool Reddish(COLORREF cr) { return GetRValue(cr) > 200 && GetGValue(cr) < 60 && GetBValue(cr) < 60; }
 
 // An album of 36 photos of 8000 x 4000: 4.6 GB of pixels, more than any 32-bit process can hold.
 // It opens, every page shows its photo where the page painter places a picture of that stored

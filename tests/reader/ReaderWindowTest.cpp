@@ -26,6 +26,7 @@
 #include "reader/CPagoraReaderDlg.h"
 #include "reader/ReaderBookLoader.h"
 #include "resources/reader/resource.h"
+#include "tests/platform/imagekit/TestPictures.h"
 #include "tests/SamplesDir.h"
 #include "tests/controls/Screenshot.h"
 
@@ -564,19 +565,6 @@ TEST(ReaderPageImages, TransparentPartsOfPicturesShowThePageBeneath) {
     ::ReleaseDC(nullptr, hScreen);
   }
 }
-
-// A JPEG of one colour, encoded once for all the pictures that share its bytes.
-std::vector<BYTE> SolidJpeg(int width, int height, COLORREF colour) {
-  ImagePixels pixels;
-  EXPECT_TRUE(AllocatePixels(pixels, width, height));
-  for (RGBQUAD& px : pixels.arrPixels)
-    px = RGBQUAD{GetBValue(colour), GetGValue(colour), GetRValue(colour), 255};
-  std::vector<BYTE> jpeg;
-  EXPECT_TRUE(EncodeJpeg(pixels, 50, jpeg));
-  return jpeg;
-}
-
-bool Reddish(COLORREF cr) { return GetRValue(cr) > 200 && GetGValue(cr) < 60 && GetBValue(cr) < 60; }
 
 std::vector<BYTE> ScratchBytes(const std::wstring& path) {
   std::vector<BYTE> bytes;

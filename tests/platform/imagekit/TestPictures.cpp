@@ -870,3 +870,15 @@ Bytes MakeJpegGrey()
     }
     return CompressJpeg(JCS_GRAYSCALE, 1, samples, JCS_GRAYSCALE);
 }
+
+Bytes SolidJpeg(int nWidth, int nHeight, COLORREF colour) {
+  ImagePixels pixels;
+  EXPECT_TRUE(AllocatePixels(pixels, nWidth, nHeight));
+  for (RGBQUAD& px : pixels.arrPixels)
+    px = RGBQUAD{GetBValue(colour), GetGValue(colour), GetRValue(colour), 255};
+  Bytes jpeg;
+  EXPECT_TRUE(EncodeJpeg(pixels, 50, jpeg));
+  return jpeg;
+}
+
+bool Reddish(COLORREF cr) { return GetRValue(cr) > 200 && GetGValue(cr) < 60 && GetBValue(cr) < 60; }

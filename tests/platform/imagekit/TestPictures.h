@@ -56,3 +56,8 @@ Bytes MakeJpegGrey();
 
 // The temporary folder with a file name appended.
 std::wstring TempPath(const wchar_t* pszName);
+
+// A JPEG of one colour, made once for all the pictures of a book that share its bytes.
+Bytes SolidJpeg(int nWidth, int nHeight, COLORREF colour);
+// Whether a pixel read back shows the red of a SolidJpeg after its lossy round trip.
+bool Reddish(COLORREF cr);
