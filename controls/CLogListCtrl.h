@@ -159,7 +159,7 @@ class CLogListCtrl : public CWnd {
  protected:
   enum SharedCursors { kArrow = 0, kListCursor = 1, kSizeWE = 2, kHand = 3 };
 
-  // Layout (views)
+  // Layout (views), painting and hit tests: CLogListCtrlPaint.cpp.
   void LayoutReportView();
   void LayoutGridView();
   SKwListMetrics Metrics() const;
@@ -197,38 +197,30 @@ class CLogListCtrl : public CWnd {
   BOOL IsHighlighted(_tagKwListCtrlItem* row) const { return row->bSelected && m_bHighlightSel; }
   static void ExcludeChildWindowsFromRegion(CWnd* window, CRgn* region);
 
-  // Hit tests and mouse
+  // Hit tests
   BOOL HitTestReport(_tagLogListHitInfo* out, int x, int y);
   BOOL HitTestGrid(_tagLogListHitInfo* out, int x, int y);
+
+  // Mouse, scrolling and keys: CLogListCtrlInput.cpp.
   BOOL KeyDown(int vk) const { return ::GetKeyState(vk) < 0; }
   void PressSelect(int row);
   BOOL ReleaseSelect(int row, int column);
-  BOOL SameSelection(const CArray<int, int>& before) const;
   void OnLButtonDownGrid(UINT nFlags, CPoint point);
   void OnLButtonDownReport(UINT nFlags, CPoint point);
   void OnLButtonUpGrid(UINT nFlags, CPoint point);
   void OnLButtonUpReport(UINT nFlags, CPoint point);
   void ReleaseHeaderPress(CPoint point);
-  void ReleaseColumnDrag(CPoint point);
   void ReleaseOnRow(UINT nFlags, CPoint point);
   void EndTracking(int cursor);
   void TrackMouseReport(UINT nFlags, int x, int y);
   void TrackMouseGrid(UINT nFlags, int x, int y);
-  void TrackDrag(UINT nFlags, int x, int y, BOOL bReport);
   void MoveTrackingLine(int x);
-  void CaptureColumnImage();
-  void TrackColumnDrag(int x);
   void TrackRubberBand(UINT nFlags, CPoint point);
   void SelectItemsInRect(const CRect& rect);
-  int ColumnDropIndex(int x) const;
-  void MoveColumn(int from, int to);
-  void Drop(CPoint point);
-  void AutoScrollVertical(int y, BOOL bRecalc);
   void ReportDoubleClick(int x, int y);
   void OnRButtonDownReport(UINT nFlags, CPoint point);
   void OnRButtonDownGrid(UINT nFlags, CPoint point);
   int SelectOnlyIfUnselected(int row, BOOL bStamp);
-  void NotifySelectionChange(const CArray<int, int>& before);
   void EnsureRowVisible(int row);
   BOOL TabToNextControl();
 
@@ -241,7 +233,7 @@ class CLogListCtrl : public CWnd {
   void RangeTail();
   void ScrollCaretIntoView(int row);
 
-  // Editing
+  // Editing: CLogListCtrlEdit.cpp.
   BOOL EditReportCell(int column, int row);
   BOOL EditGridLabel(int row);
   BOOL AskToEdit();
@@ -252,7 +244,16 @@ class CLogListCtrl : public CWnd {
   BOOL OpenCombo(_tagKwListCtrlColumn* column, const RECT& rect, const CString& text);
 #endif
   void CloseEditor(CWnd* editor, BOOL bCommit, CString* target);
-  void EndEditBeforeRemoving(int row);
+
+  // Column and row drag and drop, and the drag cursor: CLogListCtrlDrag.cpp.
+  void ReleaseColumnDrag(CPoint point);
+  void CaptureColumnImage();
+  void TrackColumnDrag(int x);
+  int ColumnDropIndex(int x) const;
+  void MoveColumn(int from, int to);
+  void TrackDrag(UINT nFlags, int x, int y, BOOL bReport);
+  void Drop(CPoint point);
+  void AutoScrollVertical(int y, BOOL bRecalc);
 
   // Drag cursor
   void BuildDragCursor(int x, int y);
@@ -260,6 +261,10 @@ class CLogListCtrl : public CWnd {
   CRect DragItemBounds(CDC* pDC, const CArray<int, int>& rows);
   void DrawDragItem(CDC* pDC, _tagKwListCtrlItem* row);
 
+  // Selection notices, row removal and the owner's notices: CLogListCtrl.cpp.
+  BOOL SameSelection(const CArray<int, int>& before) const;
+  void NotifySelectionChange(const CArray<int, int>& before);
+  void EndEditBeforeRemoving(int row);
   LRESULT Notify(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT NotifyHit(UINT message, _tagLogListHitInfo* hit) {
     return Notify(message, reinterpret_cast<WPARAM>(hit), reinterpret_cast<LPARAM>(this));
