@@ -260,7 +260,7 @@ TEST_F(AudioEditDlgTest, AnEmptySongListHasNoCurrentSongAndNoLines) {
   EXPECT_EQ(-1, panel.m_nCurSong);
   EXPECT_EQ(0, panel.m_listLyrics.GetItemCount());
   panel.m_wndAnim.m_bAnimate = FALSE;  // no frames: the ticks keep time under emulation too
-  ASSERT_TRUE(PumpUntil([&] { return !panel.IsPlaying(); }));
+  ASSERT_TRUE(PumpUntil("the deleted song to end", [&] { return !panel.IsPlaying(); }));
   EXPECT_EQ(-1, panel.m_nCurSong);
   EXPECT_EQ(0, panel.m_listLyrics.GetItemCount());
 
@@ -346,13 +346,14 @@ TEST_F(AudioEditDlgTest, PlayingShowsTheLyricAndTheLastSongWrapsToTheFirst) {
   panel.m_wndAnim.m_bAnimate = FALSE;  // no frames: the ticks keep time under emulation too
   EXPECT_EQ(L"标题:first", std::wstring(panel.m_staticTitle.m_strInfo));
   EXPECT_EQ(L"长度:00:03.00", std::wstring(panel.m_staticLength.m_strInfo));
-  ASSERT_TRUE(PumpUntil([&] { return panel.m_nCurLyric == 0; }));
-  ASSERT_TRUE(PumpUntil([&] { return panel.m_nCurLyric == 1; }));
+  ASSERT_TRUE(PumpUntil("the first lyric line", [&] { return panel.m_nCurLyric == 0; }));
+  ASSERT_TRUE(PumpUntil("the second lyric line", [&] { return panel.m_nCurLyric == 1; }));
   EXPECT_GT(panel.m_wndAnim.m_imgLabel[0].nWidth, 100u) << "the label shows the line";
-  ASSERT_TRUE(PumpUntil([&] { return panel.m_nCurSong == 1; }));
+  ASSERT_TRUE(PumpUntil("the second song", [&] { return panel.m_nCurSong == 1; }));
   EXPECT_TRUE(panel.IsPlaying());
   EXPECT_EQ(1, panel.m_listSongs.GetFirstSelectedItem());
-  ASSERT_TRUE(PumpUntil([&] { return panel.m_nCurSong == 0; })) << "after the last song, the first";
+  ASSERT_TRUE(PumpUntil("the first song again", [&] { return panel.m_nCurSong == 0; }))
+      << "after the last song, the first";
   EXPECT_TRUE(panel.IsPlaying());
   EXPECT_EQ(L"first.wav", LoadedName().substr(LoadedName().size() - 9));
   Click(IDC_AUDIO_PLAY);
@@ -373,7 +374,8 @@ TEST_F(AudioEditDlgTest, ASongThatCannotBeRenderedIsNotPlayedAndADeletedPlayingS
   EXPECT_TRUE(panel.IsPlaying());
   EXPECT_EQ(-1, panel.m_nLoadedSong) << "no lyric display for a deleted song";
   // Its end plays the row after the selected one (row 0, "last"): row 1, which cannot be played.
-  ASSERT_TRUE(PumpUntil([&] { return !panel.IsPlaying(); }));
+  ASSERT_TRUE(
+      PumpUntil("the playing to stop at the unplayable row", [&] { return !panel.IsPlaying(); }));
   EXPECT_EQ(1, panel.m_nCurSong);
 }
 
@@ -457,7 +459,7 @@ TEST_F(AudioEditDlgTest, ScreenshotOfThePlayingPanel) {
   Reload();
   Click(IDC_AUDIO_PLAY);
   panel.m_wndAnim.m_bAnimate = FALSE;  // one frame is drawn below, once the line shows
-  ASSERT_TRUE(PumpUntil([&] { return panel.m_nCurLyric == 0; }));
+  ASSERT_TRUE(PumpUntil("the first lyric line", [&] { return panel.m_nCurLyric == 0; }));
   CKwOpenGLWnd::Playback() = AnimPlayback();
   for (int i = 0; i < 259; ++i) StepAnimPlayback(CKwOpenGLWnd::Playback());
   panel.m_wndAnim.RenderFrame();

@@ -62,11 +62,12 @@ TEST_F(MainWindowAudio, TheToolbarShowsItsHiddenMusicDialogAndClosingOnlyHidesIt
   dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_AUDIO_PLAY, BN_CLICKED), 0);
   ASSERT_TRUE(dlg.IsPlaying());
   dlg.SendMessage(WM_CLOSE);
-  EXPECT_TRUE(PumpUntil([&] { return !dlg.IsWindowVisible(); }));
+  EXPECT_TRUE(PumpUntil("the closed playlist to hide", [&] { return !dlg.IsWindowVisible(); }));
   EXPECT_TRUE(::IsWindow(dlg.m_hWnd));
   EXPECT_TRUE(dlg.IsPlaying());
   // The slider keeps following the track while the window is hidden.
-  ASSERT_TRUE(PumpUntil([&] { return dlg.SendDlgItemMessage(IDC_AUDIO_SLIDER, TBM_GETPOS) > 10; }));
+  ASSERT_TRUE(PumpUntil("the slider to follow the hidden playlist's track",
+                        [&] { return dlg.SendDlgItemMessage(IDC_AUDIO_SLIDER, TBM_GETPOS) > 10; }));
   main->m_dlgToolBar.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_BKAUDIO, BN_CLICKED), 0);
   EXPECT_TRUE(dlg.IsWindowVisible());
   dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_AUDIO_PLAY, BN_CLICKED), 0);

@@ -39,10 +39,13 @@ std::wstring AudioWindowFixture::Wave(const std::wstring& name, int nMs) {
   return path;
 }
 
-bool AudioWindowFixture::PumpUntil(const std::function<bool()>& done, int nMs) {
+::testing::AssertionResult AudioWindowFixture::PumpUntil(const char* what,
+                                                         const std::function<bool()>& done,
+                                                         int nMs) {
   const DWORD start = GetTickCount();
   while (!done()) {
-    if (GetTickCount() - start > static_cast<DWORD>(nMs)) return false;
+    if (GetTickCount() - start > static_cast<DWORD>(nMs))
+      return ::testing::AssertionFailure() << "waited " << nMs << " ms for " << what;
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&msg);
@@ -50,11 +53,11 @@ bool AudioWindowFixture::PumpUntil(const std::function<bool()>& done, int nMs) {
     }
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
   }
-  return true;
+  return ::testing::AssertionSuccess();
 }
 
 void AudioWindowFixture::Pump(int nMs) {
-  PumpUntil([] { return false; }, nMs);
+  PumpUntil("the time to pass", [] { return false; }, nMs);
 }
 
 std::wstring AudioWindowFixture::MessageOf(const std::function<void()>& act) {

@@ -1,6 +1,7 @@
 // Shared by the audio windows' tests: the application object with a book and a scratch temporary
 // folder, WAV files to play, and a message pump that waits (bounded) for a condition.
 #pragma once
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <functional>
@@ -29,9 +30,10 @@ class AudioWindowFixture {
 
   // A WAV of the given length in the user folder.
   std::wstring Wave(const std::wstring& name, int nMs);
-  // Pumps messages until `done` holds; false when it did not within the time. Playback under the
-  // emulator on a loaded machine can take many times the clip's length to reach its end.
-  static bool PumpUntil(const std::function<bool()>& done, int nMs = 180000);
+  // Pumps messages until `done` holds; a failure names `what` was awaited and how long. Playback
+  // under the emulator on a loaded machine can take many times the clip's length to reach its end.
+  static ::testing::AssertionResult PumpUntil(const char* what, const std::function<bool()>& done,
+                                              int nMs = 180000);
   // Pumps messages for a while (timers run).
   static void Pump(int nMs);
   // Runs `act`, which shows a message box: the box's text (it is closed with OK).

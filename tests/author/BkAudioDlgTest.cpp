@@ -98,7 +98,7 @@ TEST_F(BkAudioDlgTest, PauseResumesTheSameFileAndTheSliderSeeksWhilePaused) {
   ASSERT_TRUE(dlg.IsPlaying());
   EXPECT_EQ(1, dlg.btnPlay.m_nGlyph);
   EXPECT_NEAR(60000000.0, static_cast<double>(dlg.player.llDuration), 100000.0);
-  ASSERT_TRUE(PumpUntil([&] { return Position() > 2000000; }));
+  ASSERT_TRUE(PumpUntil("the track to pass 0.2 s", [&] { return Position() > 2000000; }));
   Click(IDC_AUDIO_PLAY);
   EXPECT_FALSE(dlg.IsPlaying());
   EXPECT_EQ(0, dlg.btnPlay.m_nGlyph);
@@ -109,8 +109,9 @@ TEST_F(BkAudioDlgTest, PauseResumesTheSameFileAndTheSliderSeeksWhilePaused) {
   EXPECT_NEAR(30000000.0, static_cast<double>(Position()), 10000.0);
   Click(IDC_AUDIO_PLAY);
   EXPECT_EQ(graph, dlg.player.pGraph) << "the paused file is not reopened";
-  ASSERT_TRUE(PumpUntil([&] { return Position() > 31000000; }));
-  ASSERT_TRUE(PumpUntil([&] { return dlg.SendDlgItemMessage(IDC_AUDIO_SLIDER, TBM_GETPOS) > 50; }));
+  ASSERT_TRUE(PumpUntil("the track to pass 3.1 s", [&] { return Position() > 31000000; }));
+  ASSERT_TRUE(PumpUntil("the slider to pass the middle",
+                        [&] { return dlg.SendDlgItemMessage(IDC_AUDIO_SLIDER, TBM_GETPOS) > 50; }));
   Click(IDC_AUDIO_PLAY);
 }
 
@@ -119,7 +120,8 @@ TEST_F(BkAudioDlgTest, TheEndOfTheLastTrackWrapsToRowZeroAndADeletedTrackPlaysOn
   Click(IDC_AUDIO_PLAY);  // the second is selected
   ASSERT_TRUE(dlg.IsPlaying());
   EXPECT_EQ(L"second.wav", OpenName().substr(OpenName().size() - 10));
-  ASSERT_TRUE(PumpUntil([&] { return dlg.lstTracks.GetFirstSelectedItem() == 0; }));
+  ASSERT_TRUE(PumpUntil("the last track's end to select row 0",
+                        [&] { return dlg.lstTracks.GetFirstSelectedItem() == 0; }));
   EXPECT_TRUE(dlg.IsPlaying());
   EXPECT_EQ(L"first.wav", OpenName().substr(OpenName().size() - 9));
 
@@ -128,12 +130,13 @@ TEST_F(BkAudioDlgTest, TheEndOfTheLastTrackWrapsToRowZeroAndADeletedTrackPlaysOn
   EXPECT_TRUE(dlg.IsPlaying());
   ASSERT_EQ(1u, Music().size());
   EXPECT_EQ(L"first.wav", OpenName().substr(OpenName().size() - 9));
-  ASSERT_TRUE(PumpUntil([&] { return OpenName().find(L"second.wav") != std::wstring::npos; }));
+  ASSERT_TRUE(PumpUntil("the next track to open",
+                        [&] { return OpenName().find(L"second.wav") != std::wstring::npos; }));
   EXPECT_TRUE(dlg.IsPlaying());
 
   // One track: its end opens the same file again from the start.
-  ASSERT_TRUE(PumpUntil([&] { return Position() > 3000000; }));
-  ASSERT_TRUE(PumpUntil([&] { return Position() < 2000000; }));
+  ASSERT_TRUE(PumpUntil("the track to pass 0.3 s", [&] { return Position() > 3000000; }));
+  ASSERT_TRUE(PumpUntil("the track to start again", [&] { return Position() < 2000000; }));
   EXPECT_TRUE(dlg.IsPlaying());
   EXPECT_EQ(0, dlg.lstTracks.GetFirstSelectedItem());
   Click(IDC_AUDIO_PLAY);
@@ -145,7 +148,8 @@ TEST_F(BkAudioDlgTest, WithEveryRowDeletedTheEndOfThePlayingTrackStops) {
   ASSERT_TRUE(dlg.IsPlaying());
   Click(IDC_AUDIO_DELETE);
   // The track's end finds no row to go on with.
-  EXPECT_EQ(L"请选择一行!", MessageOf([&] { PumpUntil([&] { return !dlg.IsPlaying(); }); }));
+  EXPECT_EQ(L"请选择一行!",
+            MessageOf([&] { PumpUntil("the track to end", [&] { return !dlg.IsPlaying(); }); }));
   EXPECT_FALSE(dlg.IsPlaying());
 }
 

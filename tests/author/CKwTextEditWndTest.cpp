@@ -3,6 +3,7 @@
 // (as in the program, a global) but is never run; the test gives it a book and a parent window.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -707,6 +708,56 @@ TEST_F(TextBoxWindows, AnEmptiedBoxKeepsItsFormatForWhatIsTypedNext) {
   shot.right = shot.left + 260;
   shot.bottom = shot.top + 260;
   EXPECT_TRUE(SaveSampleScreenshot(shot, L"text-box-emptied.bmp"));
+}
+
+// The canvas's own pixels in the rectangle, as the screen shows them.
+std::vector<COLORREF> ShownPixels(HWND hCanvas, const RECT& rc) {
+  HDC hdc = ::GetDC(hCanvas);
+  std::vector<COLORREF> pixels;
+  for (int y = rc.top; y < rc.bottom; ++y)
+    for (int x = rc.left; x < rc.right; ++x) pixels.push_back(::GetPixel(hdc, x, y));
+  ::ReleaseDC(hCanvas, hdc);
+  return pixels;
+}
+
+// The canvas paints its page over the box while the caret shows (as when the window is uncovered
+// or scrolled). Wherever the caret goes next, nothing of it stays drawn where it stood: the place
+// shows what painting the page again shows.
+TEST_F(TextBoxWindows, ACaretPaintedOverLeavesNoLineWhereItStood) {
+  const struct {
+    const char* what;
+    std::function<void()> moveOn;
+    const wchar_t* shot;
+  } cases[] = {
+      {"a key", [&] { SendKey(BoxWnd(0), VK_HOME); }, L"text-box-caret-moved-by-key.bmp"},
+      {"a click into the other box", [&] { Click(BoxWnd(1), POINT{5, 10}); },
+       L"text-box-caret-moved-by-click.bmp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShowContent();
+    GUITHREADINFO info = {sizeof info};
+    ASSERT_TRUE(::GetGUIThreadInfo(::GetCurrentThreadId(), &info));
+    ASSERT_EQ(BoxWnd(0), info.hwndCaret);
+    RECT stood = Moved(info.rcCaret, kLeftBox);
+    ::InflateRect(&stood, 1, 1);
+    ::RedrawWindow(parent.m_hWnd, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    c.moveOn();
+    ::HideCaret(nullptr);
+    ::RedrawWindow(parent.m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const std::vector<COLORREF> shown = ShownPixels(canvas.m_hWnd, stood);
+    RECT shot = kLeftBox;
+    ::MapWindowPoints(canvas.m_hWnd, nullptr, reinterpret_cast<POINT*>(&shot), 2);
+    EXPECT_TRUE(SaveSampleScreenshot(shot, c.shot));
+    ::RedrawWindow(canvas.m_hWnd, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const std::vector<COLORREF> repainted = ShownPixels(canvas.m_hWnd, stood);
+    ::ShowCaret(nullptr);
+    int nStale = 0;
+    for (size_t i = 0; i < shown.size(); ++i) nStale += shown[i] != repainted[i];
+    EXPECT_EQ(0, nStale);
+  }
 }
 
 // The same text underlined in the left box and plain in the right one: the underlined cells

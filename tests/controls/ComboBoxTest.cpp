@@ -49,8 +49,9 @@ class KeyCountingDialog : public CDialog {
 };
 
 // Runs the thread's input as the program's message loop does (pre-translation first, so a
-// dialog's keys reach it) until `done` holds or about two seconds passed.
-bool PumpInputUntil(const std::function<bool()>& done) {
+// dialog's keys reach it) until `done` holds or about two seconds passed; a failure names `what`
+// was awaited.
+testing::AssertionResult PumpInputUntil(const char* what, const std::function<bool()>& done) {
   for (DWORD start = GetTickCount(); GetTickCount() - start < 2000;) {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -59,10 +60,11 @@ bool PumpInputUntil(const std::function<bool()>& done) {
         DispatchMessageW(&msg);
       }
     }
-    if (done()) return true;
+    if (done()) return testing::AssertionSuccess();
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
   }
-  return done();
+  if (done()) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "waited 2000 ms for " << what;
 }
 
 RECT ScreenRect(const CWnd& wnd) {
@@ -582,7 +584,8 @@ TEST_F(ComboBoxTest, EnterAndEscReachTheDialogRightAfterAChoice) {
   }
   dialog.SetWindowPos(&CWnd::wndTopMost, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
   SetForegroundWindow(dialog.GetSafeHwnd());
-  ASSERT_TRUE(PumpInputUntil([&] { return GetActiveWindow() == dialog.GetSafeHwnd(); }));
+  ASSERT_TRUE(PumpInputUntil("the dialog to be active",
+                             [&] { return GetActiveWindow() == dialog.GetSafeHwnd(); }));
   int expectedOks = 0, expectedCancels = 0;
   for (UINT id : {IDC_C_EFFECT, IDC_C_FONT}) {
     for (WORD key : {VK_RETURN, VK_ESCAPE}) {
@@ -591,15 +594,18 @@ TEST_F(ComboBoxTest, EnterAndEscReachTheDialogRightAfterAChoice) {
       CRect field;
       combo->GetFieldRect(&field);
       RealClick(combo->GetSafeHwnd(), field.right - 6, field.CenterPoint().y);  // the arrow
-      ASSERT_TRUE(PumpInputUntil([&] { return combo->GetDropDown()->IsWindowVisible() != FALSE; }));
+      ASSERT_TRUE(PumpInputUntil("the drop-down list to show",
+                                 [&] { return combo->GetDropDown()->IsWindowVisible() != FALSE; }));
       RealClick(combo->GetDropDown()->GetSafeHwnd(), 20, 18 + 9);
-      ASSERT_TRUE(PumpInputUntil([&] { return combo->GetSelection() == 1; }));
+      ASSERT_TRUE(PumpInputUntil("the clicked row to be chosen",
+                                 [&] { return combo->GetSelection() == 1; }));
       EXPECT_FALSE(combo->GetDropDown()->IsWindowVisible());
       RealKey(key);
       (key == VK_RETURN ? expectedOks : expectedCancels) += 1;
-      EXPECT_TRUE(PumpInputUntil([&] {
-        return dialog.oks == expectedOks && dialog.cancels == expectedCancels;
-      })) << "focus " << ClassOf(GetFocus()) << ", active " << GetActiveWindow() << ", dialog "
+      EXPECT_TRUE(PumpInputUntil(
+          "the key to end the dialog",
+          [&] { return dialog.oks == expectedOks && dialog.cancels == expectedCancels; }))
+          << "focus " << ClassOf(GetFocus()) << ", active " << GetActiveWindow() << ", dialog "
           << dialog.GetSafeHwnd() << ", combo " << combo->GetSafeHwnd();
       if (id == IDC_C_EFFECT && key == VK_RETURN) {
         SaveSampleScreenshot(ScreenRect(dialog), L"combo-keys-after-choice.bmp");

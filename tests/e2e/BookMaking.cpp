@@ -115,7 +115,8 @@ void AddBackgroundMusic(PagoraDriver& pagora, const ScratchFolder& folder, const
   ASSERT_NO_FATAL_FAILURE(ChooseFile(pagora, Wave(folder, made.music, 1500)));
   EXPECT_TRUE(pagora.Screenshot(L"background-music"));
   ::PostMessageW(dialog, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return !::IsWindowVisible(dialog); }));
+  ASSERT_TRUE(
+      PagoraDriver::WaitUntil("the playlist to hide", [&] { return !::IsWindowVisible(dialog); }));
   EXPECT_TRUE(::IsWindow(dialog)) << "closing only hides the playlist";
 }
 
@@ -124,7 +125,8 @@ void AddSongs(PagoraDriver& pagora, const ScratchFolder& folder, const MadeBook&
   HWND import = pagora.Child(kMusicBoxImport);
   ASSERT_NE(nullptr, import);
   HWND panel = ::GetParent(import);
-  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return ::IsWindowVisible(panel) != FALSE; }));
+  ASSERT_TRUE(PagoraDriver::WaitUntil("the music-box panel to show",
+                                      [&] { return ::IsWindowVisible(panel) != FALSE; }));
   for (const std::wstring& song : made.songs) {
     ASSERT_TRUE(pagora.Click(kMusicBoxAdd, panel));
     ASSERT_NO_FATAL_FAILURE(ChooseFile(pagora, Wave(folder, song, 1200)));

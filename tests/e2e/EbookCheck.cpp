@@ -134,6 +134,7 @@ void EbookCheck::ExpectSection(int section, const wchar_t* shot) {
   const COLORREF colour = book_.sectionColours[section];
   int n = 0;
   ProgramDriver::WaitUntil(
+      "the page colour on the page area",
       [&] {
         const ScreenImage image = ScreenImage::OfWindow(area);
         n = image.CountNear(RECT{0, 0, image.Width(), image.Height()}, colour, 2);
@@ -151,7 +152,8 @@ void EbookCheck::ExpectAuthorDialog() {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(*fields[i], TextOf(::GetDlgItem(dialog, kAuthorStatics[i])));
   EXPECT_TRUE(reader_.Screenshot(ShotName(L"author").c_str(), dialog));
   ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-  EXPECT_TRUE(ProgramDriver::WaitUntil([&] { return !::IsWindow(dialog); }, 30000));
+  EXPECT_TRUE(ProgramDriver::WaitUntil(
+      "the author dialog to close", [&] { return !::IsWindow(dialog); }, 30000));
 }
 
 void EbookCheck::ExpectPlaylist() {
@@ -169,7 +171,8 @@ void EbookCheck::ExpectPlaylist() {
   ASSERT_NE(nullptr, list);
   const int expected = book_.music.empty() ? 0 : 1;
   int rows = -1;
-  ProgramDriver::WaitUntil([&] { return (rows = RowsShown(list)) == expected; }, 20000);
+  ProgramDriver::WaitUntil(
+      "the playlist's rows", [&] { return (rows = RowsShown(list)) == expected; }, 20000);
   EXPECT_EQ(expected, rows) << "rows of the playlist";
   EXPECT_TRUE(reader_.Screenshot(ShotName(L"playlist").c_str(), dialog));
   if (expected) {
@@ -184,7 +187,8 @@ void EbookCheck::ExpectPlaylist() {
     EXPECT_TRUE(copied) << "no working copy of " << testing::PrintToString(book_.music);
   }
   ::PostMessageW(dialog, WM_CLOSE, 0, 0);
-  EXPECT_TRUE(ProgramDriver::WaitUntil([&] { return !::IsWindowVisible(dialog); }, 30000));
+  EXPECT_TRUE(ProgramDriver::WaitUntil(
+      "the playlist to hide", [&] { return !::IsWindowVisible(dialog); }, 30000));
 }
 
 void EbookCheck::Turn(int control, int number) {
@@ -231,6 +235,7 @@ void EbookCheck::ExpectPictures() {
   for (COLORREF colour : book_.pictures) {
     int n = 0;
     ProgramDriver::WaitUntil(
+        "the picture's colour on the page area",
         [&] {
           const ScreenImage image = ScreenImage::OfWindow(area);
           n = image.CountNear(RECT{0, 0, image.Width(), image.Height()}, colour, kJpegTolerance);
@@ -255,7 +260,8 @@ void EbookCheck::ExpectMusicBox() {
   HWND lyrics = reader_.Child(kLyricList, reader_.PageArea());
   ASSERT_NE(nullptr, lyrics) << "no music-box panel";
   HWND panel = ::GetParent(lyrics);
-  ASSERT_TRUE(ProgramDriver::WaitUntil([&] { return ::IsWindowVisible(panel) != FALSE; }, 20000));
+  ASSERT_TRUE(ProgramDriver::WaitUntil(
+      "the music-box panel to show", [&] { return ::IsWindowVisible(panel) != FALSE; }, 20000));
   EXPECT_TRUE(reader_.Screenshot(ShotName(L"musicbox").c_str()));
   HWND songs = reader_.Child(kSongList, panel);
   ASSERT_NE(nullptr, songs);

@@ -262,6 +262,7 @@ TEST_F(EbookHardening, TwoReadersStartedTogetherUseTheirOwnTemporaryFolders) {
   // Each reader's loader writes the working copies of the music while its window shows.
   for (int n : held)
     EXPECT_TRUE(ProgramDriver::WaitUntil(
+        "the reader's working copies of its music",
         [&] { return FilesIn(InstanceFolder(n)).size() == book.arrMusic.size(); }))
         << "Temp" << n << " holds the working copies of one reader's music";
   HWND playlist = OpenPlaylist(*copies[0].reader);

@@ -77,7 +77,7 @@ HWND FindCanvas(HWND main) {
 
 std::wstring FileDialogTitle(PagoraDriver& pagora) {
   std::wstring title;
-  PagoraDriver::WaitUntil([&] {
+  PagoraDriver::WaitUntil("a file dialog of the program", [&] {
     std::vector<HWND> tops;
     ::EnumWindows(CollectChild, reinterpret_cast<LPARAM>(&tops));
     for (HWND wnd : tops) {
@@ -109,7 +109,8 @@ void NewBookOfType(PagoraDriver& pagora, int typeButton) {
   ASSERT_TRUE(pagora.Click(typeButton, dialog));
   ASSERT_TRUE(pagora.Settle());
   ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return !::IsWindow(dialog); }));
+  ASSERT_TRUE(PagoraDriver::WaitUntil("the new-document dialog to close",
+                                      [&] { return !::IsWindow(dialog); }));
   ASSERT_TRUE(pagora.Settle());
 }
 
@@ -119,7 +120,8 @@ void ShowSection(PagoraDriver& pagora, int tab) {
   const HWND oldBox = pagora.Child(kFirstTextBox);
   ASSERT_TRUE(pagora.Click(tab));
   if (oldBox) {
-    ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return !::IsWindow(oldBox); }));
+    ASSERT_TRUE(PagoraDriver::WaitUntil("the old page's text box to go",
+                                        [&] { return !::IsWindow(oldBox); }));
   }
   ASSERT_TRUE(pagora.Settle());
 }
@@ -127,7 +129,7 @@ void ShowSection(PagoraDriver& pagora, int tab) {
 void AddContentPage(PagoraDriver& pagora) {
   const HWND oldBox = pagora.Child(kFirstTextBox);
   ASSERT_TRUE(pagora.Click(kAddPageButton));
-  ASSERT_TRUE(PagoraDriver::WaitUntil([&] {
+  ASSERT_TRUE(PagoraDriver::WaitUntil("the added page's first text box", [&] {
     const HWND box = pagora.Child(kFirstTextBox);
     return box && box != oldBox;
   }));
@@ -143,7 +145,9 @@ bool FillAndConfirm(PagoraDriver& pagora, const wchar_t* title,
     if (!pagora.Type(field.first, field.second, dialog)) return false;
   }
   ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-  return PagoraDriver::WaitUntil([&] { return !::IsWindow(dialog); }) && pagora.Settle();
+  return PagoraDriver::WaitUntil("the confirmed dialog to close",
+                                 [&] { return !::IsWindow(dialog); }) &&
+         pagora.Settle();
 }
 
 void ChooseSectionColour(PagoraDriver& pagora, const wchar_t* title, int cell) {
@@ -175,7 +179,8 @@ void WriteThroughDialog(const PagoraDriver& pagora, UINT message, const wchar_t*
                         const std::wstring& path) {
   pagora.Post(message);
   ASSERT_TRUE(pagora.AnswerFileDialog(title, path));
-  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return ScratchFolder::Exists(path); }));
+  ASSERT_TRUE(
+      PagoraDriver::WaitUntil("the saved file", [&] { return ScratchFolder::Exists(path); }));
   ASSERT_TRUE(pagora.WaitForStatusEmpty());
 }
 

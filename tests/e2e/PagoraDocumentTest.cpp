@@ -187,7 +187,8 @@ constexpr int kCoverTitleBox = 3124;
 void OpenThroughDialog(const PagoraDriver& pagora, const std::wstring& path) {
   ASSERT_TRUE(pagora.AnswerFileDialog(L"打开Pagora书籍文件", path));
   const std::wstring title = L"[" + path.substr(path.rfind(L'\\') + 1) + L"] - Pagora v1.7";
-  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return pagora.Title() == title; }));
+  ASSERT_TRUE(PagoraDriver::WaitUntil("the title of the opened book",
+                                      [&] { return pagora.Title() == title; }));
   ASSERT_TRUE(pagora.Settle());
 }
 
@@ -208,6 +209,7 @@ void SaveAndExpectCoverTitle(const PagoraDriver& pagora, const std::wstring& boo
   for (int i = 0; i < 60 && !bSaved; ++i) {
     pagora.Post(kCaptionSave);
     bSaved = PagoraDriver::WaitUntil(
+        "the saved file to hold the typed cover title",
         [&] {
           BookDocument again;
           if (ReadBookFile(again, book.c_str()) == 1) last = CoverTitle(again);
@@ -278,10 +280,12 @@ TEST(PagoraTextBoxes, TypedTextIsSavedReopenedAndTypedOn) {
 
   // Page Down in a box turns to the preface (two boxes), Page Up back to the cover (four).
   ::PostMessageW(pagora.Child(kCoverTitleBox), WM_KEYDOWN, VK_NEXT, 1);
-  EXPECT_TRUE(PagoraDriver::WaitUntil(
-      [&] { return pagora.Child(kCoverTitleBox + 1) && !pagora.Child(kCoverTitleBox + 2); }));
+  EXPECT_TRUE(PagoraDriver::WaitUntil("the preface page and its two text boxes", [&] {
+    return pagora.Child(kCoverTitleBox + 1) && !pagora.Child(kCoverTitleBox + 2);
+  }));
   ::PostMessageW(pagora.Child(kCoverTitleBox), WM_KEYDOWN, VK_PRIOR, 1);
-  EXPECT_TRUE(PagoraDriver::WaitUntil([&] { return pagora.Child(kCoverTitleBox + 3) != nullptr; }));
+  EXPECT_TRUE(PagoraDriver::WaitUntil("the cover page and its four text boxes",
+                                      [&] { return pagora.Child(kCoverTitleBox + 3) != nullptr; }));
   pagora.Post(WM_CLOSE);
   DWORD code = 1234;
   ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
@@ -308,7 +312,8 @@ TEST(PagoraDocument, YesToTheQuestionSavesTheShownPagesEdits) {
   ASSERT_EQ(1, ReadBookFile(saved, book.c_str()));
   EXPECT_EQ(L"N\n", CoverTitle(saved));
   ::PostMessageW(typeDialog, WM_COMMAND, IDCANCEL, 0);
-  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return !::IsWindow(typeDialog); }));
+  ASSERT_TRUE(PagoraDriver::WaitUntil("the book type dialog to close",
+                                      [&] { return !::IsWindow(typeDialog); }));
 
   ASSERT_TRUE(pagora.Type(kCoverTitleBox, L"C"));
   ASSERT_TRUE(pagora.Settle());
@@ -350,7 +355,8 @@ TEST(PagoraDocument, TheCaptionNamesTheFileAfterEachMenuCommand) {
   ASSERT_TRUE(pagora.Start());
   const auto expectTitle = [&](const wchar_t* name) {
     const std::wstring title = L"[" + std::wstring(name) + L"] - Pagora v1.7";
-    EXPECT_TRUE(PagoraDriver::WaitUntil([&] { return pagora.Title() == title; }, 20000))
+    EXPECT_TRUE(PagoraDriver::WaitUntil(
+        "the title of the saved book", [&] { return pagora.Title() == title; }, 20000))
         << testing::PrintToString(pagora.Title());
     EXPECT_TRUE(pagora.WaitForStatusEmpty());
   };

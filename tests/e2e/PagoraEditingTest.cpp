@@ -43,12 +43,14 @@ void SaveReadPublish(PagoraDriver& pagora, const ScratchFolder& folder, const wc
   const std::wstring program = folder.File(std::wstring(name) + L".exe");
   pagora.Post(kCaptionSave);
   ASSERT_TRUE(pagora.AnswerFileDialog(L"保存Pagora书籍文件", book));
-  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return ScratchFolder::Exists(book); }));
+  ASSERT_TRUE(
+      PagoraDriver::WaitUntil("the saved book file", [&] { return ScratchFolder::Exists(book); }));
   ASSERT_TRUE(pagora.WaitForStatusEmpty());
   ASSERT_EQ(1, ReadBookFile(saved, book.c_str()));
   pagora.Post(kCaptionPublish);
   ASSERT_TRUE(pagora.AnswerFileDialog(L"保存Pagora电子书籍文件", program));
-  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return ScratchFolder::Exists(program); }));
+  ASSERT_TRUE(PagoraDriver::WaitUntil("the published e-book file",
+                                      [&] { return ScratchFolder::Exists(program); }));
   ASSERT_TRUE(pagora.WaitForStatusEmpty());
   const std::wstring samples = SamplesDir();
   if (!samples.empty()) ::CopyFileW(book.c_str(), (samples + L"e2e-" + name + L".efx").c_str(), FALSE);
@@ -192,7 +194,7 @@ TEST(PagoraEditing, AuthorCatalogAndBackgroundsSurviveSaveAndReopen) {
   ASSERT_NO_FATAL_FAILURE(ShowSection(pagora, kCatalogTab));
   // The link is made while the turn still hides the canvas: wait until the canvas shows it.
   HWND link = nullptr;
-  EXPECT_TRUE(PagoraDriver::WaitUntil([&] {
+  EXPECT_TRUE(PagoraDriver::WaitUntil("the catalog link \"1. 第一章...\" to show", [&] {
     link = ChildWithText(pagora.Main(), L"1. 第一章...");
     return link != nullptr && ::IsWindowVisible(link);
   }));
@@ -206,7 +208,8 @@ TEST(PagoraEditing, AuthorCatalogAndBackgroundsSurviveSaveAndReopen) {
   ::GetDlgItemTextW(author, 1056, name, 32);
   EXPECT_STREQ(L"王小明", name);
   ::PostMessageW(author, WM_COMMAND, IDCANCEL, 0);
-  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return !::IsWindow(author); }));
+  ASSERT_TRUE(
+      PagoraDriver::WaitUntil("the author dialog to close", [&] { return !::IsWindow(author); }));
   CloseProgram(pagora);
 }
 
@@ -248,8 +251,9 @@ TEST(PagoraEditing, TextBookTakesAnImportedFileAndFormattedTyping) {
   ASSERT_NO_FATAL_FAILURE(NewBookOfType(pagora, 1000));
   // The content page has two boxes, the cover four.
   ASSERT_TRUE(pagora.Click(kContentTab));
-  ASSERT_TRUE(PagoraDriver::WaitUntil(
-      [&] { return pagora.Child(kFirstTextBox + 1) && !pagora.Child(kFirstTextBox + 2); }));
+  ASSERT_TRUE(PagoraDriver::WaitUntil("the content page and its two text boxes", [&] {
+    return pagora.Child(kFirstTextBox + 1) && !pagora.Child(kFirstTextBox + 2);
+  }));
   ASSERT_TRUE(pagora.Settle());
   ASSERT_TRUE(pagora.Click(kImportTextButton));
   const std::wstring title = FileDialogTitle(pagora);
@@ -300,7 +304,9 @@ TEST(PagoraEditing, TextBookTakesAnImportedFileAndFormattedTyping) {
   pagora.Post(kCaptionOpen);
   ASSERT_TRUE(pagora.AnswerMessageBox(L"是否保存对文档的修改?", IDNO));
   ASSERT_TRUE(pagora.AnswerFileDialog(L"打开Pagora书籍文件", copy));
-  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return pagora.Title() == L"[reopened.efx] - Pagora v1.7"; }));
+  ASSERT_TRUE(PagoraDriver::WaitUntil("the title of the reopened book", [&] {
+    return pagora.Title() == L"[reopened.efx] - Pagora v1.7";
+  }));
   ASSERT_TRUE(pagora.Settle());
   ASSERT_TRUE(pagora.Click(kContentTab));
   ASSERT_TRUE(pagora.Settle());
@@ -308,7 +314,8 @@ TEST(PagoraEditing, TextBookTakesAnImportedFileAndFormattedTyping) {
   const std::wstring again = folder.File(L"again.efx");
   pagora.Post(kCaptionSaveAs);
   ASSERT_TRUE(pagora.AnswerFileDialog(L"保存Pagora书籍文件", again));
-  ASSERT_TRUE(PagoraDriver::WaitUntil([&] { return ScratchFolder::Exists(again); }));
+  ASSERT_TRUE(PagoraDriver::WaitUntil("the book saved again",
+                                      [&] { return ScratchFolder::Exists(again); }));
   ASSERT_TRUE(pagora.WaitForStatusEmpty());
   BookDocument reread;
   ASSERT_EQ(1, ReadBookFile(reread, again.c_str()));

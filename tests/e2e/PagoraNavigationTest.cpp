@@ -37,6 +37,7 @@ int PressedPageButton(const PagoraDriver& pagora) {
 void ClickAndExpect(const PagoraDriver& pagora, int id, int section, int k) {
   ASSERT_TRUE(pagora.Click(id));
   PagoraDriver::WaitUntil(
+      "the tab and page button of the page turned to",
       [&] { return PressedTab(pagora) == section && PressedPageButton(pagora) == k; }, 20000);
   ASSERT_TRUE(pagora.Settle());
   EXPECT_EQ(section, PressedTab(pagora)) << "after " << id;
@@ -66,7 +67,8 @@ TEST(PagoraNavigation, TabsAndArrowsMoveThroughTheBook) {
   // Page Up in the content page's text box turns back to the catalog.
   ClickAndExpect(pagora, kTabIds[3], 3, 3);
   ::PostMessageW(pagora.Child(kFirstTextBox), WM_KEYDOWN, VK_PRIOR, 1);
-  PagoraDriver::WaitUntil([&] { return PressedTab(pagora) == 2; }, 20000);
+  PagoraDriver::WaitUntil(
+      "the catalog tab to be pressed", [&] { return PressedTab(pagora) == 2; }, 20000);
   EXPECT_EQ(2, PressedTab(pagora));
   EXPECT_EQ(2, PressedPageButton(pagora));
 

@@ -67,7 +67,8 @@ ProgramDriver::ProgramDriver(const std::wstring& exeName, const std::wstring& fo
 
 bool ProgramDriver::StartAndFind(const std::function<HWND(DWORD processId)>& find) {
   if (!program_.Start()) return false;
-  WaitUntil([&] { return (main_ = find(program_.ProcessId())) != nullptr; });
+  WaitUntil("the program's main window",
+            [&] { return (main_ = find(program_.ProcessId())) != nullptr; });
   return main_ && Settle();
 }
 
@@ -130,6 +131,7 @@ bool ProgramDriver::BringToFront(DWORD timeoutMs) const {
   // handled the activation; what it does on activation is done before the Settle returns.
   const DWORD thread = ::GetWindowThreadProcessId(main_, nullptr);
   const bool bActive = WaitUntil(
+      "the main window to be active in the program's thread",
       [&] {
         GUITHREADINFO info = {};
         info.cbSize = sizeof info;
@@ -157,6 +159,7 @@ bool ProgramDriver::PressCtrlKey(WORD key) const {
 HWND ProgramDriver::WaitForDialog(const wchar_t* title, DWORD timeoutMs) const {
   HWND found = nullptr;
   WaitUntil(
+      "a top-level window with the title",
       [&] { return (found = TopWindow(program_.ProcessId(), title, nullptr)) != nullptr; },
       timeoutMs);
   return found;
@@ -173,7 +176,8 @@ bool ProgramDriver::AnswerFileDialog(const wchar_t* title, const std::wstring& p
   ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
   ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
-  return WaitUntil([&] { return !::IsWindow(dialog); }, 60000);
+  return WaitUntil(
+      "the answered file dialog to close", [&] { return !::IsWindow(dialog); }, 60000);
 }
 
 bool ProgramDriver::CancelFileDialog(const wchar_t* title) const {
@@ -181,12 +185,14 @@ bool ProgramDriver::CancelFileDialog(const wchar_t* title) const {
   if (!dialog) return false;
   ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                  reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
-  return WaitUntil([&] { return !::IsWindow(dialog); }, 60000);
+  return WaitUntil(
+      "the cancelled file dialog to close", [&] { return !::IsWindow(dialog); }, 60000);
 }
 
 bool ProgramDriver::AnswerMessageBox(const wchar_t* text, int button, DWORD timeoutMs) const {
   HWND box = nullptr;
   WaitUntil(
+      "a message box with the text",
       [&] {
         std::vector<HWND> candidates;
         ::EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&candidates));
@@ -204,12 +210,15 @@ bool ProgramDriver::AnswerMessageBox(const wchar_t* text, int button, DWORD time
   if (!box) return false;
   ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                  reinterpret_cast<LPARAM>(::GetDlgItem(box, button)));
-  return WaitUntil([&] { return !::IsWindow(box); }, 60000);
+  return WaitUntil(
+      "the answered message box to close", [&] { return !::IsWindow(box); }, 60000);
 }
 
 bool ProgramDriver::WaitForEmptyText(int id, DWORD timeoutMs) const {
   HWND status = Child(id);
-  return status && WaitUntil([&] { return TextOf(status).empty(); }, timeoutMs);
+  return status &&
+         WaitUntil(
+             "the window text to be empty", [&] { return TextOf(status).empty(); }, timeoutMs);
 }
 
 bool ProgramDriver::Screenshot(const wchar_t* name, HWND wnd) const {

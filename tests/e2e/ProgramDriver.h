@@ -3,6 +3,7 @@
 // by title and its message boxes by text, takes screenshots. Every wait polls with a deadline;
 // none is a bare sleep.
 #pragma once
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <functional>
@@ -55,14 +56,16 @@ class ProgramDriver {
   // The first visible top-level window of the process with the title and the window property
   // (null: any), or null.
   static HWND TopWindow(DWORD processId, const wchar_t* title, const wchar_t* property);
-  // Polls until `done` holds.
+  // Polls until `done` holds; a failure names `what` was awaited and how long.
   template <class Done>
-  static bool WaitUntil(Done done, DWORD timeoutMs = 60000) {
+  static ::testing::AssertionResult WaitUntil(const char* what, Done done,
+                                              DWORD timeoutMs = 60000) {
     for (DWORD start = ::GetTickCount(); !done();) {
-      if (::GetTickCount() - start > timeoutMs) return false;
+      if (::GetTickCount() - start > timeoutMs)
+        return ::testing::AssertionFailure() << "waited " << timeoutMs << " ms for " << what;
       ::Sleep(50);
     }
-    return true;
+    return ::testing::AssertionSuccess();
   }
 
   // The window (the main window when null) as the screen shows it, saved as "e2e-<name>.png" in

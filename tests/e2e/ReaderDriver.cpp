@@ -72,8 +72,10 @@ int ReaderDriver::SectionOfPage(int number, int nContentPages) {
 
 bool ReaderDriver::WaitForPage(int number, int nContentPages, DWORD timeoutMs) const {
   const int section = SectionOfPage(number, nContentPages);
-  return WaitUntil([&] { return PressedTab() == section && PressedPageButton() == number % 10; },
-                   timeoutMs) &&
+  return WaitUntil(
+             "the tab and page button of the page",
+             [&] { return PressedTab() == section && PressedPageButton() == number % 10; },
+             timeoutMs) &&
          Settle();
 }
 
@@ -95,7 +97,8 @@ std::wstring ReaderDriver::ListCell(HWND list, int row, int x) const {
   const std::wstring text = TextOf(editor);
   ::PostMessageW(editor, WM_KEYDOWN, VK_ESCAPE, 1);
   ::PostMessageW(editor, WM_KEYUP, VK_ESCAPE, 0xC0000001);
-  WaitUntil([&] { return !::IsWindowVisible(editor); }, 10000);
+  WaitUntil(
+      "the list's cell editor to hide", [&] { return !::IsWindowVisible(editor); }, 10000);
   Settle();
   return text;
 }

@@ -49,7 +49,8 @@ void ExpectStored(int autoFlip, int autoFlipTime, int showLine, int showLineWord
 
 // Waits until the dialog's control shows the text.
 testing::AssertionResult ShowsText(const Dialog& dialog, int id, const std::wstring& text) {
-  if (ProgramDriver::WaitUntil([&] { return dialog.Text(id) == text; }, 10000))
+  if (ProgramDriver::WaitUntil(
+          "the control to show the text", [&] { return dialog.Text(id) == text; }, 10000))
     return testing::AssertionSuccess();
   return testing::AssertionFailure() << "control " << id << " shows "
                                      << testing::PrintToString(dialog.Text(id));
@@ -113,6 +114,7 @@ void CheckReadingLineSettings(const std::wstring& ebook, int nTextPage) {
   ::GetWindowRect(reader.Main(), &rc);
   int longest = 0;
   EXPECT_TRUE(ProgramDriver::WaitUntil(
+      "the reading line under the text",
       [&] {
         longest = ScreenImage::Of(rc).LongestRun(kReadingLineColour);
         return longest >= kUnderlinedCharacter;
@@ -146,7 +148,9 @@ void CheckAutomaticFlipSettings(const std::wstring& ebook) {
   ASSERT_TRUE(dialog.Close(IDOK));
   ExpectStored(1, 7, 0, 3);
   // From here on nothing is put in: the page turns by itself.
-  ASSERT_TRUE(ProgramDriver::WaitUntil([&] { return reader.PressedTab() != shown; }, 60000));
+  ASSERT_TRUE(ProgramDriver::WaitUntil(
+      "the automatic flip to another section", [&] { return reader.PressedTab() != shown; },
+      60000));
   // A flip comes when the one-second count has passed the interval: 8 ticks after OK, the first
   // of them at most a second after it. Not before 7 s, nor as late as the default 15 s.
   const DWORD elapsed = ::GetTickCount() - pressed;

@@ -24,6 +24,7 @@ bool ShowsPageColour(const ReaderDriver& reader, COLORREF colour, DWORD timeoutM
   HWND canvas = FindCanvas(reader.Main());
   ScreenImage pixels;
   return canvas && ProgramDriver::WaitUntil(
+                       "the page colour on the reader's canvas",
                        [&] {
                          if (!TakeInFront(reader, reader.Main(), canvas, pixels)) return false;
                          const RECT all = {0, 0, pixels.Width(), pixels.Height()};
@@ -55,6 +56,7 @@ int PlaylistInkedLines(const ReaderDriver& reader, HWND playlist) {
   ScreenImage pixels;
   // The list has been painted once its column header shows its title.
   const bool painted = list && ProgramDriver::WaitUntil(
+                                   "the playlist's header painted",
                                    [&] {
                                      if (!TakeInFront(reader, playlist, list, pixels)) return false;
                                      const RECT header = {2, 2, pixels.Width() - 2, kListHeaderBottom};

@@ -103,7 +103,9 @@ bool ScreenImage::Capture(RECT rc, const std::wstring& file) {
     if (pi.hProcess) ::CloseHandle(pi.hProcess);
     if (pi.hThread) ::CloseHandle(pi.hThread);
     int exitCode = -1;
-    if (!ProgramDriver::WaitUntil([&] { return (exitCode = ExitStatus(statusFile)) >= 0; }, kShotTimeoutMs)) {
+    if (!ProgramDriver::WaitUntil(
+            "the screenshot program's exit status",
+            [&] { return (exitCode = ExitStatus(statusFile)) >= 0; }, kShotTimeoutMs)) {
       fprintf(stderr, "ScreenImage: the screenshot program did not end within %lu ms\n", kShotTimeoutMs);
       break;
     }

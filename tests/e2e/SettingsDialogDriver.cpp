@@ -37,7 +37,8 @@ std::wstring SettingsDialogDriver::Text(int id) const { return ProgramDriver::Te
 bool SettingsDialogDriver::SetChecked(int id, bool checked) const {
   for (int click = 0; click < 2 && IsChecked(id) != checked; ++click) {
     if (!reader_.Click(id, dialog_)) return false;
-    ProgramDriver::WaitUntil([&] { return IsChecked(id) == checked; }, 10000);
+    ProgramDriver::WaitUntil(
+        "the check box to take its state", [&] { return IsChecked(id) == checked; }, 10000);
   }
   return IsChecked(id) == checked;
 }
@@ -56,6 +57,7 @@ bool SettingsDialogDriver::DragTo(int slider, int position) const {
   // A pixel at a time toward the position, one move per polling step: the trackbar takes no
   // more than one move in 40 ms and lets the others pass unseen.
   const bool reached = ProgramDriver::WaitUntil(
+      "the slider to reach its position",
       [&] {
         const int now = Position(slider);
         if (now == position || x < -1 || x > rc.right + 1) return true;
@@ -70,5 +72,6 @@ bool SettingsDialogDriver::DragTo(int slider, int position) const {
 
 bool SettingsDialogDriver::Close(int button) const {
   return reader_.Click(button, dialog_) &&
-         ProgramDriver::WaitUntil([&] { return !::IsWindow(dialog_); }, 30000);
+         ProgramDriver::WaitUntil(
+             "the settings dialog to close", [&] { return !::IsWindow(dialog_); }, 30000);
 }

@@ -96,7 +96,8 @@ TEST_P(BareReader, ShowsTheDefaultBookWithAnEmptyStatusAndPlaylistAndExitsWhenCl
   EXPECT_TRUE(reader.WaitForStatusEmpty());
   EXPECT_EQ(0, PlaylistInkedLines(reader, playlist));
   ::PostMessageW(playlist, WM_CLOSE, 0, 0);
-  EXPECT_TRUE(ReaderDriver::WaitUntil([&] { return !::IsWindowVisible(playlist); }));
+  EXPECT_TRUE(ReaderDriver::WaitUntil("the playlist to hide",
+                                      [&] { return !::IsWindowVisible(playlist); }));
   EXPECT_EQ(5, VisiblePageButtons(reader)) << "cover, preface, catalog, one content page, back cover";
   EXPECT_TRUE(PageButtonPressed(reader, 0));
   EXPECT_TRUE(ShowsPageColour(reader, defaultBook.sections[SectionId::Cover].crColor));

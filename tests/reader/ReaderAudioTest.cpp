@@ -211,7 +211,8 @@ TEST_F(ReaderPlaylistTest, AGeneratedWavePlaysAndTheLastTracksEndGoesOnWithRowZe
   ASSERT_TRUE(Playlist().IsPlaying());
   EXPECT_EQ(1, Playlist().btnPlay.m_nGlyph);
   EXPECT_EQ(L"KwAudioTemp1_second.wav", NameOf(Playlist().strOpenPath));
-  ASSERT_TRUE(PumpUntil([&] { return Playlist().lstTracks.GetFirstSelectedItem() == 0; }));
+  ASSERT_TRUE(PumpUntil("the last track's end to select row 0",
+                        [&] { return Playlist().lstTracks.GetFirstSelectedItem() == 0; }));
   EXPECT_TRUE(Playlist().IsPlaying());
   EXPECT_EQ(L"KwAudioTemp0_first.wav", NameOf(Playlist().strOpenPath));
   Playlist().ShowWindow(SW_SHOW);
@@ -297,7 +298,7 @@ TEST_F(ReaderMusicBoxTest, ReadingShowsContentPageZerosSongsAndTheFirstSongsLyri
   Click(panel, IDC_AUDIO_PLAY);
   ASSERT_TRUE(panel.IsPlaying());
   EXPECT_EQ(L"KwAudioTemp0_morning.wav", NameOf(panel.m_strLoadedPath));
-  ASSERT_TRUE(PumpUntil([&] { return panel.m_nCurLyric == 1; }));
+  ASSERT_TRUE(PumpUntil("the second lyric line", [&] { return panel.m_nCurLyric == 1; }));
   panel.m_wndAnim.MoveWindow(5, 5, 640, 480);
   Pump(300);
   SaveWindowPicture(panel, &panel.m_wndAnim, L"reader-musicbox.png");
@@ -328,7 +329,8 @@ TEST_F(ReaderMusicBoxTest, WithoutASelectedSongEachPressAsksOnceAndThePlayingTim
   }
   ASSERT_EQ(0, panel.m_listSongs.GetItemCount());
   BoxCounter boxes;
-  ASSERT_TRUE(PumpUntil([&] { return !panel.IsPlaying() || boxes.Count() > 0; }));
+  ASSERT_TRUE(PumpUntil("the song to end or a message box",
+                        [&] { return !panel.IsPlaying() || boxes.Count() > 0; }));
   Pump(300);
   EXPECT_EQ(0, boxes.Count());
   EXPECT_FALSE(panel.IsPlaying());

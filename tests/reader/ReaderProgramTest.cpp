@@ -102,14 +102,16 @@ std::vector<std::wstring> InstanceFolderFiles() {
   return files;
 }
 
-// Waits (bounded) for the condition, checking every 20 ms.
-bool WaitFor(DWORD dwMilliseconds, const std::function<bool()>& done) {
+// Waits (bounded) for the condition, checking every 20 ms; a failure names `what` was awaited.
+testing::AssertionResult WaitFor(const char* what, DWORD dwMilliseconds,
+                                 const std::function<bool()>& done) {
   const DWORD dwStart = ::GetTickCount();
   while (!done()) {
-    if (::GetTickCount() - dwStart > dwMilliseconds) return false;
+    if (::GetTickCount() - dwStart > dwMilliseconds)
+      return testing::AssertionFailure() << "waited " << dwMilliseconds << " ms for " << what;
     ::Sleep(20);
   }
-  return true;
+  return testing::AssertionSuccess();
 }
 
 // A running copy of the reader.
@@ -143,7 +145,7 @@ class ReaderProcess {
   // A message box the program shows, once it shows one within the time; null otherwise.
   HWND MessageBoxWithin(DWORD dwMilliseconds) {
     FoundWindow found = {m_info.dwProcessId, nullptr};
-    WaitFor(dwMilliseconds, [&] {
+    WaitFor("a message box of the program", dwMilliseconds, [&] {
       ::EnumWindows(&FindProcessBox, reinterpret_cast<LPARAM>(&found));
       return found.hWnd != nullptr;
     });
@@ -227,7 +229,8 @@ TEST_F(ReaderProgram, ClosingWhileAnotherProgramHoldsTheTemporaryBookFileEndsAtO
   for (WPARAM nKey : {1002, 1002, 1002, 1001})
     ::SendMessageTimeoutW(hWnd, WM_HOTKEY, nKey, 0, SMTO_BLOCK, 30000, &dwResult);
   Close(hWnd);
-  EXPECT_TRUE(WaitFor(2000, [&] { return !::IsWindow(hWnd); })) << "the window waited for the lock";
+  EXPECT_TRUE(WaitFor("the closed window to go", 2000, [&] { return !::IsWindow(hWnd); }))
+      << "the window waited for the lock";
   ASSERT_EQ(WAIT_OBJECT_0, reader.Wait(30000));
   EXPECT_LT(reader.ExitCode(), 0xC0000000u);  // not ended by an exception
   EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(ReaderTempBookPath()));
@@ -257,7 +260,8 @@ TEST_F(ReaderProgram, AnUnreadableBookIsNamedOnceAndTheDefaultBookShows) {
     // The status clears once the book the window keeps is shown: the default one, whose five
     // pages (one of them content) have a button each.
     const HWND hStatus = Descendant(hWnd, IDC_NAVG_STATUS);
-    EXPECT_TRUE(WaitFor(30000, [&] { return !::IsWindow(hBox) && TextOf(hStatus).empty(); }));
+    EXPECT_TRUE(WaitFor("the box to close and the status to clear", 30000,
+                        [&] { return !::IsWindow(hBox) && TextOf(hStatus).empty(); }));
     EXPECT_EQ(nullptr, reader.MessageBoxWithin(0)) << "asked again";
     int nPageButtons = 0;
     for (int i = 0; i < 10; ++i)
