@@ -4,7 +4,9 @@
 
 namespace {
 
-bool IsMegabytes(const BenchRow& row) { return row.strOperation == "working_set"; }
+bool IsMegabytes(const BenchRow& row) {
+  return row.strOperation == "working_set" || row.strOperation == "ebook_working_set";
+}
 
 }  // namespace
 
