@@ -28,22 +28,27 @@ unsigned long long NextRandom(unsigned long long& state) {
 }
 
 // A scene of broad colour gradients under fine grain: it codes to about as many bytes as a
-// detailed camera photo.
+// detailed camera photo. Each pair of pixels shares its gradients; what depends on the column
+// alone is computed once a column, as the emulated 32-bit build pays dearly for every sine.
 std::vector<BYTE> MakePhotoJpeg(int nWidth, int nHeight, int nSeed, int nQuality) {
   ImagePixels pixels;
   AllocatePixels(pixels, nWidth, nHeight);
+  std::vector<double> redWave;
+  for (int x = 0; x < nWidth; x += 2)
+    redWave.push_back(std::sin(6.0 * (static_cast<double>(x) / nWidth) + nSeed));
   unsigned long long state = 0x9E3779B97F4A7C15ull * (nSeed + 1);
   for (int y = 0; y < nHeight; ++y) {
     const double dy = static_cast<double>(y) / nHeight;
+    const double dRedRow = std::cos(4.0 * dy);
     for (int x = 0; x < nWidth; x += 2) {
       const double dx = static_cast<double>(x) / nWidth;
       const unsigned long long grain = NextRandom(state);
+      const double r = 128 + 90 * redWave[x / 2] * dRedRow;
+      const double gr = 120 + 80 * std::sin(5.0 * dy + 2.0 * dx + nSeed);
+      const double b = 110 + 70 * std::cos(7.0 * dx * dy + nSeed);
       for (int k = 0; k < 2 && x + k < nWidth; ++k) {
         const unsigned long long g = grain >> (k * 24);
         RGBQUAD& px = PixelAt(pixels, x + k, y);
-        const double r = 128 + 90 * std::sin(6.0 * dx + nSeed) * std::cos(4.0 * dy);
-        const double gr = 120 + 80 * std::sin(5.0 * dy + 2.0 * dx + nSeed);
-        const double b = 110 + 70 * std::cos(7.0 * dx * dy + nSeed);
         px.rgbRed = static_cast<BYTE>(r + static_cast<int>(g & 63) - 32);
         px.rgbGreen = static_cast<BYTE>(gr + static_cast<int>((g >> 8) & 63) - 32);
         px.rgbBlue = static_cast<BYTE>(b + static_cast<int>((g >> 16) & 63) - 32);
