@@ -2,7 +2,7 @@
 # Builds and runs the benchmark of saving, opening and publishing books (tests/bench), which
 # prints one table:
 #   tools/bench.sh [--arch x86_64|i686] [--csv FILE] [--runs N] [--sizes 20,200]
-#                  [--books musicbox,picturestory]
+#                  [--photos 100] [--books bare,musicbox,picturestory,album]
 # The default is the x86_64 build under 64-bit Wine: it runs natively and so measures the
 # project's code. The i686 build runs under qemu's user-mode emulator where the kernel runs no
 # 32-bit code (tools/run32.sh), and then measures mostly the emulator.

@@ -4,7 +4,9 @@
 
 namespace {
 
-bool IsMegabytes(const BenchRow& row) { return row.strOperation == "working_set"; }
+bool IsMegabytes(const BenchRow& row) {
+  return row.strOperation == "working_set" || row.strOperation == "ebook_working_set";
+}
 
 }  // namespace
 
@@ -14,7 +16,7 @@ void BenchTable::Add(const BenchRow& row) {
 }
 
 void BenchTable::PrintHeader() const {
-  printf("%-16s %-13s %8s %10s %10s %10s  %-22s %7s %6s\n", "operation", "book", "size_MB",
+  printf("%-17s %-13s %8s %10s %10s %10s  %-22s %7s %6s\n", "operation", "book", "size_MB",
          "best", "median", "baseline", "baseline is", "ratio", "goal");
   fflush(stdout);
 }
@@ -31,7 +33,7 @@ void BenchTable::PrintRow(const BenchRow& row) {
   if (row.dOtherBaseline > 0)
     snprintf(other, sizeof other, "  or %.2f x %s (<=%.1f)", OtherRatio(row),
              row.strOtherBaseline.c_str(), row.dOtherGoal);
-  printf("%-16s %-13s %8.1f %10s %10s %10s  %-22s %7.2f %6s%s%s\n", row.strOperation.c_str(),
+  printf("%-17s %-13s %8.1f %10s %10s %10s  %-22s %7.2f %6s%s%s\n", row.strOperation.c_str(),
          row.strBook.c_str(), row.dSizeMb, best, median, baseline, row.strBaseline.c_str(),
          Ratio(row), goal, other, MeetsGoal(row) ? "" : " !");
   fflush(stdout);

@@ -6,10 +6,11 @@
 
 struct BenchRow {
   std::string strOperation;  // save, open, publish, resource_update, scramble, unscramble,
-                             // snapshot, working_set, start_to_window
-  std::string strBook;       // musicbox, picturestory or bare
+                             // snapshot, working_set, start_to_window, start_to_cover,
+                             // page_turn, ebook_working_set
+  std::string strBook;       // musicbox, picturestory, album or bare
   double dSizeMb = 0;        // the saved book file (start_to_window: the e-book program)
-  double dBest = 0;          // seconds; megabytes for working_set
+  double dBest = 0;          // seconds; megabytes for working_set and ebook_working_set
   double dMedian = 0;
   double dBaseline = 0;      // what the operation is measured against, in the same unit
   std::string strBaseline;   // what that is

@@ -1,6 +1,8 @@
-// Benchmark of saving, opening and publishing books against the cost of moving their bytes, and
-// of a bare e-book's start against a program that only shows a window:
-//   book_bench [--csv FILE] [--runs N] [--sizes 20,200] [--books bare,musicbox,picturestory]
+// Benchmark of saving, opening and publishing books against the cost of moving their bytes, of a
+// bare e-book's start against a program that only shows a window, and of an album of camera
+// photos in both programs:
+//   book_bench [--csv FILE] [--runs N] [--sizes 20,200] [--photos 100]
+//              [--books bare,musicbox,picturestory,album]
 // Prints one table; each row shows an operation on a generated book, the best and the median of
 // several runs, the baseline measured in the same run and the best run's ratio to it.
 #include "tests/bench/BenchBooks.h"
@@ -20,7 +22,8 @@ struct Options {
   std::wstring csvPath;
   int nRuns = 0;  // 0: five runs, three for books above 100 MB
   std::vector<int> sizesMb = {20, 200};
-  std::vector<std::wstring> books = {L"bare", L"musicbox", L"picturestory"};
+  int nPhotos = 100;  // of the album
+  std::vector<std::wstring> books = {L"bare", L"musicbox", L"picturestory", L"album"};
 };
 
 std::vector<std::wstring> SplitList(const std::wstring& text) {
@@ -44,6 +47,9 @@ bool ParseOptions(int argc, wchar_t** argv, Options& options) {
     } else if (arg == L"--sizes") {
       options.sizesMb.clear();
       for (const std::wstring& size : SplitList(value)) options.sizesMb.push_back(_wtoi(size.c_str()));
+    } else if (arg == L"--photos") {
+      options.nPhotos = _wtoi(value.c_str());
+      if (options.nPhotos < 1) return false;
     } else if (arg == L"--books") {
       options.books = SplitList(value);
     } else {
@@ -51,7 +57,8 @@ bool ParseOptions(int argc, wchar_t** argv, Options& options) {
     }
   }
   for (const std::wstring& book : options.books)
-    if (book != L"bare" && book != L"musicbox" && book != L"picturestory") return false;
+    if (book != L"bare" && book != L"musicbox" && book != L"picturestory" && book != L"album")
+      return false;
   return true;
 }
 
@@ -79,8 +86,8 @@ int wmain(int argc, wchar_t** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
     fprintf(stderr,
-            "usage: book_bench [--csv FILE] [--runs N] [--sizes 20,200] "
-            "[--books bare,musicbox,picturestory]\n");
+            "usage: book_bench [--csv FILE] [--runs N] [--sizes 20,200] [--photos 100] "
+            "[--books bare,musicbox,picturestory,album]\n");
     return 2;
   }
   PrintSetting();
@@ -100,6 +107,14 @@ int wmain(int argc, wchar_t** argv) {
   for (const std::wstring& book : options.books) {
     if (book == L"bare") {
       BookBenchRunner(table, host, outDir, options.nRuns > 0 ? options.nRuns : 5).RunBareEbook();
+      continue;
+    }
+    if (book == L"album") {
+      // Four megabytes a photo: the album is above 100 MB from 25 photos on.
+      const int nRuns = options.nRuns > 0 ? options.nRuns : options.nPhotos > 25 ? 3 : 5;
+      BookBenchRunner(table, host, outDir, nRuns).RunCameraAlbum([&](BookDocument& doc) {
+        BuildCameraAlbum(doc, options.nPhotos, sourceDir);
+      });
       continue;
     }
     for (int nSizeMb : options.sizesMb) {

@@ -5,12 +5,13 @@
 #include "book/NewBook.h"
 #include "book/ProgramResourceWriter.h"
 #include "book/Scrambler.h"
-#include "tests/bench/BenchFigures.h"
+#include "tests/bench/EbookSession.h"
 #include "tests/bench/StartupTiming.h"
 #include "tests/bench/WorkingSetProbe.h"
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/TestBookHost.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -21,13 +22,23 @@ constexpr double kFrameSeconds = 0.016;
 
 // Goals of the rows: ratios to their baselines.
 constexpr double kSaveGoal = 1.5;
-constexpr double kOpenGoal = 2.0;  // books of audio: pictures are decoded, not moved
+constexpr double kOpenGoal = 2.0;  // pictures are kept as their bytes, decoded when shown
 constexpr double kPublishGoal = 2.0;
 constexpr double kPublishUpdateGoal = 1.2;  // or to the platform's resource update alone
 constexpr double kScrambleGoal = 2.0;
 constexpr double kSnapshotGoal = 1.0;
 constexpr double kWorkingSetGoal = 1.2;
 constexpr double kStartExcessGoal = 0.5;  // seconds beyond the trivial window
+// A book of photos: the e-book shows its cover within this of the bare e-book's start, a turn to
+// a page whose pictures were never decoded takes this at most, and the memory of an open or of
+// the e-book holds the book's bytes and at most this much beside.
+constexpr double kCoverExcessGoal = 0.5;
+constexpr double kTurnSeconds = 0.150;
+constexpr double kMemoryExcessGoalMb = 200;
+// The e-book's page numbers: cover, preface and catalog come before the content pages, the back
+// cover after them; the next-ten button goes to the first page of the next ten.
+constexpr int kPagesBeforeContent = 3;
+constexpr int kPagesInTen = 10;
 
 // Answers every save dialog with one path.
 class FixedPathDialog : public BookPathDialog {
@@ -94,8 +105,28 @@ void BookBenchRunner::Run(const std::string& strBook,
   }
   // The book's pictures are let go before the rows that need only its file.
   MeasureScrambling();
-  MeasureOpen(nBookType);
-  MeasureWorkingSet();
+  MeasureOpen();
+  MeasureWorkingSet(nBookType);
+  RemoveBookFiles();
+}
+
+void BookBenchRunner::RunCameraAlbum(const std::function<void(BookDocument&)>& build) {
+  m_strBook = "album";
+  {
+    BookDocument doc;
+    build(doc);
+    m_nContentPages = static_cast<int>(doc.sections[SectionId::Content].arrPages.size());
+    m_keptWorkingCopies = FilesIn(std::wstring(m_host.strTempDir));
+    MeasureSave(doc);
+    MeasurePublish(doc);
+  }
+  MeasureOpen();
+  MeasureWorkingSet(BookType::Album);
+  MeasureEbook();
+  RemoveBookFiles();
+}
+
+void BookBenchRunner::RemoveBookFiles() {
   m_keptWorkingCopies.clear();
   RemoveNewWorkingCopies();
   for (const wchar_t* pszName : {L"book.efx", L"copy.efx", L"book.exe", L"copy.exe",
@@ -103,16 +134,19 @@ void BookBenchRunner::Run(const std::string& strBook,
     DeleteFileW(Path(pszName).c_str());
 }
 
+std::wstring BookBenchRunner::PublishBareEbook() const {
+  const std::wstring program = Path(L"bare.exe");
+  BookDocument doc;
+  NewBook(doc, BookType::Normal);
+  FixedPathDialog dialog(program);
+  if (!PublishBook(doc)) Warn("the publish did not start");
+  WaitUntilIdle(doc);
+  return program;
+}
+
 void BookBenchRunner::RunBareEbook() {
   m_strBook = "bare";
-  const std::wstring program = Path(L"bare.exe");
-  {
-    BookDocument doc;
-    NewBook(doc, BookType::Normal);
-    FixedPathDialog dialog(program);
-    if (!PublishBook(doc)) Warn("the publish did not start");
-    WaitUntilIdle(doc);
-  }
+  const std::wstring program = PublishBareEbook();
   m_dSizeMb = FileSize(program) / kMb;
   const auto start = [&](const std::wstring& path) {
     const double dSeconds = TimeToWindow(path);
@@ -212,6 +246,15 @@ void BookBenchRunner::MeasureSnapshot(BookDocument& doc) {
   m_table.Add(row);
 }
 
+BenchRow BookBenchRunner::BookBytesRow(const char* pszOperation, const RunFigures& figures) const {
+  BenchRow row = Row(pszOperation, "book bytes", 0);
+  row.dGoalExcess = kMemoryExcessGoalMb;
+  row.dBest = figures.dBest;
+  row.dMedian = figures.dMedian;
+  row.dBaseline = m_dSizeMb;
+  return row;
+}
+
 void BookBenchRunner::MeasurePublish(BookDocument& doc) {
   FixedPathDialog dialog(Path(L"book.exe"));
   const auto publish = [&] {
@@ -305,7 +348,7 @@ void BookBenchRunner::MeasureScrambling() {
               copy);
 }
 
-void BookBenchRunner::MeasureOpen(int nBookType) {
+void BookBenchRunner::MeasureOpen() {
   const CString strBook = Path(L"book.efx").c_str();
   const auto open = [&] {
     double dSeconds = 0;
@@ -318,11 +361,10 @@ void BookBenchRunner::MeasureOpen(int nBookType) {
     RemoveNewWorkingCopies();
     return dSeconds;
   };
-  AddTimedRow(Row("open", "file copy", nBookType == BookType::MusicBox ? kOpenGoal : 0), open,
-              [&] { return TimeCopy(); });
+  AddTimedRow(Row("open", "file copy", kOpenGoal), open, [&] { return TimeCopy(); });
 }
 
-void BookBenchRunner::MeasureWorkingSet() {
+void BookBenchRunner::MeasureWorkingSet(int nBookType) {
   std::vector<double> peaks;
   WorkingSetFigures figures;
   for (int i = 0; i < m_nRuns; ++i) {
@@ -333,10 +375,66 @@ void BookBenchRunner::MeasureWorkingSet() {
     peaks.push_back(figures.dPeakGrowthMb);
     RemoveNewWorkingCopies();
   }
-  BenchRow row = Row("working_set", "pixels + largest block", kWorkingSetGoal);
   const RunFigures summary = Summarize(peaks);
+  if (nBookType == BookType::Album) {
+    m_table.Add(BookBytesRow("working_set", summary));
+    return;
+  }
+  BenchRow row = Row("working_set", "pixels + largest block", kWorkingSetGoal);
   row.dBest = summary.dBest;
   row.dMedian = summary.dMedian;
   row.dBaseline = figures.dPixelsMb + figures.dLargestBlockMb;
+  m_table.Add(row);
+}
+
+// The published book (book.exe) in its e-book, against a bare e-book started alike.
+void BookBenchRunner::MeasureEbook() {
+  const std::wstring album = Path(L"book.exe");
+  const std::wstring bare = PublishBareEbook();
+  {
+    EbookSession ebook(album);
+    if (ebook.StartToCover() < 0) {
+      Warn("the e-book showed no cover");
+      DeleteFileW(bare.c_str());
+      return;
+    }
+    const double dPeakMb = ebook.PeakWorkingSetMb();
+    if (dPeakMb < 0)
+      Warn("the e-book's working set could not be read");
+    else
+      m_table.Add(BookBytesRow("ebook_working_set", RunFigures{dPeakMb, dPeakMb}));
+    MeasurePageTurns(ebook);
+  }
+  const auto start = [&](const std::wstring& path) {
+    const double dSeconds = EbookSession(path).StartToCover();
+    if (dSeconds < 0) Warn("an e-book showed no cover");
+    return dSeconds;
+  };
+  BenchRow row = Row("start_to_cover", "bare e-book start", 0);
+  row.dGoalExcess = kCoverExcessGoal;
+  AddTimedRow(row, [&] { return start(album); }, [&] { return start(bare); });
+  DeleteFileW(bare.c_str());
+}
+
+// From the cover ten pages on at a time: every turn goes to a page far from any shown before, so
+// its pictures were never decoded. The first turn is not counted, as the first run of the other
+// rows is not.
+void BookBenchRunner::MeasurePageTurns(const EbookSession& ebook) {
+  const int nLastPage = kPagesBeforeContent + m_nContentPages;
+  const int nTurns = std::min(nLastPage / kPagesInTen, m_nRuns + 1);
+  if (nTurns < 2) {
+    Warn("the book has too few pages for a counted turn of ten pages");
+    return;
+  }
+  if (ebook.TurnTenPages() < 0) Warn("the e-book did not turn");
+  const RunFigures figures = TimeRuns(nTurns - 1, [&] {
+    const double dSeconds = ebook.TurnTenPages();
+    if (dSeconds < 0) Warn("the e-book did not turn");
+    return dSeconds;
+  });
+  BenchRow row = Row("page_turn", "150 ms", 1.0);
+  row.dBest = figures.dBest;
+  row.dMedian = figures.dMedian;
+  row.dBaseline = kTurnSeconds;
   m_table.Add(row);
 }
