@@ -1,7 +1,7 @@
 #include "platform/imagekit/ImageCodecs.h"
 
-// Every decoder is named here: a program that calls these links all of them. One that reads a
-// single format calls its decoder directly (and DetectImageFormat, ImageSignatures.cpp).
+// Every decoder is named here, so a program that calls these links all of them; one that reads
+// only some formats calls their decoders itself (the signatures are in ImageSignatures.cpp).
 
 bool ReadImageSize(const BYTE* pData, size_t nSize, int nFormat, long long& nWidth, long long& nHeight)
 {

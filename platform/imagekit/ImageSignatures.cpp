@@ -1,3 +1,5 @@
+// Formats told by their first bytes, apart from the decoders (ImageCodecs.cpp names them all):
+// a program that reads one format tells it without linking every codec.
 #include "platform/imagekit/ImageCodecs.h"
 
 #include <cstring>
