@@ -55,6 +55,8 @@ struct MediaEntry {
 static_assert(sizeof(BookFileHeader) == 48, "the book file header is 48 bytes");
 static_assert(sizeof(MediaEntry) == 240, "a directory entry is 240 bytes");
 static_assert(sizeof(wchar_t) == 2, "names are stored as UTF-16");
+// A name is stored with its NUL: one character fewer than the field holds.
+constexpr int kMaxEntryNameChars = static_cast<int>(sizeof(MediaEntry::szName) / sizeof(wchar_t)) - 1;
 
 constexpr uint16_t kBookFileMagic = 'K' | ('W' << 8);
 

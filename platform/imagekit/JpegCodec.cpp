@@ -1,46 +1,14 @@
-// JPEG through libjpeg(-turbo). The library reports errors by calling back; the callbacks jump
-// back to the function that set the jump point, which holds no object with a destructor, and the
-// caller then destroys the codec.
+// Reading JPEG through libjpeg(-turbo) (JpegErrorTrap.h tells how its errors come back). The
+// writer is a unit of its own (JpegEncoder.cpp): a program that only reads links no encoder.
 
 #include "platform/imagekit/ImageCodecs.h"
+#include "platform/imagekit/JpegErrorTrap.h"
 
 #include <climits>
 #include <csetjmp>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <new>
-
-#include <jerror.h>
-#include <jpeglib.h>
 
 namespace {
-
-struct JpegErrorTrap
-{
-    jpeg_error_mgr mgr;
-    jmp_buf jump;
-};
-
-[[noreturn]] void JumpOnError(j_common_ptr cinfo)
-{
-    longjmp(reinterpret_cast<JpegErrorTrap*>(cinfo->err)->jump, 1);
-}
-
-// A file that ends early would decode as grey below the cut: refuse it as a failed read. Other
-// warnings (stray bytes between markers and the like) leave a usable picture.
-void FailOnPrematureEnd(j_common_ptr cinfo, int nLevel)
-{
-    if (nLevel < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
-        cinfo->err->error_exit(cinfo);
-}
-
-void InstallErrorTrap(JpegErrorTrap& trap)
-{
-    jpeg_std_error(&trap.mgr);
-    trap.mgr.error_exit = JumpOnError;
-    trap.mgr.emit_message = FailOnPrematureEnd;
-}
 
 // What libjpeg may hold for itself (whole-image coefficient buffers of progressive files).
 constexpr long kMaxCodecMemory = 320L * 1024 * 1024;
@@ -114,40 +82,6 @@ bool RunDecode(jpeg_decompress_struct& cinfo, JpegErrorTrap& trap, const BYTE* p
     return true;
 }
 
-void CompositeRowOverWhite(const ImagePixels& img, int y, std::vector<JSAMPLE>& row)
-{
-    for (int x = 0; x < img.nWidth; ++x) {
-        const RGBQUAD& px = PixelAt(img, x, y);
-        int a = px.rgbReserved;
-        row[x * 3 + 0] = static_cast<JSAMPLE>((px.rgbRed * a + 255 * (255 - a)) / 255);
-        row[x * 3 + 1] = static_cast<JSAMPLE>((px.rgbGreen * a + 255 * (255 - a)) / 255);
-        row[x * 3 + 2] = static_cast<JSAMPLE>((px.rgbBlue * a + 255 * (255 - a)) / 255);
-    }
-}
-
-bool RunEncode(jpeg_compress_struct& cinfo, JpegErrorTrap& trap, const ImagePixels& img, int nQuality,
-               std::vector<JSAMPLE>& row, unsigned char** ppBuffer, unsigned long* pSize)
-{
-    if (setjmp(trap.jump))
-        return false;
-    jpeg_create_compress(&cinfo);
-    jpeg_mem_dest(&cinfo, ppBuffer, pSize);
-    cinfo.image_width = img.nWidth;
-    cinfo.image_height = img.nHeight;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, nQuality, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    for (int y = 0; y < img.nHeight; ++y) {
-        CompositeRowOverWhite(img, y, row);
-        JSAMPROW pRow = row.data();
-        jpeg_write_scanlines(&cinfo, &pRow, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    return true;
-}
-
 } // namespace
 
 bool ReadJpegSize(const BYTE* pData, size_t nSize, long long& nWidth, long long& nHeight)
@@ -189,30 +123,5 @@ bool DecodeJpegScaled(const BYTE* pData, size_t nSize, int nDenominator, ImagePi
     jpeg_destroy_decompress(&cinfo);
     if (!ok)
         out = ImagePixels();
-    return ok;
-}
-
-bool EncodeJpeg(const ImagePixels& img, int nQuality, std::vector<BYTE>& out)
-{
-    out.clear();
-    if (img.arrPixels.empty() || img.nWidth > JPEG_MAX_DIMENSION || img.nHeight > JPEG_MAX_DIMENSION)
-        return false;
-    std::vector<JSAMPLE> row(static_cast<size_t>(img.nWidth) * 3);
-    jpeg_compress_struct cinfo;
-    memset(&cinfo, 0, sizeof cinfo);
-    JpegErrorTrap trap;
-    InstallErrorTrap(trap);
-    cinfo.err = &trap.mgr;
-    unsigned char* pBuffer = nullptr;
-    unsigned long nSize = 0;
-    bool ok = RunEncode(cinfo, trap, img, nQuality, row, &pBuffer, &nSize);
-    jpeg_destroy_compress(&cinfo);
-    try {
-        if (ok)
-            out.assign(pBuffer, pBuffer + nSize);
-    } catch (const std::bad_alloc&) {
-        ok = false;
-    }
-    free(pBuffer);
     return ok;
 }

@@ -1,0 +1,255 @@
+// Reading the book file into either program's document: a template over how the document keeps
+// its pictures (BookPictures, ReaderPictures). Each program's document is instantiated in a unit
+// of its own (BookFile.cpp, ReaderBookFile.cpp), so the reader program links none of what the
+// authoring program's pictures need.
+#pragma once
+#include "book/BookDataSource.h"
+#include "book/BookFile.h"
+#include "book/BookHost.h"
+#include "book/BookText.h"
+#include "book/MediaFiles.h"
+#include "book/NewBook.h"
+#include "book/ScaledUnits.h"
+
+#include <new>
+#include <vector>
+
+namespace BookFileReading {
+
+// What reading one file creates on disk, removed again when the file is refused.
+class WorkingCopies {
+ public:
+  void Add(const CString& strPath) {
+    if (!strPath.IsEmpty()) m_arrPaths.push_back(strPath);
+  }
+  void RemoveAll() {
+    for (const CString& strPath : m_arrPaths) DeleteFileW(strPath);
+    m_arrPaths.clear();
+  }
+
+ private:
+  std::vector<CString> m_arrPaths;
+};
+
+inline RECT EntryRect(const MediaEntry& entry, float fScale) {
+  RECT rc;
+  rc.left = UnitsToPixels(entry.nLeft, fScale);
+  rc.top = UnitsToPixels(entry.nTop, fScale);
+  rc.right = UnitsToPixels(entry.nRight, fScale);
+  rc.bottom = UnitsToPixels(entry.nBottom, fScale);
+  return rc;
+}
+
+// The stored name up to its NUL, at most the characters the writer stores: a field filled
+// without a NUL gives the name a save writes back.
+inline CString EntryName(const MediaEntry& entry) {
+  int nLength = 0;
+  while (nLength < kMaxEntryNameChars && entry.szName[nLength]) ++nLength;
+  return CString(entry.szName, nLength);
+}
+
+inline AudioItem MakeAudioItem(const MediaEntry& entry, const WorkingCopyFiller& fill,
+                               WorkingCopies& copies) {
+  AudioItem audio;
+  WriteAudioTempFile(static_cast<int>(entry.dwSize), fill, EntryName(entry), audio);
+  copies.Add(audio.strWorkPath);
+  return audio;
+}
+
+inline FlashItem MakeFlashItem(const MediaEntry& entry, const WorkingCopyFiller& fill,
+                               WorkingCopies& copies) {
+  FlashItem flash;
+  WriteFlashTempFile(flash, static_cast<int>(entry.dwSize), fill);
+  copies.Add(flash.strWorkPath);
+  return flash;
+}
+
+// The content page an entry names, or nullptr when there is no such page.
+template <class P>
+BasicBookPage<P>* EntryPage(BasicBookDocument<P>& doc, const MediaEntry& entry) {
+  std::vector<BasicBookPage<P>>& pages = doc.sections[SectionId::Content].arrPages;
+  if (entry.wSection != SectionId::Content || entry.dwPage >= pages.size()) return nullptr;
+  return &pages[entry.dwPage];
+}
+
+// Whether the entry lands anywhere in the document; the blocks of those that do not are passed
+// over unread.
+template <class P>
+bool EntryApplies(BasicBookDocument<P>& doc, const MediaEntry& entry) {
+  switch (entry.wKind) {
+    case MediaKind::SectionBackground: return entry.wSection < SectionId::Count;
+    case MediaKind::BackgroundMusic: return true;
+    case MediaKind::PageImage:
+    case MediaKind::PageFlash:
+    case MediaKind::PageSound: return EntryPage(doc, entry) != nullptr;
+    default: return false;
+  }
+}
+
+inline bool IsImageKind(const MediaEntry& entry) {
+  return entry.wKind == MediaKind::SectionBackground || entry.wKind == MediaKind::PageImage;
+}
+
+// Applies an image entry with its block (empty when the entry has none), which the picture keeps.
+// An entry without data is a picture-less image element or a section without background picture.
+// A block that is no picture leaves its element without one, and its place among those unread.
+template <class P>
+void ApplyImageEntry(BasicBookDocument<P>& doc, const MediaEntry& entry, std::vector<BYTE>&& data,
+                     float fScale, std::vector<UnreadPicture>& unread) {
+  const bool bGif = entry.wIsGif != 0;
+  const bool bHasData = !data.empty();
+  bool bTaken = true;
+  int nElement = -1;
+  if (entry.wKind == MediaKind::SectionBackground) {
+    bTaken = P::Decode(doc.sections[entry.wSection].imgBack, std::move(data), bGif);
+  } else {
+    BasicBookPage<P>* pPage = EntryPage(doc, entry);
+    pPage->arrImageRect.push_back(EntryRect(entry, fScale));
+    pPage->arrImage.push_back(P::NewPageImage());
+    nElement = static_cast<int>(pPage->arrImage.size()) - 1;
+    bTaken = P::Decode(P::Picture(pPage->arrImage.back()), std::move(data), bGif);
+  }
+  if (bHasData && !bTaken)
+    unread.push_back(UnreadPicture{entry.wSection, static_cast<int>(entry.dwPage), nElement});
+}
+
+// Applies an audio or Flash entry; `fill` copies its block into the working copy. Entries
+// without data come back as they were written: a Flash element without movie, an audio entry
+// with its name and no working copy.
+template <class P>
+void ApplyMediaEntry(BasicBookDocument<P>& doc, const MediaEntry& entry,
+                     const WorkingCopyFiller& fill, float fScale, WorkingCopies& copies) {
+  switch (entry.wKind) {
+    case MediaKind::BackgroundMusic:
+      doc.arrMusic.push_back(MakeAudioItem(entry, fill, copies));
+      break;
+    case MediaKind::PageFlash: {
+      BasicBookPage<P>* pPage = EntryPage(doc, entry);
+      pPage->arrFlashRect.push_back(EntryRect(entry, fScale));
+      pPage->arrFlash.push_back(MakeFlashItem(entry, fill, copies));
+      break;
+    }
+    case MediaKind::PageSound:
+      EntryPage(doc, entry)->arrAudio.push_back(MakeAudioItem(entry, fill, copies));
+      break;
+  }
+}
+
+// Reads one applicable entry's block. An image block is kept by its picture, undecoded. An audio
+// or Flash block goes from the file straight into its working copy, piece by piece; when that
+// copy cannot be written the rest of the block is passed over. false when the file could not be
+// read.
+template <class P>
+bool ReadEntry(BasicBookDocument<P>& doc, BookDataSource& source, const MediaEntry& entry,
+               float fScale, WorkingCopies& copies, std::vector<UnreadPicture>& unread) {
+  if (IsImageKind(entry)) {
+    std::vector<BYTE> data(entry.dwSize);
+    if (!source.Read(data.data(), entry.dwSize)) return false;
+    ApplyImageEntry(doc, entry, std::move(data), fScale, unread);
+    return true;
+  }
+  const ULONGLONG nEnd = source.Position() + entry.dwSize;
+  bool bRead = true;
+  ApplyMediaEntry(doc, entry,
+                  [&](CFile& file) -> BOOL { return bRead = source.CopyTo(file, entry.dwSize); },
+                  fScale, copies);
+  return bRead && source.Skip(nEnd - source.Position());
+}
+
+// Reads the container into a fresh document. Refused as soon as anything the file declares does
+// not fit in what remains of it. Pictures are kept as their bytes: what a book may hold is
+// bounded by its bytes alone (a book whose bytes cannot be held fails for want of memory).
+template <class P>
+bool ReadContainer(BasicBookDocument<P>& doc, BookDataSource& source, float fScale,
+                   WorkingCopies& copies, std::vector<UnreadPicture>& unread) {
+  BookFileHeader header;
+  if (!source.Read(&header, sizeof(header)) || header.wMagic != kBookFileMagic) return false;
+  // Another type is read too: its geometry keeps the previous page size and margins, and every
+  // type-dependent choice takes its default.
+  doc.nBookType = header.wBookType;
+  SetBookGeometry(doc, doc.nBookType);
+
+  if (header.dwTextSize > source.Remaining()) return false;
+  std::vector<char> text(header.dwTextSize);
+  if (!source.Read(text.data(), text.size())) return false;
+  ParseBookText(doc, BookTextFromBytes(text.data(), text.size()));
+  text = std::vector<char>();
+
+  if (static_cast<ULONGLONG>(header.dwEntryCount) * sizeof(MediaEntry) > source.Remaining())
+    return false;
+  std::vector<MediaEntry> directory(header.dwEntryCount);
+  if (!source.Read(directory.data(), directory.size() * sizeof(MediaEntry))) return false;
+
+  for (const MediaEntry& entry : directory) {
+    if (entry.dwSize > source.Remaining() || entry.dwSize > 0x7FFFFFFFu) return false;
+    const bool bRead = EntryApplies(doc, entry)
+                           ? ReadEntry(doc, source, entry, fScale, copies, unread)
+                           : source.Skip(entry.dwSize);
+    if (!bRead) return false;
+  }
+  return true;
+}
+
+// Every section gets a page to show, whatever the file held: the content section a blank page
+// of the type, the others an empty page, as a new book's catalog has (content elements there
+// would be saved into the user's book).
+template <class P>
+void GiveEverySectionAPage(BasicBookDocument<P>& doc) {
+  for (int id = 0; id < SectionId::Count; ++id) {
+    BasicBookSection<P>& section = doc.sections[id];
+    if (!section.arrPages.empty()) continue;
+    if (id == SectionId::Content)
+      AppendPage(doc, section, doc.nBookType);
+    else
+      section.arrPages.emplace_back();
+  }
+}
+
+// Page size and margins of the book open before, as reading a book in place keeps them: a type
+// without a geometry of its own lays its pages out with them.
+template <class P>
+void TakeLayout(const BasicBookDocument<P>& from, BasicBookDocument<P>& to) {
+  to.bSinglePage = from.bSinglePage;
+  to.nPageWidth = from.nPageWidth;
+  to.nPageHeight = from.nPageHeight;
+  to.nMarginLeft = from.nMarginLeft;
+  to.nMarginTop = from.nMarginTop;
+  to.nMarginRight = from.nMarginRight;
+  to.nMarginBottom = from.nMarginBottom;
+}
+
+}  // namespace BookFileReading
+
+template <class P>
+int ReadBookFile(BasicBookDocument<P>& doc, LPCWSTR path, std::vector<UnreadPicture>* pUnread) {
+  BookDataSource source;
+  if (!source.Open(path)) return 0;
+  // The file is read into a document of its own, which replaces this one only when the whole
+  // file has been read: a refused file changes nothing, and nothing of the previous book (its
+  // background pictures above all) survives into the new one.
+  BasicBookDocument<P> fresh;
+  BookFileReading::TakeLayout(doc, fresh);
+  BookFileReading::WorkingCopies copies;
+  std::vector<UnreadPicture> unread;
+  int nOutcome = 0;
+  try {
+    const float fScale = GetBookHost().GetScale();
+    nOutcome = BookFileReading::ReadContainer(fresh, source, fScale, copies, unread) ? 1 : 0;
+  } catch (CException* e) {
+    e->Delete();
+  } catch (const std::bad_alloc&) {
+    nOutcome = kBookPicturesTooLarge;
+  }
+  if (nOutcome != 1) {
+    copies.RemoveAll();
+    return nOutcome;
+  }
+  BookFileReading::GiveEverySectionAPage(fresh);
+  fresh.strPath = path;
+  fresh.bModified = 0;
+  fresh.bBusy = doc.bBusy;
+  doc = std::move(fresh);
+  if (pUnread) *pUnread = std::move(unread);
+  return 1;
+}
+
