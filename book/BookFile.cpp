@@ -207,19 +207,33 @@ BOOL WriteContainer(const BookDocument& doc, LPCWSTR path, bool bScrambled) {
 
 // ---- Reading
 
-// What reading one file creates on disk, removed again when the file is refused.
+// What reading one file creates on disk, removed again when the file is refused. With a pending
+// list the copies are made empty and their blocks listed, to be filled later.
 class WorkingCopies {
  public:
+  explicit WorkingCopies(std::vector<PendingCopy>* pPending) : m_pPending(pPending) {}
+  bool AreDeferred() const { return m_pPending != nullptr; }
+  // The block of the entry whose working copy is made next.
+  void SetBlock(ULONGLONG nOffset, ULONGLONG nSize) {
+    m_nOffset = nOffset;
+    m_nSize = nSize;
+  }
   void Add(const CString& strPath) {
-    if (!strPath.IsEmpty()) m_arrPaths.push_back(strPath);
+    if (strPath.IsEmpty()) return;
+    m_arrPaths.push_back(strPath);
+    if (m_pPending) m_pPending->push_back(PendingCopy{strPath, m_nOffset, m_nSize});
   }
   void RemoveAll() {
     for (const CString& strPath : m_arrPaths) DeleteFileW(strPath);
     m_arrPaths.clear();
+    if (m_pPending) m_pPending->clear();
   }
 
  private:
   std::vector<CString> m_arrPaths;
+  std::vector<PendingCopy>* m_pPending;
+  ULONGLONG m_nOffset = 0;
+  ULONGLONG m_nSize = 0;
 };
 
 RECT EntryRect(const MediaEntry& entry, float fScale) {
@@ -341,8 +355,11 @@ bool ReadEntry(BasicBookDocument<P>& doc, BookDataSource& source, const MediaEnt
   }
   const ULONGLONG nEnd = source.Position() + entry.dwSize;
   bool bRead = true;
+  copies.SetBlock(source.Position(), entry.dwSize);
   ApplyMediaEntry(doc, entry,
-                  [&](CFile& file) -> BOOL { return bRead = source.CopyTo(file, entry.dwSize); },
+                  [&](CFile& file) -> BOOL {
+                    return copies.AreDeferred() || (bRead = source.CopyTo(file, entry.dwSize));
+                  },
                   fScale, copies);
   return bRead && source.Skip(nEnd - source.Position());
 }
@@ -419,16 +436,17 @@ BOOL WriteScrambledBookFile(const BookDocument& doc, LPCWSTR path) {
   return WriteContainer(doc, path, true);
 }
 
+namespace {
+
 template <class P>
-int ReadBookFile(BasicBookDocument<P>& doc, LPCWSTR path, std::vector<UnreadPicture>* pUnread) {
-  BookDataSource source;
-  if (!source.Open(path)) return 0;
+int ReadBookFrom(BasicBookDocument<P>& doc, BookDataSource& source, LPCWSTR path,
+                 std::vector<UnreadPicture>* pUnread, std::vector<PendingCopy>* pPending) {
   // The file is read into a document of its own, which replaces this one only when the whole
   // file has been read: a refused file changes nothing, and nothing of the previous book (its
   // background pictures above all) survives into the new one.
   BasicBookDocument<P> fresh;
   TakeLayout(doc, fresh);
-  WorkingCopies copies;
+  WorkingCopies copies(pPending);
   std::vector<UnreadPicture> unread;
   int nOutcome = 0;
   try {
@@ -451,9 +469,49 @@ int ReadBookFile(BasicBookDocument<P>& doc, LPCWSTR path, std::vector<UnreadPict
   return 1;
 }
 
+}  // namespace
+
+template <class P>
+int ReadBookFile(BasicBookDocument<P>& doc, LPCWSTR path, std::vector<UnreadPicture>* pUnread) {
+  BookDataSource source;
+  if (!source.Open(path)) return 0;
+  return ReadBookFrom(doc, source, path, pUnread, nullptr);
+}
+
+template <class P>
+int ReadBookBytes(BasicBookDocument<P>& doc, const BYTE* pBytes, size_t nSize,
+                  std::vector<UnreadPicture>* pUnread, std::vector<PendingCopy>* pPending) {
+  BookDataSource source;
+  if (!source.OpenBytes(pBytes, nSize)) return 0;
+  return ReadBookFrom(doc, source, L"", pUnread, pPending);
+}
+
 // Both programs' books are read by the reader above.
 template int ReadBookFile(BookDocument&, LPCWSTR, std::vector<UnreadPicture>*);
 template int ReadBookFile(ReaderBookDocument&, LPCWSTR, std::vector<UnreadPicture>*);
+template int ReadBookBytes(ReaderBookDocument&, const BYTE*, size_t, std::vector<UnreadPicture>*,
+                           std::vector<PendingCopy>*);
+
+void WritePendingCopies(const BYTE* pBytes, size_t nSize, const std::vector<PendingCopy>& pending,
+                        HANDLE hStop) {
+  BookDataSource source;
+  for (const PendingCopy& copy : pending) {
+    if (hStop && WaitForSingleObject(hStop, 0) == WAIT_OBJECT_0) return;
+    CFile file;
+    if (!file.Open(copy.strPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) continue;
+    bool bWritten = false;
+    try {
+      bWritten = source.OpenBytes(pBytes, nSize) && source.Skip(copy.nOffset) &&
+                 source.CopyTo(file, copy.nSize);
+      file.Close();
+    } catch (CException* e) {
+      e->Delete();
+      file.Abort();
+      bWritten = false;
+    }
+    if (!bWritten) DeleteFileW(copy.strPath);
+  }
+}
 
 CString DescribeUnreadPictures(const std::vector<UnreadPicture>& unread) {
   static const wchar_t* const kSectionNames[SectionId::Count] = {L"封面", L"前言", L"目录", L"正文",

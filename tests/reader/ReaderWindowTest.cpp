@@ -602,7 +602,7 @@ void LoadAsTheEbook(const std::wstring& path) {
   const std::vector<BYTE> file = ScratchBytes(path);
   ::DeleteFileW(path.c_str());
   ReaderBookDocument doc;
-  EXPECT_EQ(BookResourceLoad::Read, LoadBookThroughTempFile(file.data(), static_cast<DWORD>(file.size()), doc, L"book"));
+  EXPECT_EQ(BookResourceLoad::Read, LoadBookResourceBytes(file.data(), static_cast<DWORD>(file.size()), doc, L"book"));
   std::swap(theApp.doc, doc);
 }
 
@@ -901,8 +901,9 @@ TEST_F(ReaderWindow, FlashWindowsCarryTheirWorkingCopiesAndGoWithTheirPage) {
 constexpr UINT kBookLoaded = WM_APP + 0x35;
 
 // A music box as the loader hands it over: two background tracks and two songs on content page 0.
-std::unique_ptr<ReaderBookDocument> LoadedMusicBox() {
-  auto pDoc = std::make_unique<ReaderBookDocument>();
+std::unique_ptr<LoadedBook> LoadedMusicBox() {
+  auto pBook = std::make_unique<LoadedBook>();
+  ReaderBookDocument* pDoc = &pBook->doc;
   NewBook(*pDoc, BookType::MusicBox);
   for (const wchar_t* name : {L"one.mp3", L"two.mp3"}) {
     AudioItem track;
@@ -918,7 +919,7 @@ std::unique_ptr<ReaderBookDocument> LoadedMusicBox() {
   }
   page.strExtraInfo = SongListText(page.arrAudio);
   LayoutBookText(*pDoc, theApp.fScale);
-  return pDoc;
+  return pBook;
 }
 
 TEST_F(ReaderWindow, AMusicBoxFillsThePlaylistAndShowsItsPanelOverTheTextOfContentPagesOnly) {
