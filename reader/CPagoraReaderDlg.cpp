@@ -76,8 +76,8 @@ BOOL CPagoraReaderDlg::OnInitDialog() {
 
 void CPagoraReaderDlg::StartBookLoader() {
   // The thread object stays until the window has waited for the thread: closing the window
-  // during a load stops the loader's wait for the temporary file (which another program may hold
-  // for as long as it likes) and waits for the loader instead of leaving it to a destroyed window.
+  // during a load stops the loader before its next media file (a large book has many megabytes
+  // of them) and waits for the loader instead of leaving it to a destroyed window.
   m_hStopLoader = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
   m_pLoader = AfxBeginThread(&CPagoraReaderDlg::BookLoaderThread, this, THREAD_PRIORITY_NORMAL, 0,
                              CREATE_SUSPENDED);

@@ -54,8 +54,8 @@ class CPagoraReaderDlg : public CMainWindowFrame {
  private:
   static UINT __cdecl BookLoaderThread(LPVOID pParam);
   void StartBookLoader();
-  // Stops a running loader's wait for the temporary book file, waits for it and drops the book
-  // it may have posted.
+  // Stops a running loader before its next media file, waits for it and drops the book it may
+  // have posted.
   void EndBookLoader();
   // What follows the loading on this thread: the new book's cover shown and its lists filled.
   void ShowLoadedBook();

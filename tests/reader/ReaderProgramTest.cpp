@@ -15,6 +15,7 @@
 #include "book/NewBook.h"
 #include "book/TempBookFileLock.h"
 #include "platform/imagekit/CRasterImage.h"
+#include "tests/controls/Screenshot.h"
 #include "tests/platform/imagekit/TestPictures.h"
 #include "reader/ReaderBookLoader.h"
 #include "resources/reader/resource.h"
@@ -295,6 +296,8 @@ TEST_F(ReaderProgram, PicturesThatCannotBeTakenInAreNamedOverTheCover) {
   ASSERT_NE(nullptr, hBox);
   EXPECT_EQ(L"以下图片无法读取，未能载入：\n封面的背景图片\n第2页的第1张图片",
             TextOf(::GetDlgItem(hBox, 0xFFFF)));
+  RECT rcScreen = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+  EXPECT_TRUE(SaveSampleScreenshot(rcScreen, L"reader-unread-pictures.bmp"));
   ::PostMessageW(hBox, WM_COMMAND, IDOK, 0);
   const HWND hStatus = Descendant(hWnd, IDC_NAVG_STATUS);
   EXPECT_TRUE(WaitFor(30000, [&] { return !::IsWindow(hBox) && TextOf(hStatus).empty(); }));
