@@ -296,6 +296,9 @@ TEST_F(ReaderProgram, PicturesThatCannotBeTakenInAreNamedOverTheCover) {
   ASSERT_NE(nullptr, hBox);
   EXPECT_EQ(L"以下图片无法读取，未能载入：\n封面的背景图片\n第2页的第1张图片",
             TextOf(::GetDlgItem(hBox, 0xFFFF)));
+  // Painted through before the picture is taken: the program's thread answers each paint.
+  for (HWND hPainted : {hWnd, hBox})
+    ::RedrawWindow(hPainted, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   RECT rcScreen = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
   EXPECT_TRUE(SaveSampleScreenshot(rcScreen, L"reader-unread-pictures.bmp"));
   ::PostMessageW(hBox, WM_COMMAND, IDOK, 0);
