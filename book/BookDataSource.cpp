@@ -3,6 +3,7 @@
 #include "book/Scrambler.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -38,12 +39,25 @@ BOOL BookDataSource::Open(LPCWSTR path) {
   return TRUE;
 }
 
+BOOL BookDataSource::OpenBytes(const BYTE* pBytes, size_t nSize) {
+  if (!pBytes) return FALSE;
+  m_pBytes = pBytes;
+  m_nLength = nSize;
+  m_nPosition = 0;
+  m_bScrambled = nSize >= kScrambleTrailerSize &&
+                 IsScrambleTrailer(pBytes + nSize - kScrambleTrailerSize);
+  if (m_bScrambled) m_nLength -= kScrambleTrailerSize;
+  m_xorMask = m_bScrambled ? ScrambleBodyByte(m_nLength) : 0;
+  return TRUE;
+}
+
 BOOL BookDataSource::Read(void* buffer, size_t count) {
   if (count > Remaining()) return FALSE;
   BYTE* out = static_cast<BYTE*>(buffer);
   try {
+    if (m_pBytes) memcpy(out, m_pBytes + m_nPosition, count);
     // CFile reads at most a UINT at a time.
-    for (size_t done = 0; done < count;) {
+    for (size_t done = m_pBytes ? count : 0; done < count;) {
       const UINT piece = static_cast<UINT>(count - done < 0x40000000 ? count - done : 0x40000000);
       if (m_file.Read(out + done, piece) != piece) return FALSE;
       done += piece;
@@ -72,7 +86,7 @@ BOOL BookDataSource::CopyTo(CFile& out, ULONGLONG count) {
 BOOL BookDataSource::Skip(ULONGLONG count) {
   if (count > Remaining()) return FALSE;
   try {
-    m_file.Seek(static_cast<LONGLONG>(m_nPosition + count), CFile::begin);
+    if (!m_pBytes) m_file.Seek(static_cast<LONGLONG>(m_nPosition + count), CFile::begin);
   } catch (CException* e) {
     e->Delete();
     return FALSE;

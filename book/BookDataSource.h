@@ -17,6 +17,8 @@ class BookDataSource {
   // file ends in the scrambling trailer, the source gives its plain bytes (without the trailer)
   // and IsScrambled() tells so; otherwise the bytes as they are. FALSE when it does not open.
   BOOL Open(LPCWSTR path);
+  // The same over a book file held in memory, which must stay while the source reads it.
+  BOOL OpenBytes(const BYTE* pBytes, size_t nSize);
   BOOL IsScrambled() const { return m_bScrambled; }
 
   ULONGLONG Position() const { return m_nPosition; }
@@ -34,6 +36,7 @@ class BookDataSource {
 
  private:
   CKwStdioFile m_file;
+  const BYTE* m_pBytes = nullptr;  // the book in memory; null when it is read from m_file
   BYTE m_xorMask = 0;
   BOOL m_bScrambled = FALSE;
   ULONGLONG m_nLength = 0;

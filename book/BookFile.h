@@ -91,5 +91,25 @@ template <class P>
 int ReadBookFile(BasicBookDocument<P>& doc, LPCWSTR path,
                  std::vector<UnreadPicture>* pUnread = nullptr);
 
+// A working copy that reading a book from memory left to be written: its file is there, empty,
+// until WritePendingCopies fills it with the nSize plain bytes at nOffset of the book.
+struct PendingCopy {
+  CString strPath;
+  ULONGLONG nOffset;
+  ULONGLONG nSize;
+};
+
+// ReadBookFile over a book file held in memory; the document's path stays empty. With pPending
+// the audio and Flash working copies are named and made empty, and their blocks listed there to
+// be written later, so the book can be shown before its media are on disk.
+template <class P>
+int ReadBookBytes(BasicBookDocument<P>& doc, const BYTE* pBytes, size_t nSize,
+                  std::vector<UnreadPicture>* pUnread, std::vector<PendingCopy>* pPending);
+
+// Fills the working copies ReadBookBytes listed from the same bytes, in their order, until hStop
+// (an event; may be null) is set. A copy that cannot be written whole is removed.
+void WritePendingCopies(const BYTE* pBytes, size_t nSize, const std::vector<PendingCopy>& pending,
+                        HANDLE hStop);
+
 // The places of unread pictures in words ("封面的背景图片", "第3页的第1张图片"), one a line.
 CString DescribeUnreadPictures(const std::vector<UnreadPicture>& unread);

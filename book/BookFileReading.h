@@ -16,19 +16,33 @@
 
 namespace BookFileReading {
 
-// What reading one file creates on disk, removed again when the file is refused.
+// What reading one file creates on disk, removed again when the file is refused. With a pending
+// list the copies are made empty and their blocks listed, to be filled later.
 class WorkingCopies {
  public:
+  explicit WorkingCopies(std::vector<PendingCopy>* pPending) : m_pPending(pPending) {}
+  bool AreDeferred() const { return m_pPending != nullptr; }
+  // The block of the entry whose working copy is made next.
+  void SetBlock(ULONGLONG nOffset, ULONGLONG nSize) {
+    m_nOffset = nOffset;
+    m_nSize = nSize;
+  }
   void Add(const CString& strPath) {
-    if (!strPath.IsEmpty()) m_arrPaths.push_back(strPath);
+    if (strPath.IsEmpty()) return;
+    m_arrPaths.push_back(strPath);
+    if (m_pPending) m_pPending->push_back(PendingCopy{strPath, m_nOffset, m_nSize});
   }
   void RemoveAll() {
     for (const CString& strPath : m_arrPaths) DeleteFileW(strPath);
     m_arrPaths.clear();
+    if (m_pPending) m_pPending->clear();
   }
 
  private:
   std::vector<CString> m_arrPaths;
+  std::vector<PendingCopy>* m_pPending;
+  ULONGLONG m_nOffset = 0;
+  ULONGLONG m_nSize = 0;
 };
 
 inline RECT EntryRect(const MediaEntry& entry, float fScale) {
@@ -150,8 +164,11 @@ bool ReadEntry(BasicBookDocument<P>& doc, BookDataSource& source, const MediaEnt
   }
   const ULONGLONG nEnd = source.Position() + entry.dwSize;
   bool bRead = true;
+  copies.SetBlock(source.Position(), entry.dwSize);
   ApplyMediaEntry(doc, entry,
-                  [&](CFile& file) -> BOOL { return bRead = source.CopyTo(file, entry.dwSize); },
+                  [&](CFile& file) -> BOOL {
+                    return copies.AreDeferred() || (bRead = source.CopyTo(file, entry.dwSize));
+                  },
                   fScale, copies);
   return bRead && source.Skip(nEnd - source.Position());
 }
@@ -218,23 +235,19 @@ void TakeLayout(const BasicBookDocument<P>& from, BasicBookDocument<P>& to) {
   to.nMarginBottom = from.nMarginBottom;
 }
 
-}  // namespace BookFileReading
-
+// Reads from an opened source into a document of its own, which replaces this one only when the
+// whole book has been read: a refused book changes nothing, and nothing of the previous book (its
+// background pictures above all) survives into the new one.
 template <class P>
-int ReadBookFile(BasicBookDocument<P>& doc, LPCWSTR path, std::vector<UnreadPicture>* pUnread) {
-  BookDataSource source;
-  if (!source.Open(path)) return 0;
-  // The file is read into a document of its own, which replaces this one only when the whole
-  // file has been read: a refused file changes nothing, and nothing of the previous book (its
-  // background pictures above all) survives into the new one.
+int ReadBookFrom(BasicBookDocument<P>& doc, BookDataSource& source, LPCWSTR path,
+                 std::vector<UnreadPicture>* pUnread, std::vector<PendingCopy>* pPending) {
   BasicBookDocument<P> fresh;
-  BookFileReading::TakeLayout(doc, fresh);
-  BookFileReading::WorkingCopies copies;
+  TakeLayout(doc, fresh);
+  WorkingCopies copies(pPending);
   std::vector<UnreadPicture> unread;
   int nOutcome = 0;
   try {
-    const float fScale = GetBookHost().GetScale();
-    nOutcome = BookFileReading::ReadContainer(fresh, source, fScale, copies, unread) ? 1 : 0;
+    nOutcome = ReadContainer(fresh, source, GetBookHost().GetScale(), copies, unread) ? 1 : 0;
   } catch (CException* e) {
     e->Delete();
   } catch (const std::bad_alloc&) {
@@ -244,7 +257,7 @@ int ReadBookFile(BasicBookDocument<P>& doc, LPCWSTR path, std::vector<UnreadPict
     copies.RemoveAll();
     return nOutcome;
   }
-  BookFileReading::GiveEverySectionAPage(fresh);
+  GiveEverySectionAPage(fresh);
   fresh.strPath = path;
   fresh.bModified = 0;
   fresh.bBusy = doc.bBusy;
@@ -253,3 +266,11 @@ int ReadBookFile(BasicBookDocument<P>& doc, LPCWSTR path, std::vector<UnreadPict
   return 1;
 }
 
+}  // namespace BookFileReading
+
+template <class P>
+int ReadBookFile(BasicBookDocument<P>& doc, LPCWSTR path, std::vector<UnreadPicture>* pUnread) {
+  BookDataSource source;
+  if (!source.Open(path)) return 0;
+  return BookFileReading::ReadBookFrom(doc, source, path, pUnread, nullptr);
+}

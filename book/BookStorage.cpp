@@ -261,8 +261,12 @@ int LoadBook(BookDocument& doc, const CString& strPath, int* pnRead) {
   host.SetStatusText(nRead == kBookPicturesTooLarge ? kBookTooLargeText : L"");
   if (nRead != 1) return 0;
   host.RefreshViews();
-  if (!unread.empty()) host.ShowMessage(kUnreadPicturesText + DescribeUnreadPictures(unread));
+  if (!unread.empty()) host.ShowMessage(UnreadPicturesMessage(unread));
   return 1;
+}
+
+CString UnreadPicturesMessage(const std::vector<UnreadPicture>& unread) {
+  return kUnreadPicturesText + DescribeUnreadPictures(unread);
 }
 
 int PublishBook(BookDocument& doc) {

@@ -7,6 +7,7 @@
 #pragma once
 #include "platform/framework/Framework.h"
 #include "book/BookDocument.h"
+#include "book/BookFile.h"
 
 // Asks for a path when the book has none or bSaveAs is set, then starts the save worker.
 // 1 = started; 0 = cancelled (also at the question about characters the file cannot store), busy
@@ -26,6 +27,10 @@ UINT SaveBookThread(LPVOID pParam);
 // receives ReadBookFile's result (0 when busy), which tells why a book was refused; a message to
 // the user is the caller's business.
 int LoadBook(BookDocument& doc, const CString& strPath, int* pnRead = nullptr);
+
+// What both programs tell the user about the pictures a book they read could not take in:
+// "以下图片无法读取，未能载入：" and their places, one a line.
+CString UnreadPicturesMessage(const std::vector<UnreadPicture>& unread);
 
 // Asks for the target program, copies the reader program of the book's type next to it and
 // starts the publish worker. 1 = started; 0 = cancelled (as for SaveBook), busy, or the reader could not be copied

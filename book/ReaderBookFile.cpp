@@ -5,3 +5,35 @@
 #include "book/ReaderBook.h"
 
 template int ReadBookFile(ReaderBookDocument&, LPCWSTR, std::vector<UnreadPicture>*);
+
+template <class P>
+int ReadBookBytes(BasicBookDocument<P>& doc, const BYTE* pBytes, size_t nSize,
+                  std::vector<UnreadPicture>* pUnread, std::vector<PendingCopy>* pPending) {
+  BookDataSource source;
+  if (!source.OpenBytes(pBytes, nSize)) return 0;
+  return BookFileReading::ReadBookFrom(doc, source, L"", pUnread, pPending);
+}
+
+template int ReadBookBytes(ReaderBookDocument&, const BYTE*, size_t, std::vector<UnreadPicture>*,
+                           std::vector<PendingCopy>*);
+
+void WritePendingCopies(const BYTE* pBytes, size_t nSize, const std::vector<PendingCopy>& pending,
+                        HANDLE hStop) {
+  BookDataSource source;
+  for (const PendingCopy& copy : pending) {
+    if (hStop && WaitForSingleObject(hStop, 0) == WAIT_OBJECT_0) return;
+    CFile file;
+    if (!file.Open(copy.strPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) continue;
+    bool bWritten = false;
+    try {
+      bWritten = source.OpenBytes(pBytes, nSize) && source.Skip(copy.nOffset) &&
+                 source.CopyTo(file, copy.nSize);
+      file.Close();
+    } catch (CException* e) {
+      e->Delete();
+      file.Abort();
+      bWritten = false;
+    }
+    if (!bWritten) DeleteFileW(copy.strPath);
+  }
+}

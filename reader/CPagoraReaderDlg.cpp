@@ -5,6 +5,7 @@
 
 #include "author/CaptionToolBarItems.h"
 #include "author/ResourceIds.h"
+#include "book/BookStorage.h"
 #include "book/TextBoxLayout.h"
 #include "platform/framework/AfxThread.h"
 #include "reader/CPagoraReaderApp.h"
@@ -15,8 +16,10 @@ namespace {
 constexpr UINT kCaptionHome = 0x91C;
 constexpr UINT kCaptionHelp = 0x91D;
 // The loader's book, posted to the main window (wParam: the BookResourceLoad; lParam: the
-// document, now the window's).
+// LoadedBook, now the window's).
 constexpr UINT kBookLoaded = WM_APP + 0x35;
+// The loader has written the book's media files and ends.
+constexpr UINT kLoaderDone = WM_APP + 0x36;
 
 // "无法读取本程序中的书籍，将显示空白书籍。"
 const wchar_t kUnreadableBook[] =
@@ -36,6 +39,7 @@ BEGIN_MESSAGE_MAP(CPagoraReaderDlg, CMainWindowFrame)
   ON_WM_ACTIVATE()
   ON_WM_HOTKEY()
   ON_MESSAGE(kBookLoaded, &CPagoraReaderDlg::OnBookLoaded)
+  ON_MESSAGE(kLoaderDone, &CPagoraReaderDlg::OnLoaderDone)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -72,13 +76,14 @@ BOOL CPagoraReaderDlg::OnInitDialog() {
 
 void CPagoraReaderDlg::StartBookLoader() {
   // The thread object stays until the window has waited for the thread: closing the window
-  // during a load stops the loader's wait for the temporary file (which another program may hold
-  // for as long as it likes) and waits for the loader instead of leaving it to a destroyed window.
+  // during a load stops the loader before its next media file (a large book has many megabytes
+  // of them) and waits for the loader instead of leaving it to a destroyed window.
   m_hStopLoader = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
   m_pLoader = AfxBeginThread(&CPagoraReaderDlg::BookLoaderThread, this, THREAD_PRIORITY_NORMAL, 0,
                              CREATE_SUSPENDED);
   if (!m_pLoader) {
     ShowLoadedBook();
+    m_scrollPanel.navBar.SetStatusText(L"");
     return;
   }
   m_pLoader->m_bAutoDelete = FALSE;
@@ -86,30 +91,41 @@ void CPagoraReaderDlg::StartBookLoader() {
 }
 
 UINT __cdecl CPagoraReaderDlg::BookLoaderThread(LPVOID pParam) {
-  // The loader fills a document of its own and hands it over; it touches no window and nothing
-  // the window's thread uses.
+  // The loader fills a document of its own and hands it over as soon as it is read, so the cover
+  // shows while the media files are still being written; after that it touches neither the
+  // document nor any window.
   const CPagoraReaderDlg* pDlg = static_cast<CPagoraReaderDlg*>(pParam);
   const HWND hWnd = pDlg->m_hWnd;
   CPagoraReaderApp& app = GetReaderApp();
-  auto pDoc = std::make_unique<ReaderBookDocument>();
-  NewBook(*pDoc);
-  const BookResourceLoad result =
-      ExtractBookResource(::GetModuleHandleW(nullptr), *pDoc, app.m_pszAppName, pDlg->m_hStopLoader);
-  LayoutBookText(*pDoc, app.fScale);
-  if (::PostMessageW(hWnd, kBookLoaded, static_cast<WPARAM>(result),
-                     reinterpret_cast<LPARAM>(pDoc.get())))
-    pDoc.release();
+  auto pBook = std::make_unique<LoadedBook>();
+  NewBook(pBook->doc);
+  ExtractBookResource(::GetModuleHandleW(nullptr), pBook->doc, app.m_pszAppName,
+                      pDlg->m_hStopLoader, &pBook->unread, [&](BookResourceLoad result) {
+                        LayoutBookText(pBook->doc, app.fScale);
+                        if (::PostMessageW(hWnd, kBookLoaded, static_cast<WPARAM>(result),
+                                           reinterpret_cast<LPARAM>(pBook.get())))
+                          pBook.release();
+                      });
+  ::PostMessageW(hWnd, kLoaderDone, 0, 0);
   return 0;
 }
 
 LRESULT CPagoraReaderDlg::OnBookLoaded(WPARAM wParam, LPARAM lParam) {
-  std::unique_ptr<ReaderBookDocument> pLoaded(reinterpret_cast<ReaderBookDocument*>(lParam));
-  EndBookLoader();
+  std::unique_ptr<LoadedBook> pLoaded(reinterpret_cast<LoadedBook*>(lParam));
   const auto result = static_cast<BookResourceLoad>(wParam);
-  if (result == BookResourceLoad::Read) std::swap(GetReaderApp().doc, *pLoaded);
+  if (result == BookResourceLoad::Read) std::swap(GetReaderApp().doc, pLoaded->doc);
   // A book that is there but cannot be shown must not pass for an empty one.
   if (result == BookResourceLoad::Unreadable) AfxMessageBox(kUnreadableBook, MB_OK | MB_ICONWARNING);
   ShowLoadedBook();
+  // Over its cover: a picture the author put in never goes missing without a word.
+  if (!pLoaded->unread.empty())
+    AfxMessageBox(UnreadPicturesMessage(pLoaded->unread), MB_OK | MB_ICONWARNING);
+  return 0;
+}
+
+LRESULT CPagoraReaderDlg::OnLoaderDone(WPARAM, LPARAM) {
+  EndBookLoader();
+  m_scrollPanel.navBar.SetStatusText(L"");
   return 0;
 }
 
@@ -119,7 +135,6 @@ void CPagoraReaderDlg::ShowLoadedBook() {
   m_dlgArea.m_dlgMusicBox.ReadMusicBoxAudio();
   m_dlgArea.ShowCover();
   m_dlgArea.Invalidate(TRUE);
-  m_scrollPanel.navBar.SetStatusText(L"");
 }
 
 void CPagoraReaderDlg::EndBookLoader() {
@@ -133,7 +148,7 @@ void CPagoraReaderDlg::EndBookLoader() {
   m_hStopLoader = nullptr;
   MSG msg;
   while (m_hWnd && ::PeekMessageW(&msg, m_hWnd, kBookLoaded, kBookLoaded, PM_REMOVE))
-    delete reinterpret_cast<ReaderBookDocument*>(msg.lParam);
+    delete reinterpret_cast<LoadedBook*>(msg.lParam);
 }
 
 void CPagoraReaderDlg::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {

@@ -2,13 +2,23 @@
 // and lays out the section tabs, the tool bar and the scroll panel (page area, page-turn window, navigation
 // bar), turns pages on the arrow keys wherever the keyboard focus is while it is the active
 // window, and takes the book out of the program's own resources on a worker thread while the
-// default book is already shown.
+// default book is already shown; the book's cover shows before its media files are written.
 #pragma once
 #include "author/CMainWindowFrame.h"
 #include "reader/CKwToolBarDlg.h"
 #include "reader/CPagoraAreaDlg.h"
 
+#include "book/BookFile.h"
+
+#include <vector>
+
 class CWinThread;
+
+// What the loader hands over to the window: the book and the pictures it could not take in.
+struct LoadedBook {
+  ReaderBookDocument doc;
+  std::vector<UnreadPicture> unread;
+};
 
 // "[" + the application name after its last "." + "] - PagoraReader v1.7".
 CString ReaderWindowTitle(const CString& strAppName);
@@ -37,16 +47,17 @@ class CPagoraReaderDlg : public CMainWindowFrame {
   afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
   afx_msg void OnHotKey(UINT nHotKeyId, UINT nKey1, UINT nKey2);
   afx_msg LRESULT OnBookLoaded(WPARAM, LPARAM lParam);
+  afx_msg LRESULT OnLoaderDone(WPARAM, LPARAM);
   afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
  private:
   static UINT __cdecl BookLoaderThread(LPVOID pParam);
   void StartBookLoader();
-  // Stops a running loader's wait for the temporary book file, waits for it and drops the book
-  // it may have posted.
+  // Stops a running loader before its next media file, waits for it and drops the book it may
+  // have posted.
   void EndBookLoader();
-  // What follows the loading on this thread: the new book's cover shown, the status cleared.
+  // What follows the loading on this thread: the new book's cover shown and its lists filled.
   void ShowLoadedBook();
 
   CWinThread* m_pLoader = nullptr;

@@ -1,8 +1,12 @@
 // Loading the reader's book: the book file a published e-book carries as its resource, read
-// into a document of its own that the caller then shows.
+// from the program's memory into a document of its own that the caller then shows.
 #pragma once
 #include "platform/framework/Framework.h"
+#include "book/BookFile.h"
 #include "book/ReaderBook.h"
+
+#include <functional>
+#include <vector>
 
 // Resource id of the book a published e-book carries (type RT_RCDATA).
 #ifndef IDR_BOOKDATA
@@ -17,31 +21,35 @@ int NewBook(ReaderBookDocument& doc);
 // when the book was read.
 int LoadBook(ReaderBookDocument& doc, const CString& strPath);
 
-// "PagoraTemp.efx" in the common documents folder.
+// "PagoraTemp.efx" in the common documents folder, where a reader never leaves a book.
 CString ReaderTempBookPath();
 
 // What became of the program's book resource.
 enum class BookResourceLoad {
   NoBook,      // the program carries none: the default book stays, without a word
   Read,        // the document holds the stored book
-  Unreadable,  // damaged, too large to hold, or its file could not be written or read
-  GivenUp,     // stopped before the temporary file was free
+  Unreadable,  // damaged or too large to hold
+  GivenUp,     // stopped before the book was read
 };
 
-// How long the loader waits for the temporary book file while another instance uses it.
-constexpr DWORD kTempBookFileWait = 60000;
+// Told the outcome once the book is read (or refused), before the media are written; from then
+// on the document is the callee's to take.
+using BookReadHandler = std::function<void(BookResourceLoad)>;
 
-// Writes the module's book resource (RT_RCDATA IDR_BOOKDATA, any language) to
-// ReaderTempBookPath(), loads it into `doc` and deletes the file, all under TempBookFileLock;
-// the document's path becomes the application name. Only a book that was read changes `doc`.
-// The wait for the lock ends after kTempBookFileWait or once hStop (an event, may be null) is
-// set. Never throws.
+// Reads the module's book resource (RT_RCDATA IDR_BOOKDATA, any language) into `doc`; the
+// document's path becomes the application name. Only a book that was read changes `doc`, and
+// pictures it could not take in are listed in pUnread when given. onRead, when given, hears the
+// outcome whatever it is. Nothing is read once hStop (an event, may be null) is set. Never throws.
 BookResourceLoad ExtractBookResource(HMODULE hModule, ReaderBookDocument& doc,
-                                     const CString& strAppName, HANDLE hStop = nullptr);
+                                     const CString& strAppName, HANDLE hStop = nullptr,
+                                     std::vector<UnreadPicture>* pUnread = nullptr,
+                                     const BookReadHandler& onRead = nullptr);
 
-// ExtractBookResource's work once it holds the resource's bytes: writes them to
-// ReaderTempBookPath(), loads the file into `doc` (its text laid out at the host's scale) and
-// deletes it, under TempBookFileLock; the document's path becomes the application name. Never
-// throws.
-BookResourceLoad LoadBookThroughTempFile(const void* pBytes, DWORD dwSize, ReaderBookDocument& doc,
-                                         const CString& strAppName, HANDLE hStop = nullptr);
+// ExtractBookResource's work once it holds the resource's bytes, which must stay until it
+// returns. The book is read straight from them, its text laid out at the host's scale, and
+// nothing is written before onRead has it: the audio and Flash working copies are written after,
+// and no longer once hStop is set. The temporary book file is never used. Never throws.
+BookResourceLoad LoadBookResourceBytes(const void* pBytes, DWORD dwSize, ReaderBookDocument& doc,
+                                       const CString& strAppName, HANDLE hStop = nullptr,
+                                       std::vector<UnreadPicture>* pUnread = nullptr,
+                                       const BookReadHandler& onRead = nullptr);

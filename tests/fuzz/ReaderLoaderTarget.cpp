@@ -46,7 +46,7 @@ void ReaderLoaderTarget::Run(const std::vector<BYTE>& input) {
   NewBook(doc);
   doc.bModified = 1;
   const BookResourceLoad result =
-      LoadBookThroughTempFile(input.data(), static_cast<DWORD>(input.size()), doc, L"Story");
+      LoadBookResourceBytes(input.data(), static_cast<DWORD>(input.size()), doc, L"Story");
   EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(ReaderTempBookPath()))
       << "PagoraTemp.efx left behind";
   EXPECT_TRUE(FilesBesideTempBook() == besideBefore) << "files beside PagoraTemp.efx";

@@ -348,40 +348,84 @@ DWORD WINAPI ExtractOnThread(LPVOID pParam) {
   return 0;
 }
 
-TEST_F(ReaderBookLoaderTest, TheLoaderWaitsWhileTheTemporaryFileIsLockedAndGivesUpWhenStopped) {
+// The book is read from the program's memory: another program holding the temporary book file for
+// as long as it likes keeps no e-book from its cover. A loader stopped before it began reads nothing.
+TEST_F(ReaderBookLoaderTest, TheBookIsReadWhileTheTemporaryFileIsLockedAndNotOnceStopped) {
   theApp.fScale = 1.0f;
   BookDocument source;
   NewBook(source, BookType::Normal);
-  source.strAuthor = L"waited";
+  source.strAuthor = L"read";
   const std::wstring program = ProgramWithBook(BookBytes(source, true));
   HMODULE hModule = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  const HANDLE hStop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  ExtractJob waiting{hModule, DefaultBook(), nullptr, BookResourceLoad::NoBook};
+  const HANDLE hStop = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+  ExtractJob reading{hModule, DefaultBook(), nullptr, BookResourceLoad::NoBook};
   ExtractJob stopped{hModule, DefaultBook(), hStop, BookResourceLoad::NoBook};
-  HANDLE hWaiting, hStopped;
   {
     TempBookFileLock lock;
-    hWaiting = CreateThread(nullptr, 0, &ExtractOnThread, &waiting, 0, nullptr);
-    hStopped = CreateThread(nullptr, 0, &ExtractOnThread, &stopped, 0, nullptr);
-    ASSERT_NE(hWaiting, nullptr);
-    ASSERT_NE(hStopped, nullptr);
-    EXPECT_EQ(WaitForSingleObject(hStopped, 300), static_cast<DWORD>(WAIT_TIMEOUT));
-    SetEvent(hStop);
-    // The stopped loader ends while the lock is still taken, and touched nothing.
-    EXPECT_EQ(WaitForSingleObject(hStopped, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
-    EXPECT_EQ(WaitForSingleObject(hWaiting, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    for (ExtractJob* pJob : {&reading, &stopped}) {
+      const HANDLE hThread = CreateThread(nullptr, 0, &ExtractOnThread, pJob, 0, nullptr);
+      ASSERT_NE(hThread, nullptr);
+      EXPECT_EQ(WaitForSingleObject(hThread, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
+      CloseHandle(hThread);
+    }
     EXPECT_FALSE(ScratchFolder::Exists(static_cast<LPCWSTR>(ReaderTempBookPath())));
   }
-  EXPECT_EQ(WaitForSingleObject(hWaiting, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
-  CloseHandle(hWaiting);
-  CloseHandle(hStopped);
   CloseHandle(hStop);
   FreeLibrary(hModule);
+  EXPECT_EQ(reading.result, BookResourceLoad::Read);
+  EXPECT_EQ(reading.doc.strAuthor, CString(L"read"));
   EXPECT_EQ(stopped.result, BookResourceLoad::GivenUp);
   ExpectDefaultBook(stopped.doc);
   EXPECT_TRUE(stopped.doc.strAuthor.IsEmpty());
-  EXPECT_EQ(waiting.result, BookResourceLoad::Read);
-  EXPECT_EQ(waiting.doc.strAuthor, CString(L"waited"));
+}
+
+// The loader hands the book over before it writes a byte of its media: the working copies are
+// named and there, still empty, and filled once the book is handed over; a stop set meanwhile
+// leaves the rest unwritten.
+TEST_F(ReaderBookLoaderTest, TheBookIsHandedOverBeforeItsMediaFilesAreWritten) {
+  theApp.fScale = 1.0f;
+  BookDocument source;
+  NewBook(source, BookType::FlashCollection);
+  source.arrMusic.push_back(Audio(SourceDir(), L"a.mp3", 1));
+  source.arrMusic.push_back(Audio(SourceDir(), L"b.mp3", 2));
+  FlashItem& flash = source.sections[SectionId::Content].arrPages[0].arrFlash.at(0);
+  const AudioItem movie = Audio(SourceDir(), L"m.swf", 3);
+  flash.nSize = movie.nSize;
+  flash.strWorkPath = movie.strWorkPath;
+  const std::wstring program = ProgramWithBook(BookBytes(source, true));
+  HMODULE hModule = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(hModule, nullptr);
+
+  const auto workPaths = [](const ReaderBookDocument& doc) {
+    return std::vector<std::wstring>{
+        static_cast<LPCWSTR>(doc.arrMusic.at(0).strWorkPath),
+        static_cast<LPCWSTR>(doc.arrMusic.at(1).strWorkPath),
+        static_cast<LPCWSTR>(doc.sections[SectionId::Content].arrPages[0].arrFlash.at(0).strWorkPath)};
+  };
+  for (bool bStopped : {false, true}) {
+    SCOPED_TRACE(bStopped ? "stopped when handed over" : "read to the end");
+    const HANDLE hStop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ReaderBookDocument doc = DefaultBook();
+    std::vector<std::wstring> paths;
+    int nHandedOver = 0;
+    const BookResourceLoad result = ExtractBookResource(
+        hModule, doc, L"Story", hStop, nullptr, [&](BookResourceLoad handed) {
+          ++nHandedOver;
+          EXPECT_EQ(handed, BookResourceLoad::Read);
+          paths = workPaths(doc);
+          for (const std::wstring& path : paths)
+            EXPECT_TRUE(ScratchFolder::Exists(path) && ScratchFolder::ReadBytes(path).empty()) << path;
+          if (bStopped) SetEvent(hStop);
+        });
+    CloseHandle(hStop);
+    EXPECT_EQ(result, BookResourceLoad::Read);
+    EXPECT_EQ(nHandedOver, 1);
+    ASSERT_EQ(paths.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(ScratchFolder::ReadBytes(paths[i]),
+                bStopped ? Bytes() : PatternBytes(100, i + 1)) << paths[i];
+  }
+  FreeLibrary(hModule);
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 #include "book/BookStorage.h"
 #include "book/NewBook.h"
 #include "book/TempBookFileLock.h"
+#include "platform/imagekit/CRasterImage.h"
+#include "tests/controls/Screenshot.h"
+#include "tests/platform/imagekit/TestPictures.h"
 #include "reader/ReaderBookLoader.h"
 #include "resources/reader/resource.h"
 #include "tests/book/TestBookHost.h"
@@ -270,6 +273,44 @@ TEST_F(ReaderProgram, AnUnreadableBookIsNamedOnceAndTheDefaultBookShows) {
     Close(hWnd);
     EXPECT_EQ(WAIT_OBJECT_0, reader.Wait(30000));
   }
+}
+
+// Pictures the e-book cannot take in are named over its cover, once; its other pictures are taken.
+TEST_F(ReaderProgram, PicturesThatCannotBeTakenInAreNamedOverTheCover) {
+  Bytes book;
+  {
+    TestBookHost host;
+    BookDocument doc;
+    NewBook(doc, BookType::Album);
+    BookSection& content = doc.sections[SectionId::Content];
+    AppendPage(doc, content, BookType::Album);
+    doc.sections[SectionId::Cover].bHasImage = 1;
+    doc.sections[SectionId::Cover].imgBack.KeepUndecoded(Bytes(300, 0x5A), ImageFormatJpeg);
+    ASSERT_TRUE(content.arrPages[0].arrImage.at(0).KeepEncoded(SolidJpeg(64, 48, RGB(200, 0, 0)),
+                                                               ImageFormatJpeg));
+    content.arrPages[1].arrImage.at(0).KeepUndecoded(Bytes(500, 0x33), ImageFormatGif);
+    const std::wstring path = folder.File(L"album.efx");
+    ASSERT_TRUE(WriteScrambledBookFile(doc, path.c_str()));
+    book = ScratchFolder::ReadBytes(path);
+  }
+  ReaderProcess reader(CopyReader(L"Album.exe", book));
+  const HWND hWnd = reader.MainWindow();
+  ASSERT_NE(nullptr, hWnd);
+  const HWND hBox = reader.MessageBoxWithin(60000);
+  ASSERT_NE(nullptr, hBox);
+  EXPECT_EQ(L"以下图片无法读取，未能载入：\n封面的背景图片\n第2页的第1张图片",
+            TextOf(::GetDlgItem(hBox, 0xFFFF)));
+  // Painted through before the picture is taken: the program's thread answers each paint.
+  for (HWND hPainted : {hWnd, hBox})
+    ::RedrawWindow(hPainted, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  RECT rcScreen = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+  EXPECT_TRUE(SaveSampleScreenshot(rcScreen, L"reader-unread-pictures.bmp"));
+  ::PostMessageW(hBox, WM_COMMAND, IDOK, 0);
+  const HWND hStatus = Descendant(hWnd, IDC_NAVG_STATUS);
+  EXPECT_TRUE(WaitFor(30000, [&] { return !::IsWindow(hBox) && TextOf(hStatus).empty(); }));
+  EXPECT_EQ(nullptr, reader.MessageBoxWithin(0)) << "named again";
+  Close(hWnd);
+  EXPECT_EQ(WAIT_OBJECT_0, reader.Wait(30000));
 }
 
 }  // namespace
