@@ -9,7 +9,6 @@ struct CKwXImage::Stored {
   ~Stored() { CKwXImage::DecodedPictures().Forget(id); }
 
   std::vector<BYTE> bytes;
-  bool bGif = false;
   int nWidth = 0;
   int nHeight = 0;
   uint64_t id = 0;
@@ -34,15 +33,6 @@ std::shared_ptr<CImage> ImageOfPixels(const ImagePixels& pixels) {
   return pImage;
 }
 
-// The whole picture as the system decodes it, its transparency kept; nullptr when it does not
-// decode.
-std::shared_ptr<CImage> ImageOfFile(const std::vector<BYTE>& bytes) {
-  auto pImage = std::make_shared<CKwXImage>();
-  CKwXImage::LoadImageFromMemory(*pImage, bytes.data(), bytes.size());
-  if (pImage->IsNull()) return nullptr;
-  return pImage;
-}
-
 }  // namespace
 
 DecodedPictureCache<CImage>& CKwXImage::DecodedPictures() {
@@ -54,9 +44,8 @@ DecodedPictureCache<CImage>& CKwXImage::DecodedPictures() {
 bool CKwXImage::KeepImageBytes(CKwXImage& image, std::vector<BYTE>&& bytes) {
   image.Destroy();
   long long nWidth = 0, nHeight = 0;
-  const int nFormat = DetectImageFormat(bytes.data(), bytes.size());
-  if ((nFormat != ImageFormatJpeg && nFormat != ImageFormatGif) ||
-      !ReadImageSize(bytes.data(), bytes.size(), nFormat, nWidth, nHeight)) {
+  if (DetectImageFormat(bytes.data(), bytes.size()) != ImageFormatJpeg ||
+      !ReadJpegSize(bytes.data(), bytes.size(), nWidth, nHeight)) {
     LoadImageFromMemory(image, bytes.data(), bytes.size());
     bytes = std::vector<BYTE>();
     return !image.IsNull();
@@ -64,7 +53,6 @@ bool CKwXImage::KeepImageBytes(CKwXImage& image, std::vector<BYTE>&& bytes) {
   try {
     auto pStored = std::make_shared<Stored>();
     pStored->bytes = std::move(bytes);
-    pStored->bGif = nFormat == ImageFormatGif;
     pStored->nWidth = static_cast<int>(nWidth);
     pStored->nHeight = static_cast<int>(nHeight);
     pStored->id = NewDecodedPictureId();
@@ -90,21 +78,16 @@ std::shared_ptr<const CImage> CKwXImage::PictureFor(int nWidth, int nHeight) con
     return std::shared_ptr<const CImage>(std::shared_ptr<const CImage>(), this);
   }
   const Stored& stored = *m_pStored;
-  int nDecodeWidth = stored.nWidth, nDecodeHeight = stored.nHeight, nDenominator = 1;
-  // A GIF is decoded whole, with its transparent colour, as small GIFs are; a JPEG at about the
-  // size drawn.
-  if (!stored.bGif)
-    DecodeSizeFor(stored.nWidth, stored.nHeight, nWidth, nHeight, true, nDecodeWidth,
-                  nDecodeHeight, nDenominator);
+  int nDecodeWidth = 0, nDecodeHeight = 0, nDenominator = 1;
+  DecodeSizeFor(stored.nWidth, stored.nHeight, nWidth, nHeight, true, nDecodeWidth, nDecodeHeight,
+                nDenominator);
   DecodedPictureCache<CImage>& cache = DecodedPictures();
   if (std::shared_ptr<const CImage> pFound = cache.Find(stored.id, nDecodeWidth, nDecodeHeight))
     return pFound->IsNull() ? nullptr : pFound;
   std::shared_ptr<CImage> pDecoded;
   try {
     ImagePixels pixels;
-    if (stored.bGif)
-      pDecoded = ImageOfFile(stored.bytes);
-    else if (DecodeJpegScaled(stored.bytes.data(), stored.bytes.size(), nDenominator, pixels))
+    if (DecodeJpegScaled(stored.bytes.data(), stored.bytes.size(), nDenominator, pixels))
       pDecoded = ImageOfPixels(pixels);
   } catch (const std::bad_alloc&) {
     // Not kept: memory may be there the next time it is drawn.

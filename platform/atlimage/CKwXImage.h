@@ -17,9 +17,9 @@ class CKwXImage : public CImage {
   // a picture too large, or memory that cannot be had leave the image empty. Always 1.
   static int LoadImageFromMemory(CKwXImage& image, const void* pBytes, size_t nCount);
 
-  // Takes a book's picture by its content: a JPEG or GIF is kept as its bytes, undecoded (its
-  // header read); any other format is decoded now, as LoadImageFromMemory does. false, with the
-  // image empty, when the bytes are no picture.
+  // Takes a book's picture by its content: a JPEG is kept as its bytes, undecoded (its header
+  // read); any other format is decoded now, as LoadImageFromMemory does. false, with the image
+  // empty, when the bytes are no picture.
   static bool KeepImageBytes(CKwXImage& image, std::vector<BYTE>&& bytes);
 
   // Copies the source's rectangle (in source pixels) to the destination's origin; the

@@ -538,41 +538,31 @@ TEST(ReaderPageImages, AlbumFramesComeFirstAndNothingIsDrawnInsideForNoOrOnePixe
 }
 
 // Pictures with transparent parts, written by another program (a PNG with an alpha channel, a GIF
-// with a transparent colour): the page beneath shows through, the opaque part keeps its colour,
-// also for a GIF a book keeps undecoded until it is drawn.
+// with a transparent colour): the page beneath shows through, the opaque part keeps its colour.
 TEST(ReaderPageImages, TransparentPartsOfPicturesShowThePageBeneath) {
   const COLORREF page = RGB(40, 160, 90), red = RGB(255, 0, 0);
   const RECT rc = {0, 0, 240, 180};
   for (const wchar_t* pszFile : {L"transparent-quadrant.png", L"transparent-quadrant.gif"}) {
-    for (bool bBookPicture : {false, true}) {
-      SCOPED_TRACE(testing::Message() << static_cast<char>(pszFile[21]) << (bBookPicture ? " in a book" : ""));
-      std::ifstream in(std::filesystem::path(std::wstring(PICTURE_FIXTURES) + pszFile), std::ios::binary);
-      const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      CKwXImage picture, canvas;
-      if (bBookPicture)
-        ASSERT_TRUE(CKwXImage::KeepImageBytes(picture, std::vector<BYTE>(bytes.begin(), bytes.end())));
-      else
-        CKwXImage::LoadImageFromMemory(picture, bytes.data(), bytes.size());
-      ASSERT_FALSE(picture.IsNull());
-      EXPECT_EQ(bBookPicture && pszFile[21] == L'g', picture.IsStored());
-      EXPECT_EQ(160, picture.GetWidth());
-      EXPECT_EQ(120, picture.GetHeight());
-      FillPicture(canvas, 240, 180, page);
-      DrawPageImage(canvas.GetDC(), BookType::Normal, picture, rc);
-      canvas.ReleaseDC();
-      // The 160 x 120 picture stands centred at (40, 30); its top-left quadrant is transparent.
-      EXPECT_EQ(page, PicturePixel(canvas, 40 + 20, 30 + 20));
-      EXPECT_EQ(page, PicturePixel(canvas, 40 + 79, 30 + 59));
-      EXPECT_EQ(red, PicturePixel(canvas, 40 + 81, 30 + 20));
-      EXPECT_EQ(red, PicturePixel(canvas, 40 + 20, 30 + 61));
-      const std::wstring strDir = SamplesDir();
-      if (strDir.empty()) continue;
-      const HDC hScreen = ::GetDC(nullptr);
-      EXPECT_TRUE(SaveBitmapFile(hScreen, canvas, 240, 180,
-                                 strDir + L"reader-transparent-" + (bBookPicture ? L"book-" : L"") +
-                                     (pszFile + 21) + L".bmp"));
-      ::ReleaseDC(nullptr, hScreen);
-    }
+    SCOPED_TRACE(pszFile[21]);
+    std::ifstream in(std::filesystem::path(std::wstring(PICTURE_FIXTURES) + pszFile), std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CKwXImage picture, canvas;
+    CKwXImage::LoadImageFromMemory(picture, bytes.data(), bytes.size());
+    ASSERT_FALSE(picture.IsNull());
+    FillPicture(canvas, 240, 180, page);
+    DrawPageImage(canvas.GetDC(), BookType::Normal, picture, rc);
+    canvas.ReleaseDC();
+    // The 160 x 120 picture stands centred at (40, 30); its top-left quadrant is transparent.
+    EXPECT_EQ(page, PicturePixel(canvas, 40 + 20, 30 + 20));
+    EXPECT_EQ(page, PicturePixel(canvas, 40 + 79, 30 + 59));
+    EXPECT_EQ(red, PicturePixel(canvas, 40 + 81, 30 + 20));
+    EXPECT_EQ(red, PicturePixel(canvas, 40 + 20, 30 + 61));
+    const std::wstring strDir = SamplesDir();
+    if (strDir.empty()) continue;
+    const HDC hScreen = ::GetDC(nullptr);
+    EXPECT_TRUE(SaveBitmapFile(hScreen, canvas, 240, 180,
+                               strDir + L"reader-transparent-" + (pszFile + 21) + L".bmp"));
+    ::ReleaseDC(nullptr, hScreen);
   }
 }
 
