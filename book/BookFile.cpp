@@ -213,23 +213,3 @@ BOOL WriteScrambledBookFile(const BookDocument& doc, LPCWSTR path) {
 // The authoring program's book. The reader's is read in a unit of its own (ReaderBookFile.cpp):
 // these pictures bring the whole image kit, which the reader program does without.
 template int ReadBookFile(BookDocument&, LPCWSTR, std::vector<UnreadPicture>*);
-
-CString DescribeUnreadPictures(const std::vector<UnreadPicture>& unread) {
-  static const wchar_t* const kSectionNames[SectionId::Count] = {L"封面", L"前言", L"目录", L"正文",
-                                                                 L"封底"};
-  CString strText;
-  for (const UnreadPicture& picture : unread) {
-    CString strLine;
-    if (picture.nElement < 0) {
-      const int nSection = picture.nSection >= 0 && picture.nSection < SectionId::Count
-                               ? picture.nSection
-                               : SectionId::Cover;
-      strLine.Format(L"%s的背景图片", kSectionNames[nSection]);
-    } else {
-      strLine.Format(L"第%d页的第%d张图片", picture.nPage + 1, picture.nElement + 1);
-    }
-    if (!strText.IsEmpty()) strText += L"\n";
-    strText += strLine;
-  }
-  return strText;
-}

@@ -27,7 +27,6 @@ const wchar_t kSavingText[] = L"\u6B63\u5728\u4FDD\u5B58\u4E2D...";   // "正在
 const wchar_t kLoadingText[] = L"\u6B63\u5728\u88C5\u8F7D\u4E2D...";  // "正在装载中..."
 // A book whose bytes cannot be held; pictures the book could not take in, named.
 const wchar_t kBookTooLargeText[] = L"书籍过大，无法打开";
-const wchar_t kUnreadPicturesText[] = L"以下图片无法读取，未能载入：\n";
 
 // How many of the characters a save would replace the warning names.
 constexpr size_t kNamedLostCharacters = 8;
@@ -263,10 +262,6 @@ int LoadBook(BookDocument& doc, const CString& strPath, int* pnRead) {
   host.RefreshViews();
   if (!unread.empty()) host.ShowMessage(UnreadPicturesMessage(unread));
   return 1;
-}
-
-CString UnreadPicturesMessage(const std::vector<UnreadPicture>& unread) {
-  return kUnreadPicturesText + DescribeUnreadPictures(unread);
 }
 
 int PublishBook(BookDocument& doc) {
