@@ -110,8 +110,18 @@ void ChooseFileName(HWND dialog, const std::wstring& path) {
 }
 
 void WaitForLoader(CKwDirListCtrl& list) {
-  while (list.bLoaderRunning &&
-         ::MsgWaitForMultipleObjects(1, &list.hLoaderThread, FALSE, INFINITE, QS_SENDMESSAGE) != WAIT_OBJECT_0) {
+  // Bounded for a loaded machine: a folder of a few pictures takes seconds at most.
+  const DWORD kBound = 60000;
+  const DWORD dwStart = ::GetTickCount();
+  while (list.bLoaderRunning) {
+    const DWORD dwSpent = ::GetTickCount() - dwStart;
+    if (dwSpent >= kBound) {
+      ADD_FAILURE() << "waited " << kBound << " ms for the picker's thumbnail loader to end";
+      return;
+    }
+    if (::MsgWaitForMultipleObjects(1, &list.hLoaderThread, FALSE, kBound - dwSpent,
+                                    QS_SENDMESSAGE) == WAIT_OBJECT_0)
+      return;
     MSG msg;
     ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
   }

@@ -38,5 +38,6 @@ void SetCheckAndClick(HWND dialog, int id, bool checked);
 std::wstring ItemText(HWND dialog, int id);
 // Types the path into a file dialog's name field and presses its OK button.
 void ChooseFileName(HWND dialog, const std::wstring& path);
-// Waits for the picker list's loader to finish on its own, answering the thumbnails it sends.
+// Waits for the picker list's loader to finish on its own, answering the thumbnails it sends;
+// a loader still running after a minute is a failure.
 void WaitForLoader(CKwDirListCtrl& list);

@@ -307,7 +307,7 @@ TEST_F(ReaderProgram, PicturesThatCannotBeTakenInAreNamedOverTheCover) {
   EXPECT_TRUE(SaveSampleScreenshot(rcScreen, L"reader-unread-pictures.bmp"));
   ::PostMessageW(hBox, WM_COMMAND, IDOK, 0);
   const HWND hStatus = Descendant(hWnd, IDC_NAVG_STATUS);
-  EXPECT_TRUE(WaitFor(30000, [&] { return !::IsWindow(hBox) && TextOf(hStatus).empty(); }));
+  EXPECT_TRUE(WaitFor("the box to close and the status to clear", 30000, [&] { return !::IsWindow(hBox) && TextOf(hStatus).empty(); }));
   EXPECT_EQ(nullptr, reader.MessageBoxWithin(0)) << "named again";
   Close(hWnd);
   EXPECT_EQ(WAIT_OBJECT_0, reader.Wait(30000));
