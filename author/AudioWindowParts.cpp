@@ -1,20 +1,6 @@
 #include "author/AudioWindowParts.h"
 
-#ifdef PAGORA_READER_BUILD
-#include "reader/CPagoraReaderApp.h"
-#else
-#include "author/CPagoraApp.h"
-#endif
-
 using NS_KwWinCtrl::CLogListCtrl;
-
-#ifdef PAGORA_READER_BUILD
-AudioBookDocument& AudioBook() { return GetReaderApp().doc; }
-void MarkAudioBookModified() {}
-#else
-AudioBookDocument& AudioBook() { return GetPagoraApp().doc; }
-void MarkAudioBookModified() { GetPagoraApp().doc.bModified = 1; }
-#endif
 
 int SelectedRow(const CLogListCtrl& list) {
   const int row = list.GetFirstSelectedItem();

@@ -5,20 +5,8 @@
 
 #include "controls/CLogButton.h"
 #include "controls/CLogListCtrl.h"
-#ifdef PAGORA_READER_BUILD
-#include "book/ReaderBook.h"
-using AudioBookDocument = ReaderBookDocument;
-#else
-#include "book/BookDocument.h"
-using AudioBookDocument = BookDocument;
-#endif
 
-// The program's one book, whose playlist and songs the audio windows show.
-AudioBookDocument& AudioBook();
-// After a change of tracks, songs or lyrics: in the authoring program the book is marked
-// modified, else closing drops the change without asking; the reader never writes its book and
-// leaves the mark alone.
-void MarkAudioBookModified();
+#include "author/ProgramTypes.h"
 
 // The fill colour of the audio windows' play buttons.
 constexpr COLORREF kAudioButtonFill = 0xEBBA6C;

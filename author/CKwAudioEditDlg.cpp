@@ -6,18 +6,13 @@
 
 #include "author/AudioWindowParts.h"
 #include "author/DialogListSetup.h"
+#include "author/ResourceIds.h"
 #include "book/Id3v1Tag.h"
 #include "book/LyricTime.h"
 #include "book/MediaFiles.h"
 #include "book/SongText.h"
 #include "book/StringHelpers.h"
 #include "controls/KwMessages.h"
-#ifdef PAGORA_READER_BUILD
-#include "resources/reader/resource.h"
-#else
-#include "author/CPagoraApp.h"
-#include "resources/author/resource.h"
-#endif
 
 using NS_KwWinCtrl::CLogListCtrl;
 
@@ -176,7 +171,7 @@ BOOL CKwAudioEditDlg::OnInitDialog() {
 }
 
 std::vector<AudioItem>* CKwAudioEditDlg::Songs() const {
-  auto& pages = AudioBook().sections[SectionId::Content].arrPages;
+  auto& pages = ProgramBook().sections[SectionId::Content].arrPages;
   return pages.empty() ? nullptr : &pages[0].arrAudio;
 }
 
@@ -328,13 +323,10 @@ void CKwAudioEditDlg::OnSize(UINT nType, int cx, int cy) {
 
 void CKwAudioEditDlg::OnAddMusic() {
   CString folder;
-#ifndef PAGORA_READER_BUILD
-  // Only the authoring program has the sample songs' folder to start in.
   if (m_bFirstAdd) {
     m_bFirstAdd = FALSE;
-    folder = GetPagoraApp().strMusicSampleDir;
+    folder = ProgramSongSampleFolder();
   }
-#endif
   AddSongs(ChooseAudioFiles(this, folder));
 }
 
@@ -352,7 +344,7 @@ void CKwAudioEditDlg::AddSongs(const std::vector<CString>& paths) {
     AddAudioFile(item, path);
     ReadSongTags(item, path);
     songs->push_back(item);
-    MarkAudioBookModified();
+    ProgramMarkBookModified();
     AppendSongRow(item);
     const int row = m_listSongs.GetItemCount() - 1;
     SelectOnlyRow(m_listSongs, row);
@@ -369,7 +361,7 @@ void CKwAudioEditDlg::OnDeleteMusic() {
   if (row < 0 || !songs) return;
   m_listSongs.DeleteItem(row);
   if (row < static_cast<int>(songs->size())) songs->erase(songs->begin() + row);
-  MarkAudioBookModified();
+  ProgramMarkBookModified();
   m_listSongs.ClearSelection();
   for (int i = 0; i < m_listSongs.GetItemCount(); ++i) m_listSongs.SetItemText(i, 0, RowNumber(i), 0);
   for (int* index : {&m_nCurSong, &m_nLoadedSong}) {
@@ -404,7 +396,7 @@ void CKwAudioEditDlg::ImportLyrics(const CString& strPath) {
   const int row = CurrentSongOrAsk();
   AudioItem* song = Song(row);
   if (!song) return;
-  MarkAudioBookModified();
+  ProgramMarkBookModified();
   song->lyric.LoadLrc(strPath);
   FillLyricList(row);
 }
@@ -419,7 +411,7 @@ void CKwAudioEditDlg::OnAddTimeCode() {
   m_player.pSeeking->GetCurrentPosition(&pos);
   int index = 0;
   if (!song->lyric.InsertLine(FormatMediaTime(pos), index)) return;
-  MarkAudioBookModified();
+  ProgramMarkBookModified();
   FillLyricList(row);
   SelectOnlyRow(m_listLyrics, index);
 }
@@ -431,7 +423,7 @@ void CKwAudioEditDlg::OnDeleteLyric() {
   if (line < 0) return;
   m_listLyrics.DeleteItem(line);
   SaveLyricList(row);
-  MarkAudioBookModified();
+  ProgramMarkBookModified();
   FillLyricList(row);
   SelectOnlyRow(m_listLyrics, std::max(line - 1, 0));
 }
@@ -449,7 +441,7 @@ void CKwAudioEditDlg::OnResetTimeCode() {
   m_listLyrics.SetItemText(line, 1, tag, 0);
   SaveLyricList(row);
   song->lyric.SortByTime();
-  MarkAudioBookModified();
+  ProgramMarkBookModified();
   FillLyricList(row);
   const int index = song->lyric.FindLineByTag(tag);
   m_listLyrics.EnsureVisible(index);
@@ -468,7 +460,7 @@ void CKwAudioEditDlg::ShiftLyrics(bool bLater) {
     song->lyric.ShiftLater();
   else
     song->lyric.ShiftEarlier();
-  MarkAudioBookModified();
+  ProgramMarkBookModified();
   FillLyricList(row);
 }
 
@@ -505,7 +497,7 @@ LRESULT CKwAudioEditDlg::OnCellEdit(WPARAM wParam, LPARAM lParam) {
   // A time code or lyric typed into its cell changes the book like every other lyric command.
   constexpr WPARAM kCommitted = 3;
   if (wParam == kCommitted && lParam == reinterpret_cast<LPARAM>(&m_listLyrics.GetEditInfo()))
-    MarkAudioBookModified();
+    ProgramMarkBookModified();
   return 0;
 }
 
@@ -549,7 +541,7 @@ void CKwAudioEditDlg::ReadMusicBoxAudio() {
   m_listLyrics.DeleteAllItems();
   m_listSongs.Invalidate();
   m_listLyrics.Invalidate();
-  auto& pages = AudioBook().sections[SectionId::Content].arrPages;
+  auto& pages = ProgramBook().sections[SectionId::Content].arrPages;
   if (pages.empty() || !ReadSongListText(pages[0].arrAudio, pages[0].strExtraInfo)) return;
   for (const AudioItem& song : pages[0].arrAudio) AppendSongRow(song);
   m_listSongs.RecalcLayout();

@@ -52,9 +52,7 @@ class CKwAudioEditDlg : public NS_KwWinCtrl::CKwDialog {
   CString m_strLoadedPath;
   int m_nLoadedSong = -1;
   int m_nCurSong = -1;
-#ifndef PAGORA_READER_BUILD
   BOOL m_bFirstAdd = TRUE;
-#endif
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -4,28 +4,13 @@
 
 #include "author/AudioWindowParts.h"
 #include "author/DialogListSetup.h"
+#include "author/ResourceIds.h"
 #include "book/MediaFiles.h"
-#ifdef PAGORA_READER_BUILD
-#include "resources/reader/resource.h"
-#else
-#include "author/CPagoraApp.h"
-#include "resources/author/resource.h"
-#endif
 
 namespace {
 
 constexpr UINT_PTR kPlayTimer = 1;
 const wchar_t kSelectRow[] = L"请选择一行!";
-
-// The add command's first folder: the authoring program's own "BkAudio\"; the reader has none
-// and leaves it to the system.
-CString AddFolder() {
-#ifdef PAGORA_READER_BUILD
-  return CString();
-#else
-  return GetPagoraApp().strBkAudioDir;
-#endif
-}
 
 }  // namespace
 
@@ -73,7 +58,7 @@ void CKwBkAudioDlg::SetSlider(int nPos) {
 
 void CKwBkAudioDlg::FillMusicList() {
   lstTracks.DeleteAllItems();
-  for (const AudioItem& item : AudioBook().arrMusic) lstTracks.InsertItem(lstTracks.GetItemCount(), item.strName, 0, FALSE);
+  for (const AudioItem& item : ProgramBook().arrMusic) lstTracks.InsertItem(lstTracks.GetItemCount(), item.strName, 0, FALSE);
   SelectOnlyRow(lstTracks, 0);
   lstTracks.RecalcLayout();
   lstTracks.Invalidate();
@@ -85,7 +70,7 @@ void CKwBkAudioDlg::ClearMusicList() {
 }
 
 void CKwBkAudioDlg::OnAdd() {
-  AddTracks(ChooseAudioFiles(this, AddFolder()));
+  AddTracks(ChooseAudioFiles(this, ProgramBackgroundMusicFolder()));
 }
 
 void CKwBkAudioDlg::AddTracks(const std::vector<CString>& paths) {
@@ -93,8 +78,8 @@ void CKwBkAudioDlg::AddTracks(const std::vector<CString>& paths) {
     const int row = lstTracks.InsertItem(lstTracks.GetItemCount(), FileNameOfPath(path), 0, TRUE);
     AudioItem item;
     AddAudioFile(item, path);
-    AudioBook().arrMusic.push_back(item);
-    MarkAudioBookModified();
+    ProgramBook().arrMusic.push_back(item);
+    ProgramMarkBookModified();
     SelectOnlyRow(lstTracks, row);
   }
 }
@@ -106,9 +91,9 @@ void CKwBkAudioDlg::OnDelete() {
     return;
   }
   lstTracks.DeleteItem(row);
-  std::vector<AudioItem>& music = AudioBook().arrMusic;
+  std::vector<AudioItem>& music = ProgramBook().arrMusic;
   if (row < static_cast<int>(music.size())) music.erase(music.begin() + row);
-  MarkAudioBookModified();
+  ProgramMarkBookModified();
   SelectOnlyRow(lstTracks, row > 0 ? row - 1 : 0);
   lstTracks.Invalidate();
 }
@@ -121,12 +106,12 @@ void CKwBkAudioDlg::OnPlayPause() {
     return;
   }
   const int row = SelectedRow(lstTracks);
-  if (row < 0 || row >= static_cast<int>(AudioBook().arrMusic.size())) {
+  if (row < 0 || row >= static_cast<int>(ProgramBook().arrMusic.size())) {
     AfxMessageBox(kSelectRow);
     return;
   }
   bool reopened = false;
-  if (!PrepareMediaFile(player, strOpenPath, AudioBook().arrMusic[row].strWorkPath, reopened)) return;
+  if (!PrepareMediaFile(player, strOpenPath, ProgramBook().arrMusic[row].strWorkPath, reopened)) return;
   if (!player.pControl) return;
   player.pControl->Run();
   ShowPlayGlyph(btnPlay, 1);

@@ -1,6 +1,7 @@
 #include "author/CKwNavgDlg.h"
 
-#include "author/ProgramWindows.h"
+#include "author/CMainWindowFrame.h"
+#include "author/ProgramTypes.h"
 #include "author/ResourceIds.h"
 #include "book/PageNavigation.h"
 #include "controls/KwDrawing.h"
@@ -19,20 +20,15 @@ constexpr wchar_t kPrevTip[] = L"前1页";
 constexpr wchar_t kNextTip[] = L"后1页";
 #endif
 
-ProgramMainDlg* MainWindow() { return ProgramMainWindow(); }
+CMainWindowFrame* MainWindow() { return ProgramMainWindow(); }
 
 int ContentPageCount() {
   return static_cast<int>(ProgramBook().sections[SectionId::Content].arrPages.size());
 }
 
-PagePosition ShownPage() {
-  const CPagoraAreaDlg& canvas = MainWindow()->m_dlgArea;
-  return {canvas.m_nSection, canvas.m_nPage};
-}
+PagePosition ShownPage() { return ProgramShownPage(); }
 
-void ShowTarget(const PagePosition& target) {
-  MainWindow()->m_dlgArea.ShowPage(target.nSection, target.nPage);
-}
+void ShowTarget(const PagePosition& target) { ProgramShowPage(target.nSection, target.nPage); }
 
 bool PageExists(int nSection, int nPage) {
   if (nSection < 0 || nSection >= SectionId::Count) return false;
@@ -183,18 +179,18 @@ void CKwNavgDlg::OnPageButton(UINT nID) {
 void TurnToPage(int nFromSection, int nToSection, int nFromPage, int nToPage, CKwNavgDlg* pBar) {
   const PagePosition from = {nFromSection, nFromPage}, to = {nToSection, nToPage};
   if (from == to || !PageExists(nToSection, nToPage)) return;
-  ProgramMainDlg* pMain = MainWindow();
+  CMainWindowFrame* pMain = MainWindow();
   if (!pMain) return;
   const BOOL bForward = IsForwardTurn(from, to);
   pMain->m_dlgAreaShow.RenderPageImages(nFromSection, nFromPage, nToSection, nToPage);
-  pMain->m_dlgArea.ShowWindow(SW_HIDE);
+  if (CDialog* pCanvas = pMain->m_scrollPanel.pCanvas) pCanvas->ShowWindow(SW_HIDE);
   pMain->m_dlgAreaShow.ShowWindow(SW_SHOW);
   pMain->m_dlgAreaShow.AnimatePageTurn(bForward);
   UpdateNavigation(nToSection, nToPage, pBar);
 }
 
 void UpdateNavigation(int nSection, int nPage, CKwNavgDlg* pBar) {
-  if (ProgramMainDlg* pMain = MainWindow()) pMain->m_dlgIndex.SetSectionTabs(nSection);
+  if (CMainWindowFrame* pMain = MainWindow()) pMain->m_dlgIndex.SetSectionTabs(nSection);
   const int nPages = ContentPageCount();
   pBar->SetPageButtons(PageNumberOf(nSection, nPage, nPages), LastPageNumber(nPages));
 }

@@ -3,11 +3,6 @@
 #include "author/CPagoraAreaShowDlg.h"
 #include "author/ResourceIds.h"
 #include "author/ScrollPanelLayout.h"
-#ifdef PAGORA_READER_BUILD
-#include "reader/CPagoraAreaDlg.h"
-#else
-#include "author/CPagoraAreaDlg.h"
-#endif
 
 namespace {
 
@@ -57,7 +52,7 @@ CKwScrollPanel::~CKwScrollPanel() {
   delete pHorzBar;
 }
 
-BOOL CKwScrollPanel::Create(const RECT& rect, CWnd* pParent, CPagoraAreaDlg* pCanvasDlg,
+BOOL CKwScrollPanel::Create(const RECT& rect, CWnd* pParent, CDialog* pCanvasDlg,
                             CPagoraAreaShowDlg* pPageTurnDlg, int nWidth, int nHeight) {
   if (!CWnd::Create(nullptr, L"ScrollPanel", WS_CHILD | WS_VISIBLE, rect, pParent, 0)) return FALSE;
   nCanvasWidth = nWidth;

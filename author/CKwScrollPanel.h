@@ -10,7 +10,6 @@
 #include "platform/imagekit/CRasterImage.h"
 #endif
 
-class CPagoraAreaDlg;
 class CPagoraAreaShowDlg;
 
 class CKwScrollPanel : public CWnd {
@@ -19,10 +18,10 @@ class CKwScrollPanel : public CWnd {
   ~CKwScrollPanel() override;
 
   // Creates the panel, then canvas, page-turn window, bars and navigation bar inside it.
-  BOOL Create(const RECT& rect, CWnd* pParent, CPagoraAreaDlg* pCanvasDlg,
+  BOOL Create(const RECT& rect, CWnd* pParent, CDialog* pCanvasDlg,
               CPagoraAreaShowDlg* pPageTurnDlg, int nWidth, int nHeight);
 
-  CPagoraAreaDlg* pCanvas = nullptr;
+  CDialog* pCanvas = nullptr;
   CPagoraAreaShowDlg* pPageTurn = nullptr;
   CKwNavgDlg navBar;
   NS_KwWinCtrl::CKwScrollBar* pVertBar;

@@ -33,7 +33,7 @@ BOOL CMainWindowFrame::PreTranslateMessage(MSG* pMsg) {
   return CKwDialog::PreTranslateMessage(pMsg);
 }
 
-void CMainWindowFrame::CreateBands(CDialog& toolBar, UINT nToolBarTemplate, CPagoraAreaDlg& area,
+void CMainWindowFrame::CreateBands(CDialog& toolBar, UINT nToolBarTemplate, CDialog& area,
                                    int nWidth, int nHeight) {
   m_dlgIndex.Create(IDD_PAGORA_INDEX, this);
   m_dlgIndex.SetWindowPos(nullptr, 1, 0, kTabStripWidth, kMainBarHeight, SWP_NOZORDER);

@@ -25,7 +25,7 @@ class CMainWindowFrame : public NS_KwWinCtrl::CKwDialog {
  protected:
   // The tab strip, the tool bar made from its template, and the panel holding the page area of
   // the given size and the page-turn window.
-  void CreateBands(CDialog& toolBar, UINT nToolBarTemplate, CPagoraAreaDlg& area, int nWidth,
+  void CreateBands(CDialog& toolBar, UINT nToolBarTemplate, CDialog& area, int nWidth,
                    int nHeight);
   // The About box added to the skinned system menu, the icon put on the caption.
   void InitFrame();

@@ -3,7 +3,6 @@
 #include <mmsystem.h>
 
 #include "author/PageTurnPainter.h"
-#include "author/ProgramWindows.h"
 #include "author/ResourceIds.h"
 #include "book/CharPainter.h"
 #include "platform/framework/AfxThread.h"
@@ -97,7 +96,7 @@ void CPagoraAreaShowDlg::RenderPage(const ProgramPage& page, int nSection, int n
   CBitmap bitmap;
   bitmap.CreateCompatibleBitmap(&windowDC, rc.Width(), rc.Height());
   CBitmap* pOld = memDC.SelectObject(&bitmap);
-  if (pCanvas) pCanvas->PaintBook(&memDC, nSection);
+  if (pCanvas) ProgramPaintBook(*pCanvas, &memDC, nSection);
   if (nSection != SectionId::Catlog) {
     const CharTables tables = {&doc.arrFonts, &doc.arrColors};
     for (size_t j = 0; j < page.arrBoxText.size() && j < page.arrBoxRect.size(); ++j)

@@ -7,8 +7,6 @@
 #include "author/ProgramTypes.h"
 #include "platform/framework/FrameworkWindows.h"
 
-class CPagoraAreaDlg;
-
 class CPagoraAreaShowDlg : public CDialog {
  public:
   CPagoraAreaShowDlg();
@@ -34,7 +32,7 @@ class CPagoraAreaShowDlg : public CDialog {
   PageHalfImage imgNewLeft;
   PageHalfImage imgNewRight;
   // The canvas this window turns for: its painter draws the background of every rendered page.
-  CPagoraAreaDlg* pCanvas = nullptr;
+  CDialog* pCanvas = nullptr;
   // What each turn's sound thread runs (tests hand in a stand-in they can watch).
   AFX_THREADPROC pfnFlipSound;
 

@@ -1,6 +1,6 @@
 #include "author/CPagoraIndexDlg.h"
 
-#include "author/ProgramWindows.h"
+#include "author/ProgramTypes.h"
 #include "author/ResourceIds.h"
 #include "book/BookDocument.h"
 #include "controls/CKwSysCtrlFace.h"
@@ -64,7 +64,7 @@ void CPagoraIndexDlg::OnTab(int nSection) {
     return;
   }
   for (int s = 0; s < kTabs; ++s) Tab(s).SetCheck(s == nSection, TRUE);
-  if (ProgramMainDlg* pMain = ProgramMainWindow()) pMain->m_dlgArea.ShowPage(nSection, 0);
+  if (ProgramMainWindow()) ProgramShowPage(nSection, 0);
 }
 
 void CPagoraIndexDlg::OnCover() { OnTab(SectionId::Cover); }
