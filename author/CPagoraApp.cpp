@@ -13,12 +13,12 @@ using std::min;
 #include <gdiplus.h>
 
 #include "author/CPagoraDlg.h"
-#include "author/ProgramTypes.h"
 #include "book/BookStorage.h"
 #include "book/InstanceFolder.h"
 #include "book/NewBook.h"
 #include "book/ScaledUnits.h"
 #include "book/TextBoxLayout.h"
+#include "bookview/BookViewHost.h"
 #include "controls/CKwSysCtrlFace.h"
 #include "controls/WindowScrollInfo.h"
 #include "platform/framework/COleControlHost.h"

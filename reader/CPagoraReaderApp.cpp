@@ -1,8 +1,8 @@
 #include "reader/CPagoraReaderApp.h"
 
-#include "author/ProgramTypes.h"
 #include "book/InstanceFolder.h"
 #include "book/ScaledUnits.h"
+#include "bookview/BookViewHost.h"
 #include "controls/CKwSysCtrlFace.h"
 #include "controls/WindowScrollInfo.h"
 #include "reader/CPagoraReaderDlg.h"
