@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include "author/CKwDirTreeCtrl.h"
-#include "author/CatalogText.h"
 #include "author/PickerRules.h"
+#include "bookview/CatalogText.h"
 #include "platform/imagekit/CRasterImage.h"
 
 namespace {

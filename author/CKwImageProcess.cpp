@@ -2,8 +2,8 @@
 
 #include "author/CPagoraApp.h"
 #include "author/PickerRules.h"
-#include "author/PageTurnPainter.h"
 #include "book/ScaledUnits.h"
+#include "bookview/PageTurnPainter.h"
 
 namespace {
 

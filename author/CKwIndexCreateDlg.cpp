@@ -1,6 +1,6 @@
 #include "author/CKwIndexCreateDlg.h"
 
-#include "author/CatalogText.h"
+#include "bookview/CatalogText.h"
 #include "resources/author/resource.h"
 
 CKwIndexCreateDlg::CKwIndexCreateDlg(BookDocument& doc, CWnd* pParent)

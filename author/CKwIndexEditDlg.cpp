@@ -3,8 +3,8 @@
 #include <cwchar>
 
 #include "author/CKwIndexAddDlg.h"
-#include "author/CatalogText.h"
-#include "author/DialogListSetup.h"
+#include "bookview/CatalogText.h"
+#include "bookview/DialogListSetup.h"
 #include "resources/author/resource.h"
 
 using NS_KwWinCtrl::CKwDialog;

@@ -3,11 +3,11 @@
 // show follows the shown section and the book type (LayoutToolBar); the format tools change the
 // application's current format and hand the change to the canvas's active text box.
 #pragma once
-#include "author/CKwBkAudioDlg.h"
 #include "author/ToolBarLayout.h"
 #include "book/BookDocument.h"
 #include "book/CharItem.h"
 #include "book/FontItem.h"
+#include "bookview/CKwBkAudioDlg.h"
 #include "controls/CKwChildDialog.h"
 #include "controls/CKwColorPicker.h"
 #include "controls/CKwComboBox.h"

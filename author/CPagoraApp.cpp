@@ -13,12 +13,12 @@ using std::min;
 #include <gdiplus.h>
 
 #include "author/CPagoraDlg.h"
-#include "author/ProgramTypes.h"
 #include "book/BookStorage.h"
 #include "book/InstanceFolder.h"
 #include "book/NewBook.h"
 #include "book/ScaledUnits.h"
 #include "book/TextBoxLayout.h"
+#include "bookview/BookViewHost.h"
 #include "controls/CKwSysCtrlFace.h"
 #include "controls/WindowScrollInfo.h"
 #include "platform/framework/COleControlHost.h"
@@ -124,5 +124,21 @@ void CPagoraApp::BuildCharItems(std::vector<FontItem>& arrFonts, std::vector<Cha
 CPagoraApp& GetPagoraApp() { return *static_cast<CPagoraApp*>(AfxGetApp()); }
 
 BookDocument& ProgramBook() { return GetPagoraApp().doc; }
-CPagoraDlg* ProgramMainWindow() { return GetPagoraApp().pMainDlg; }
-int ProgramLinePitch() { return GetPagoraApp().nLinePitch; }
+void ProgramMarkBookModified() { GetPagoraApp().doc.bModified = 1; }
+CMainWindowFrame* ProgramMainWindow() { return GetPagoraApp().pMainDlg; }
+
+PagePosition ProgramShownPage() {
+  const CPagoraAreaDlg& canvas = GetPagoraApp().pMainDlg->m_dlgArea;
+  return {canvas.m_nSection, canvas.m_nPage};
+}
+
+void ProgramShowPage(int nSection, int nPage) {
+  GetPagoraApp().pMainDlg->m_dlgArea.ShowPage(nSection, nPage);
+}
+
+void ProgramPaintBook(CDialog& canvas, CDC* pTarget, int nSection) {
+  static_cast<CPagoraAreaDlg&>(canvas).PaintBook(pTarget, nSection);
+}
+
+CString ProgramBackgroundMusicFolder() { return GetPagoraApp().strBkAudioDir; }
+CString ProgramSongSampleFolder() { return GetPagoraApp().strMusicSampleDir; }

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "author/CKwImageProcess.h"
-#include "author/CKwAudioEditDlg.h"
-#include "author/SKwPageChild.h"
 #include "book/BookDocument.h"
+#include "bookview/CKwAudioEditDlg.h"
+#include "bookview/SKwPageChild.h"
 #include "controls/CKwChildDialog.h"
 
 class CKwPageFootWnd;

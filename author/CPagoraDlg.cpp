@@ -2,11 +2,11 @@
 
 #include <shellapi.h>
 
-#include "author/CaptionToolBarItems.h"
 #include "author/CPagoraApp.h"
 #include "book/BookStorage.h"
 #include "book/InstanceFolder.h"
 #include "book/PageNavigation.h"
+#include "bookview/CaptionToolBarItems.h"
 #include "controls/CKwNewMenu.h"
 #include "controls/KwMessages.h"
 #include "resources/author/resource.h"

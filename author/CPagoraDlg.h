@@ -5,8 +5,8 @@
 // title, asks before closing a modified book and carries the window property instances count.
 #pragma once
 #include "author/CKwToolBarDlg.h"
-#include "author/CMainWindowFrame.h"
 #include "author/CPagoraAreaDlg.h"
+#include "bookview/CMainWindowFrame.h"
 
 // The window title for a book path: "[<file name>] - Pagora v1.7", "[Untitled] - ..." without one.
 CString BookWindowTitle(const CString& strPath);

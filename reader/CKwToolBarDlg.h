@@ -1,7 +1,7 @@
 // The reader's tool bar beside the section tabs: background music, system settings and the
 // book's author information. A music-box book has neither background music nor settings.
 #pragma once
-#include "author/CKwBkAudioDlg.h"
+#include "bookview/CKwBkAudioDlg.h"
 #include "controls/CKwChildDialog.h"
 #include "controls/CKwTransButton.h"
 

@@ -1,14 +1,14 @@
 #include "reader/CPagoraAreaDlg.h"
 
-#include "author/BookPainter.h"
-#include "author/CHyperLink.h"
-#include "author/PageChildren.h"
-#include "author/ResourceIds.h"
 #include "book/PageNavigation.h"
+#include "bookview/BookPainter.h"
+#include "bookview/CHyperLink.h"
+#include "bookview/PageChildren.h"
 #include "controls/CKwSysCtrlFace.h"
 #include "reader/CPagoraReaderApp.h"
 #include "reader/CPagoraReaderDlg.h"
 #include "reader/ReadingTimers.h"
+#include "resources/reader/resource.h"
 
 namespace {
 

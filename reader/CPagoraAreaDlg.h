@@ -6,9 +6,9 @@
 #pragma once
 #include <vector>
 
-#include "author/CKwAudioEditDlg.h"
-#include "author/SKwPageChild.h"
 #include "book/ReaderBook.h"
+#include "bookview/CKwAudioEditDlg.h"
+#include "bookview/SKwPageChild.h"
 #include "controls/CKwChildDialog.h"
 
 class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {

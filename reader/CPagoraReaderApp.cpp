@@ -1,8 +1,8 @@
 #include "reader/CPagoraReaderApp.h"
 
-#include "author/ProgramTypes.h"
 #include "book/InstanceFolder.h"
 #include "book/ScaledUnits.h"
+#include "bookview/BookViewHost.h"
 #include "controls/CKwSysCtrlFace.h"
 #include "controls/WindowScrollInfo.h"
 #include "reader/CPagoraReaderDlg.h"
@@ -106,5 +106,23 @@ CPagoraReaderApp& GetReaderApp()
 }
 
 ReaderBookDocument& ProgramBook() { return GetReaderApp().doc; }
-CPagoraReaderDlg* ProgramMainWindow() { return GetReaderApp().pMainDlg; }
-int ProgramLinePitch() { return GetReaderApp().nLinePitch; }
+// The reader never writes its book.
+void ProgramMarkBookModified() {}
+CMainWindowFrame* ProgramMainWindow() { return GetReaderApp().pMainDlg; }
+
+PagePosition ProgramShownPage() {
+  const CPagoraAreaDlg& canvas = GetReaderApp().pMainDlg->m_dlgArea;
+  return {canvas.m_nSection, canvas.m_nPage};
+}
+
+void ProgramShowPage(int nSection, int nPage) {
+  GetReaderApp().pMainDlg->m_dlgArea.ShowPage(nSection, nPage);
+}
+
+void ProgramPaintBook(CDialog& canvas, CDC* pTarget, int nSection) {
+  static_cast<CPagoraAreaDlg&>(canvas).PaintBook(pTarget, nSection);
+}
+
+// The reader has no folders of its own: its add commands start where the system chooses.
+CString ProgramBackgroundMusicFolder() { return CString(); }
+CString ProgramSongSampleFolder() { return CString(); }

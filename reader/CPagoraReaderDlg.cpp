@@ -3,13 +3,13 @@
 #include <memory>
 #include <utility>
 
-#include "author/CaptionToolBarItems.h"
-#include "author/ResourceIds.h"
 #include "book/BookStorage.h"
 #include "book/TextBoxLayout.h"
+#include "bookview/CaptionToolBarItems.h"
 #include "platform/framework/AfxThread.h"
 #include "reader/CPagoraReaderApp.h"
 #include "reader/ReaderBookLoader.h"
+#include "resources/reader/resource.h"
 
 namespace {
 

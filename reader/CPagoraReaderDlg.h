@@ -4,7 +4,7 @@
 // window, and takes the book out of the program's own resources on a worker thread while the
 // default book is already shown; the book's cover shows before its media files are written.
 #pragma once
-#include "author/CMainWindowFrame.h"
+#include "bookview/CMainWindowFrame.h"
 #include "reader/CKwToolBarDlg.h"
 #include "reader/CPagoraAreaDlg.h"
 

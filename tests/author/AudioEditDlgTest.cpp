@@ -5,12 +5,12 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "author/CKwAudioEditDlg.h"
 #include "book/NewBook.h"
+#include "book/SongText.h"
+#include "bookview/AudioWindowParts.h"
+#include "bookview/CKwAudioEditDlg.h"
 #include "controls/CKwEdit.h"
 #include "controls/KwMessages.h"
-#include "author/AudioWindowParts.h"
-#include "book/SongText.h"
 #include "resources/author/resource.h"
 #include "tests/author/AudioWindowFixture.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "author/CKwOpenGLWnd.h"
+#include "bookview/CKwOpenGLWnd.h"
 #include "tests/book/ScratchFolder.h"
 // The audio windows are built into both programs; the tests run each build with its own
 // application object.

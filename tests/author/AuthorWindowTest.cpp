@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "author/CKwScrollPanel.h"
 #include "author/CPagoraApp.h"
 #include "author/CPagoraAreaDlg.h"
-#include "author/CPagoraAreaShowDlg.h"
 #include "book/NewBook.h"
+#include "bookview/CKwScrollPanel.h"
+#include "bookview/CPagoraAreaShowDlg.h"
 #include "controls/CKwSysCtrlFace.h"
 #include "tests/author/CanvasFixture.h"
 

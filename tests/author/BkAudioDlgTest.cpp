@@ -1,8 +1,8 @@
 // The background-music dialog on a real (hidden) window, playing short WAV files.
 #include <gtest/gtest.h>
 
-#include "author/CKwBkAudioDlg.h"
-#include "author/AudioWindowParts.h"
+#include "bookview/AudioWindowParts.h"
+#include "bookview/CKwBkAudioDlg.h"
 #include "resources/author/resource.h"
 #include "tests/author/AudioWindowFixture.h"
 

@@ -4,9 +4,9 @@
 
 #include "author/CKwColorBtn.h"
 #include "author/CKwColorDlg.h"
-#include "author/CatalogText.h"
 #include "author/PageBackPreview.h"
 #include "author/PickerRules.h"
+#include "bookview/CatalogText.h"
 
 namespace {
 

@@ -7,22 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "author/CKwScrollPanel.h"
 #include "author/CKwTextEditWnd.h"
 #include "author/CPagoraApp.h"
 #include "author/CPagoraAreaDlg.h"
-#include "author/CPagoraAreaShowDlg.h"
 #include "book/BookFile.h"
 #include "book/BookStorage.h"
 #include "book/CharPainter.h"
 #include "book/NewBook.h"
 #include "book/TextBoxLayout.h"
+#include "bookview/CKwScrollPanel.h"
+#include "bookview/CPagoraAreaShowDlg.h"
 #include "controls/CKwSysCtrlFace.h"
 #include "resources/author/resource.h"
+#include "tests/author/CanvasFixture.h"
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/SizedChars.h"
 #include "tests/controls/Screenshot.h"
-#include "tests/author/CanvasFixture.h"
 
 CPagoraApp theApp;
 

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "author/CKwScrollPanel.h"
 #include "author/CPagoraApp.h"
 #include "author/CPagoraAreaDlg.h"
-#include "author/CPagoraAreaShowDlg.h"
+#include "bookview/CKwScrollPanel.h"
+#include "bookview/CPagoraAreaShowDlg.h"
 #include "controls/CKwSysCtrlFace.h"
 
 // The program's application object, as in the program a global; each test program defines it.

@@ -4,14 +4,14 @@
 
 #include <vector>
 
-#include "author/CHyperLink.h"
 #include "author/CKwImageProcess.h"
 #include "author/CKwSelTypeBtn.h"
-#include "author/CatalogLinkLayout.h"
 #include "author/TextImport.h"
 #include "author/ToolBarLayout.h"
 #include "book/BookDocument.h"
 #include "book/ImportedText.h"
+#include "bookview/CHyperLink.h"
+#include "bookview/CatalogLinkLayout.h"
 
 namespace {
 

@@ -9,29 +9,29 @@
 #include <string>
 #include <vector>
 
-#include "author/CHyperLink.h"
-#include "author/CKwFlashEditWnd.h"
-#include "author/CKwNavgDlg.h"
 #include "author/CKwImageProcess.h"
 #include "author/CKwPageBackDlg.h"
 #include "author/CKwPageFootWnd.h"
-#include "author/CKwScrollPanel.h"
 #include "author/CKwTextEditWnd.h"
 #include "author/CKwToolBarDlg.h"
 #include "author/CPagoraApp.h"
 #include "author/CPagoraAreaDlg.h"
-#include "author/CPagoraAreaShowDlg.h"
 #include "author/CPagoraDlg.h"
 #include "author/CPagoraTypeDlg.h"
 #include "book/BookText.h"
 #include "book/NewBook.h"
+#include "bookview/CHyperLink.h"
+#include "bookview/CKwFlashEditWnd.h"
+#include "bookview/CKwNavgDlg.h"
+#include "bookview/CKwScrollPanel.h"
+#include "bookview/CPagoraAreaShowDlg.h"
 #include "controls/CKwSysCtrlFace.h"
 #include "resources/author/resource.h"
 #include "tests/SamplesDir.h"
+#include "tests/author/CanvasFixture.h"
+#include "tests/author/MainWindowFixture.h"
 #include "tests/controls/ComboPixels.h"
 #include "tests/controls/Screenshot.h"
-#include "tests/author/MainWindowFixture.h"
-#include "tests/author/CanvasFixture.h"
 
 CPagoraApp theApp;
 

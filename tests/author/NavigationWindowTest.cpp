@@ -11,22 +11,22 @@
 #include <tuple>
 #include <vector>
 
-#include "author/CKwNavgDlg.h"
 #include "author/CPagoraApp.h"
 #include "author/CPagoraDlg.h"
-#include "author/PageTurnPainter.h"
-#include "book/BookStorage.h"
 #include "book/BookFile.h"
+#include "book/BookStorage.h"
 #include "book/CharPainter.h"
 #include "book/NewBook.h"
 #include "book/PageNavigation.h"
+#include "bookview/CKwNavgDlg.h"
+#include "bookview/PageTurnPainter.h"
 #include "controls/CKwSysCtrlFace.h"
 #include "resources/author/resource.h"
-#include "tests/platform/imagekit/TestPictures.h"
 #include "tests/SamplesDir.h"
+#include "tests/author/MainWindowFixture.h"
 #include "tests/controls/Screenshot.h"
 #include "tests/controls/TestCanvas.h"
-#include "tests/author/MainWindowFixture.h"
+#include "tests/platform/imagekit/TestPictures.h"
 
 CPagoraApp theApp;
 

@@ -1,7 +1,7 @@
 // The music-box animation: its arithmetic as functions, and the window on real OpenGL (Mesa).
 #include <gtest/gtest.h>
 
-#include "author/CKwOpenGLWnd.h"
+#include "bookview/CKwOpenGLWnd.h"
 #include "tests/author/AudioWindowFixture.h"
 
 #include <GL/gl.h>

@@ -9,15 +9,15 @@
 #include "author/CKwTextEditWnd.h"
 #include "author/CPagoraApp.h"
 #include "author/CPagoraDlg.h"
-#include "author/CatalogText.h"
 #include "book/NewBook.h"
+#include "bookview/CatalogText.h"
 #include "controls/CKwSysCtrlFace.h"
 #include "resources/author/resource.h"
 #include "tests/SamplesDir.h"
+#include "tests/author/MainWindowFixture.h"
 #include "tests/author/ModalScript.h"
 #include "tests/controls/Screenshot.h"
 #include "tests/platform/framework/TempFolder.h"
-#include "tests/author/MainWindowFixture.h"
 
 CPagoraApp theApp;
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "author/CatalogText.h"
 #include "book/BookFile.h"
 #include "book/MediaFiles.h"
 #include "book/NewBook.h"
 #include "book/SongText.h"
+#include "bookview/CatalogText.h"
 #include "platform/imagekit/ImageCodecs.h"
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/TestBookHost.h"

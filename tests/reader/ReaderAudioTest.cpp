@@ -13,14 +13,14 @@
 #include <utility>
 #include <vector>
 
-#include "author/AudioWindowParts.h"
-#include "author/CKwAudioEditDlg.h"
 #include "book/BookFile.h"
 #include "book/MediaFiles.h"
 #include "book/NewBook.h"
+#include "bookview/AudioWindowParts.h"
+#include "bookview/CKwAudioEditDlg.h"
+#include "bookview/SwapInterval.h"
 #include "reader/CKwToolBarDlg.h"
 #include "reader/ReaderBookLoader.h"
-#include "reader/SwapInterval.h"
 #include "resources/reader/resource.h"
 #include "tests/author/AudioWindowFixture.h"
 

@@ -14,21 +14,21 @@
 #include <utility>
 #include <vector>
 
-#include "author/AudioWindowParts.h"
-#include "author/CHyperLink.h"
-#include "author/CKwFlashEditWnd.h"
-#include "author/PageTurnPainter.h"
 #include "book/BookFile.h"
 #include "book/NewBook.h"
 #include "book/TextBoxLayout.h"
+#include "bookview/AudioWindowParts.h"
+#include "bookview/CHyperLink.h"
+#include "bookview/CKwFlashEditWnd.h"
+#include "bookview/PageTurnPainter.h"
 #include "controls/CKwSysCtrlFace.h"
 #include "reader/CPagoraReaderApp.h"
 #include "reader/CPagoraReaderDlg.h"
 #include "reader/ReaderBookLoader.h"
 #include "resources/reader/resource.h"
-#include "tests/platform/imagekit/TestPictures.h"
 #include "tests/SamplesDir.h"
 #include "tests/controls/Screenshot.h"
+#include "tests/platform/imagekit/TestPictures.h"
 
 CPagoraReaderApp theApp;
 

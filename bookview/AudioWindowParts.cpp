@@ -1,0 +1,34 @@
+#include "bookview/AudioWindowParts.h"
+
+using NS_KwWinCtrl::CLogListCtrl;
+
+int SelectedRow(const CLogListCtrl& list) {
+  const int row = list.GetFirstSelectedItem();
+  return row >= 0 && row < list.GetItemCount() ? row : -1;
+}
+
+void SelectOnlyRow(CLogListCtrl& list, int row) {
+  list.ClearSelection();
+  if (row >= 0 && row < list.GetItemCount()) list.SelectItem(row);
+}
+
+void ShowPlayGlyph(NS_KwWinCtrl::CPlayButton& button, int nGlyph) {
+  button.m_nGlyph = nGlyph;
+  if (!button.m_hWnd) return;
+  button.SendMessage(WM_SETREDRAW, TRUE, 0);
+  button.Invalidate(TRUE);
+}
+
+std::vector<CString> ChooseAudioFiles(CWnd* pOwner, const CString& strFolder) {
+  CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT,
+                     L"Audio Files(*.mp3,*.wma,*.wav,*.mid)|*.mp3;*.wma;*.wav;*.mid||", pOwner);
+  if (!strFolder.IsEmpty()) dialog.m_ofn.lpstrInitialDir = strFolder;
+  std::vector<CString> paths;
+  if (dialog.DoModal() != IDOK) return paths;
+  for (POSITION pos = dialog.GetStartPosition(); pos;) paths.push_back(dialog.GetNextPathName(pos));
+  return paths;
+}
+
+CString FileNameOfPath(const CString& strPath) {
+  return strPath.Mid(strPath.ReverseFind(L'\\') + 1);
+}

@@ -1,0 +1,27 @@
+// What the background-music dialog and the music-box panel share: the play buttons' repaint, the
+// selected row and the audio-file dialog.
+#pragma once
+#include <vector>
+
+#include "controls/CLogButton.h"
+#include "controls/CLogListCtrl.h"
+
+#include "bookview/BookViewHost.h"
+
+// The fill colour of the audio windows' play buttons.
+constexpr COLORREF kAudioButtonFill = 0xEBBA6C;
+
+// The first selected row; -1 when there is none (or it is out of the list).
+int SelectedRow(const NS_KwWinCtrl::CLogListCtrl& list);
+// Clears the selection and selects `row` when it is a row of the list.
+void SelectOnlyRow(NS_KwWinCtrl::CLogListCtrl& list, int row);
+
+// Sets the glyph and repaints the button (redraw on, invalidated with erasing).
+void ShowPlayGlyph(NS_KwWinCtrl::CPlayButton& button, int nGlyph);
+
+// The open-file dialog for audio files, several at once, starting in strFolder (the system's
+// choice when empty): the chosen paths in the dialog's order, none on cancel.
+std::vector<CString> ChooseAudioFiles(CWnd* pOwner, const CString& strFolder);
+
+// The last path component.
+CString FileNameOfPath(const CString& strPath);

@@ -1,0 +1,25 @@
+# Fails when a file of one program includes a header of the other, or a file of bookview/ includes
+# a header of either program: the programs stand on bookview/, never on each other.
+# Run with -DROOT=<the source tree>.
+function(find_includes folder forbidden out)
+  file(GLOB_RECURSE files "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
+  set(found "")
+  foreach(file ${files})
+    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](${forbidden})/")
+    foreach(line ${lines})
+      file(RELATIVE_PATH name "${ROOT}" "${file}")
+      string(STRIP "${line}" line)
+      list(APPEND found "${name}: ${line}")
+    endforeach()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+find_includes(author "reader" author_found)
+find_includes(reader "author" reader_found)
+find_includes(bookview "author|reader" bookview_found)
+set(found ${author_found} ${reader_found} ${bookview_found})
+if(found)
+  list(JOIN found "\n  " text)
+  message(FATAL_ERROR "a header included across the programs' floors:\n  ${text}")
+endif()
