@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "book/BookFile.h"
+#include "book/BookStorage.h"
 #include "book/NewBook.h"
 #include "book/Scrambler.h"
 #include "tests/book/MalformedBookFiles.h"
@@ -85,6 +86,7 @@ struct RunningCopy {
   std::wstring name;
   COLORREF cover = 0;  // the colour of the cover it shows
   bool refused = false;  // its book is refused: a message box says so before the default book
+  std::wstring unread;   // the message naming the pictures it cannot take in, over its cover
   std::unique_ptr<ReaderDriver> reader;
   DWORD started = 0;
   bool shown = false;
@@ -103,7 +105,11 @@ void StartTogether(std::vector<RunningCopy>& copies) {
   for (RunningCopy& copy : copies)
     threads.emplace_back([&copy] {
       copy.started = ::GetTickCount();
-      copy.shown = copy.refused ? copy.reader->StartUnreadable() : copy.reader->Start();
+      if (copy.refused)
+        copy.shown = copy.reader->StartUnreadable();
+      else
+        copy.shown = copy.reader->Start() &&
+                     (copy.unread.empty() || copy.reader->AnswerMessageBox(copy.unread.c_str(), IDOK));
     });
   for (std::thread& thread : threads) thread.join();
 }
@@ -161,6 +167,17 @@ class EbookHardening : public ::testing::Test {
     return doc.sections[SectionId::Cover].crColor;
   }
 
+  // What a program reading the book says of the pictures it cannot take in; empty when it takes
+  // them all.
+  std::wstring UnreadMessage(const std::vector<BYTE>& bytes) {
+    const std::wstring path = folder_.File(L"unread-check.efx");
+    ScratchFolder::WriteBytes(path, bytes);
+    BookDocument doc;
+    std::vector<UnreadPicture> unread;
+    ReadBookFile(doc, path.c_str(), &unread);
+    return unread.empty() ? std::wstring() : std::wstring(UnreadPicturesMessage(unread).GetString());
+  }
+
   ScratchFolder folder_;
   TestBookHost host_;
 };
@@ -189,7 +206,7 @@ TEST(DriveListingOfTheTests, SeesWritesOutsideTheTemporaryFoldersOnly) {
 }
 
 // A damaged book is refused (the reader says so once and shows its default book) or read without
-// harm; either way the reader lives on with a page shown, opens no other window of its own (an
+// harm (a picture it cannot take in named once, over the cover); either way the reader lives on with a page shown, opens no other window of its own (an
 // error box, the debugger's crash dialog) and writes nowhere but its temporary folder, which it
 // leaves empty.
 // The copies live their 10 seconds several at a time: a batch of four overlaps the lives and the
@@ -214,6 +231,7 @@ TEST_F(EbookHardening, DamagedBooksKeepTheReaderRunningAndWriteOnlyItsTemporaryF
       copies.push_back(Copy(Wide(cases[i].name), bytes, L"PagoraReader.exe"));
       copies.back().cover = cases[i].expected ? readCover : refusedCover;
       copies.back().refused = !cases[i].expected;
+      if (cases[i].expected) copies.back().unread = UnreadMessage(bytes);
     }
     const DriveListing before = DriveListing::Take();
     const std::vector<int> heldBefore = HeldInstances();
