@@ -484,6 +484,10 @@ TEST_P(BookFileRoundTrip, WriteScrambleUnscrambleReadGivesTheBookBack) {
   // A book read and saved again stores the same media bytes: no picture loses anything.
   ASSERT_TRUE(WriteBookFile(read, onePass.c_str()));
   EXPECT_TRUE(BlocksOf(ScratchFolder::ReadBytes(onePass)) == BlocksOf(plain));
+  // Saved without an edit, from the scrambled file read as it is, the book is the very file it
+  // was read from: opening and saving changes nothing a user did not change.
+  ASSERT_TRUE(WriteScrambledBookFile(direct, onePass.c_str()));
+  EXPECT_TRUE(ScratchFolder::ReadBytes(onePass) == scrambled);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTypeAtTwoScales, BookFileRoundTrip,
