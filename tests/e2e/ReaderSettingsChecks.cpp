@@ -19,13 +19,13 @@ constexpr wchar_t kSettingsKey[] = L"Software\\Brinwick\\PagoraReader";
 constexpr COLORREF kReadingLineColour = RGB(0, 0, 255);
 // Pixels of the line under one character at least.
 constexpr int kUnderlinedCharacter = 6;
-// When the first automatic flip at 7 s may come, in milliseconds after OK: the interval less the
-// clocks' jitter, and a few seconds for a heavily loaded machine but well before the default
-// interval's 16 s.
+// When the first automatic flip at 7 s may come, in milliseconds after OK: from the interval
+// less the clocks' jitter until just before the default interval of 15 s could flip at all. A
+// loaded machine only delays the one-second ticks, so any flip this soon is the new interval's.
 constexpr DWORD kFlipSoonest = 6500;
+constexpr DWORD kFlipBeforeDefault = 15000;
 // The number of the first content page, after cover, preface and catalog.
 constexpr int kFirstContentPage = 3;
-constexpr DWORD kFlipLatest = 14000;
 
 // A value of the settings key: its number when it is a 4-byte REG_DWORD, else -1.
 long long StoredSetting(const wchar_t* name) {
@@ -155,7 +155,7 @@ void CheckAutomaticFlipSettings(const std::wstring& ebook) {
   // of them at most a second after it. Not before 7 s, nor as late as the default 15 s.
   const DWORD elapsed = ::GetTickCount() - pressed;
   EXPECT_GE(elapsed, kFlipSoonest) << elapsed;
-  EXPECT_LE(elapsed, kFlipLatest) << elapsed;
+  EXPECT_LT(elapsed, kFlipBeforeDefault) << elapsed;
   EXPECT_EQ(SectionId::Preface, reader.PressedTab());
   EXPECT_TRUE(reader.Screenshot(L"settings-album-turned"));
   ASSERT_TRUE(reader.Close());
