@@ -444,13 +444,15 @@ TEST(PageImages, PicturesFitByTheirRatioOrStayAtTheirSizeCentred) {
   EXPECT_FALSE(PictureTooSmall(2, 2, {0, 0, 2, 2}));
 }
 
-// A stand-in sound that counts its starts and plays until the test lets it end.
+// A stand-in sound that counts its starts and plays until the test lets it end. Its bound only
+// keeps a thread from hanging on should the test never get there: it lies far beyond what two
+// turns take on a loaded machine, where a sound ending early would fail the test.
 LONG g_soundsStarted = 0;
 LONG g_soundsEnded = 0;
 HANDLE g_soundMayEnd = nullptr;
 UINT __cdecl HeldSound(LPVOID) {
   ::InterlockedIncrement(&g_soundsStarted);
-  ::WaitForSingleObject(g_soundMayEnd, 5000);
+  ::WaitForSingleObject(g_soundMayEnd, 120000);
   ::InterlockedIncrement(&g_soundsEnded);
   return 0;
 }
@@ -475,7 +477,8 @@ TEST_F(Navigation, TheLastForwardFrameOutlinesTheArrivingHalfFromTheLeftEdge) {
     EXPECT_EQ(!forward, dc.GetPixel(700, top) == black);
   }
   // One sound per turn, both still playing: the turn never waits for its sound.
-  for (int i = 0; i < 100 && g_soundsStarted < 2; ++i) ::Sleep(10);
+  for (const DWORD start = ::GetTickCount(); g_soundsStarted < 2 && ::GetTickCount() - start < 30000;)
+    ::Sleep(10);
   EXPECT_EQ(2, g_soundsStarted);
   EXPECT_EQ(0, g_soundsEnded);
   ::SetEvent(g_soundMayEnd);
