@@ -71,16 +71,31 @@ BOOL BookDataSource::Read(void* buffer, size_t count) {
   return TRUE;
 }
 
-BOOL BookDataSource::CopyTo(CFile& out, ULONGLONG count) {
+BOOL BookDataSource::ReadPieces(ULONGLONG count,
+                                const std::function<void(const BYTE*, size_t)>& take) {
   if (count > Remaining()) return FALSE;
   m_piece.resize(kPieceSize);
   while (count > 0) {
     const size_t piece = static_cast<size_t>(std::min<ULONGLONG>(count, m_piece.size()));
     if (!Read(m_piece.data(), piece)) return FALSE;
-    out.Write(m_piece.data(), static_cast<UINT>(piece));
+    take(m_piece.data(), piece);
     count -= piece;
   }
   return TRUE;
+}
+
+BOOL BookDataSource::CopyTo(CFile& out, ULONGLONG count) {
+  return ReadPieces(count, [&](const BYTE* pPiece, size_t nPiece) {
+    out.Write(pPiece, static_cast<UINT>(nPiece));
+  });
+}
+
+BOOL BookDataSource::ReadOnto(std::vector<BYTE>& out, size_t count) {
+  if (count > Remaining()) return FALSE;
+  out.reserve(out.size() + count);
+  return ReadPieces(count, [&](const BYTE* pPiece, size_t nPiece) {
+    out.insert(out.end(), pPiece, pPiece + nPiece);
+  });
 }
 
 BOOL BookDataSource::Skip(ULONGLONG count) {

@@ -5,6 +5,7 @@
 #pragma once
 #include "book/CKwStdioFile.h"
 
+#include <functional>
 #include <vector>
 
 class BookDataSource {
@@ -31,10 +32,18 @@ class BookDataSource {
   // writes them to `out` (whose exceptions pass on, the position then inside the bytes); FALSE
   // when fewer remain or a read fails.
   BOOL CopyTo(CFile& out, ULONGLONG count);
+  // Reads `count` bytes onto the end of `out`, piece by piece through the same buffer: the
+  // vector's new memory is written once, with the plain bytes, and never filled with zeros first
+  // (where a book of photos is opened, first touching fresh memory is most of the time). FALSE
+  // when fewer remain or a read fails.
+  BOOL ReadOnto(std::vector<BYTE>& out, size_t count);
   // Passes over `count` bytes; FALSE when fewer remain.
   BOOL Skip(ULONGLONG count);
 
  private:
+  // Reads `count` bytes piece by piece into m_piece and hands each piece to `take`.
+  BOOL ReadPieces(ULONGLONG count, const std::function<void(const BYTE*, size_t)>& take);
+
   CKwStdioFile m_file;
   const BYTE* m_pBytes = nullptr;  // the book in memory; null when it is read from m_file
   BYTE m_xorMask = 0;

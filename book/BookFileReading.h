@@ -157,8 +157,8 @@ template <class P>
 bool ReadEntry(BasicBookDocument<P>& doc, BookDataSource& source, const MediaEntry& entry,
                float fScale, WorkingCopies& copies, std::vector<UnreadPicture>& unread) {
   if (IsImageKind(entry)) {
-    std::vector<BYTE> data(entry.dwSize);
-    if (!source.Read(data.data(), entry.dwSize)) return false;
+    std::vector<BYTE> data;
+    if (!source.ReadOnto(data, entry.dwSize)) return false;
     ApplyImageEntry(doc, entry, std::move(data), fScale, unread);
     return true;
   }

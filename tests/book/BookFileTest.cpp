@@ -864,6 +864,34 @@ TEST_F(BookFileTest, BookOfTenLargePhotosOpens) {
   }
 }
 
+// A picture block read in many pieces, its length no multiple of them, comes back byte for byte
+// from a plain and from a scrambled file (bytes after the picture's end are kept with it).
+TEST_F(BookFileTest, LongPictureBlocksAreReadByteForByte) {
+  std::vector<BYTE> photo = JpegBytes(40, 30);
+  const std::vector<BYTE> tail = PatternBytes(700001, 7);
+  photo.insert(photo.end(), tail.begin(), tail.end());
+  const std::vector<BYTE> plain = BuildFile(
+      BookType::Album, AlbumText(), Copies(2, MediaKind::PageImage, SectionId::Content, 0, photo));
+  std::vector<BYTE> scrambled(plain);
+  scrambled.resize(plain.size() + kScrambleTrailerSize);
+  ScrambleBookData(scrambled.data(), plain.size());
+  const std::vector<BYTE>* const files[] = {&plain, &scrambled};
+  for (const std::vector<BYTE>* pFile : files) {
+    SCOPED_TRACE(pFile == &plain ? "plain" : "scrambled");
+    ScratchFolder::WriteBytes(BookPath(), *pFile);
+    BookDocument doc;
+    ASSERT_EQ(1, ReadBookFile(doc, BookPath().c_str()));
+    const std::vector<CRasterImage>& images = doc.sections[SectionId::Content].arrPages[0].arrImage;
+    ASSERT_EQ(2u, images.size());
+    for (const CRasterImage& image : images) {
+      EXPECT_EQ(40, image.GetWidth());
+      const std::shared_ptr<const std::vector<BYTE>> pBytes = image.EncodedBytes(ImageFormatJpeg);
+      ASSERT_TRUE(pBytes);
+      EXPECT_TRUE(*pBytes == photo);
+    }
+  }
+}
+
 // ---- Text the user typed
 
 namespace {
