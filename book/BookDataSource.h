@@ -22,6 +22,11 @@ class BookDataSource {
   BOOL OpenBytes(const BYTE* pBytes, size_t nSize);
   BOOL IsScrambled() const { return m_bScrambled; }
 
+  // Where the bytes at the position are held, as stored (XORed with StoredMask()), when the book
+  // is read from memory; nullptr when it is read from a file.
+  const BYTE* StoredBytes() const { return m_pBytes ? m_pBytes + m_nPosition : nullptr; }
+  BYTE StoredMask() const { return m_xorMask; }
+
   ULONGLONG Position() const { return m_nPosition; }
   ULONGLONG Remaining() const { return m_nLength - m_nPosition; }
 

@@ -99,7 +99,9 @@ struct PendingCopy {
   ULONGLONG nSize;
 };
 
-// ReadBookFile over a book file held in memory; the document's path stays empty. With pPending
+// ReadBookFile over a book file held in memory; the document's path stays empty. Pictures that
+// can (the reader's) refer to their blocks in those bytes, which must then stay for as long as
+// the document or a copy of its pictures lives (a program's own resource does). With pPending
 // the audio and Flash working copies are named and made empty, and their blocks listed there to
 // be written later, so the book can be shown before its media are on disk.
 template <class P>

@@ -12,6 +12,7 @@
 #include "book/ScaledUnits.h"
 
 #include <new>
+#include <type_traits>
 #include <vector>
 
 namespace BookFileReading {
@@ -104,27 +105,57 @@ inline bool IsImageKind(const MediaEntry& entry) {
   return entry.wKind == MediaKind::SectionBackground || entry.wKind == MediaKind::PageImage;
 }
 
-// Applies an image entry with its block (empty when the entry has none), which the picture keeps.
-// An entry without data is a picture-less image element or a section without background picture.
-// A block that is no picture leaves its element without one, and its place among those unread.
+// Whether the pictures P holds can refer to their blocks where a book in memory holds them
+// (P::KeepInPlace) instead of taking copies.
+template <class P, class = void>
+struct KeepsBlocksInPlace : std::false_type {};
 template <class P>
-void ApplyImageEntry(BasicBookDocument<P>& doc, const MediaEntry& entry, std::vector<BYTE>&& data,
+struct KeepsBlocksInPlace<P, std::void_t<decltype(&P::KeepInPlace)>> : std::true_type {};
+
+// Applies an image entry; `take` gives the element's picture the entry's block (none when the
+// entry has no data). An entry without data is a picture-less image element or a section without
+// background picture. A block that is no picture leaves its element without one, and its place
+// among those unread.
+template <class P, class Take>
+void ApplyImageEntry(BasicBookDocument<P>& doc, const MediaEntry& entry, const Take& take,
                      float fScale, std::vector<UnreadPicture>& unread) {
-  const bool bGif = entry.wIsGif != 0;
-  const bool bHasData = !data.empty();
   bool bTaken = true;
   int nElement = -1;
   if (entry.wKind == MediaKind::SectionBackground) {
-    bTaken = P::Decode(doc.sections[entry.wSection].imgBack, std::move(data), bGif);
+    bTaken = take(doc.sections[entry.wSection].imgBack);
   } else {
     BasicBookPage<P>* pPage = EntryPage(doc, entry);
     pPage->arrImageRect.push_back(EntryRect(entry, fScale));
     pPage->arrImage.push_back(P::NewPageImage());
     nElement = static_cast<int>(pPage->arrImage.size()) - 1;
-    bTaken = P::Decode(P::Picture(pPage->arrImage.back()), std::move(data), bGif);
+    bTaken = take(P::Picture(pPage->arrImage.back()));
   }
-  if (bHasData && !bTaken)
+  if (entry.dwSize != 0 && !bTaken)
     unread.push_back(UnreadPicture{entry.wSection, static_cast<int>(entry.dwPage), nElement});
+}
+
+// Reads an image entry's block into its picture: a book in memory lends the block where it lies
+// when the pictures can refer to it; otherwise the picture keeps a copy, restored.
+template <class P>
+bool ReadImageEntry(BasicBookDocument<P>& doc, BookDataSource& source, const MediaEntry& entry,
+                    float fScale, std::vector<UnreadPicture>& unread) {
+  const bool bGif = entry.wIsGif != 0;
+  if constexpr (KeepsBlocksInPlace<P>::value) {
+    if (const BYTE* pBlock = source.StoredBytes()) {
+      const BYTE mask = source.StoredMask();
+      ApplyImageEntry(
+          doc, entry,
+          [&](auto& picture) { return P::KeepInPlace(picture, pBlock, entry.dwSize, mask, bGif); },
+          fScale, unread);
+      return source.Skip(entry.dwSize);
+    }
+  }
+  std::vector<BYTE> data;
+  if (!source.ReadOnto(data, entry.dwSize)) return false;
+  ApplyImageEntry(
+      doc, entry, [&](auto& picture) { return P::Decode(picture, std::move(data), bGif); }, fScale,
+      unread);
+  return true;
 }
 
 // Applies an audio or Flash entry; `fill` copies its block into the working copy. Entries
@@ -156,12 +187,7 @@ void ApplyMediaEntry(BasicBookDocument<P>& doc, const MediaEntry& entry,
 template <class P>
 bool ReadEntry(BasicBookDocument<P>& doc, BookDataSource& source, const MediaEntry& entry,
                float fScale, WorkingCopies& copies, std::vector<UnreadPicture>& unread) {
-  if (IsImageKind(entry)) {
-    std::vector<BYTE> data;
-    if (!source.ReadOnto(data, entry.dwSize)) return false;
-    ApplyImageEntry(doc, entry, std::move(data), fScale, unread);
-    return true;
-  }
+  if (IsImageKind(entry)) return ReadImageEntry(doc, source, entry, fScale, unread);
   const ULONGLONG nEnd = source.Position() + entry.dwSize;
   bool bRead = true;
   copies.SetBlock(source.Position(), entry.dwSize);

@@ -24,6 +24,14 @@ struct ReaderPictures
         image.Destroy();
         return data.empty() || CKwXImage::KeepImageBytes(image, std::move(data));
     }
+    // The same for a block of a book held in memory for as long as the document (the program's
+    // resource), stored XORed with `mask`: the picture refers to the block, uncopied.
+    static bool KeepInPlace(CKwXImage& image, const BYTE* pBlock, size_t nSize, BYTE mask,
+                            bool /*bGif*/)
+    {
+        image.Destroy();
+        return nSize == 0 || CKwXImage::KeepImageBlock(image, pBlock, nSize, mask);
+    }
 };
 
 using ReaderBookPage = BasicBookPage<ReaderPictures>;

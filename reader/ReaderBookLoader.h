@@ -39,14 +39,15 @@ using BookReadHandler = std::function<void(BookResourceLoad)>;
 // Reads the module's book resource (RT_RCDATA IDR_BOOKDATA, any language) into `doc`; the
 // document's path becomes the application name. Only a book that was read changes `doc`, and
 // pictures it could not take in are listed in pUnread when given. onRead, when given, hears the
-// outcome whatever it is. Nothing is read once hStop (an event, may be null) is set. Never throws.
+// outcome whatever it is. Nothing is read once hStop (an event, may be null) is set. The
+// document's pictures refer to the resource: the module stays loaded while they live. Never throws.
 BookResourceLoad ExtractBookResource(HMODULE hModule, ReaderBookDocument& doc,
                                      const CString& strAppName, HANDLE hStop = nullptr,
                                      std::vector<UnreadPicture>* pUnread = nullptr,
                                      const BookReadHandler& onRead = nullptr);
 
-// ExtractBookResource's work once it holds the resource's bytes, which must stay until it
-// returns. The book is read straight from them, its text laid out at the host's scale, and
+// ExtractBookResource's work once it holds the resource's bytes, which must stay as long as the
+// document's pictures, which refer to them (and at least until it returns). The book is read straight from them, its text laid out at the host's scale, and
 // nothing is written before onRead has it: the audio and Flash working copies are written after,
 // and no longer once hStop is set. The temporary book file is never used. Never throws.
 BookResourceLoad LoadBookResourceBytes(const void* pBytes, DWORD dwSize, ReaderBookDocument& doc,

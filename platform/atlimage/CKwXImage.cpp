@@ -8,7 +8,10 @@
 struct CKwXImage::Stored {
   ~Stored() { CKwXImage::DecodedPictures().Forget(id); }
 
-  std::vector<BYTE> bytes;
+  std::vector<BYTE> bytes;        // the picture's own copy, when it has one
+  const BYTE* pData = nullptr;    // the stored bytes: its copy or a block it refers to
+  size_t nSize = 0;
+  BYTE mask = 0;                  // what the stored bytes are XORed with
   int nWidth = 0;
   int nHeight = 0;
   uint64_t id = 0;
@@ -43,24 +46,54 @@ DecodedPictureCache<CImage>& CKwXImage::DecodedPictures() {
 
 bool CKwXImage::KeepImageBytes(CKwXImage& image, std::vector<BYTE>&& bytes) {
   image.Destroy();
-  long long nWidth = 0, nHeight = 0;
-  if (DetectImageFormat(bytes.data(), bytes.size()) != ImageFormatJpeg ||
-      !ReadJpegSize(bytes.data(), bytes.size(), nWidth, nHeight)) {
-    LoadImageFromMemory(image, bytes.data(), bytes.size());
-    bytes = std::vector<BYTE>();
-    return !image.IsNull();
-  }
   try {
     auto pStored = std::make_shared<Stored>();
     pStored->bytes = std::move(bytes);
-    pStored->nWidth = static_cast<int>(nWidth);
-    pStored->nHeight = static_cast<int>(nHeight);
-    pStored->id = NewDecodedPictureId();
-    image.m_pStored = std::move(pStored);
-    return true;
+    pStored->pData = pStored->bytes.data();
+    pStored->nSize = pStored->bytes.size();
+    return Keep(image, pStored);
   } catch (const std::bad_alloc&) {
     return false;
   }
+}
+
+bool CKwXImage::KeepImageBlock(CKwXImage& image, const BYTE* pBlock, size_t nSize, BYTE mask) {
+  image.Destroy();
+  try {
+    auto pStored = std::make_shared<Stored>();
+    pStored->pData = pBlock;
+    pStored->nSize = nSize;
+    pStored->mask = mask;
+    return Keep(image, pStored);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+// A JPEG whose header reads is kept as the stored bytes; anything else is decoded now, from the
+// bytes restored when they are masked.
+bool CKwXImage::Keep(CKwXImage& image, const std::shared_ptr<Stored>& pStored) {
+  Stored& stored = *pStored;
+  BYTE signature[4] = {};
+  const size_t nSignature = stored.nSize < sizeof signature ? stored.nSize : sizeof signature;
+  for (size_t i = 0; i < nSignature; ++i) signature[i] = stored.pData[i] ^ stored.mask;
+  long long nWidth = 0, nHeight = 0;
+  if (DetectImageFormat(signature, nSignature) != ImageFormatJpeg ||
+      !ReadMaskedJpegSize(stored.pData, stored.nSize, stored.mask, nWidth, nHeight)) {
+    if (!stored.mask) {
+      LoadImageFromMemory(image, stored.pData, stored.nSize);
+    } else {
+      std::vector<BYTE> plain(stored.pData, stored.pData + stored.nSize);
+      for (BYTE& b : plain) b ^= stored.mask;
+      LoadImageFromMemory(image, plain.data(), plain.size());
+    }
+    return !image.IsNull();
+  }
+  stored.nWidth = static_cast<int>(nWidth);
+  stored.nHeight = static_cast<int>(nHeight);
+  stored.id = NewDecodedPictureId();
+  image.m_pStored = pStored;
+  return true;
 }
 
 int CKwXImage::GetWidth() const { return m_pStored ? m_pStored->nWidth : CImage::GetWidth(); }
@@ -87,7 +120,7 @@ std::shared_ptr<const CImage> CKwXImage::PictureFor(int nWidth, int nHeight) con
   std::shared_ptr<CImage> pDecoded;
   try {
     ImagePixels pixels;
-    if (DecodeJpegScaled(stored.bytes.data(), stored.bytes.size(), nDenominator, pixels))
+    if (DecodeMaskedJpegScaled(stored.pData, stored.nSize, stored.mask, nDenominator, pixels))
       pDecoded = ImageOfPixels(pixels);
   } catch (const std::bad_alloc&) {
     // Not kept: memory may be there the next time it is drawn.

@@ -21,6 +21,10 @@ class CKwXImage : public CImage {
   // read); any other format is decoded now, as LoadImageFromMemory does. false, with the image
   // empty, when the bytes are no picture.
   static bool KeepImageBytes(CKwXImage& image, std::vector<BYTE>&& bytes);
+  // The same for a block that stays where it is for as long as the image (a published program's
+  // book resource), stored XORed with `mask`: a JPEG refers to the block, of which only the header
+  // is read until it is drawn. Any other format is restored into a passing copy and decoded now.
+  static bool KeepImageBlock(CKwXImage& image, const BYTE* pBlock, size_t nSize, BYTE mask);
 
   // Copies the source's rectangle (in source pixels) to the destination's origin; the
   // destination must hold a bitmap, and what falls outside it is clipped.
@@ -52,5 +56,6 @@ class CKwXImage : public CImage {
 
  private:
   struct Stored;
+  static bool Keep(CKwXImage& image, const std::shared_ptr<Stored>& pStored);
   std::shared_ptr<const Stored> m_pStored;
 };

@@ -48,6 +48,12 @@ bool DecodeJpeg(const BYTE* pData, size_t nSize, ImagePixels& out);
 // The decoder's own reduction: 1/nDenominator of each side (rounded up), nDenominator 1, 2, 4
 // or 8. Every scan of the data is read, so a damaged file fails as it does at full size.
 bool DecodeJpegScaled(const BYTE* pData, size_t nSize, int nDenominator, ImagePixels& out);
+// The same over bytes stored XORed with `mask` (a scrambled book's block, left where it is): the
+// decoder restores them a piece at a time as it reads them, never more than nSize of them.
+bool ReadMaskedJpegSize(const BYTE* pData, size_t nSize, BYTE mask, long long& nWidth,
+                        long long& nHeight);
+bool DecodeMaskedJpegScaled(const BYTE* pData, size_t nSize, BYTE mask, int nDenominator,
+                            ImagePixels& out);
 bool DecodePng(const BYTE* pData, size_t nSize, ImagePixels& out);
 bool DecodeTiff(const BYTE* pData, size_t nSize, ImagePixels& out);
 // JP2 files and bare J2K code streams alike.

@@ -4,6 +4,8 @@
 #include "platform/imagekit/ImageCodecs.h"
 #include "platform/imagekit/JpegErrorTrap.h"
 
+#include <jerror.h>
+
 #include <climits>
 #include <csetjmp>
 #include <cstring>
@@ -38,32 +40,107 @@ void CmykToBgra(ImagePixels& img, bool bInverted)
     }
 }
 
+// Bytes stored XORed with a mask, handed to the decoder a piece at a time as it asks for them:
+// the stored bytes are read only once, and never written. Segments passed over are not read at
+// all. Past the end the decoder gets what jpeg_mem_src gives it: a warning and an end marker.
+struct MaskedSource
+{
+    jpeg_source_mgr mgr;
+    const BYTE* pData;
+    size_t nSize;
+    size_t nNext;  // the first stored byte not yet handed over
+    BYTE mask;
+    JOCTET piece[16 * 1024];
+};
+
+MaskedSource& SourceOf(j_decompress_ptr cinfo)
+{
+    return *reinterpret_cast<MaskedSource*>(cinfo->src);
+}
+
+void InitMaskedSource(j_decompress_ptr) {}
+
+void TermMaskedSource(j_decompress_ptr) {}
+
+boolean FillMaskedPiece(j_decompress_ptr cinfo)
+{
+    static const JOCTET endMarker[2] = {0xFF, JPEG_EOI};
+    MaskedSource& src = SourceOf(cinfo);
+    if (src.nNext >= src.nSize) {
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src.mgr.next_input_byte = endMarker;
+        src.mgr.bytes_in_buffer = sizeof endMarker;
+        return TRUE;
+    }
+    const size_t nCount = src.nSize - src.nNext < sizeof src.piece ? src.nSize - src.nNext : sizeof src.piece;
+    const BYTE* pStored = src.pData + src.nNext;
+    for (size_t i = 0; i < nCount; ++i)
+        src.piece[i] = static_cast<JOCTET>(pStored[i] ^ src.mask);
+    src.nNext += nCount;
+    src.mgr.next_input_byte = src.piece;
+    src.mgr.bytes_in_buffer = nCount;
+    return TRUE;
+}
+
+void SkipMaskedBytes(j_decompress_ptr cinfo, long nCount)
+{
+    if (nCount <= 0)
+        return;
+    MaskedSource& src = SourceOf(cinfo);
+    const size_t nSkip = static_cast<size_t>(nCount);
+    if (nSkip <= src.mgr.bytes_in_buffer) {
+        src.mgr.next_input_byte += nSkip;
+        src.mgr.bytes_in_buffer -= nSkip;
+        return;
+    }
+    const size_t nBeyond = nSkip - src.mgr.bytes_in_buffer;
+    src.nNext += nBeyond < src.nSize - src.nNext ? nBeyond : src.nSize - src.nNext;
+    src.mgr.bytes_in_buffer = 0;
+}
+
+void InstallSource(jpeg_decompress_struct& cinfo, MaskedSource& source)
+{
+    if (!source.mask) {
+        jpeg_mem_src(&cinfo, source.pData, static_cast<unsigned long>(source.nSize));
+        return;
+    }
+    source.mgr.init_source = InitMaskedSource;
+    source.mgr.fill_input_buffer = FillMaskedPiece;
+    source.mgr.skip_input_data = SkipMaskedBytes;
+    source.mgr.resync_to_restart = jpeg_resync_to_restart;
+    source.mgr.term_source = TermMaskedSource;
+    source.mgr.next_input_byte = nullptr;
+    source.mgr.bytes_in_buffer = 0;
+    cinfo.src = &source.mgr;
+}
+
 // Reads the header into the created codec; false for a size beyond the limits or one the bytes
 // cannot describe.
-bool ReadHeader(jpeg_decompress_struct& cinfo, const BYTE* pData, size_t nSize)
+bool ReadHeader(jpeg_decompress_struct& cinfo, MaskedSource& source)
 {
-    jpeg_mem_src(&cinfo, pData, static_cast<unsigned long>(nSize));
+    const size_t nSize = source.nSize;
+    InstallSource(cinfo, source);
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
         return false;
     return IsSaneImageSize(cinfo.image_width, cinfo.image_height) && DataCanHold(nSize, cinfo);
 }
 
-bool RunReadSize(jpeg_decompress_struct& cinfo, JpegErrorTrap& trap, const BYTE* pData, size_t nSize)
+bool RunReadSize(jpeg_decompress_struct& cinfo, JpegErrorTrap& trap, MaskedSource& source)
 {
     if (setjmp(trap.jump))
         return false;
     jpeg_create_decompress(&cinfo);
-    return ReadHeader(cinfo, pData, nSize);
+    return ReadHeader(cinfo, source);
 }
 
-bool RunDecode(jpeg_decompress_struct& cinfo, JpegErrorTrap& trap, const BYTE* pData, size_t nSize,
+bool RunDecode(jpeg_decompress_struct& cinfo, JpegErrorTrap& trap, MaskedSource& source,
                int nDenominator, ImagePixels& out)
 {
     if (setjmp(trap.jump))
         return false;
     jpeg_create_decompress(&cinfo);
     cinfo.mem->max_memory_to_use = kMaxCodecMemory;
-    if (!ReadHeader(cinfo, pData, nSize))
+    if (!ReadHeader(cinfo, source))
         return false;
     bool bCmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = bCmyk ? JCS_CMYK : JCS_EXT_BGRA;
@@ -86,6 +163,12 @@ bool RunDecode(jpeg_decompress_struct& cinfo, JpegErrorTrap& trap, const BYTE* p
 
 bool ReadJpegSize(const BYTE* pData, size_t nSize, long long& nWidth, long long& nHeight)
 {
+    return ReadMaskedJpegSize(pData, nSize, 0, nWidth, nHeight);
+}
+
+bool ReadMaskedJpegSize(const BYTE* pData, size_t nSize, BYTE mask, long long& nWidth,
+                        long long& nHeight)
+{
     if (!pData || nSize == 0 || nSize > ULONG_MAX)
         return false;
     jpeg_decompress_struct cinfo;
@@ -93,7 +176,8 @@ bool ReadJpegSize(const BYTE* pData, size_t nSize, long long& nWidth, long long&
     JpegErrorTrap trap;
     InstallErrorTrap(trap);
     cinfo.err = &trap.mgr;
-    const bool ok = RunReadSize(cinfo, trap, pData, nSize);
+    MaskedSource source{{}, pData, nSize, 0, mask, {}};
+    const bool ok = RunReadSize(cinfo, trap, source);
     if (ok) {
         nWidth = cinfo.image_width;
         nHeight = cinfo.image_height;
@@ -109,6 +193,12 @@ bool DecodeJpeg(const BYTE* pData, size_t nSize, ImagePixels& out)
 
 bool DecodeJpegScaled(const BYTE* pData, size_t nSize, int nDenominator, ImagePixels& out)
 {
+    return DecodeMaskedJpegScaled(pData, nSize, 0, nDenominator, out);
+}
+
+bool DecodeMaskedJpegScaled(const BYTE* pData, size_t nSize, BYTE mask, int nDenominator,
+                            ImagePixels& out)
+{
     out = ImagePixels();
     if (nDenominator != 1 && nDenominator != 2 && nDenominator != 4 && nDenominator != 8)
         return false;
@@ -119,7 +209,8 @@ bool DecodeJpegScaled(const BYTE* pData, size_t nSize, int nDenominator, ImagePi
     JpegErrorTrap trap;
     InstallErrorTrap(trap);
     cinfo.err = &trap.mgr;
-    bool ok = RunDecode(cinfo, trap, pData, nSize, nDenominator, out);
+    MaskedSource source{{}, pData, nSize, 0, mask, {}};
+    bool ok = RunDecode(cinfo, trap, source, nDenominator, out);
     jpeg_destroy_decompress(&cinfo);
     if (!ok)
         out = ImagePixels();

@@ -133,9 +133,11 @@ TEST_F(HighAddressTest, BooksAndPicturesWorkAbove2Gb) {
   ReaderBookDocument doc;
   NewBook(doc);
   EXPECT_EQ(BookResourceLoad::Read, ExtractBookResource(hProgram, doc, L"Story"));
-  FreeLibrary(hProgram);
   EXPECT_TRUE(IsHigh(doc.sections[SectionId::Content].arrPages.data()));
+  // The pictures are read from the program's resource.
   ExpectSameBook(source, doc, 1.0f);
+  doc = ReaderBookDocument();
+  FreeLibrary(hProgram);
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include "book/BookStorage.h"
 #include "book/MediaFiles.h"
 #include "book/NewBook.h"
+#include "book/Scrambler.h"
 #include "book/TempBookFileLock.h"
 #include "book/TextBoxLayout.h"
 #include "tests/book/BookEquality.h"
 #include "tests/book/SampleBooks.h"
 #include "tests/book/ScratchFolder.h"
+#include "platform/imagekit/ImageCodecs.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,7 @@ class ReaderBookLoaderTest : public testing::Test {
     DeleteFileW(ReaderTempBookPath());
   }
   ~ReaderBookLoaderTest() override {
+    for (HMODULE hModule : m_modules) FreeLibrary(hModule);
     theApp.fScale = m_fOldScale;
     theApp.strTempDir = m_strOldTemp;
   }
@@ -43,13 +46,14 @@ class ReaderBookLoaderTest : public testing::Test {
   std::wstring TempDir() const { return folder.File(L"temp\\"); }
   std::wstring SourceDir() const { return folder.File(L"source\\"); }
 
-  // A copy of this program holding the bytes as its book resource.
+  // A copy of this program holding the bytes as its book resource; each one a file of its own,
+  // as those read before stay loaded.
   std::wstring ProgramWithBook(const Bytes& book) {
     const std::wstring data = folder.File(L"book.efx");
     ScratchFolder::WriteBytes(data, book);
     wchar_t szSelf[MAX_PATH];
     GetModuleFileNameW(nullptr, szSelf, MAX_PATH);
-    const std::wstring program = folder.File(L"Story.exe");
+    const std::wstring program = folder.File(L"Story" + std::to_wstring(++m_nPrograms) + L".exe");
     EXPECT_TRUE(CopyFileW(szSelf, program.c_str(), FALSE));
     EXPECT_EQ(PutBookResource(static_cast<DWORD>(book.size()), program.c_str(), IDR_BOOKDATA,
                               data.c_str()),
@@ -68,12 +72,12 @@ class ReaderBookLoaderTest : public testing::Test {
     return bytes;
   }
 
-  static BookResourceLoad Extract(const std::wstring& program, ReaderBookDocument& doc) {
+  // The program stays loaded until the test ends: the document's pictures refer to its resource.
+  BookResourceLoad Extract(const std::wstring& program, ReaderBookDocument& doc) {
     HMODULE hModule = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     EXPECT_NE(hModule, nullptr);
-    const BookResourceLoad nResult = ExtractBookResource(hModule, doc, L"Story");
-    FreeLibrary(hModule);
-    return nResult;
+    if (hModule) m_modules.push_back(hModule);
+    return ExtractBookResource(hModule, doc, L"Story");
   }
 
   // What a reader shows before and without a book.
@@ -96,6 +100,8 @@ class ReaderBookLoaderTest : public testing::Test {
  private:
   float m_fOldScale;
   CString m_strOldTemp;
+  std::vector<HMODULE> m_modules;
+  int m_nPrograms = 0;
 };
 
 // Flips the GIF flag of every directory entry of a plain book file.
@@ -323,6 +329,62 @@ TEST_F(ReaderBookLoaderTest, HostileNamesAndStrayPagesStayHarmless) {
   for (const std::wstring& name : folder.ListFiles()) {
     const bool bKnown = std::find(before.begin(), before.end(), name) != before.end();
     EXPECT_TRUE(bKnown || name.rfind(L"temp\\", 0) == 0) << "written outside the temporary folder";
+  }
+}
+
+// A JPEG of a gradient, different for every seed.
+Bytes GradientJpeg(int nWidth, int nHeight, int nSeed) {
+  ImagePixels pixels;
+  EXPECT_TRUE(AllocatePixels(pixels, nWidth, nHeight));
+  for (int y = 0; y < nHeight; ++y)
+    for (int x = 0; x < nWidth; ++x)
+      pixels.arrPixels[static_cast<size_t>(y) * nWidth + x] =
+          RGBQUAD{static_cast<BYTE>(x + nSeed), static_cast<BYTE>(y * 3), static_cast<BYTE>(nSeed * 40), 255};
+  Bytes jpeg;
+  EXPECT_TRUE(EncodeJpeg(pixels, 90, jpeg));
+  return jpeg;
+}
+
+// The reader's pictures refer to their blocks where the book lies in memory, scrambled or not:
+// the book's photos are neither copied nor restored before a page shows them. Damaging a
+// block after the book was read shows in its picture, whose stored size was taken at reading.
+TEST_F(ReaderBookLoaderTest, PicturesReferToTheirBlocksInTheBooksBytes) {
+  theApp.fScale = 1.0f;
+  const Bytes cover = GradientJpeg(160, 120, 1);
+  const Bytes photo = GradientJpeg(200, 150, 2);
+  BookDocument source;
+  NewBook(source, BookType::Album);
+  source.sections[SectionId::Cover].bHasImage = 1;
+  ASSERT_TRUE(source.sections[SectionId::Cover].imgBack.KeepEncoded(Bytes(cover), ImageFormatJpeg));
+  ASSERT_TRUE(source.sections[SectionId::Content].arrPages[0].arrImage.at(0).KeepEncoded(
+      Bytes(photo), ImageFormatJpeg));
+  for (bool bScrambled : {true, false}) {
+    SCOPED_TRACE(bScrambled ? "scrambled" : "plain");
+    Bytes bytes = BookBytes(source, bScrambled);
+    const BYTE mask = bScrambled ? ScrambleBodyByte(bytes.size() - kScrambleTrailerSize) : 0;
+    ReaderBookDocument read = DefaultBook();
+    ASSERT_EQ(LoadBookResourceBytes(bytes.data(), static_cast<DWORD>(bytes.size()), read, L"Story"),
+              BookResourceLoad::Read);
+    ExpectSameBook(source, read, theApp.fScale);
+
+    ReaderBookDocument doc = DefaultBook();
+    ASSERT_EQ(LoadBookResourceBytes(bytes.data(), static_cast<DWORD>(bytes.size()), doc, L"Story"),
+              BookResourceLoad::Read);
+    for (const Bytes* pPicture : {&cover, &photo}) {
+      Bytes stored = *pPicture;
+      for (BYTE& b : stored) b ^= mask;
+      const auto at = std::search(bytes.begin(), bytes.end(), stored.begin(), stored.end());
+      ASSERT_NE(at, bytes.end());
+      std::fill(at + 2, at + static_cast<ptrdiff_t>(stored.size()), mask);
+    }
+    const CKwXImage& coverImage = doc.sections[SectionId::Cover].imgBack;
+    const CKwXImage& photoImage = *doc.sections[SectionId::Content].arrPages[0].arrImage.at(0);
+    for (const CKwXImage* pImage : {&coverImage, &photoImage}) {
+      EXPECT_TRUE(pImage->IsStored());
+      EXPECT_FALSE(pImage->PictureFor(pImage->GetWidth(), pImage->GetHeight()));
+    }
+    EXPECT_EQ(160, coverImage.GetWidth());
+    EXPECT_EQ(150, photoImage.GetHeight());
   }
 }
 

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <functional>
 #include <initializer_list>
+#include <list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -597,9 +598,12 @@ std::wstring WriteCameraBook(int nBookType, int nPages, int nWidth, int nHeight)
   return path;
 }
 
-// Reads the book file as the e-book reads its book, into the application's document.
+// Reads the book file as the e-book reads its book, into the application's document. Its bytes
+// stay for the rest of the program, as the e-book's resource does: the pictures refer to them.
 void LoadAsTheEbook(const std::wstring& path) {
-  const std::vector<BYTE> file = ScratchBytes(path);
+  static std::list<std::vector<BYTE>> books;
+  books.push_back(ScratchBytes(path));
+  const std::vector<BYTE>& file = books.back();
   ::DeleteFileW(path.c_str());
   ReaderBookDocument doc;
   EXPECT_EQ(BookResourceLoad::Read, LoadBookResourceBytes(file.data(), static_cast<DWORD>(file.size()), doc, L"book"));

@@ -1,4 +1,5 @@
 #include "platform/atlimage/CKwXImage.h"
+#include "platform/imagekit/ImageCodecs.h"
 #include "tests/platform/imagekit/MemoryCanvas.h"
 #include "tests/platform/imagekit/TestPictures.h"
 
@@ -7,6 +8,7 @@
 #include <psapi.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -220,6 +222,120 @@ TEST(CKwXImageTest, LentDeviceContextIsSharedUntilTheLastRelease) {
   image.ReleaseDC();
   CKwXImage empty;
   EXPECT_EQ(empty.GetDC(), nullptr);
+}
+
+// A photo-like JPEG: every pixel differs from its neighbours, so its bytes span many of the
+// pieces a masked block is restored in, and a byte restored wrongly shows in the pixels.
+Bytes NoisyJpeg(int nWidth, int nHeight) {
+  ImagePixels pixels;
+  EXPECT_TRUE(AllocatePixels(pixels, nWidth, nHeight));
+  unsigned seed = 12345;
+  for (RGBQUAD& px : pixels.arrPixels) {
+    seed = seed * 1103515245u + 12345u;
+    px = RGBQUAD{static_cast<BYTE>(seed >> 8), static_cast<BYTE>(seed >> 16),
+                 static_cast<BYTE>(seed >> 24), 255};
+  }
+  Bytes jpeg;
+  EXPECT_TRUE(EncodeJpeg(pixels, 95, jpeg));
+  return jpeg;
+}
+
+Bytes Masked(Bytes bytes, BYTE mask) {
+  for (BYTE& b : bytes) b ^= mask;
+  return bytes;
+}
+
+// Every pixel of the picture against the decoder's own output for the plain bytes.
+::testing::AssertionResult SamePixels(const CImage& picture, const ImagePixels& expected) {
+  if (picture.GetWidth() != expected.nWidth || picture.GetHeight() != expected.nHeight)
+    return ::testing::AssertionFailure() << "size " << picture.GetWidth() << "x" << picture.GetHeight();
+  const BYTE* pBits = static_cast<const BYTE*>(const_cast<CImage&>(picture).GetBits());
+  for (int y = 0; y < expected.nHeight; ++y) {
+    for (int x = 0; x < expected.nWidth; ++x) {
+      const BYTE* p = pBits + static_cast<ptrdiff_t>(y) * picture.GetPitch() + x * 3;
+      const RGBQUAD& want = PixelAt(expected, x, y);
+      if (p[0] != want.rgbBlue || p[1] != want.rgbGreen || p[2] != want.rgbRed)
+        return ::testing::AssertionFailure() << "pixel " << x << "," << y;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// A JPEG block kept where it lies, scrambled or not, is read for its header only and decodes, at
+// every reduction, to what the plain bytes decode to.
+TEST(KeptBlock, AJpegBlockDecodesAsItsPlainBytesWhateverItsMask) {
+  const Bytes plain = NoisyJpeg(640, 480);
+  ASSERT_GT(plain.size(), 64u * 1024);
+  for (BYTE mask : {BYTE{0}, BYTE{0x5A}, BYTE{0xFF}}) {
+    SCOPED_TRACE(static_cast<int>(mask));
+    const Bytes block = Masked(plain, mask);
+    CKwXImage image;
+    ASSERT_TRUE(CKwXImage::KeepImageBlock(image, block.data(), block.size(), mask));
+    EXPECT_TRUE(image.IsStored());
+    EXPECT_EQ(640, image.GetWidth());
+    EXPECT_EQ(480, image.GetHeight());
+    for (int nDenominator : {1, 2, 8}) {
+      ImagePixels expected;
+      ASSERT_TRUE(DecodeJpegScaled(plain.data(), plain.size(), nDenominator, expected));
+      const std::shared_ptr<const CImage> pPicture =
+          image.PictureFor(640 / nDenominator, 480 / nDenominator);
+      ASSERT_TRUE(pPicture) << nDenominator;
+      EXPECT_TRUE(SamePixels(*pPicture, expected)) << "1/" << nDenominator;
+    }
+  }
+}
+
+// Other formats are decoded when taken, from a passing copy: the block is not needed after.
+TEST(KeptBlock, AnotherFormatIsDecodedWhenTaken) {
+  Bytes block = Masked(MakePng(PNG_COLOR_TYPE_RGB, 8, false), 0x5A);
+  CKwXImage image;
+  ASSERT_TRUE(CKwXImage::KeepImageBlock(image, block.data(), block.size(), 0x5A));
+  std::fill(block.begin(), block.end(), BYTE{0});
+  EXPECT_FALSE(image.IsStored());
+  EXPECT_EQ(kPatternWidth, image.GetWidth());
+  EXPECT_EQ(kPatternHeight, image.GetHeight());
+  EXPECT_TRUE(image.PictureFor(kPatternWidth, kPatternHeight));
+}
+
+// A damaged block ending where readable memory ends: neither taking it nor drawing it reads a
+// byte past it.
+TEST(KeptBlock, ADamagedBlockIsNeverReadPastItsEnd) {
+  const BYTE mask = 0x5A;
+  const Bytes plain = NoisyJpeg(320, 240);
+  Bytes overrun = plain;
+  const Bytes segment = {0xFF, 0xE4, 0xD1, 0xDE, 'x', 'y'};
+  overrun.insert(overrun.begin() + 2, segment.begin(), segment.end());
+  const struct {
+    const char* pszName;
+    Bytes bytes;
+    bool bHeaderReads;
+  } cases[] = {
+      {"cut in its scan", Bytes(plain.begin(), plain.begin() + plain.size() / 2), true},
+      {"a segment running past the end", overrun, false},
+      {"its first bytes only", Bytes(plain.begin(), plain.begin() + 3), false},
+  };
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  const size_t nPage = info.dwPageSize;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    const size_t nReadable = (c.bytes.size() + nPage - 1) / nPage * nPage;
+    BYTE* pRegion = static_cast<BYTE*>(
+        VirtualAlloc(nullptr, nReadable + nPage, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    ASSERT_TRUE(pRegion);
+    DWORD dwOld = 0;
+    ASSERT_TRUE(VirtualProtect(pRegion + nReadable, nPage, PAGE_NOACCESS, &dwOld));
+    BYTE* pBlock = pRegion + nReadable - c.bytes.size();
+    const Bytes masked = Masked(c.bytes, mask);
+    std::copy(masked.begin(), masked.end(), pBlock);
+    {
+      CKwXImage image;
+      EXPECT_EQ(c.bHeaderReads, CKwXImage::KeepImageBlock(image, pBlock, c.bytes.size(), mask));
+      EXPECT_EQ(c.bHeaderReads, image.IsStored());
+      EXPECT_FALSE(image.PictureFor(320, 240));
+    }
+    VirtualFree(pRegion, 0, MEM_RELEASE);
+  }
 }
 
 }  // namespace
