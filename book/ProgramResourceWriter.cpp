@@ -48,6 +48,12 @@ ULONGLONG AlignUp(ULONGLONG n, DWORD alignment) { return (n + alignment - 1) / a
 
 bool IsAlignment(DWORD n) { return n && !(n & (n - 1)); }
 
+// Where the resource section starts in the written file: on a page of its own, so the system
+// maps the book's bytes from the file as they are touched. Off a page boundary, Wine reads the
+// whole section into fresh memory before the program's first instruction: a book of photos then
+// costs its size in memory and the time to fill it before the e-book can show anything.
+constexpr DWORD kMappedPage = 0x1000;
+
 // The written file's bytes pass through its checksum.
 class ChecksummedOutput {
  public:
@@ -224,12 +230,16 @@ bool ProgramResourceWriter::NewHeaders(ULONGLONG nSectionSize, std::vector<BYTE>
           : AlignUp(static_cast<ULONGLONG>(rsrc.VirtualAddress) + rsrc.Misc.VirtualSize,
                     m_dwSectionAlignment);
   const ULONGLONG nNewVaEnd = AlignUp(rsrc.VirtualAddress + nSectionSize, m_dwSectionAlignment);
+  const ULONGLONG nNewStart = AlignUp(rsrc.PointerToRawData, kMappedPage);
   // Unsigned differences: adding them wraps to the right value.
-  const DWORD dwRawDelta = static_cast<DWORD>(nRawSize - rsrc.SizeOfRawData);
+  const DWORD dwRawDelta =
+      static_cast<DWORD>(nNewStart + nRawSize - rsrc.PointerToRawData - rsrc.SizeOfRawData);
   const DWORD dwVaDelta = static_cast<DWORD>(nNewVaEnd - nOldVaEnd);
 
   headers.assign(m_file.begin(), m_file.begin() + rsrc.PointerToRawData);
+  headers.resize(static_cast<size_t>(nNewStart));
   IMAGE_SECTION_HEADER grown = rsrc;
+  grown.PointerToRawData = static_cast<DWORD>(nNewStart);
   grown.Misc.VirtualSize = static_cast<DWORD>(nSectionSize);
   grown.SizeOfRawData = static_cast<DWORD>(nRawSize);
   Put(headers, SectionOffset(m_nResourceSection), grown);
@@ -243,7 +253,7 @@ bool ProgramResourceWriter::NewHeaders(ULONGLONG nSectionSize, std::vector<BYTE>
                         m_dwSectionAlignment);
   }
   if (nRawSize > kMaxImageSize || nImageEnd > kMaxImageSize ||
-      m_file.size() + nRawSize > kMaxImageSize)
+      m_file.size() + kMappedPage + nRawSize > kMaxImageSize)
     return false;
 
   const auto add = [&](size_t offset, DWORD dwDelta) {
@@ -251,7 +261,8 @@ bool ProgramResourceWriter::NewHeaders(ULONGLONG nSectionSize, std::vector<BYTE>
   };
   Put(headers, m_nOptionalHeader + offsetof(IMAGE_OPTIONAL_HEADER32, SizeOfImage),
       static_cast<DWORD>(nImageEnd));
-  add(m_nOptionalHeader + offsetof(IMAGE_OPTIONAL_HEADER32, SizeOfInitializedData), dwRawDelta);
+  add(m_nOptionalHeader + offsetof(IMAGE_OPTIONAL_HEADER32, SizeOfInitializedData),
+      static_cast<DWORD>(nRawSize - rsrc.SizeOfRawData));
   Put(headers, m_nOptionalHeader + offsetof(IMAGE_OPTIONAL_HEADER32, CheckSum), DWORD(0));
   Put(headers, DirectoryOffset(IMAGE_DIRECTORY_ENTRY_RESOURCE) + sizeof(DWORD),
       static_cast<DWORD>(nSectionSize));

@@ -104,6 +104,15 @@ bool FindSection(const std::vector<BYTE>& file, const char* name, IMAGE_SECTION_
   return false;
 }
 
+// Where the program's resource section starts in its file.
+DWORD ResourceSectionStart(const std::wstring& program) {
+  IMAGE_SECTION_HEADER rsrc = {};
+  size_t offset = 0;
+  return FindSection(ScratchFolder::ReadBytes(program), ".rsrc", rsrc, offset)
+             ? rsrc.PointerToRawData
+             : 1;
+}
+
 class ProgramResourceWriterTest : public testing::TestWithParam<const wchar_t*> {
  protected:
   std::wstring Stub() const { return std::wstring(BOOK_STUB_DIR L"\\") + GetParam(); }
@@ -136,6 +145,8 @@ TEST_P(ProgramResourceWriterTest, LeavesTheResourceTableOfThePlatformsUpdate) {
     EXPECT_EQ(ResourcesOf(Stub()).size() + 1, table.size());
     EXPECT_TRUE(ChecksumIsValid(byWriter));
     EXPECT_EQ(0u, RunProgram(byWriter)) << "the program still runs";
+    // The book's bytes start a page of the file, so they are mapped, never read, at start.
+    EXPECT_EQ(0u, ResourceSectionStart(byWriter) % 0x1000) << ResourceSectionStart(Stub());
 
     const std::wstring second = Data(L"second.bin", 333, 4);
     ASSERT_TRUE(PutWithPlatform(byPlatform, 129, ScratchFolder::ReadBytes(second)));
@@ -172,6 +183,7 @@ TEST(ProgramResourceWriter, ReaderProgramKeepsItsDebuggingInformation) {
   ASSERT_TRUE(PutWithWriter(byWriter, 129, data));
   EXPECT_EQ(ResourcesOf(byPlatform), ResourcesOf(byWriter));
   EXPECT_TRUE(ChecksumIsValid(byWriter));
+  EXPECT_EQ(0u, ResourceSectionStart(byWriter) % 0x1000) << ResourceSectionStart(reader);
   const std::vector<BYTE> symbols = SymbolTableOf(ScratchFolder::ReadBytes(reader));
   EXPECT_TRUE(symbols == SymbolTableOf(ScratchFolder::ReadBytes(byWriter)));
 }
