@@ -6,8 +6,6 @@
 #include "book/TextBoxLayout.h"
 #include "platform/framework/AfxCallGuarded.h"
 
-#include <shlobj.h>
-
 namespace {
 
 // The bytes of the module's book resource; false when it is empty or cannot be loaded.
@@ -23,12 +21,6 @@ bool LoadBookResource(HMODULE hModule, HRSRC hInfo, const void*& pBytes, DWORD& 
 int NewBook(ReaderBookDocument& doc) { return NewBook(doc, BookType::Normal); }
 
 int LoadBook(ReaderBookDocument& doc, const CString& strPath) { return ReadBookFile(doc, strPath); }
-
-CString ReaderTempBookPath() {
-  wchar_t szFolder[MAX_PATH + 1] = {};
-  SHGetSpecialFolderPathW(nullptr, szFolder, CSIDL_COMMON_DOCUMENTS, FALSE);
-  return CString(szFolder) + L"\\PagoraTemp.efx";
-}
 
 BookResourceLoad LoadBookResourceBytes(const void* pBytes, DWORD dwSize, ReaderBookDocument& doc,
                                        const CString& strAppName, HANDLE hStop,

@@ -21,9 +21,6 @@ int NewBook(ReaderBookDocument& doc);
 // when the book was read.
 int LoadBook(ReaderBookDocument& doc, const CString& strPath);
 
-// "PagoraTemp.efx" in the common documents folder, where a reader never leaves a book.
-CString ReaderTempBookPath();
-
 // What became of the program's book resource.
 enum class BookResourceLoad {
   NoBook,      // the program carries none: the default book stays, without a word

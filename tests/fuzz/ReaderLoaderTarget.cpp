@@ -3,6 +3,7 @@
 #include "book/NewBook.h"
 #include "reader/ReaderBookLoader.h"
 #include "tests/book/BookEquality.h"
+#include "tests/e2e/ProgramFolders.h"
 #include "tests/fuzz/BookFileTarget.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,7 @@ namespace {
 
 // The folder "PagoraTemp.efx" is written to, which the load must leave as it found it.
 std::vector<std::wstring> FilesBesideTempBook() {
-  const CString strTempBook = ReaderTempBookPath();
-  const std::wstring folder(strTempBook.Left(strTempBook.ReverseFind(L'\\') + 1));
+  const std::wstring folder = FolderOf(TempBookFile());
   std::vector<std::wstring> names;
   WIN32_FIND_DATAW found;
   HANDLE hFind = FindFirstFileW((folder + L"*").c_str(), &found);
@@ -35,7 +35,7 @@ ReaderLoaderTarget::ReaderLoaderTarget() : host_(1.25f) {
 }
 
 std::vector<FuzzSeed> ReaderLoaderTarget::MakeSeeds() {
-  DeleteFileW(ReaderTempBookPath());
+  DeleteFileW(TempBookFile().c_str());
   return MakeBookFileSeeds(folder_, true);
 }
 
@@ -47,7 +47,7 @@ void ReaderLoaderTarget::Run(const std::vector<BYTE>& input) {
   doc.bModified = 1;
   const BookResourceLoad result =
       LoadBookResourceBytes(input.data(), static_cast<DWORD>(input.size()), doc, L"Story");
-  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(ReaderTempBookPath()))
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(TempBookFile().c_str()))
       << "PagoraTemp.efx left behind";
   EXPECT_TRUE(FilesBesideTempBook() == besideBefore) << "files beside PagoraTemp.efx";
   // Only a book that was read replaces the document, and it is named after the program.

@@ -13,6 +13,7 @@
 #include "tests/book/BookEquality.h"
 #include "tests/book/SampleBooks.h"
 #include "tests/book/ScratchFolder.h"
+#include "tests/e2e/ProgramFolders.h"
 #include "platform/imagekit/ImageCodecs.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ class ReaderBookLoaderTest : public testing::Test {
     theApp.strTempDir = TempDir().c_str();
     theApp.nAudioTempNo = 0;
     theApp.nFlashTempNo = 0;
-    DeleteFileW(ReaderTempBookPath());
+    DeleteFileW(TempBookFile().c_str());
   }
   ~ReaderBookLoaderTest() override {
     for (HMODULE hModule : m_modules) FreeLibrary(hModule);
@@ -129,7 +130,7 @@ TEST_F(ReaderBookLoaderTest, SampleBooksLoadEqualToTheirSource) {
       EXPECT_EQ(Extract(program, doc), BookResourceLoad::Read);
       ExpectSameBook(source, doc, theApp.fScale);
       EXPECT_EQ(doc.strPath, CString(L"Story"));
-      EXPECT_FALSE(ScratchFolder::Exists(static_cast<LPCWSTR>(ReaderTempBookPath())));
+      EXPECT_FALSE(ScratchFolder::Exists(TempBookFile()));
       if (!SamplesDir().empty() && !bSwapped) {
         CopyFileW(program.c_str(),
                   (SamplesDir() + L"reader-book-type" + std::to_wstring(nType) + L".exe").c_str(),
@@ -291,7 +292,7 @@ TEST_F(ReaderBookLoaderTest, RefusedBooksLeaveTheDefaultBookAndWriteNothingElsew
     ExpectDefaultBook(doc);
     // The working copies made before the file gave out are gone again.
     EXPECT_EQ(folder.ListFiles(), before);
-    EXPECT_FALSE(ScratchFolder::Exists(static_cast<LPCWSTR>(ReaderTempBookPath())));
+    EXPECT_FALSE(ScratchFolder::Exists(TempBookFile()));
   }
 }
 
@@ -394,7 +395,7 @@ TEST_F(ReaderBookLoaderTest, WithoutAResourceNothingIsWrittenAndTheDefaultBookSt
   EXPECT_EQ(ExtractBookResource(GetModuleHandleW(nullptr), doc, L"Story"), BookResourceLoad::NoBook);
   ExpectDefaultBook(doc);
   EXPECT_TRUE(doc.strPath.IsEmpty());
-  EXPECT_FALSE(ScratchFolder::Exists(static_cast<LPCWSTR>(ReaderTempBookPath())));
+  EXPECT_FALSE(ScratchFolder::Exists(TempBookFile()));
 }
 
 struct ExtractJob {
@@ -430,7 +431,7 @@ TEST_F(ReaderBookLoaderTest, TheBookIsReadWhileTheTemporaryFileIsLockedAndNotOnc
       EXPECT_EQ(WaitForSingleObject(hThread, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
       CloseHandle(hThread);
     }
-    EXPECT_FALSE(ScratchFolder::Exists(static_cast<LPCWSTR>(ReaderTempBookPath())));
+    EXPECT_FALSE(ScratchFolder::Exists(TempBookFile()));
   }
   CloseHandle(hStop);
   FreeLibrary(hModule);

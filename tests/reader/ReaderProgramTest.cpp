@@ -15,6 +15,7 @@
 #include "book/NewBook.h"
 #include "book/TempBookFileLock.h"
 #include "platform/imagekit/CRasterImage.h"
+#include "tests/e2e/ProgramFolders.h"
 #include "tests/controls/Screenshot.h"
 #include "tests/platform/imagekit/TestPictures.h"
 #include "reader/ReaderBookLoader.h"
@@ -236,7 +237,7 @@ TEST_F(ReaderProgram, ClosingWhileAnotherProgramHoldsTheTemporaryBookFileEndsAtO
       << "the window waited for the lock";
   ASSERT_EQ(WAIT_OBJECT_0, reader.Wait(30000));
   EXPECT_LT(reader.ExitCode(), 0xC0000000u);  // not ended by an exception
-  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(ReaderTempBookPath()));
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(TempBookFile().c_str()));
   EXPECT_EQ(filesBefore, InstanceFolderFiles());
 }
 
