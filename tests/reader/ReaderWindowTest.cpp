@@ -209,7 +209,8 @@ TEST_F(ReaderWindow, BareReaderOpensMaximisedOnTheCoverAndClearsTheStatusAfterLo
          EXPECT_EQ(L"", StatusText(dlg));
          EXPECT_EQ(SectionId::Cover, dlg.m_dlgArea.m_nSection);
          // Its pictures and OpenGL set-up would hold up the window of every book.
-         EXPECT_FALSE(::IsWindow(dlg.m_dlgArea.m_dlgMusicBox.m_hWnd)) << "a book without a music box";
+         EXPECT_FALSE(::IsWindow(dlg.m_dlgArea.m_dlgMusicBox.m_hWnd))
+             << "a book without a music box";
          // Tabs, tool bar beside them, the scroll panel below both.
          CRect rcClient;
          dlg.GetClientRect(&rcClient);
