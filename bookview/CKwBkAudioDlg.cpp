@@ -48,7 +48,11 @@ BOOL CKwBkAudioDlg::OnInitDialog() {
   btnStop.ShowWindow(SW_HIDE);
   SendDlgItemMessage(IDC_AUDIO_SLIDER, TBM_SETRANGE, TRUE, MAKELPARAM(0, 100));
   SetSlider(static_cast<int>(SendDlgItemMessage(IDC_AUDIO_SLIDER, TBM_GETPOS, 0, 0)));
+  // The reader's player is made with the first track it opens: DirectShow's start-up would hold
+  // up the window of every e-book, and most have no background music.
+#ifndef PAGORA_READER_BUILD
   CreateMediaPlayer(player);
+#endif
   return TRUE;
 }
 

@@ -23,7 +23,10 @@ bool IsMappedAsImage(HMODULE hModule) { return (reinterpret_cast<ULONG_PTR>(hMod
 void WriteImportEntry(PROC* entry, PROC value) {
   DWORD previous = 0;
   if (!::VirtualProtect(entry, sizeof *entry, PAGE_EXECUTE_WRITECOPY, &previous)) return;
-  ::WriteProcessMemory(::GetCurrentProcess(), entry, &value, sizeof value, nullptr);
+  // A plain store into the page just made writable: WriteProcessMemory would make every entry
+  // a round trip through the system (under Wine a server call) for each of the many entries
+  // patched at start-up.
+  *entry = value;
   ::VirtualProtect(entry, sizeof *entry, previous, &previous);
 }
 

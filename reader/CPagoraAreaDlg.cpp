@@ -14,6 +14,9 @@ namespace {
 
 constexpr UINT_PTR kFlipTimer = 1;
 constexpr UINT_PTR kLineTimer = 2;
+// One shot: a timer message comes only when no paint is pending, so the panel is made after the
+// page has been painted.
+constexpr UINT_PTR kMusicBoxTimer = 3;
 constexpr COLORREF kReadingLineColor = 0xFF0000;
 
 const ReaderBookPage* PageAt(int nSection, int nPage) {
@@ -40,9 +43,23 @@ BOOL CPagoraAreaDlg::OnInitDialog() {
   CKwChildDialog::OnInitDialog();
   SetTimer(kFlipTimer, 1000, nullptr);
   SetTimer(kLineTimer, 10, nullptr);
-  m_dlgMusicBox.Create(IDD_KW_AUDIOEDIT, this);
-  m_dlgMusicBox.ShowWindow(SW_HIDE);
   return TRUE;
+}
+
+void CPagoraAreaDlg::PrepareMusicBox() {
+  if (m_dlgMusicBox.m_hWnd)
+    m_dlgMusicBox.ReadMusicBoxAudio();
+  else if (GetReaderApp().doc.nBookType == BookType::MusicBox)
+    SetTimer(kMusicBoxTimer, 0, nullptr);
+}
+
+CKwAudioEditDlg& CPagoraAreaDlg::MusicBox() {
+  if (!m_dlgMusicBox.m_hWnd) {
+    m_dlgMusicBox.Create(IDD_KW_AUDIOEDIT, this);
+    m_dlgMusicBox.ShowWindow(SW_HIDE);
+    m_dlgMusicBox.ReadMusicBoxAudio();
+  }
+  return m_dlgMusicBox;
 }
 
 int CPagoraAreaDlg::ShowPage(int nSection, int nPage) {
@@ -94,7 +111,7 @@ void CPagoraAreaDlg::BuildPageChildren(int nSection, int nPage) {
   } else if (nSection == SectionId::Content) {
     if (app.doc.nBookType == BookType::FlashCollection)
       BuildFlashWindows(this, *pPage, m_arrFlash, m_nFlashCount);
-    if (app.doc.nBookType == BookType::MusicBox) ShowMusicBoxOverText(m_dlgMusicBox, app.doc);
+    if (app.doc.nBookType == BookType::MusicBox) ShowMusicBoxOverText(MusicBox(), app.doc);
   }
 }
 
@@ -154,6 +171,11 @@ void CPagoraAreaDlg::OnPaint() {
 BOOL CPagoraAreaDlg::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CPagoraAreaDlg::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == kMusicBoxTimer) {
+    KillTimer(kMusicBoxTimer);
+    MusicBox();
+    return;
+  }
   const CPagoraReaderApp& app = GetReaderApp();
   if (nIDEvent == kFlipTimer &&
       AutoFlipTick(m_nFlipTicks, app.iAutoFlip, app.iAutoFlipTime, app.doc.nBookType) &&

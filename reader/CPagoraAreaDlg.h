@@ -33,6 +33,13 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   // One step of the reading line: a blue line under the character's box, which lies at the
   // origin's offset, unless the character is one that is never underlined.
   void DrawReadingLine(POINT ptOrigin, const CharItem& c);
+  // After a book was read: a music-box panel already made reads its songs; for a music box
+  // without one, the panel is made once the window's pending paints are done (see MusicBox).
+  void PrepareMusicBox();
+  // The music-box panel, made (and its songs read) on first use. Its animation's pictures and
+  // OpenGL set-up cost more than the rest of the window, so it is never made before the window
+  // shows, and only for a book that shows it.
+  CKwAudioEditDlg& MusicBox();
 
   int m_nSection = 0;
   int m_nPage = 0;
@@ -45,7 +52,7 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   int m_nLinkCount = 0;
   std::vector<SKwPageChild> m_arrFlash;
   int m_nFlashCount = 0;
-  CKwAudioEditDlg m_dlgMusicBox;  // shown over a music-box book's content pages
+  CKwAudioEditDlg m_dlgMusicBox;  // shown over a music-box book's content pages; see MusicBox
 
  protected:
   afx_msg void OnPaint();

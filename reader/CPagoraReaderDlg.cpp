@@ -132,7 +132,7 @@ LRESULT CPagoraReaderDlg::OnLoaderDone(WPARAM, LPARAM) {
 void CPagoraReaderDlg::ShowLoadedBook() {
   // Both windows use COM and belong to this thread, so they read the book here, not in the loader.
   m_dlgToolBar.dlgBkAudio.FillMusicList();
-  m_dlgArea.m_dlgMusicBox.ReadMusicBoxAudio();
+  m_dlgArea.PrepareMusicBox();
   m_dlgArea.ShowCover();
   m_dlgArea.Invalidate(TRUE);
 }

@@ -207,6 +207,7 @@ TEST_F(ReaderPlaylistTest, TheLoadedListGrowsAndShrinksInMemoryOnlyAndARestartSh
 
 TEST_F(ReaderPlaylistTest, AGeneratedWavePlaysAndTheLastTracksEndGoesOnWithRowZero) {
   Playlist().AddTracks({Wave(L"first.wav", 600).c_str(), Wave(L"second.wav", 600).c_str()});
+  EXPECT_EQ(nullptr, Playlist().player.pGraph) << "made with the first track played";
   Click(Playlist(), IDC_AUDIO_PLAY);  // the second, just added, is selected
   ASSERT_TRUE(Playlist().IsPlaying());
   EXPECT_EQ(1, Playlist().btnPlay.m_nGlyph);

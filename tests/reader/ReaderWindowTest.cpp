@@ -209,6 +209,9 @@ TEST_F(ReaderWindow, BareReaderOpensMaximisedOnTheCoverAndClearsTheStatusAfterLo
          EXPECT_EQ(BST_UNCHECKED, dlg.m_dlgIndex.IsDlgButtonChecked(IDC_TAB_CONTENT));
          EXPECT_EQ(L"", StatusText(dlg));
          EXPECT_EQ(SectionId::Cover, dlg.m_dlgArea.m_nSection);
+         // Its pictures and OpenGL set-up would hold up the window of every book.
+         EXPECT_FALSE(::IsWindow(dlg.m_dlgArea.m_dlgMusicBox.m_hWnd))
+             << "a book without a music box";
          // Tabs, tool bar beside them, the scroll panel below both.
          CRect rcClient;
          dlg.GetClientRect(&rcClient);
@@ -934,7 +937,10 @@ TEST_F(ReaderWindow, AMusicBoxFillsThePlaylistAndShowsItsPanelOverTheTextOfConte
          return true;
        },
        [](CPagoraReaderDlg& dlg) {
+         // Made once the loaded book has been painted, without a turn to a content page.
          const CKwAudioEditDlg& panel = dlg.m_dlgArea.m_dlgMusicBox;
+         if (!::IsWindow(panel.m_hWnd)) return false;
+         EXPECT_TRUE(panel.m_wndAnim.m_hRC) << "the animation's OpenGL context";
          const NS_KwWinCtrl::CLogListCtrl& tracks = dlg.m_dlgToolBar.dlgBkAudio.lstTracks;
          EXPECT_EQ(2, tracks.GetItemCount());
          EXPECT_EQ(0, SelectedRow(tracks));
@@ -978,6 +984,21 @@ TEST_F(ReaderWindow, AMusicBoxFillsThePlaylistAndShowsItsPanelOverTheTextOfConte
            EXPECT_EQ(p.bShown, area.m_dlgMusicBox.IsWindowVisible() != FALSE);
            EXPECT_EQ(p.bShown, area.m_dlgMusicBox.m_wndAnim.m_bAnimate != FALSE);
          }
+         return true;
+       }});
+}
+
+TEST_F(ReaderWindow, AMusicBoxTurnedToBeforeItsPanelIsMadeShowsThePanelAtOnce) {
+  Run({[](CPagoraReaderDlg& dlg) {
+         if (dlg.IsLoading()) return false;
+         dlg.SendMessage(kBookLoaded, static_cast<WPARAM>(BookResourceLoad::Read),
+                         reinterpret_cast<LPARAM>(LoadedMusicBox().release()));
+         EXPECT_FALSE(::IsWindow(dlg.m_dlgArea.m_dlgMusicBox.m_hWnd)) << "made before a paint";
+         dlg.m_dlgArea.ShowPage(SectionId::Content, 0);
+         const CKwAudioEditDlg& panel = dlg.m_dlgArea.m_dlgMusicBox;
+         EXPECT_TRUE(panel.IsWindowVisible());
+         EXPECT_TRUE(panel.m_wndAnim.m_bAnimate);
+         EXPECT_EQ(2, panel.m_listSongs.GetItemCount());
          return true;
        }});
 }
