@@ -156,39 +156,57 @@ bool WriteBlocks(BookFileOutput& out, std::vector<PlannedEntry>& plan) {
   return bAsPlanned;
 }
 
-// Writes the container in one pass: header, text and directory as planned, then the blocks,
-// each byte XORed with the body byte of the planned length when the file is scrambled. Should a
-// working copy fail to read, the length changes: header and directory are written again, and
-// the bytes XORed again when the body byte changed with it.
+// Everything the container's bytes are written from, planned before the first byte.
+struct PlannedContainer {
+  int nBookType = 0;
+  std::vector<char> text;
+  std::vector<PlannedEntry> plan;
+  BookFileHeader header;
+  ULONGLONG nTotal = 0;  // the plain container's size, which may not fit the header
+};
+
+PlannedContainer PlanContainer(const BookDocument& doc) {
+  PlannedContainer planned;
+  planned.nBookType = doc.nBookType;
+  planned.text = BookTextToBytes(WriteBookText(doc));
+  planned.plan = PlanEntries(doc, GetBookHost().GetScale());
+  planned.header = MakeHeader(doc.nBookType, planned.text.size(), planned.plan, planned.nTotal);
+  return planned;
+}
+
+// Writes header, text, directory and blocks in one pass from the file's position, each byte
+// XORed with `mask`. False when a working copy did not read whole: its entry is then left
+// without data, and what was written no longer matches the header.
+bool WriteContainerBytes(CFile& file, PlannedContainer& planned, BYTE mask) {
+  BookFileOutput out(file, mask);
+  out.Write(&planned.header, sizeof(planned.header));
+  out.Write(planned.text.data(), planned.text.size());
+  for (const PlannedEntry& entry : planned.plan) out.Write(&entry.entry, sizeof(MediaEntry));
+  const bool bAsPlanned = WriteBlocks(out, planned.plan);
+  out.Flush();
+  return bAsPlanned;
+}
+
+// Writes the container in one pass, each byte XORed with the body byte of the planned length
+// when the file is scrambled. Should a working copy fail to read, the length changes: header and
+// directory are written again, and the bytes XORed again when the body byte changed with it.
 BOOL WriteContainer(const BookDocument& doc, LPCWSTR path, bool bScrambled) {
-  const float fScale = GetBookHost().GetScale();
-  const std::vector<char> text = BookTextToBytes(WriteBookText(doc));
-  std::vector<PlannedEntry> plan = PlanEntries(doc, fScale);
-  ULONGLONG nTotal = 0;
-  BookFileHeader header = MakeHeader(doc.nBookType, text.size(), plan, nTotal);
-  if (nTotal > kMaxFileSize) return FALSE;
+  PlannedContainer planned = PlanContainer(doc);
+  if (planned.nTotal > kMaxFileSize) return FALSE;
 
   CKwStdioFile file;
   if (!file.Open(path, CFile::modeCreate | CFile::modeReadWrite)) return FALSE;
   try {
-    BYTE mask = bScrambled ? ScrambleBodyByte(nTotal) : 0;
-    bool bAsPlanned = true;
-    {
-      BookFileOutput out(file, mask);
-      out.Write(&header, sizeof(header));
-      out.Write(text.data(), text.size());
-      for (const PlannedEntry& planned : plan) out.Write(&planned.entry, sizeof(MediaEntry));
-      bAsPlanned = WriteBlocks(out, plan);
-      out.Flush();
-    }
-    if (!bAsPlanned) {
-      header = MakeHeader(doc.nBookType, text.size(), plan, nTotal);
+    BYTE mask = bScrambled ? ScrambleBodyByte(planned.nTotal) : 0;
+    if (!WriteContainerBytes(file, planned, mask)) {
+      ULONGLONG& nTotal = planned.nTotal;
+      planned.header = MakeHeader(planned.nBookType, planned.text.size(), planned.plan, nTotal);
       file.SetLength(nTotal);
       const BYTE finalMask = bScrambled ? ScrambleBodyByte(nTotal) : 0;
       if (finalMask != mask && !XorFileBytes(file, nTotal, mask ^ finalMask))
         AfxThrowFileException(CFileException::endOfFile);
       mask = finalMask;
-      WriteHeaderAndDirectory(file, header, plan, mask);
+      WriteHeaderAndDirectory(file, planned.header, planned.plan, mask);
     }
     if (bScrambled) AppendScrambleTrailer(file);
     file.Close();
@@ -208,6 +226,19 @@ BOOL WriteBookFile(const BookDocument& doc, LPCWSTR path) {
 
 BOOL WriteScrambledBookFile(const BookDocument& doc, LPCWSTR path) {
   return WriteContainer(doc, path, true);
+}
+
+PlannedBookFile PlanScrambledBookFile(const BookDocument& doc) {
+  auto planned = std::make_shared<PlannedContainer>(PlanContainer(doc));
+  PlannedBookFile book;
+  if (planned->nTotal > kMaxFileSize) return book;
+  book.nSize = planned->nTotal + kScrambleTrailerSize;
+  book.Write = [planned](CFile& file) {
+    if (!WriteContainerBytes(file, *planned, ScrambleBodyByte(planned->nTotal))) return FALSE;
+    WriteScrambleTrailer(file);
+    return TRUE;
+  };
+  return book;
 }
 
 // The authoring program's book. The reader's is read in a unit of its own (ReaderBookFile.cpp):

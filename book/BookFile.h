@@ -7,6 +7,7 @@
 #include "book/BookDocument.h"
 
 #include <cstdint>
+#include <functional>
 
 // Values of MediaEntry::wKind.
 struct MediaKind {
@@ -68,6 +69,18 @@ BOOL WriteBookFile(const BookDocument& doc, LPCWSTR path);
 // The same file scrambled: the bytes WriteBookFile and then ScrambleBookFile leave, written in
 // one pass. Saving and publishing write their files this way.
 BOOL WriteScrambledBookFile(const BookDocument& doc, LPCWSTR path);
+
+// The scrambled book file of a document, to be written into another file (publishing writes it
+// straight into the e-book's resource): its size as planned (0 when the book does not fit the
+// format's 32-bit sizes), and the writing of those bytes from the file's current position, the
+// same WriteScrambledBookFile writes. Write throws the file's exceptions; it returns FALSE, having
+// written other bytes, when a working copy no longer reads whole: the book then differs from the
+// plan and only WriteScrambledBookFile writes it.
+struct PlannedBookFile {
+  ULONGLONG nSize = 0;
+  std::function<BOOL(CFile&)> Write;
+};
+PlannedBookFile PlanScrambledBookFile(const BookDocument& doc);
 
 // What ReadBookFile returns for a book whose bytes are more than the program can hold.
 constexpr int kBookPicturesTooLarge = -1;

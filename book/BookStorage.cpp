@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr WORD kRcDataType = 10;  // RT_RCDATA as a number
+
 const BookPathRequest kSaveRequest = {L"efx", L"Pagora\u4E66\u7C4D\u6587\u4EF6(*.efx)|*.efx||",
                                       L"\u4FDD\u5B58Pagora\u4E66\u7C4D\u6587\u4EF6",
                                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT};
@@ -71,6 +73,7 @@ bool MayStoreText(const BookDocument& doc) {
 struct BookJob {
   BookDocument snapshot;     // the document as it was when the work started
   CString strTarget;         // the book file or the program being published
+  CString strReader;         // publishing: the reader program of the book's type
   CString strReaderCopy;     // publishing: the reader's copy beside the target
   CString strTempBook;       // publishing: the temporary book file
   BookDocument* pDoc;        // the live document: only its busy and modified flags are touched
@@ -155,6 +158,22 @@ bool SaveSnapshot(const BookJob& job) {
   return bSaved;
 }
 
+// Writes the book straight into the reader's copy as its resource: one pass over its bytes,
+// with no temporary book file to write and read back. False when the copy's layout is left to
+// the platform's update or the book came out otherwise than planned; the copy is then the
+// reader program again.
+bool StoreBookStraight(const BookJob& job) {
+  ProgramResourceWriter writer;
+  if (!writer.Load(job.strReaderCopy)) return false;
+  const PlannedBookFile book = PlanScrambledBookFile(job.snapshot);
+  if (book.nSize == 0 || book.nSize > 0xFFFFFFFFull) return false;
+  if (writer.Save(job.strReaderCopy, kRcDataType, IDR_BOOKDATA, kBookResourceLanguage,
+                  static_cast<DWORD>(book.nSize), book.Write))
+    return true;
+  CopyFileW(job.strReader, job.strReaderCopy, FALSE);
+  return false;
+}
+
 // Stores the temporary book file, whole, in the reader's copy.
 bool StoreBookResource(const BookJob& job) {
   CKwStdioFile file;
@@ -166,15 +185,20 @@ bool StoreBookResource(const BookJob& job) {
                          job.strTempBook) == 0;
 }
 
+// The book written to the temporary book file, then stored from it: the way for a program the
+// book cannot be written into straight, and for a book that changed while it was written.
+bool StoreBookThroughTempFile(const BookJob& job) {
+  TempBookFileLock lock;
+  const bool bStored = RunGuarded([&] {
+    return WriteScrambledBookFile(job.snapshot, job.strTempBook) && StoreBookResource(job);
+  });
+  DeleteFileW(job.strTempBook);
+  return bStored;
+}
+
 bool PublishSnapshot(const BookJob& job) {
-  bool bStored = false;
-  {
-    TempBookFileLock lock;
-    bStored = RunGuarded([&] {
-      return WriteScrambledBookFile(job.snapshot, job.strTempBook) && StoreBookResource(job);
-    });
-    DeleteFileW(job.strTempBook);
-  }
+  const bool bStored =
+      RunGuarded([&] { return StoreBookStraight(job); }) || StoreBookThroughTempFile(job);
   const bool bPublished = bStored && MoveIntoPlace(job.strReaderCopy, job.strTarget);
   if (!bPublished) DeleteFileW(job.strReaderCopy);
   return bPublished;
@@ -187,8 +211,6 @@ CString PublishTempFolder() {
   SHGetSpecialFolderPathW(nullptr, szFolder, CSIDL_COMMON_APPDATA, FALSE);
   return CString(szFolder) + L"\\Pagora\\";
 }
-
-constexpr WORD kRcDataType = 10;  // RT_RCDATA as a number
 
 // The platform's resource update: BeginUpdateResourceW, UpdateResourceW with the data read into
 // memory (only the bytes read are used; the buffer is not cleared first), EndUpdateResourceW.
@@ -224,7 +246,7 @@ int SaveBook(BookDocument& doc, int bSaveAs) {
   if (GetFlag(doc.bBusy)) return 0;
   if (!MayStoreText(doc)) return 0;
 
-  std::unique_ptr<BookJob> pJob(new BookJob{doc, strPath, CString(), CString(), &doc});
+  std::unique_ptr<BookJob> pJob(new BookJob{doc, strPath, CString(), CString(), CString(), &doc});
   doc.strPath = strPath;
   SetFlag(doc.bBusy, 1);
   GetBookHost().SetStatusText(kSavingText);
@@ -282,7 +304,7 @@ int PublishBook(BookDocument& doc) {
   CreateDirectoryW(PublishTempFolder(), nullptr);
   const CString strTempBook = PublishTempBookPath();
 
-  std::unique_ptr<BookJob> pJob(new BookJob{doc, strTarget, strReaderCopy, strTempBook, &doc});
+  std::unique_ptr<BookJob> pJob(new BookJob{doc, strTarget, strReader, strReaderCopy, strTempBook, &doc});
   doc.strTargetPath = strTarget;
   doc.strTempPath = strTempBook;
   SetFlag(doc.bBusy, 1);

@@ -37,9 +37,10 @@ CString UnreadPicturesMessage(const std::vector<UnreadPicture>& unread);
 // (the target is then untouched).
 int PublishBook(BookDocument& doc);
 
-// The publish worker; its parameter is the job PublishBook made. Writes and scrambles the
-// snapshot to the temporary book file, stores it in the reader's copy as the book resource and
-// only then puts the copy in the target's place.
+// The publish worker; its parameter is the job PublishBook made. Writes the scrambled snapshot
+// straight into the reader's copy as the book resource and only then puts the copy in the
+// target's place. A reader whose layout leaves the resource to the platform's update, or a book
+// that changed while it was written, goes by way of the temporary book file instead.
 UINT PublishBookThread(LPVOID pParam);
 
 // Stores the first `dwSize` bytes of the data file in the program at `pszTarget` as resource

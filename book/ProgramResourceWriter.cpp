@@ -54,24 +54,25 @@ bool IsAlignment(DWORD n) { return n && !(n & (n - 1)); }
 // costs its size in memory and the time to fill it before the e-book can show anything.
 constexpr DWORD kMappedPage = 0x1000;
 
-// The written file's bytes pass through its checksum.
-class ChecksummedOutput {
+// The written program: its bytes pass through its checksum as they are written, and are counted.
+class ChecksummedFile : public CFile {
  public:
-  explicit ChecksummedOutput(CFile& file) : m_file(file) {}
-  void Write(const BYTE* pData, size_t nSize) {
+  void Write(const void* pData, UINT nSize) override {
     if (!nSize) return;
-    m_checksum.Add(pData, nSize);
-    m_file.Write(pData, static_cast<UINT>(nSize));
+    m_checksum.Add(static_cast<const BYTE*>(pData), nSize);
+    CFile::Write(pData, nSize);
+    m_nWritten += nSize;
   }
   DWORD Checksum() const { return m_checksum.Finish(); }
+  ULONGLONG Written() const { return m_nWritten; }
 
  private:
-  CFile& m_file;
   ImageChecksum m_checksum;
+  ULONGLONG m_nWritten = 0;
 };
 
 // Copies `cbData` bytes of the data file to the output piece by piece; false when it runs short.
-bool CopyData(CFile& data, DWORD cbData, ChecksummedOutput& out) {
+bool CopyData(CFile& data, DWORD cbData, CFile& out) {
   std::vector<BYTE> piece(std::min<size_t>(cbData, kPieceSize));
   while (cbData > 0) {
     const UINT n = static_cast<UINT>(std::min<size_t>(cbData, piece.size()));
@@ -277,6 +278,12 @@ bool ProgramResourceWriter::NewHeaders(ULONGLONG nSectionSize, std::vector<BYTE>
 
 BOOL ProgramResourceWriter::Save(LPCWSTR pszPath, WORD wType, WORD wName, WORD wLanguage,
                                  CFile& data, DWORD cbData) const {
+  return Save(pszPath, wType, wName, wLanguage, cbData,
+              [&](CFile& out) { return CopyData(data, cbData, out) ? TRUE : FALSE; });
+}
+
+BOOL ProgramResourceWriter::Save(LPCWSTR pszPath, WORD wType, WORD wName, WORD wLanguage,
+                                 DWORD cbData, const std::function<BOOL(CFile&)>& writeData) const {
   try {
     ResourceTree tree = m_tree;
     tree.PutTrailing(wType, wName, wLanguage, cbData);
@@ -286,23 +293,26 @@ BOOL ProgramResourceWriter::Save(LPCWSTR pszPath, WORD wType, WORD wName, WORD w
     std::vector<BYTE> headers;
     if (!NewHeaders(nSectionSize, headers)) return FALSE;
 
-    CFile out;
+    ChecksummedFile out;
     if (!out.Open(pszPath, CFile::modeCreate | CFile::modeWrite)) return FALSE;
-    ChecksummedOutput checked(out);
-    checked.Write(headers.data(), headers.size());
-    checked.Write(section.data(), section.size());
-    if (!CopyData(data, cbData, checked)) return FALSE;
+    out.Write(headers.data(), static_cast<UINT>(headers.size()));
+    out.Write(section.data(), static_cast<UINT>(section.size()));
+    // The data's bytes, each written once and in order: the checksum counts every byte written.
+    const ULONGLONG nDataStart = out.Written();
+    if (!writeData(out) || out.Written() != nDataStart + cbData ||
+        out.GetPosition() != nDataStart + cbData)
+      return FALSE;
     const std::vector<BYTE> padding(
         static_cast<size_t>(AlignUp(nSectionSize, m_dwFileAlignment) - nSectionSize));
-    checked.Write(padding.data(), padding.size());
+    out.Write(padding.data(), static_cast<UINT>(padding.size()));
     const size_t nRest = rsrc.PointerToRawData + rsrc.SizeOfRawData;
-    checked.Write(m_file.data() + nRest, m_file.size() - nRest);
+    out.Write(m_file.data() + nRest, static_cast<UINT>(m_file.size() - nRest));
     // A program without a checksum keeps none.
     const size_t nChecksum = m_nOptionalHeader + offsetof(IMAGE_OPTIONAL_HEADER32, CheckSum);
     if (Get<DWORD>(m_file, nChecksum)) {
-      const DWORD dwChecksum = checked.Checksum();
+      const DWORD dwChecksum = out.Checksum();
       out.Seek(static_cast<LONGLONG>(nChecksum), CFile::begin);
-      out.Write(&dwChecksum, sizeof(dwChecksum));
+      out.CFile::Write(&dwChecksum, sizeof(dwChecksum));
     }
     out.Close();
     return TRUE;

@@ -8,6 +8,7 @@
 #include "platform/framework/Framework.h"
 #include "book/ResourceTree.h"
 
+#include <functional>
 #include <vector>
 
 class ProgramResourceWriter {
@@ -24,6 +25,11 @@ class ProgramResourceWriter {
   // written; the file at the path is then incomplete. Throws nothing.
   BOOL Save(LPCWSTR pszPath, WORD wType, WORD wName, WORD wLanguage, CFile& data,
             DWORD cbData) const;
+  // The same with the resource's `cbData` bytes written by `writeData` into the program at its
+  // position, each once and in order (it may throw the file's exceptions). FALSE as above, and
+  // when `writeData` returns FALSE or writes another number of bytes.
+  BOOL Save(LPCWSTR pszPath, WORD wType, WORD wName, WORD wLanguage, DWORD cbData,
+            const std::function<BOOL(CFile&)>& writeData) const;
 
  private:
   bool ReadHeaders();

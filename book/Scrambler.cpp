@@ -48,9 +48,13 @@ BYTE ScrambleBodyByte(ULONGLONG plainLength) {
 
 
 void AppendScrambleTrailer(CFile& file) {
+  file.SeekToEnd();
+  WriteScrambleTrailer(file);
+}
+
+void WriteScrambleTrailer(CFile& file) {
   BYTE trailer[kScrambleTrailerSize];
   MakeTrailer(trailer);
-  file.SeekToEnd();
   file.Write(trailer, kScrambleTrailerSize);
 }
 

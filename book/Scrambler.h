@@ -27,6 +27,8 @@ void XorCopy(BYTE* target, const BYTE* source, size_t count, BYTE mask);
 
 // Appends the trailer to the open file (throwing its exceptions).
 void AppendScrambleTrailer(CFile& file);
+// Writes the trailer at the file's current position: a book written into another file ends there.
+void WriteScrambleTrailer(CFile& file);
 
 // XORs the first `length` bytes of the open file with `mask`, piece by piece, in place; false
 // when the file ends early. Throws the file's exceptions.

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -673,22 +674,36 @@ TEST_F(BookStorageTest, MissingReaderLeavesTheTargetUntouched) {
   EXPECT_TRUE(host.arrStatus.empty());
 }
 
-// Another instance using the temporary book file holds the publish back until it is done.
-TEST_F(BookStorageTest, PublishingWaitsForTheTemporaryBookFile) {
+// The book goes straight into the reader's copy: another instance holding the temporary book
+// file does not hold the publish back. A book that changes while it is written (a working copy
+// can no longer be read) is written again by way of the temporary book file, waiting for it, and
+// comes out as a save writes it.
+TEST_F(BookStorageTest, PublishingWritesTheBookStraightUnlessItChangesMeanwhile) {
   InstallReaders();
   BookDocument doc;
-  NewBook(doc, BookType::Normal);
+  BuildSampleBook(doc, BookType::MusicBox, MediaKindsOfType(BookType::MusicBox), SourceDir());
   const std::wstring target = OutDir() + L"book.exe";
+  std::unique_ptr<TempBookFileLock> otherInstance(new TempBookFileLock);
+
   dialog.answers = {target};
-  {
-    TempBookFileLock otherInstance;
-    ASSERT_EQ(1, PublishBook(doc));
-    Sleep(300);
-    EXPECT_EQ(1, doc.bBusy);
-    EXPECT_FALSE(ScratchFolder::Exists(target));
-  }
+  ASSERT_EQ(1, PublishBook(doc));
   ASSERT_TRUE(WaitUntilIdle(doc));
-  EXPECT_FALSE(ProgramResource(target, IDR_BOOKDATA, 1033).empty());
+  EXPECT_TRUE(ProgramResource(target, IDR_BOOKDATA, 1033) == ScrambledBookOf(doc));
+  EXPECT_FALSE(ScratchFolder::Exists(static_cast<LPCWSTR>(PublishTempBookPath())));
+
+  HANDLE hHeld = CreateFileW(doc.arrMusic[0].strWorkPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                             0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
+  const std::vector<BYTE> withoutTheSong = ScrambledBookOf(doc);
+  dialog.answers = {target};
+  ASSERT_EQ(1, PublishBook(doc));
+  Sleep(300);
+  EXPECT_EQ(1, doc.bBusy) << "waits for the temporary book file";
+  otherInstance.reset();
+  ASSERT_TRUE(WaitUntilIdle(doc));
+  CloseHandle(hHeld);
+  EXPECT_TRUE(ProgramResource(target, IDR_BOOKDATA, 1033) == withoutTheSong);
+  EXPECT_EQ(std::vector<std::wstring>{L"book.exe"}, OutFiles());
 }
 
 TEST_F(BookStorageTest, PutBookResourceReportsEachFailure) {

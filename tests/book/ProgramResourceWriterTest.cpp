@@ -10,6 +10,7 @@
 
 #include <imagehlp.h>
 
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -186,6 +187,48 @@ TEST(ProgramResourceWriter, ReaderProgramKeepsItsDebuggingInformation) {
   EXPECT_EQ(0u, ResourceSectionStart(byWriter) % 0x1000) << ResourceSectionStart(reader);
   const std::vector<BYTE> symbols = SymbolTableOf(ScratchFolder::ReadBytes(reader));
   EXPECT_TRUE(symbols == SymbolTableOf(ScratchFolder::ReadBytes(byWriter)));
+}
+
+// Data the caller writes into the program is taken when it is exactly the size announced and
+// written once, in order: anything else would leave a wrong resource or checksum.
+TEST_P(ProgramResourceWriterTest, TakesDataWrittenByTheCallerOnlyAsAnnounced) {
+  const std::vector<BYTE> book = PatternBytes(70001, 7);
+  const DWORD cbBook = static_cast<DWORD>(book.size());
+  const auto write = [&](CFile& out, size_t n) { out.Write(book.data(), static_cast<UINT>(n)); };
+  struct Case { const char* name; std::function<BOOL(CFile&)> writeData; bool bTaken; };
+  const Case cases[] = {
+      {"exactly the book", [&](CFile& out) { write(out, book.size()); return TRUE; }, true},
+      {"a byte short", [&](CFile& out) { write(out, book.size() - 1); return TRUE; }, false},
+      {"a byte more",
+       [&](CFile& out) {
+         write(out, book.size());
+         out.Write(book.data(), 1);
+         return TRUE;
+       },
+       false},
+      {"its end written again",
+       [&](CFile& out) {
+         write(out, book.size());
+         out.Seek(-10, CFile::current);
+         out.Write(book.data() + book.size() - 10, 10);
+         return TRUE;
+       },
+       false},
+      {"refused by the caller", [&](CFile& out) { write(out, book.size()); return FALSE; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring program = Copy(L"writer.exe");
+    ProgramResourceWriter writer;
+    ASSERT_TRUE(writer.Load(program.c_str()));
+    EXPECT_EQ(c.bTaken, !!writer.Save(program.c_str(), 10, 129, kLanguage, cbBook, c.writeData));
+    if (!c.bTaken) continue;
+    const ResourceTable table = ResourcesOf(program);
+    const auto stored = table.find({L"#10", L"#129", kLanguage});
+    ASSERT_NE(table.end(), stored);
+    EXPECT_TRUE(stored->second == book);
+    EXPECT_TRUE(ChecksumIsValid(program));
+  }
 }
 
 // What the writer does not rebuild it refuses before writing anything: the platform's update
