@@ -7,7 +7,7 @@
 struct BenchRow {
   std::string strOperation;  // save, open, publish, resource_update, scramble, unscramble,
                              // snapshot, working_set, start_to_window, start_to_cover,
-                             // page_turn, ebook_working_set
+                             // page_turn, ebook_working_set, fresh_memory
   std::string strBook;       // musicbox, picturestory, album or bare
   double dSizeMb = 0;        // the saved book file (start_to_window: the e-book program)
   double dBest = 0;          // seconds; megabytes for working_set and ebook_working_set

@@ -121,6 +121,7 @@ void BookBenchRunner::RunCameraAlbum(const std::function<void(BookDocument&)>& b
     MeasurePublish(doc);
   }
   MeasureOpen();
+  MeasureFreshMemory();
   MeasureWorkingSet(BookType::Album);
   MeasureEbook();
   RemoveBookFiles();
@@ -362,6 +363,26 @@ void BookBenchRunner::MeasureOpen() {
     return dSeconds;
   };
   AddTimedRow(Row("open", "file copy", kOpenGoal), open, [&] { return TimeCopy(); });
+}
+
+// What this machine charges for memory a process touches for the first time, against the same
+// copy: whatever holds a book's bytes in the process pays this once when it opens the book.
+void BookBenchRunner::MeasureFreshMemory() {
+  const size_t nBytes = static_cast<size_t>(FileSize(Path(L"book.efx")));
+  const auto touch = [&] {
+    const double t0 = NowSeconds();
+    BYTE* p = static_cast<BYTE*>(VirtualAlloc(nullptr, nBytes, MEM_COMMIT | MEM_RESERVE,
+                                              PAGE_READWRITE));
+    if (!p) {
+      Warn("no fresh memory for the book's bytes");
+      return 0.0;
+    }
+    for (size_t i = 0; i < nBytes; i += 4096) p[i] = 1;
+    const double dSeconds = NowSeconds() - t0;
+    VirtualFree(p, 0, MEM_RELEASE);
+    return dSeconds;
+  };
+  AddTimedRow(Row("fresh_memory", "file copy", 0), touch, [&] { return TimeCopy(); });
 }
 
 void BookBenchRunner::MeasureWorkingSet(int nBookType) {

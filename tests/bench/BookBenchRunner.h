@@ -48,6 +48,7 @@ class BookBenchRunner {
   void MeasureResourceWrite(int nBookType);
   void MeasureScrambling();
   void MeasureOpen();
+  void MeasureFreshMemory();
   void MeasureWorkingSet(int nBookType);
   void MeasureEbook();
   void MeasurePageTurns(const EbookSession& ebook);
