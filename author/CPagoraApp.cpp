@@ -96,6 +96,9 @@ int CPagoraApp::ExitInstance() {
   WaitForBookSave();
   ::CoUninitialize();
   NS_KwWinCtrl::RemoveScrollApiHooks();
+  // The book's photos refer to a private copy of its file in the temporary folder, which goes
+  // with the last of them.
+  doc = BookDocument();
   DeleteFolderFiles(strTempDir);
   SetBookHost(nullptr);
   return CWinApp::ExitInstance();

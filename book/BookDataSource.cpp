@@ -39,9 +39,11 @@ BOOL BookDataSource::Open(LPCWSTR path) {
   return TRUE;
 }
 
-BOOL BookDataSource::OpenBytes(const BYTE* pBytes, size_t nSize) {
+BOOL BookDataSource::OpenBytes(const BYTE* pBytes, size_t nSize,
+                               std::shared_ptr<const void> pLender) {
   if (!pBytes) return FALSE;
   m_pBytes = pBytes;
+  m_pLender = std::move(pLender);
   m_nLength = nSize;
   m_nPosition = 0;
   m_bScrambled = nSize >= kScrambleTrailerSize &&

@@ -6,6 +6,7 @@
 #include "book/CKwStdioFile.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class BookDataSource {
@@ -18,14 +19,19 @@ class BookDataSource {
   // file ends in the scrambling trailer, the source gives its plain bytes (without the trailer)
   // and IsScrambled() tells so; otherwise the bytes as they are. FALSE when it does not open.
   BOOL Open(LPCWSTR path);
-  // The same over a book file held in memory, which must stay while the source reads it.
-  BOOL OpenBytes(const BYTE* pBytes, size_t nSize);
+  // The same over a book file held in memory, which must stay while the source reads it. What
+  // keeps those bytes, when given, is lent on with them (Lender) to whatever refers to them.
+  BOOL OpenBytes(const BYTE* pBytes, size_t nSize,
+                 std::shared_ptr<const void> pLender = nullptr);
   BOOL IsScrambled() const { return m_bScrambled; }
 
   // Where the bytes at the position are held, as stored (XORed with StoredMask()), when the book
   // is read from memory; nullptr when it is read from a file.
   const BYTE* StoredBytes() const { return m_pBytes ? m_pBytes + m_nPosition : nullptr; }
   BYTE StoredMask() const { return m_xorMask; }
+  // What keeps the bytes in memory alive for those who refer to them; nullptr when the bytes
+  // stay for the life of the process (a program's own resource) or are read from a file.
+  const std::shared_ptr<const void>& Lender() const { return m_pLender; }
 
   ULONGLONG Position() const { return m_nPosition; }
   ULONGLONG Remaining() const { return m_nLength - m_nPosition; }
@@ -51,6 +57,7 @@ class BookDataSource {
 
   CKwStdioFile m_file;
   const BYTE* m_pBytes = nullptr;  // the book in memory; null when it is read from m_file
+  std::shared_ptr<const void> m_pLender;
   BYTE m_xorMask = 0;
   BOOL m_bScrambled = FALSE;
   ULONGLONG m_nLength = 0;

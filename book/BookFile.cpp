@@ -1,5 +1,6 @@
 #include "book/BookFile.h"
 
+#include "book/BookFileCopy.h"
 #include "book/BookFileOutput.h"
 #include "book/BookFileReading.h"
 #include "book/BookHost.h"
@@ -15,10 +16,14 @@ namespace {
 constexpr ULONGLONG kMaxFileSize = 0xFFFFFFFFull;  // sizes are stored in 32 bits
 
 // One directory entry of the file being written, with where its data block comes from: an
-// image's stored bytes, or a working copy.
+// image's stored bytes, the bytes of a book file an image refers to (XORed with their mask, kept
+// by their lender), or a working copy.
 struct PlannedEntry {
   MediaEntry entry;
   std::shared_ptr<const std::vector<BYTE>> pImageBytes;
+  const BYTE* pLentBytes = nullptr;
+  BYTE lentMask = 0;
+  std::shared_ptr<const void> pLender;
   CString strWorkPath;
 };
 
@@ -49,6 +54,11 @@ void SetEntryName(MediaEntry& entry, const CString& strName) {
 PlannedEntry MakeImageEntry(int nKind, int nSection, size_t nPage, const CRasterImage& image) {
   PlannedEntry planned = MakeEntry(nKind, nSection, nPage);
   const bool bGif = image.GetType() == ImageFormatGif;
+  size_t nLent = 0;  // a block of a book file, whose sizes are 32-bit
+  if (!bGif && image.LentBytes(planned.pLentBytes, nLent, planned.lentMask, planned.pLender)) {
+    planned.entry.dwSize = static_cast<uint32_t>(nLent);
+    return planned;
+  }
   planned.pImageBytes = image.EncodedBytes(bGif ? ImageFormatGif : ImageFormatJpeg);
   if (planned.pImageBytes && planned.pImageBytes->size() <= kMaxFileSize) {
     planned.entry.dwSize = static_cast<uint32_t>(planned.pImageBytes->size());
@@ -146,7 +156,9 @@ bool WriteBlocks(BookFileOutput& out, std::vector<PlannedEntry>& plan) {
   bool bAsPlanned = true;
   for (PlannedEntry& planned : plan) {
     if (planned.entry.dwSize == 0) continue;
-    if (planned.pImageBytes) {
+    if (planned.pLentBytes) {
+      out.Write(planned.pLentBytes, planned.entry.dwSize, planned.lentMask);
+    } else if (planned.pImageBytes) {
       out.Write(planned.pImageBytes->data(), planned.pImageBytes->size());
     } else if (!out.CopyFrom(planned.strWorkPath, planned.entry.dwSize)) {
       planned.entry.dwSize = 0;
@@ -241,6 +253,17 @@ PlannedBookFile PlanScrambledBookFile(const BookDocument& doc) {
   return book;
 }
 
-// The authoring program's book. The reader's is read in a unit of its own (ReaderBookFile.cpp):
-// these pictures bring the whole image kit, which the reader program does without.
-template int ReadBookFile(BookDocument&, LPCWSTR, std::vector<UnreadPicture>*);
+// The authoring program's book, read from a private copy of the file mapped into memory: its
+// JPEG pictures refer to their blocks there instead of copying them. Where no copy can be made
+// or mapped, from the file itself. The reader's is read in a unit of its own
+// (ReaderBookFile.cpp): these pictures bring the whole image kit, which the reader program does
+// without.
+template <>
+int ReadBookFile(BookDocument& doc, LPCWSTR path, std::vector<UnreadPicture>* pUnread) {
+  BookDataSource source;
+  const std::shared_ptr<const BookFileCopy> pCopy =
+      BookFileCopy::Make(path, GetBookHost().GetTempDir());
+  if (pCopy ? !source.OpenBytes(pCopy->Bytes(), pCopy->Size(), pCopy) : !source.Open(path))
+    return 0;
+  return BookFileReading::ReadBookFrom(doc, source, path, pUnread, nullptr);
+}

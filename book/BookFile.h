@@ -103,6 +103,9 @@ struct UnreadPicture {
 template <class P>
 int ReadBookFile(BasicBookDocument<P>& doc, LPCWSTR path,
                  std::vector<UnreadPicture>* pUnread = nullptr);
+// The authoring program's pictures refer to a private copy of the file (BookFileCopy.h).
+template <>
+int ReadBookFile(BookDocument& doc, LPCWSTR path, std::vector<UnreadPicture>* pUnread);
 
 // A working copy that reading a book from memory left to be written: its file is there, empty,
 // until WritePendingCopies fills it with the nSize plain bytes at nOffset of the book.

@@ -24,12 +24,12 @@ bool ReadExactly(CFile& in, BYTE* pData, UINT nSize) {
 BookFileOutput::BookFileOutput(CFile& file, BYTE mask)
     : m_file(file), m_mask(mask), m_buffer(kBufferSize), m_nFlushed(file.GetPosition()) {}
 
-void BookFileOutput::Write(const void* pData, size_t nSize) {
+void BookFileOutput::Write(const void* pData, size_t nSize, BYTE storedMask) {
   const BYTE* p = static_cast<const BYTE*>(pData);
   while (nSize > 0) {
     if (m_nFilled == m_buffer.size()) Flush();
     const size_t n = std::min(nSize, m_buffer.size() - m_nFilled);
-    XorCopy(m_buffer.data() + m_nFilled, p, n, m_mask);
+    XorCopy(m_buffer.data() + m_nFilled, p, n, m_mask ^ storedMask);
     m_nFilled += n;
     p += n;
     nSize -= n;

@@ -16,8 +16,9 @@ class BookFileOutput {
   // Where the next byte goes, counted from the start of the file.
   ULONGLONG Position() const { return m_nFlushed + m_nFilled; }
 
-  // These throw the file's exceptions.
-  void Write(const void* pData, size_t nSize);
+  // These throw the file's exceptions. Bytes stored XORed with `storedMask` (a block of another
+  // scrambled book) are restored on the way.
+  void Write(const void* pData, size_t nSize, BYTE storedMask = 0);
   // Appends the first `nSize` bytes of the file at the path. FALSE when it does not open or
   // ends early: the output is then back where the block would have started.
   BOOL CopyFrom(const CString& strPath, ULONGLONG nSize);

@@ -145,7 +145,9 @@ bool ReadImageEntry(BasicBookDocument<P>& doc, BookDataSource& source, const Med
       const BYTE mask = source.StoredMask();
       ApplyImageEntry(
           doc, entry,
-          [&](auto& picture) { return P::KeepInPlace(picture, pBlock, entry.dwSize, mask, bGif); },
+          [&](auto& picture) {
+            return P::KeepInPlace(picture, pBlock, entry.dwSize, mask, bGif, source.Lender());
+          },
           fScale, unread);
       return source.Skip(entry.dwSize);
     }

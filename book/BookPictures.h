@@ -1,7 +1,10 @@
 // How the authoring program holds the pictures of a book: image-kit images by value, so a copy
 // of a page or document is a book of its own; copies share pixels until one side changes them.
 #pragma once
+#include "book/Scrambler.h"
 #include "platform/imagekit/CRasterImage.h"
+
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -28,5 +31,20 @@ struct BookPictures
             return true;
         image.KeepUndecoded(std::move(data), nFormat);
         return false;
+    }
+    // The same for a block of a book in memory that pLender keeps, stored XORed with `mask`: a
+    // JPEG picture refers to the block and keeps its lender; any other, and any block without a
+    // lender, takes a restored copy.
+    static bool KeepInPlace(CRasterImage& image, const BYTE* pBlock, size_t nSize, BYTE mask,
+                            bool bGif, const std::shared_ptr<const void>& pLender)
+    {
+        image = CRasterImage();
+        if (nSize == 0)
+            return true;
+        if (!bGif && pLender && image.KeepLent(pLender, pBlock, nSize, mask))
+            return true;
+        std::vector<BYTE> data(pBlock, pBlock + nSize);
+        XorBytes(data.data(), data.size(), mask);
+        return Decode(image, std::move(data), bGif);
     }
 };

@@ -25,9 +25,10 @@ struct ReaderPictures
         return data.empty() || CKwXImage::KeepImageBytes(image, std::move(data));
     }
     // The same for a block of a book held in memory for as long as the document (the program's
-    // resource), stored XORed with `mask`: the picture refers to the block, uncopied.
+    // resource, which has no lender), stored XORed with `mask`: the picture refers to the block,
+    // uncopied.
     static bool KeepInPlace(CKwXImage& image, const BYTE* pBlock, size_t nSize, BYTE mask,
-                            bool /*bGif*/)
+                            bool /*bGif*/, const std::shared_ptr<const void>& /*pLender*/)
     {
         image.Destroy();
         return nSize == 0 || CKwXImage::KeepImageBlock(image, pBlock, nSize, mask);

@@ -73,6 +73,11 @@ struct CRasterImage::Picture
     std::mutex mutex;
     std::shared_ptr<const std::vector<BYTE>> pEncoded;
     int nEncodedFormat = ImageFormatUnknown;
+    // Or JPEG bytes lent by another object (KeepLent), XORed with lentMask.
+    std::shared_ptr<const void> pLender;
+    const BYTE* pLent = nullptr;
+    size_t nLent = 0;
+    BYTE lentMask = 0;
 };
 
 DecodedPictureCache<ImagePixels>& CRasterImage::DecodedPictures()
@@ -99,10 +104,16 @@ std::shared_ptr<const ImagePixels> CRasterImage::PixelsFor(int nWidth, int nHeig
         return pFound;
     auto pDecoded = std::make_shared<ImagePixels>();
     try {
-        const std::vector<BYTE>& bytes = *picture.pEncoded;
-        const bool bDecoded =
-            bJpeg ? DecodeJpegScaled(bytes.data(), bytes.size(), nDenominator, *pDecoded)
-                  : DecodeImage(bytes.data(), bytes.size(), picture.nEncodedFormat, *pDecoded);
+        bool bDecoded = false;
+        if (picture.pLent) {
+            bDecoded = DecodeMaskedJpegScaled(picture.pLent, picture.nLent, picture.lentMask,
+                                              nDenominator, *pDecoded);
+        } else {
+            const std::vector<BYTE>& bytes = *picture.pEncoded;
+            bDecoded = bJpeg ? DecodeJpegScaled(bytes.data(), bytes.size(), nDenominator, *pDecoded)
+                             : DecodeImage(bytes.data(), bytes.size(), picture.nEncodedFormat,
+                                           *pDecoded);
+        }
         if (bDecoded && (pDecoded->nWidth != nDecodeWidth || pDecoded->nHeight != nDecodeHeight)) {
             ImagePixels shrunk;
             if (ResamplePixels(*pDecoded, nDecodeWidth, nDecodeHeight, ResampleBilinear, shrunk))
@@ -274,6 +285,37 @@ bool CRasterImage::KeepEncoded(std::vector<BYTE>&& data, int nFormat)
     }
 }
 
+bool CRasterImage::KeepLent(std::shared_ptr<const void> pLender, const BYTE* pData, size_t nSize,
+                            BYTE mask)
+{
+    long long nWidth = 0, nHeight = 0;
+    if (!ReadMaskedJpegSize(pData, nSize, mask, nWidth, nHeight))
+        return false;
+    try {
+        SetStored(nullptr, ImageFormatJpeg, static_cast<int>(nWidth), static_cast<int>(nHeight));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    Picture& picture = *m_picture;
+    picture.pLender = std::move(pLender);
+    picture.pLent = pData;
+    picture.nLent = nSize;
+    picture.lentMask = mask;
+    return true;
+}
+
+bool CRasterImage::LentBytes(const BYTE*& pData, size_t& nSize, BYTE& mask,
+                             std::shared_ptr<const void>& pLender) const
+{
+    if (!m_picture || !m_picture->pLent)
+        return false;
+    pData = m_picture->pLent;
+    nSize = m_picture->nLent;
+    mask = m_picture->lentMask;
+    pLender = m_picture->pLender;
+    return true;
+}
+
 bool CRasterImage::Encode(BYTE*& pBuffer, size_t& nSize, int nFormat) const
 {
     pBuffer = nullptr;
@@ -321,6 +363,15 @@ std::shared_ptr<const std::vector<BYTE>> CRasterImage::EncodedBytes(int nFormat)
         return nullptr;
     Picture& picture = *m_picture;
     try {
+        if (picture.pLent) {
+            if (nFormat != ImageFormatJpeg)
+                return nullptr;
+            auto pRestored =
+                std::make_shared<std::vector<BYTE>>(picture.pLent, picture.pLent + picture.nLent);
+            for (BYTE& b : *pRestored)
+                b ^= picture.lentMask;
+            return pRestored;
+        }
         std::lock_guard<std::mutex> lock(picture.mutex);
         if (picture.pEncoded && picture.nEncodedFormat == nFormat)
             return picture.pEncoded;

@@ -42,6 +42,14 @@ public:
     // picture's size comes from their headers. false, the image unchanged, when the headers do
     // not read as that format; damage after them shows when the picture is drawn (Draw fails).
     bool KeepEncoded(std::vector<BYTE>&& data, int nFormat);
+    // Keeps JPEG bytes that another object holds and lends (a mapped book file), stored XORed
+    // with `mask`: the picture refers to them, uncopied, and keeps pLender alive while it or a
+    // copy of it refers to them. Otherwise as KeepEncoded.
+    bool KeepLent(std::shared_ptr<const void> pLender, const BYTE* pData, size_t nSize, BYTE mask);
+    // The bytes of a picture kept by KeepLent, as stored, their mask and their lender, so they are
+    // written again as they are; false for any other picture.
+    bool LentBytes(const BYTE*& pData, size_t& nSize, BYTE& mask,
+                   std::shared_ptr<const void>& pLender) const;
     // Whether the picture is held as its bytes, decoded only when drawn.
     bool IsStored() const;
 
@@ -65,7 +73,8 @@ public:
     // encoding, made on the first call and kept with the pixels (every copy sharing them finds
     // it) until they change. Any thread may ask while copies are read or changed on another.
     // A picture kept undecoded gives its bytes for their own format only.
-    // nullptr for an empty picture, another format or a failed encoding.
+    // nullptr for an empty picture, another format or a failed encoding. A picture whose bytes
+    // are lent gives a restored copy of them, made at each call.
     std::shared_ptr<const std::vector<BYTE>> EncodedBytes(int nFormat) const;
 
     // Keeps the part inside rc (its right column and bottom row excluded), clipped to the picture.

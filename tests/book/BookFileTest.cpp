@@ -530,6 +530,63 @@ TEST_F(BookFileTest, UnchangedPicturesAreStoredAsReadAndChangedOnesEncodedAgain)
   ExpectSamePicture(changed, reencoded);
 }
 
+// An opened book's photos refer to a private copy of its file in the temporary folder, not to
+// copies of their bytes: the file itself may be saved over while they are shown, and the copy
+// goes with the last picture that refers to it. Without a temporary folder to copy the file to,
+// the photos take copies of their bytes.
+TEST_F(BookFileTest, OpenedPhotosReferToAPrivateCopyOfTheFile) {
+  const std::vector<BYTE> photo = PhotoJpeg();
+  BookDocument doc;
+  NewBook(doc, BookType::Album);
+  BookPage& page = doc.sections[SectionId::Content].arrPages[0];
+  page.arrImageRect.assign(1, RECT{10, 10, 100, 100});
+  page.arrImage.resize(1);
+  ASSERT_TRUE(page.arrImage[0].Decode(photo.data(), photo.size()));
+  ASSERT_TRUE(WriteScrambledBookFile(doc, BookPath().c_str()));
+  const std::vector<BYTE> saved = ScratchFolder::ReadBytes(BookPath());
+  const auto temporaryFiles = [&] {
+    size_t n = 0;
+    for (const std::wstring& name : folder.ListFiles()) n += name.rfind(L"temp\\", 0) == 0;
+    return n;
+  };
+
+  CRasterImage kept;
+  {
+    BookDocument read;
+    ASSERT_EQ(1, ReadBookFile(read, BookPath().c_str()));
+    EXPECT_EQ(1u, temporaryFiles()) << "the private copy";
+    const CRasterImage& picture = read.sections[SectionId::Content].arrPages[0].arrImage[0];
+    const BYTE* pLent = nullptr;
+    size_t nLent = 0;
+    BYTE mask = 0;
+    std::shared_ptr<const void> pLender;
+    ASSERT_TRUE(picture.LentBytes(pLent, nLent, mask, pLender));
+    EXPECT_EQ(photo.size(), nLent);
+    EXPECT_NE(0, mask) << "the scrambled bytes, left as stored";
+
+    ASSERT_TRUE(WriteScrambledBookFile(read, BookPath().c_str()));
+    EXPECT_TRUE(ScratchFolder::ReadBytes(BookPath()) == saved) << "saved over, the same file";
+    ExpectSamePicture(page.arrImage[0], picture);
+    kept = picture;
+  }
+  EXPECT_EQ(1u, temporaryFiles()) << "kept by a picture copied out of the book";
+  ExpectSamePicture(page.arrImage[0], kept);
+  kept = CRasterImage();
+  EXPECT_EQ(0u, temporaryFiles());
+
+  ASSERT_TRUE(RemoveDirectoryW(host.strTempDir));
+  BookDocument read;
+  ASSERT_EQ(1, ReadBookFile(read, BookPath().c_str()));
+  const CRasterImage& picture = read.sections[SectionId::Content].arrPages[0].arrImage[0];
+  const BYTE* pLent = nullptr;
+  size_t nLent = 0;
+  BYTE mask = 0;
+  std::shared_ptr<const void> pLender;
+  EXPECT_FALSE(picture.LentBytes(pLent, nLent, mask, pLender));
+  EXPECT_TRUE(picture.IsStored());
+  ExpectSamePicture(page.arrImage[0], picture);
+}
+
 // A picture whose pixels could not be had when the book was opened (memory ran short, or its
 // data are damaged) shows as missing, but a save stores it with the bytes it was read from.
 TEST_F(BookFileTest, PicturesThatDidNotDecodeAreSavedFromTheirBytes) {
