@@ -230,6 +230,24 @@ BOOL WriteContainer(const BookDocument& doc, LPCWSTR path, bool bScrambled) {
   return TRUE;
 }
 
+// Whether the book's JPEG pictures make up at least half of its file: only then does a private
+// copy of the whole file cost less than reading the pictures out of it (a book of songs or
+// movies would be written twice to open it).
+bool PhotosAreMostOf(LPCWSTR path) {
+  BookDataSource source;
+  BookFileHeader header;
+  if (!source.Open(path) || !source.Read(&header, sizeof(header)) ||
+      header.wMagic != kBookFileMagic || !source.Skip(header.dwTextSize) ||
+      static_cast<ULONGLONG>(header.dwEntryCount) * sizeof(MediaEntry) > source.Remaining())
+    return false;
+  std::vector<MediaEntry> directory(header.dwEntryCount);
+  if (!source.Read(directory.data(), directory.size() * sizeof(MediaEntry))) return false;
+  ULONGLONG nPhotoBytes = 0;
+  for (const MediaEntry& entry : directory)
+    if (BookFileReading::IsImageKind(entry) && !entry.wIsGif) nPhotoBytes += entry.dwSize;
+  return nPhotoBytes * 2 >= source.Position() + source.Remaining();
+}
+
 }  // namespace
 
 BOOL WriteBookFile(const BookDocument& doc, LPCWSTR path) {
@@ -253,16 +271,16 @@ PlannedBookFile PlanScrambledBookFile(const BookDocument& doc) {
   return book;
 }
 
-// The authoring program's book, read from a private copy of the file mapped into memory: its
-// JPEG pictures refer to their blocks there instead of copying them. Where no copy can be made
-// or mapped, from the file itself. The reader's is read in a unit of its own
+// The authoring program's book, read from a private copy of the file mapped into memory when it
+// is mostly photos: its JPEG pictures refer to their blocks there instead of copying them.
+// Otherwise, or where no copy can be made or mapped, from the file itself. The reader's is read in a unit of its own
 // (ReaderBookFile.cpp): these pictures bring the whole image kit, which the reader program does
 // without.
 template <>
 int ReadBookFile(BookDocument& doc, LPCWSTR path, std::vector<UnreadPicture>* pUnread) {
   BookDataSource source;
   const std::shared_ptr<const BookFileCopy> pCopy =
-      BookFileCopy::Make(path, GetBookHost().GetTempDir());
+      PhotosAreMostOf(path) ? BookFileCopy::Make(path, GetBookHost().GetTempDir()) : nullptr;
   if (pCopy ? !source.OpenBytes(pCopy->Bytes(), pCopy->Size(), pCopy) : !source.Open(path))
     return 0;
   return BookFileReading::ReadBookFrom(doc, source, path, pUnread, nullptr);

@@ -530,10 +530,10 @@ TEST_F(BookFileTest, UnchangedPicturesAreStoredAsReadAndChangedOnesEncodedAgain)
   ExpectSamePicture(changed, reencoded);
 }
 
-// An opened book's photos refer to a private copy of its file in the temporary folder, not to
-// copies of their bytes: the file itself may be saved over while they are shown, and the copy
-// goes with the last picture that refers to it. Without a temporary folder to copy the file to,
-// the photos take copies of their bytes.
+// An opened book of photos has them refer to a private copy of its file in the temporary folder,
+// not to copies of their bytes: the file itself may be saved over while they are shown, and the
+// copy goes with the last picture that refers to it. A book mostly of songs is read as before,
+// and so is a book of photos without a temporary folder to copy the file to.
 TEST_F(BookFileTest, OpenedPhotosReferToAPrivateCopyOfTheFile) {
   const std::vector<BYTE> photo = PhotoJpeg();
   BookDocument doc;
@@ -546,7 +546,7 @@ TEST_F(BookFileTest, OpenedPhotosReferToAPrivateCopyOfTheFile) {
   const std::vector<BYTE> saved = ScratchFolder::ReadBytes(BookPath());
   const auto temporaryFiles = [&] {
     size_t n = 0;
-    for (const std::wstring& name : folder.ListFiles()) n += name.rfind(L"temp\\", 0) == 0;
+    for (const std::wstring& name : folder.ListFiles()) n += name.rfind(L"temp\\Kwb", 0) == 0;
     return n;
   };
 
@@ -574,6 +574,17 @@ TEST_F(BookFileTest, OpenedPhotosReferToAPrivateCopyOfTheFile) {
   kept = CRasterImage();
   EXPECT_EQ(0u, temporaryFiles());
 
+  BookDocument songs;
+  BuildSampleBook(songs, BookType::MusicBox, MediaKindsOfType(BookType::MusicBox), SourceDir());
+  const std::wstring songsPath = folder.File(L"songs.efx");
+  ASSERT_TRUE(WriteScrambledBookFile(songs, songsPath.c_str()));
+  BookDocument songsRead;
+  ASSERT_EQ(1, ReadBookFile(songsRead, songsPath.c_str()));
+  EXPECT_EQ(0u, temporaryFiles());
+  ExpectSameBook(songs, songsRead, 1.5f);
+
+  for (const std::wstring& name : folder.ListFiles())
+    if (name.rfind(L"temp\\", 0) == 0) DeleteFileW(folder.File(name.c_str()).c_str());
   ASSERT_TRUE(RemoveDirectoryW(host.strTempDir));
   BookDocument read;
   ASSERT_EQ(1, ReadBookFile(read, BookPath().c_str()));
