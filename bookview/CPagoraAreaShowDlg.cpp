@@ -2,6 +2,9 @@
 
 #include <mmsystem.h>
 
+#include <system_error>
+#include <thread>
+
 #include "book/CharPainter.h"
 #include "bookview/PageTurnPainter.h"
 #include "bookview/ResourceIds.h"
@@ -81,7 +84,23 @@ void CPagoraAreaShowDlg::RenderPageImages(int nOldSection, int nOldPage, int nNe
   ProgramDocument& doc = ProgramBook();
   const ProgramPage oldPage = PageOrEmpty(doc, nOldSection, nOldPage);
   const ProgramPage newPage = PageOrEmpty(doc, nNewSection, nNewPage);
+#ifdef PAGORA_READER_BUILD
+  // The page turned to is most often one whose photos were never shown: they are decoded on
+  // another thread while the page being left is rendered.
+  std::thread ahead;
+  try {
+    ahead = std::thread([&] {
+      for (size_t j = 0; j < newPage.arrImage.size() && j < newPage.arrImageRect.size(); ++j)
+        DecodePageImage(doc.nBookType, PictureOf(newPage.arrImage[j]), newPage.arrImageRect[j]);
+    });
+  } catch (const std::system_error&) {
+    // No thread to spare: the new page decodes its photos as it is rendered.
+  }
   RenderPage(oldPage, nOldSection, nOldPage, imgOldLeft, imgOldRight);
+  if (ahead.joinable()) ahead.join();
+#else
+  RenderPage(oldPage, nOldSection, nOldPage, imgOldLeft, imgOldRight);
+#endif
   RenderPage(newPage, nNewSection, nNewPage, imgNewLeft, imgNewRight);
 }
 

@@ -71,6 +71,11 @@ RECT PlacePicture(int iw, int ih, const RECT& rc) {
   return out;
 }
 
+RECT PictureFrameInner(int nBookType, const RECT& rc) {
+  if (nBookType != BookType::Album) return rc;
+  return {rc.left + 10, rc.top + 10, rc.right - 10, rc.bottom - 10};
+}
+
 RECT DrawPictureFrames(HDC hdc, int nBookType, const RECT& rc) {
   const int l = rc.left, t = rc.top, r = rc.right, b = rc.bottom;
   if (nBookType == BookType::Album) {
@@ -78,17 +83,24 @@ RECT DrawPictureFrames(HDC hdc, int nBookType, const RECT& rc) {
     Frame(hdc, l, t + 9, r - 9, b);
     Frame(hdc, l + 3, t + 6, r - 6, b - 3);
     Frame(hdc, l + 6, t + 3, r - 3, b - 6);
-    return {l + 10, t + 10, r - 10, b - 10};
-  }
-  if (nBookType == BookType::Comic) {
+  } else if (nBookType == BookType::Comic) {
     FrameTools tools(hdc);
     Frame(hdc, l, t + 6, r - 6, b);
     Frame(hdc, l + 3, t + 3, r - 3, b - 3);
   }
-  return rc;
+  return PictureFrameInner(nBookType, rc);
 }
 
 #ifdef PAGORA_READER_BUILD
+void DecodePageImage(int nBookType, const CKwXImage& image, const RECT& rc) {
+  const RECT inner = PictureFrameInner(nBookType, rc);
+  if (image.IsNull()) return;
+  const int iw = image.GetWidth(), ih = image.GetHeight();
+  if (PictureTooSmall(iw, ih, inner)) return;
+  const RECT placed = PlacePicture(iw, ih, inner);
+  image.PictureFor(placed.right - placed.left, placed.bottom - placed.top);
+}
+
 void DrawPageImage(HDC hdc, int nBookType, const CKwXImage& image, const RECT& rc) {
   const RECT inner = DrawPictureFrames(hdc, nBookType, rc);
   if (image.IsNull()) return;

@@ -28,11 +28,18 @@ bool PictureTooSmall(int iw, int ih, const RECT& rc);
 // The rectangle a framed picture is placed in: albums draw three frames and shrink it by 10 on
 // every side, picture stories two frames and keep it; other books draw no frame.
 RECT DrawPictureFrames(HDC hdc, int nBookType, const RECT& rc);
+// The same rectangle, without drawing.
+RECT PictureFrameInner(int nBookType, const RECT& rc);
 
 // One page picture as the page-turn images show it. The editor draws nothing for an image without
 // picture data and the placeholder for one too small; the reader draws the frames in any case and
 // nothing inside them for an image without data or too small.
 void DrawPageImage(HDC hdc, int nBookType, const ProgramPicture& image, const RECT& rc);
+#ifdef PAGORA_READER_BUILD
+// Decodes the picture at the size DrawPageImage draws it in the rectangle, into the decoded
+// pictures' cache where the drawing finds it; nothing for a picture it would not draw. Any thread.
+void DecodePageImage(int nBookType, const ProgramPicture& image, const RECT& rc);
+#endif
 
 // "- n -" (n = page index + 1) under both text rectangles of a content page, in the default font
 // of size 14 (added to the book's font table when missing).

@@ -549,6 +549,13 @@ TEST_F(BookFileTest, OpenedPhotosReferToAPrivateCopyOfTheFile) {
     for (const std::wstring& name : folder.ListFiles()) n += name.rfind(L"temp\\Kwb", 0) == 0;
     return n;
   };
+  // How many bytes a picture refers to in the copy (0: it holds its own), and their mask.
+  const auto lentBytes = [](const CRasterImage& picture, BYTE& mask) {
+    const BYTE* pLent = nullptr;
+    size_t nLent = 0;
+    std::shared_ptr<const void> pLender;
+    return picture.LentBytes(pLent, nLent, mask, pLender) ? nLent : 0;
+  };
 
   CRasterImage kept;
   {
@@ -556,12 +563,8 @@ TEST_F(BookFileTest, OpenedPhotosReferToAPrivateCopyOfTheFile) {
     ASSERT_EQ(1, ReadBookFile(read, BookPath().c_str()));
     EXPECT_EQ(1u, temporaryFiles()) << "the private copy";
     const CRasterImage& picture = read.sections[SectionId::Content].arrPages[0].arrImage[0];
-    const BYTE* pLent = nullptr;
-    size_t nLent = 0;
     BYTE mask = 0;
-    std::shared_ptr<const void> pLender;
-    ASSERT_TRUE(picture.LentBytes(pLent, nLent, mask, pLender));
-    EXPECT_EQ(photo.size(), nLent);
+    EXPECT_EQ(photo.size(), lentBytes(picture, mask));
     EXPECT_NE(0, mask) << "the scrambled bytes, left as stored";
 
     ASSERT_TRUE(WriteScrambledBookFile(read, BookPath().c_str()));
@@ -589,11 +592,8 @@ TEST_F(BookFileTest, OpenedPhotosReferToAPrivateCopyOfTheFile) {
   BookDocument read;
   ASSERT_EQ(1, ReadBookFile(read, BookPath().c_str()));
   const CRasterImage& picture = read.sections[SectionId::Content].arrPages[0].arrImage[0];
-  const BYTE* pLent = nullptr;
-  size_t nLent = 0;
   BYTE mask = 0;
-  std::shared_ptr<const void> pLender;
-  EXPECT_FALSE(picture.LentBytes(pLent, nLent, mask, pLender));
+  EXPECT_EQ(0u, lentBytes(picture, mask));
   EXPECT_TRUE(picture.IsStored());
   ExpectSamePicture(page.arrImage[0], picture);
 }
