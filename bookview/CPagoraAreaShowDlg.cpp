@@ -30,20 +30,21 @@ const CKwXImage& PictureOf(const ReaderPictures::PageImage& image) { return *ima
 
 // Each half takes its part of the rendered page; a half without a bitmap is made the half's size.
 void CutHalves(HBITMAP hPage, const RECT& rc, CKwXImage& left, CKwXImage& right) {
-  CKwXImage whole;
-  whole.Create(rc.right - rc.left, rc.bottom - rc.top, 24);
-  const HDC hWhole = whole.GetDC();
-  const HDC hSource = ::CreateCompatibleDC(hWhole);
-  const HGDIOBJ hOld = ::SelectObject(hSource, hPage);
-  ::BitBlt(hWhole, 0, 0, rc.right - rc.left, rc.bottom - rc.top, hSource, rc.left, rc.top, SRCCOPY);
-  ::SelectObject(hSource, hOld);
-  ::DeleteDC(hSource);
-  whole.ReleaseDC();
   const int m = rc.right / 2;
   if (left.IsNull()) left.Create(m - rc.left, rc.bottom - rc.top, 24);
   if (right.IsNull()) right.Create(rc.right - m, rc.bottom - rc.top, 24);
-  CKwXImage::CopyImageRect(whole, left, rc.left, rc.top, m, rc.bottom);
-  CKwXImage::CopyImageRect(whole, right, m, rc.top, rc.right, rc.bottom);
+  const HDC hSource = ::CreateCompatibleDC(nullptr);
+  const HGDIOBJ hOld = ::SelectObject(hSource, hPage);
+  const auto take = [&](CKwXImage& half, int nFrom, int nTo) {
+    if (const HDC hHalf = half.GetDC()) {
+      ::BitBlt(hHalf, 0, 0, nTo - nFrom, rc.bottom - rc.top, hSource, nFrom, rc.top, SRCCOPY);
+      half.ReleaseDC();
+    }
+  };
+  take(left, rc.left, m);
+  take(right, m, rc.right);
+  ::SelectObject(hSource, hOld);
+  ::DeleteDC(hSource);
 }
 #else
 constexpr LineEndMarks kLineEnds = LineEndMarks::Shown;
@@ -86,7 +87,8 @@ void CPagoraAreaShowDlg::RenderPageImages(int nOldSection, int nOldPage, int nNe
   const ProgramPage newPage = PageOrEmpty(doc, nNewSection, nNewPage);
 #ifdef PAGORA_READER_BUILD
   // The page turned to is most often one whose photos were never shown: they are decoded on
-  // another thread while the page being left is rendered.
+  // another thread while the page being left, and the new page's background and text, are
+  // rendered.
   std::thread ahead;
   try {
     ahead = std::thread([&] {
@@ -97,15 +99,23 @@ void CPagoraAreaShowDlg::RenderPageImages(int nOldSection, int nOldPage, int nNe
     // No thread to spare: the new page decodes its photos as it is rendered.
   }
   RenderPage(oldPage, nOldSection, nOldPage, imgOldLeft, imgOldRight);
-  if (ahead.joinable()) ahead.join();
+  RenderPage(newPage, nNewSection, nNewPage, imgNewLeft, imgNewRight, [&] {
+    if (ahead.joinable()) ahead.join();
+  });
 #else
   RenderPage(oldPage, nOldSection, nOldPage, imgOldLeft, imgOldRight);
-#endif
   RenderPage(newPage, nNewSection, nNewPage, imgNewLeft, imgNewRight);
+#endif
 }
 
 void CPagoraAreaShowDlg::RenderPage(const ProgramPage& page, int nSection, int nPage,
                                     PageHalfImage& left, PageHalfImage& right) {
+  RenderPage(page, nSection, nPage, left, right, [] {});
+}
+
+void CPagoraAreaShowDlg::RenderPage(const ProgramPage& page, int nSection, int nPage,
+                                    PageHalfImage& left, PageHalfImage& right,
+                                    const std::function<void()>& beforePictures) {
   ProgramDocument& doc = ProgramBook();
   CClientDC windowDC(this);
   CRect rc;
@@ -123,6 +133,7 @@ void CPagoraAreaShowDlg::RenderPage(const ProgramPage& page, int nSection, int n
                   page.arrBoxRect[j].top, tables, kLineEnds);
     if (nSection == SectionId::Content) DrawFooters(memDC.m_hDC, doc, nPage);
   }
+  beforePictures();
   for (size_t j = 0; j < page.arrImage.size() && j < page.arrImageRect.size(); ++j)
     DrawPageImage(memDC.m_hDC, doc.nBookType, PictureOf(page.arrImage[j]), page.arrImageRect[j]);
   memDC.SelectObject(pOld);

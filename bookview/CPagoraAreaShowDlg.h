@@ -7,6 +7,8 @@
 #include "bookview/BookViewHost.h"
 #include "platform/framework/FrameworkWindows.h"
 
+#include <functional>
+
 class CPagoraAreaShowDlg : public CDialog {
  public:
   CPagoraAreaShowDlg();
@@ -39,6 +41,11 @@ class CPagoraAreaShowDlg : public CDialog {
  protected:
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   DECLARE_MESSAGE_MAP()
+
+ private:
+  // RenderPage, calling `beforePictures` once the page's background and text are drawn.
+  void RenderPage(const ProgramPage& page, int nSection, int nPage, PageHalfImage& left,
+                  PageHalfImage& right, const std::function<void()>& beforePictures);
 };
 
 // Plays the "IDW" wave resource of the program from memory and ends: the sound thread's body.
