@@ -236,12 +236,11 @@ BOOL WriteContainer(const BookDocument& doc, LPCWSTR path, bool bScrambled) {
 bool PhotosAreMostOf(LPCWSTR path) {
   BookDataSource source;
   BookFileHeader header;
+  std::vector<MediaEntry> directory;
   if (!source.Open(path) || !source.Read(&header, sizeof(header)) ||
       header.wMagic != kBookFileMagic || !source.Skip(header.dwTextSize) ||
-      static_cast<ULONGLONG>(header.dwEntryCount) * sizeof(MediaEntry) > source.Remaining())
+      !BookFileReading::ReadDirectory(source, header.dwEntryCount, directory))
     return false;
-  std::vector<MediaEntry> directory(header.dwEntryCount);
-  if (!source.Read(directory.data(), directory.size() * sizeof(MediaEntry))) return false;
   ULONGLONG nPhotoBytes = 0;
   for (const MediaEntry& entry : directory)
     if (BookFileReading::IsImageKind(entry) && !entry.wIsGif) nPhotoBytes += entry.dwSize;
@@ -273,9 +272,9 @@ PlannedBookFile PlanScrambledBookFile(const BookDocument& doc) {
 
 // The authoring program's book, read from a private copy of the file mapped into memory when it
 // is mostly photos: its JPEG pictures refer to their blocks there instead of copying them.
-// Otherwise, or where no copy can be made or mapped, from the file itself. The reader's is read in a unit of its own
-// (ReaderBookFile.cpp): these pictures bring the whole image kit, which the reader program does
-// without.
+// Otherwise, or where no copy can be made or mapped, from the file itself. The reader's is read
+// in a unit of its own (ReaderBookFile.cpp): these pictures bring the whole image kit, which the
+// reader program does without.
 template <>
 int ReadBookFile(BookDocument& doc, LPCWSTR path, std::vector<UnreadPicture>* pUnread) {
   BookDataSource source;

@@ -201,6 +201,15 @@ bool ReadEntry(BasicBookDocument<P>& doc, BookDataSource& source, const MediaEnt
   return bRead && source.Skip(nEnd - source.Position());
 }
 
+// Reads the directory of `nCount` entries at the source's position; false when the rest of the
+// file cannot hold it or it does not read.
+inline bool ReadDirectory(BookDataSource& source, uint32_t nCount,
+                          std::vector<MediaEntry>& directory) {
+  if (static_cast<ULONGLONG>(nCount) * sizeof(MediaEntry) > source.Remaining()) return false;
+  directory.resize(nCount);
+  return source.Read(directory.data(), directory.size() * sizeof(MediaEntry)) != FALSE;
+}
+
 // Reads the container into a fresh document. Refused as soon as anything the file declares does
 // not fit in what remains of it. Pictures are kept as their bytes: what a book may hold is
 // bounded by its bytes alone (a book whose bytes cannot be held fails for want of memory).
@@ -220,10 +229,8 @@ bool ReadContainer(BasicBookDocument<P>& doc, BookDataSource& source, float fSca
   ParseBookText(doc, BookTextFromBytes(text.data(), text.size()));
   text = std::vector<char>();
 
-  if (static_cast<ULONGLONG>(header.dwEntryCount) * sizeof(MediaEntry) > source.Remaining())
-    return false;
-  std::vector<MediaEntry> directory(header.dwEntryCount);
-  if (!source.Read(directory.data(), directory.size() * sizeof(MediaEntry))) return false;
+  std::vector<MediaEntry> directory;
+  if (!ReadDirectory(source, header.dwEntryCount, directory)) return false;
 
   for (const MediaEntry& entry : directory) {
     if (entry.dwSize > source.Remaining() || entry.dwSize > 0x7FFFFFFFu) return false;

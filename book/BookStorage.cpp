@@ -304,7 +304,8 @@ int PublishBook(BookDocument& doc) {
   CreateDirectoryW(PublishTempFolder(), nullptr);
   const CString strTempBook = PublishTempBookPath();
 
-  std::unique_ptr<BookJob> pJob(new BookJob{doc, strTarget, strReader, strReaderCopy, strTempBook, &doc});
+  std::unique_ptr<BookJob> pJob(
+      new BookJob{doc, strTarget, strReader, strReaderCopy, strTempBook, &doc});
   doc.strTargetPath = strTarget;
   doc.strTempPath = strTempBook;
   SetFlag(doc.bBusy, 1);

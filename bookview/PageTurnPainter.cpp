@@ -92,22 +92,31 @@ RECT DrawPictureFrames(HDC hdc, int nBookType, const RECT& rc) {
 }
 
 #ifdef PAGORA_READER_BUILD
-void DecodePageImage(int nBookType, const CKwXImage& image, const RECT& rc) {
-  const RECT inner = PictureFrameInner(nBookType, rc);
-  if (image.IsNull()) return;
+namespace {
+
+// Where the reader draws a page picture inside its frames, by its stored size; false when it
+// draws none (no data, or too small).
+bool PlacePageImage(const CKwXImage& image, const RECT& inner, RECT& placed) {
+  if (image.IsNull()) return false;
   const int iw = image.GetWidth(), ih = image.GetHeight();
-  if (PictureTooSmall(iw, ih, inner)) return;
-  const RECT placed = PlacePicture(iw, ih, inner);
-  image.PictureFor(placed.right - placed.left, placed.bottom - placed.top);
+  if (PictureTooSmall(iw, ih, inner)) return false;
+  placed = PlacePicture(iw, ih, inner);
+  return true;
+}
+
+}  // namespace
+
+void DecodePageImage(int nBookType, const CKwXImage& image, const RECT& rc) {
+  RECT placed;
+  if (PlacePageImage(image, PictureFrameInner(nBookType, rc), placed))
+    image.PictureFor(placed.right - placed.left, placed.bottom - placed.top);
 }
 
 void DrawPageImage(HDC hdc, int nBookType, const CKwXImage& image, const RECT& rc) {
   const RECT inner = DrawPictureFrames(hdc, nBookType, rc);
-  if (image.IsNull()) return;
-  const int iw = image.GetWidth(), ih = image.GetHeight();
-  if (PictureTooSmall(iw, ih, inner)) return;
-  const RECT placed = PlacePicture(iw, ih, inner);
-  // Placed by the stored size; the pixels come from a decoding at about the placed size.
+  RECT placed;
+  if (!PlacePageImage(image, inner, placed)) return;
+  // The pixels come from a decoding at about the placed size.
   const std::shared_ptr<const CImage> pPicture =
       image.PictureFor(placed.right - placed.left, placed.bottom - placed.top);
   if (!pPicture) {
