@@ -30,6 +30,10 @@ key_text() {
 KEY=$(key_text | sha256sum | cut -c1-16)
 PREFIX="$CACHE/deps-$ARCH-$KEY"
 mkdir -p "$CACHE"
+# Work trees built at the same time share the cache: one builds, the others wait for its result
+# instead of removing the folders it is filling.
+exec 9> "$CACHE/build-deps-$ARCH.lock"
+flock 9
 if [ -f "$PREFIX/versions.txt" ]; then
   ln -sfn "$PREFIX" "$CACHE/deps-$ARCH"
   echo "build-deps: cached $PREFIX"
