@@ -78,6 +78,7 @@ BOOL CPagoraApp::InitInstance() {
   ::CreateDirectoryW(strRoot, nullptr);
   strTempDir.Format(L"%sTemp%d\\", static_cast<LPCWSTR>(strRoot), nInstance);
   ::CreateDirectoryW(strTempDir, nullptr);
+  DeleteLeftoversOfEndedInstances(strRoot);
 
   SetBookHost(this);
   NewBook(doc, BookType::Normal);

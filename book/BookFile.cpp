@@ -36,11 +36,13 @@ PlannedEntry MakeEntry(int nKind, int nSection, size_t nPage) {
   return planned;
 }
 
-void SetEntryRect(MediaEntry& entry, const RECT& rc, float fScale) {
-  entry.nLeft = PixelsToUnits(rc.left, fScale);
-  entry.nRight = PixelsToUnits(rc.right, fScale);
-  entry.nTop = PixelsToUnits(rc.top, fScale);
-  entry.nBottom = PixelsToUnits(rc.bottom, fScale);
+void SetEntryRect(MediaEntry& entry, const RECT& rc, float fScale,
+                  const std::vector<StoredRect>& read, size_t nIndex) {
+  const RECT rcUnits = RectToUnits(rc, fScale, read, nIndex);
+  entry.nLeft = rcUnits.left;
+  entry.nRight = rcUnits.right;
+  entry.nTop = rcUnits.top;
+  entry.nBottom = rcUnits.bottom;
 }
 
 void SetEntryName(MediaEntry& entry, const CString& strName) {
@@ -104,11 +106,11 @@ std::vector<PlannedEntry> PlanEntries(const BookDocument& doc, float fScale) {
     for (size_t i = 0; i < page.arrImageRect.size() && i < page.arrImage.size(); ++i) {
       plan.push_back(
           MakeImageEntry(MediaKind::PageImage, SectionId::Content, p, page.arrImage[i]));
-      SetEntryRect(plan.back().entry, page.arrImageRect[i], fScale);
+      SetEntryRect(plan.back().entry, page.arrImageRect[i], fScale, page.arrImageRead, i);
     }
     for (size_t i = 0; i < page.arrFlashRect.size() && i < page.arrFlash.size(); ++i) {
       plan.push_back(MakeEntry(MediaKind::PageFlash, SectionId::Content, p));
-      SetEntryRect(plan.back().entry, page.arrFlashRect[i], fScale);
+      SetEntryRect(plan.back().entry, page.arrFlashRect[i], fScale, page.arrFlashRead, i);
       SetWorkingCopyBlock(plan.back(), page.arrFlash[i].nSize, page.arrFlash[i].strWorkPath);
     }
     for (size_t k = 0; k < page.arrAudio.size(); ++k) {
@@ -277,10 +279,12 @@ PlannedBookFile PlanScrambledBookFile(const BookDocument& doc) {
 // reader program does without.
 template <>
 int ReadBookFile(BookDocument& doc, LPCWSTR path, std::vector<UnreadPicture>* pUnread) {
-  BookDataSource source;
-  const std::shared_ptr<const BookFileCopy> pCopy =
-      PhotosAreMostOf(path) ? BookFileCopy::Make(path, GetBookHost().GetTempDir()) : nullptr;
-  if (pCopy ? !source.OpenBytes(pCopy->Bytes(), pCopy->Size(), pCopy) : !source.Open(path))
-    return 0;
-  return BookFileReading::ReadBookFrom(doc, source, path, pUnread, nullptr);
+  return BookFileReading::RefusedWhenMemoryRunsShort([&] {
+    BookDataSource source;
+    const std::shared_ptr<const BookFileCopy> pCopy =
+        PhotosAreMostOf(path) ? BookFileCopy::Make(path, GetBookHost().GetTempDir()) : nullptr;
+    if (pCopy ? !source.OpenBytes(pCopy->Bytes(), pCopy->Size(), pCopy) : !source.Open(path))
+      return 0;
+    return BookFileReading::ReadBookFrom(doc, source, path, pUnread, nullptr);
+  });
 }

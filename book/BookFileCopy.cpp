@@ -1,13 +1,28 @@
 #include "book/BookFileCopy.h"
 
+#include <new>
+
+CString MakeTempFileIn(const CString& strFolder, LPCWSTR pszPrefix) {
+  CString strPath;
+  wchar_t* pszPath = strPath.GetBuffer(MAX_PATH + 1);
+  if (!GetTempFileNameW(strFolder, pszPrefix, 0, pszPath)) return CString();
+  strPath.ReleaseBuffer();  // shorter: nothing is allocated
+  return strPath;
+}
+
 std::shared_ptr<const BookFileCopy> BookFileCopy::Make(LPCWSTR pszPath, const CString& strFolder) {
-  wchar_t szCopy[MAX_PATH + 1] = {};
-  if (!GetTempFileNameW(strFolder, L"Kwb", 0, szCopy)) return nullptr;
-  std::shared_ptr<BookFileCopy> pCopy(new BookFileCopy);
-  pCopy->m_strPath = szCopy;  // from here on the destructor removes what was made
-  if (!CopyFileW(pszPath, szCopy, FALSE)) return nullptr;
-  pCopy->m_hFile = CreateFileW(szCopy, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  std::shared_ptr<BookFileCopy> pCopy;
+  try {
+    pCopy.reset(new BookFileCopy);
+    // From here on the destructor removes what was made.
+    pCopy->m_strPath = MakeTempFileIn(strFolder, L"Kwb");
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  if (pCopy->m_strPath.IsEmpty()) return nullptr;
+  if (!CopyFileW(pszPath, pCopy->m_strPath, FALSE)) return nullptr;
+  pCopy->m_hFile = CreateFileW(pCopy->m_strPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   LARGE_INTEGER size = {};
   if (pCopy->m_hFile == INVALID_HANDLE_VALUE || !GetFileSizeEx(pCopy->m_hFile, &size) ||
       size.QuadPart <= 0 || static_cast<ULONGLONG>(size.QuadPart) > SIZE_MAX)

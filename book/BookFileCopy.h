@@ -8,11 +8,16 @@
 
 #include <memory>
 
+// A new empty file of a name of its own ("<prefix>XXXX.tmp") in the folder (trailing backslash
+// optional); "" when the folder takes none. The memory of its path is held before the file is
+// made, so a file made is always returned, never lost to memory running short.
+CString MakeTempFileIn(const CString& strFolder, LPCWSTR pszPrefix);
+
 class BookFileCopy {
  public:
   // Copies the file at the path into the folder (trailing backslash) and maps the copy, read
-  // only; nullptr when any of that fails (an empty file, a disk without room, no address space
-  // for the view), and then nothing is left behind.
+  // only; nullptr when any of that fails (an empty file, a disk without room, no memory, no
+  // address space for the view), and then nothing is left behind.
   static std::shared_ptr<const BookFileCopy> Make(LPCWSTR pszPath, const CString& strFolder);
   ~BookFileCopy();
   BookFileCopy(const BookFileCopy&) = delete;

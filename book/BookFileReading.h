@@ -30,7 +30,12 @@ class WorkingCopies {
   }
   void Add(const CString& strPath) {
     if (strPath.IsEmpty()) return;
-    m_arrPaths.push_back(strPath);
+    try {
+      m_arrPaths.push_back(strPath);
+    } catch (const std::bad_alloc&) {
+      DeleteFileW(strPath);  // no list holds it: it goes now
+      throw;
+    }
     if (m_pPending) m_pPending->push_back(PendingCopy{strPath, m_nOffset, m_nSize});
   }
   void RemoveAll() {
@@ -46,13 +51,12 @@ class WorkingCopies {
   ULONGLONG m_nSize = 0;
 };
 
-inline RECT EntryRect(const MediaEntry& entry, float fScale) {
-  RECT rc;
-  rc.left = UnitsToPixels(entry.nLeft, fScale);
-  rc.top = UnitsToPixels(entry.nTop, fScale);
-  rc.right = UnitsToPixels(entry.nRight, fScale);
-  rc.bottom = UnitsToPixels(entry.nBottom, fScale);
-  return rc;
+// The entry's rectangle on this screen, appended to the element rectangles and to those as read.
+inline void AddEntryRect(const MediaEntry& entry, float fScale, std::vector<RECT>& rects,
+                         std::vector<StoredRect>& read) {
+  const RECT rcUnits = {entry.nLeft, entry.nTop, entry.nRight, entry.nBottom};
+  rects.push_back(RectToPixels(rcUnits, fScale));
+  read.push_back(StoredRect{rcUnits, rects.back()});
 }
 
 // The stored name up to its NUL, at most the characters the writer stores: a field filled
@@ -125,7 +129,7 @@ void ApplyImageEntry(BasicBookDocument<P>& doc, const MediaEntry& entry, const T
     bTaken = take(doc.sections[entry.wSection].imgBack);
   } else {
     BasicBookPage<P>* pPage = EntryPage(doc, entry);
-    pPage->arrImageRect.push_back(EntryRect(entry, fScale));
+    AddEntryRect(entry, fScale, pPage->arrImageRect, pPage->arrImageRead);
     pPage->arrImage.push_back(P::NewPageImage());
     nElement = static_cast<int>(pPage->arrImage.size()) - 1;
     bTaken = take(P::Picture(pPage->arrImage.back()));
@@ -172,7 +176,7 @@ void ApplyMediaEntry(BasicBookDocument<P>& doc, const MediaEntry& entry,
       break;
     case MediaKind::PageFlash: {
       BasicBookPage<P>* pPage = EntryPage(doc, entry);
-      pPage->arrFlashRect.push_back(EntryRect(entry, fScale));
+      AddEntryRect(entry, fScale, pPage->arrFlashRect, pPage->arrFlashRead);
       pPage->arrFlash.push_back(MakeFlashItem(entry, fill, copies));
       break;
     }
@@ -276,13 +280,22 @@ void TakeLayout(const BasicBookDocument<P>& from, BasicBookDocument<P>& to) {
 template <class P>
 int ReadBookFrom(BasicBookDocument<P>& doc, BookDataSource& source, LPCWSTR path,
                  std::vector<UnreadPicture>* pUnread, std::vector<PendingCopy>* pPending) {
-  BasicBookDocument<P> fresh;
-  TakeLayout(doc, fresh);
   WorkingCopies copies(pPending);
   std::vector<UnreadPicture> unread;
   int nOutcome = 0;
   try {
-    nOutcome = ReadContainer(fresh, source, GetBookHost().GetScale(), copies, unread) ? 1 : 0;
+    BasicBookDocument<P> fresh;
+    TakeLayout(doc, fresh);
+    if (ReadContainer(fresh, source, GetBookHost().GetScale(), copies, unread)) {
+      GiveEverySectionAPage(fresh);
+      fresh.strPath = path;
+      fresh.bModified = 0;
+      fresh.bBusy = doc.bBusy;
+      static_assert(std::is_nothrow_move_assignable<BasicBookDocument<P>>::value,
+                    "a document read whole replaces the previous one without failing");
+      doc = std::move(fresh);
+      nOutcome = 1;
+    }
   } catch (CException* e) {
     e->Delete();
   } catch (const std::bad_alloc&) {
@@ -292,20 +305,28 @@ int ReadBookFrom(BasicBookDocument<P>& doc, BookDataSource& source, LPCWSTR path
     copies.RemoveAll();
     return nOutcome;
   }
-  GiveEverySectionAPage(fresh);
-  fresh.strPath = path;
-  fresh.bModified = 0;
-  fresh.bBusy = doc.bBusy;
-  doc = std::move(fresh);
   if (pUnread) *pUnread = std::move(unread);
   return 1;
+}
+
+// Runs a reading of a book: memory running short anywhere in it refuses the book as one too
+// large, never more.
+template <class Read>
+int RefusedWhenMemoryRunsShort(const Read& read) {
+  try {
+    return read();
+  } catch (const std::bad_alloc&) {
+    return kBookPicturesTooLarge;
+  }
 }
 
 }  // namespace BookFileReading
 
 template <class P>
 int ReadBookFile(BasicBookDocument<P>& doc, LPCWSTR path, std::vector<UnreadPicture>* pUnread) {
-  BookDataSource source;
-  if (!source.Open(path)) return 0;
-  return BookFileReading::ReadBookFrom(doc, source, path, pUnread, nullptr);
+  return BookFileReading::RefusedWhenMemoryRunsShort([&] {
+    BookDataSource source;
+    if (!source.Open(path)) return 0;
+    return BookFileReading::ReadBookFrom(doc, source, path, pUnread, nullptr);
+  });
 }

@@ -7,6 +7,7 @@
 #include "book/AudioItem.h"
 #include "book/CharItem.h"
 #include "book/FlashItem.h"
+#include "book/ScaledUnits.h"
 #include <vector>
 
 // Values of BookPage::arrBoxStyle. New books give their preface boxes the value 3, which is
@@ -29,8 +30,14 @@ struct BasicBookPage
     std::vector<FlashItem> arrFlash;               // movie of each Flash element
     std::vector<AudioItem> arrAudio;               // page audio
     CString strExtraInfo; // catalog text (catalog page 0), song list (content page 0), else ""
+    // The rectangles of the boxes, image and Flash elements as the book file gave them, in its
+    // order, so an element the author left where it was is stored as it was read. Editing does
+    // not keep them beside the elements: a write matches them by their pixels (RectToUnits).
+    std::vector<StoredRect> arrBoxRead;
+    std::vector<StoredRect> arrImageRead;
+    std::vector<StoredRect> arrFlashRead;
 
-    // Empties the eight element vectors; the extra text stays.
+    // Empties the element vectors and the rectangles as read; the extra text stays.
     void Clear()
     {
         arrBoxStyle.clear();
@@ -41,5 +48,8 @@ struct BasicBookPage
         arrFlashRect.clear();
         arrFlash.clear();
         arrAudio.clear();
+        arrBoxRead.clear();
+        arrImageRead.clear();
+        arrFlashRead.clear();
     }
 };

@@ -20,7 +20,8 @@ struct BookPictures
     // A book-file block, which the picture keeps as it is, undecoded (stored again as it is
     // while unchanged, decoded when shown). The block's GIF flag tells which format to expect.
     // Data whose headers do not read as that format leave the picture without pixels but with
-    // its bytes, so a save stores it as it was read: false.
+    // its bytes, so a save stores it as it was read: false. Memory running short throws
+    // std::bad_alloc (the book is then refused whole).
     static bool Decode(CRasterImage& image, std::vector<BYTE>&& data, bool bGif)
     {
         image = CRasterImage();

@@ -1,6 +1,7 @@
 #include "book/BookStorage.h"
 
 #include "book/BookFile.h"
+#include "book/BookFileCopy.h"
 #include "book/BookHost.h"
 #include "book/BookPathDialog.h"
 #include "book/BookText.h"
@@ -94,11 +95,7 @@ CString FolderOf(const CString& strPath) {
 
 // A new empty file in the folder of `strPath`, so that moving it into place later is a rename
 // on one volume. "" when the folder does not take one.
-CString NewFileBeside(const CString& strPath) {
-  wchar_t szName[MAX_PATH + 1];
-  if (!GetTempFileNameW(FolderOf(strPath), L"pgr", 0, szName)) return CString();
-  return CString(szName);
-}
+CString NewFileBeside(const CString& strPath) { return MakeTempFileIn(FolderOf(strPath), L"pgr"); }
 
 BOOL MoveIntoPlace(const CString& strSource, const CString& strTarget) {
   return MoveFileExW(strSource, strTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
@@ -107,8 +104,12 @@ BOOL MoveIntoPlace(const CString& strSource, const CString& strTarget) {
 // Starts the worker suspended so that its handle can be kept (its thread object deletes
 // itself when it ends) before it runs.
 BOOL StartWorker(AFX_THREADPROC pfnWorker, BookJob* pJob) {
-  CWinThread* pThread =
-      AfxBeginThread(pfnWorker, pJob, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+  CWinThread* pThread = nullptr;
+  try {
+    pThread = AfxBeginThread(pfnWorker, pJob, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
   if (!pThread) return FALSE;
   HANDLE hWorker = nullptr;
   DuplicateHandle(GetCurrentProcess(), pThread->m_hThread, GetCurrentProcess(), &hWorker,
@@ -236,9 +237,8 @@ int UpdateResourceWithPlatform(CFile& file, DWORD cbData, LPCWSTR pszTarget, int
   return EndUpdateResourceW(hUpdate, FALSE) ? 0 : -7;
 }
 
-}  // namespace
-
-int SaveBook(BookDocument& doc, int bSaveAs) {
+// SaveBook as the header says; memory running short escapes from before anything changed.
+int StartSave(BookDocument& doc, int bSaveAs) {
   CString strPath = doc.strPath;
   if (strPath.IsEmpty() || bSaveAs) {
     if (!BookPathDialog::Current().AskSavePath(kSaveRequest, strPath)) return 0;
@@ -247,9 +247,9 @@ int SaveBook(BookDocument& doc, int bSaveAs) {
   if (!MayStoreText(doc)) return 0;
 
   std::unique_ptr<BookJob> pJob(new BookJob{doc, strPath, CString(), CString(), CString(), &doc});
-  doc.strPath = strPath;
-  SetFlag(doc.bBusy, 1);
   GetBookHost().SetStatusText(kSavingText);
+  doc.strPath = std::move(strPath);
+  SetFlag(doc.bBusy, 1);
   // Cleared before the worker runs: one that fails at once marks the book modified again, and
   // that mark must stand.
   const int bWasModified = GetFlag(doc.bModified);
@@ -261,9 +261,19 @@ int SaveBook(BookDocument& doc, int bSaveAs) {
   return 1;
 }
 
+}  // namespace
+
+int SaveBook(BookDocument& doc, int bSaveAs) {
+  try {
+    return StartSave(doc, bSaveAs);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
 UINT SaveBookThread(LPVOID pParam) {
   BookJob* pJob = static_cast<BookJob*>(pParam);
-  FinishJob(pJob, SaveSnapshot(*pJob));
+  FinishJob(pJob, RunGuarded([&] { return SaveSnapshot(*pJob); }));
   return 0;
 }
 

@@ -29,7 +29,8 @@ UINT SaveBookThread(LPVOID pParam);
 int LoadBook(BookDocument& doc, const CString& strPath, int* pnRead = nullptr);
 
 // What both programs tell the user about the pictures a book they read could not take in:
-// "以下图片无法读取，未能载入：" and their places, one a line.
+// "以下图片无法读取，未能载入：" and their places, one a line; beyond the first ten, "……共 N 张图片"
+// says how many there are in all.
 CString UnreadPicturesMessage(const std::vector<UnreadPicture>& unread);
 
 // Asks for the target program, copies the reader program of the book's type next to it and

@@ -195,7 +195,9 @@ bool ParsePage(const CString& strPageText, BasicBookPage<P>& page)
     for (INT_PTR j = 0; j < arrRects.GetSize(); ++j)
     {
         int nStyle = 0;
-        page.arrBoxRect.push_back(ParseBoxRect(arrRects[j], nStyle));
+        const RECT rcUnits = ParseBoxUnits(arrRects[j], nStyle);
+        page.arrBoxRect.push_back(RectToPixels(rcUnits, GetBookHost().GetScale()));
+        page.arrBoxRead.push_back(StoredRect{rcUnits, page.arrBoxRect.back()});
         page.arrBoxStyle.push_back(nStyle);
         page.arrBoxText.emplace_back();
         ParseCharRuns(page.arrBoxText.back(), arrTexts[j]);
@@ -287,11 +289,9 @@ void WritePage(const BookPage& page, CString& strOut)
     strOut += L"<TR>";
     for (size_t j = 0; j < page.arrBoxRect.size(); ++j)
     {
-        const RECT& rc = page.arrBoxRect[j];
+        const RECT rc = RectToUnits(page.arrBoxRect[j], fScale, page.arrBoxRead, j);
         CString strEntry;
-        strEntry.Format(L"%d,%d,%d,%d,%d;", PixelsToUnits(rc.left, fScale),
-                        PixelsToUnits(rc.right, fScale), PixelsToUnits(rc.top, fScale),
-                        PixelsToUnits(rc.bottom, fScale),
+        strEntry.Format(L"%d,%d,%d,%d,%d;", rc.left, rc.right, rc.top, rc.bottom,
                         j < page.arrBoxStyle.size() ? page.arrBoxStyle[j] : 0);
         strOut += strEntry.Trim();
     }
@@ -453,7 +453,7 @@ void ParsePageBackground(BasicBookSection<P>& section, const CString& strEntry)
     section.bShowLines = ReadInt(CutValue(strRest));
 }
 
-RECT ParseBoxRect(const CString& strEntry, int& nStyle)
+RECT ParseBoxUnits(const CString& strEntry, int& nStyle)
 {
     CStringArray arrValues;
     SplitString(L",", strEntry, arrValues);
@@ -462,14 +462,18 @@ RECT ParseBoxRect(const CString& strEntry, int& nStyle)
         nStyle = 0;
         return RECT{0, 0, 0, 0};
     }
-    const float fScale = GetBookHost().GetScale();
     RECT rc;
-    rc.left = UnitsToPixels(ReadInt(arrValues[0]), fScale);
-    rc.right = UnitsToPixels(ReadInt(arrValues[1]), fScale);
-    rc.top = UnitsToPixels(ReadInt(arrValues[2]), fScale);
-    rc.bottom = UnitsToPixels(ReadInt(arrValues[3]), fScale);
+    rc.left = ReadInt(arrValues[0]);
+    rc.right = ReadInt(arrValues[1]);
+    rc.top = ReadInt(arrValues[2]);
+    rc.bottom = ReadInt(arrValues[3]);
     nStyle = ReadInt(arrValues[4]);
     return rc;
+}
+
+RECT ParseBoxRect(const CString& strEntry, int& nStyle)
+{
+    return RectToPixels(ParseBoxUnits(strEntry, nStyle), GetBookHost().GetScale());
 }
 
 void ParseCharRuns(std::vector<CharItem>& items, const CString& strBoxText)

@@ -36,7 +36,7 @@ void WriteSection(CString& strOut, const BookSection& section, const CString& st
 CString FormatPageBackground(const BookSection& section);
 
 // Appends "<TR>" box rectangles "</TR><TD>" box texts "</TD><ExtraInfo>" ... "</ExtraInfo>".
-// Rectangles are written in book-file units (PixelsToUnits at the host's scale).
+// Rectangles are written in book-file units at the host's scale (RectToUnits).
 void WritePage(const BookPage& page, CString& strOut);
 
 // The characters of one box, each run of equal formatting led by its run header; "|" and "*"
@@ -72,6 +72,8 @@ void ParsePageBackground(BasicBookSection<P>& section, const CString& strEntry);
 // One box rectangle "left,right,top,bottom,style" in book-file units, scaled to pixels by the
 // host's scale. Any other number of values gives (0,0,0,0) and style 0.
 RECT ParseBoxRect(const CString& strEntry, int& nStyle);
+// The same rectangle as the units stored.
+RECT ParseBoxUnits(const CString& strEntry, int& nStyle);
 
 // Appends the characters of one box text; ParseRunHeader sets the formatting template that the
 // characters after a run header copy.

@@ -17,11 +17,39 @@ int CountMarkedWindows() {
   return nCount;
 }
 
+namespace {
+
+CString InstanceClaimName(int n) {
+  CString strName;
+  strName.Format(L"PagoraInstance%d", n);
+  return strName;
+}
+
+// Whether a live process, this one included, holds the number.
+bool IsInstanceNumberHeld(int n) {
+  const HANDLE hClaim = CreateMutexW(nullptr, FALSE, InstanceClaimName(n));
+  const bool bHeld = !hClaim || GetLastError() == ERROR_ALREADY_EXISTS;
+  if (hClaim) CloseHandle(hClaim);
+  return bHeld;
+}
+
+// The number of a folder named "Temp<n>", or -1 for any other name.
+int InstanceNumberOfFolder(const CString& strName) {
+  if (strName.GetLength() < 5 || strName.GetLength() > 13 || strName.Left(4).CompareNoCase(L"Temp") != 0)
+    return -1;
+  int n = 0;
+  for (int i = 4; i < strName.GetLength(); ++i) {
+    if (strName[i] < L'0' || strName[i] > L'9') return -1;
+    n = n * 10 + (strName[i] - L'0');
+  }
+  return n;
+}
+
+}  // namespace
+
 int ClaimInstanceNumber(int nFirst) {
   for (int n = nFirst < 0 ? 0 : nFirst;; ++n) {
-    CString strName;
-    strName.Format(L"PagoraInstance%d", n);
-    HANDLE hClaim = CreateMutexW(nullptr, FALSE, strName);
+    HANDLE hClaim = CreateMutexW(nullptr, FALSE, InstanceClaimName(n));
     // Without a mutex at all the number is taken unguarded rather than searching forever.
     if (!hClaim) return n;
     if (GetLastError() != ERROR_ALREADY_EXISTS) return n;
@@ -40,6 +68,21 @@ void DeleteFolderFiles(CString strFolder) {
   do {
     if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
       DeleteFileW(strFolder + found.cFileName);
+  } while (FindNextFileW(hFind, &found));
+  FindClose(hFind);
+}
+
+void DeleteLeftoversOfEndedInstances(const CString& strRoot) {
+  CString strFolder = strRoot;
+  if (strFolder.IsEmpty()) return;
+  if (strFolder[strFolder.GetLength() - 1] != L'\\') strFolder += L'\\';
+  WIN32_FIND_DATAW found;
+  HANDLE hFind = FindFirstFileW(strFolder + L"Temp*", &found);
+  if (hFind == INVALID_HANDLE_VALUE) return;
+  do {
+    const int n = InstanceNumberOfFolder(found.cFileName);
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && n >= 0 && !IsInstanceNumberHeld(n))
+      DeleteFolderFiles(strFolder + found.cFileName);
   } while (FindNextFileW(hFind, &found));
   FindClose(hFind);
 }

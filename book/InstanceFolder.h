@@ -25,3 +25,9 @@ int ClaimInstanceNumber(int nFirst);
 // backslash is optional); sub-folders and what they hold stay, and so does the folder. Single
 // failures are passed over. An empty path deletes nothing.
 void DeleteFolderFiles(CString strFolder);
+
+// Empties the folders "Temp<n>\" in the root (trailing backslash optional) whose number no live
+// process holds: what instances that ended without emptying their folders (ended from outside,
+// or crashed) left there, their private book copies above all. A start calls it once it holds
+// its own number.
+void DeleteLeftoversOfEndedInstances(const CString& strRoot);

@@ -130,6 +130,12 @@ BOOL FillNewFile(const CString& strPath, const WorkingCopyFiller& fill)
     {
         e->Delete();
     }
+    catch (...)
+    {
+        file.Abort();
+        DeleteFileW(strPath);
+        throw;
+    }
     file.Abort();
     DeleteFileW(strPath);
     return FALSE;
@@ -155,10 +161,10 @@ BOOL StoreWorkingCopy(LPCWSTR pszPrefix, TakeNumber pfnTake, const CString& strT
     strItemPath.Empty();
     if (nSize <= 0)
         return TRUE; // an entry stored without data has no working copy
-    const CString strWorkPath = NewWorkingPath(pszPrefix, pfnTake, strTail);
+    CString strWorkPath = NewWorkingPath(pszPrefix, pfnTake, strTail);
     if (!FillNewFile(strWorkPath, fill))
         return FALSE;
-    strItemPath = strWorkPath;
+    strItemPath = std::move(strWorkPath); // allocates nothing once the file exists
     nItemSize = static_cast<UINT32>(nSize);
     return TRUE;
 }

@@ -129,6 +129,10 @@ template <class P>
 int NewBook(BasicBookDocument<P>& doc, int nBookType)
 {
     ClearBook(doc);
+    // A section background the book no longer shows may still hold a picture of the previous
+    // book, and with it that book's private copy: the new book keeps none.
+    for (BasicBookSection<P>& section : doc.sections)
+        section.imgBack = typename P::SectionImage();
     doc.strPath.Empty();
     doc.bModified = 0;
     doc.nBookType = nBookType;

@@ -9,9 +9,11 @@ template int ReadBookFile(ReaderBookDocument&, LPCWSTR, std::vector<UnreadPictur
 template <class P>
 int ReadBookBytes(BasicBookDocument<P>& doc, const BYTE* pBytes, size_t nSize,
                   std::vector<UnreadPicture>* pUnread, std::vector<PendingCopy>* pPending) {
-  BookDataSource source;
-  if (!source.OpenBytes(pBytes, nSize)) return 0;
-  return BookFileReading::ReadBookFrom(doc, source, L"", pUnread, pPending);
+  return BookFileReading::RefusedWhenMemoryRunsShort([&] {
+    BookDataSource source;
+    if (!source.OpenBytes(pBytes, nSize)) return 0;
+    return BookFileReading::ReadBookFrom(doc, source, L"", pUnread, pPending);
+  });
 }
 
 template int ReadBookBytes(ReaderBookDocument&, const BYTE*, size_t, std::vector<UnreadPicture>*,

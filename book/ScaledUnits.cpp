@@ -54,3 +54,32 @@ ScreenGeometry ComputeScreenGeometry(int nScreenHeight)
     geometry.nLinePitch = UnitsToPixels(25, geometry.fScale);
     return geometry;
 }
+
+namespace
+{
+
+bool SameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+} // namespace
+
+RECT RectToPixels(const RECT& rcUnits, float fScale)
+{
+    return RECT{UnitsToPixels(rcUnits.left, fScale), UnitsToPixels(rcUnits.top, fScale),
+                UnitsToPixels(rcUnits.right, fScale), UnitsToPixels(rcUnits.bottom, fScale)};
+}
+
+RECT RectToUnits(const RECT& rc, float fScale, const std::vector<StoredRect>& read, size_t nIndex)
+{
+    if (nIndex < read.size() && SameRect(read[nIndex].rcPixels, rc))
+        return read[nIndex].rcUnits;
+    for (const StoredRect& stored : read)
+    {
+        if (SameRect(stored.rcPixels, rc))
+            return stored.rcUnits;
+    }
+    return RECT{PixelsToUnits(rc.left, fScale), PixelsToUnits(rc.top, fScale),
+                PixelsToUnits(rc.right, fScale), PixelsToUnits(rc.bottom, fScale)};
+}

@@ -4,6 +4,10 @@
 // one) truncated toward zero, in single precision on both builds (see the top CMakeLists.txt):
 // the numbers written decide what every later open and save of the book gives back.
 #pragma once
+#include <windows.h>
+
+#include <cstddef>
+#include <vector>
 
 // Truncates toward zero. Numbers read from a book can be anything an int holds, so a value
 // beyond an int saturates instead of overflowing the conversion, and NaN gives 0.
@@ -16,6 +20,22 @@ int UnitsToPixels(int nUnits, float fScale);
 // as these pixels, trunc(pixels / scale) or its neighbour; trunc(pixels / scale) when no count
 // does. An unchanged book is thus saved as it was read, at every screen height.
 int PixelsToUnits(int nPixels, float fScale);
+
+// An element's rectangle as the book file stored it, in units, and as it was read, in pixels of
+// this screen.
+struct StoredRect {
+  RECT rcUnits;
+  RECT rcPixels;
+};
+
+// UnitsToPixels of each side.
+RECT RectToPixels(const RECT& rcUnits, float fScale);
+
+// The units to store element nIndex's rectangle as. Below scale 1 several counts read as one
+// pixel, so an element still where the book put it (its pixels those of a rectangle as read: its
+// own entry of `read` first, then any) keeps the units it was read with; otherwise PixelsToUnits
+// of each side.
+RECT RectToUnits(const RECT& rc, float fScale, const std::vector<StoredRect>& read, size_t nIndex);
 
 // trunc(base + units x scale): a position of the default layout, that many units from a base
 // in pixels.

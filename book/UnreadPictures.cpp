@@ -7,6 +7,10 @@ namespace {
 
 const wchar_t kUnreadPicturesText[] = L"以下图片无法读取，未能载入：\n";
 
+// How many unread pictures the message names; beyond them it says how many there are in all,
+// so a badly damaged book still gives a box that fits the screen.
+constexpr size_t kNamedUnreadPictures = 10;
+
 }  // namespace
 
 CString DescribeUnreadPictures(const std::vector<UnreadPicture>& unread) {
@@ -30,5 +34,10 @@ CString DescribeUnreadPictures(const std::vector<UnreadPicture>& unread) {
 }
 
 CString UnreadPicturesMessage(const std::vector<UnreadPicture>& unread) {
-  return kUnreadPicturesText + DescribeUnreadPictures(unread);
+  if (unread.size() <= kNamedUnreadPictures)
+    return kUnreadPicturesText + DescribeUnreadPictures(unread);
+  CString strTotal;
+  strTotal.Format(L"\n……共 %d 张图片", static_cast<int>(unread.size()));
+  const std::vector<UnreadPicture> named(unread.begin(), unread.begin() + kNamedUnreadPictures);
+  return kUnreadPicturesText + DescribeUnreadPictures(named) + strTotal;
 }

@@ -2,7 +2,8 @@
 
 #include <mmsystem.h>
 
-#include <system_error>
+#include <exception>
+#include <memory>
 #include <thread>
 
 #include "book/CharPainter.h"
@@ -92,16 +93,23 @@ void CPagoraAreaShowDlg::RenderPageImages(int nOldSection, int nOldPage, int nNe
   std::thread ahead;
   try {
     ahead = std::thread([&] {
-      for (size_t j = 0; j < newPage.arrImage.size() && j < newPage.arrImageRect.size(); ++j)
-        DecodePageImage(doc.nBookType, PictureOf(newPage.arrImage[j]), newPage.arrImageRect[j]);
+      try {
+        for (size_t j = 0; j < newPage.arrImage.size() && j < newPage.arrImageRect.size(); ++j)
+          DecodePageImage(doc.nBookType, PictureOf(newPage.arrImage[j]), newPage.arrImageRect[j]);
+      } catch (...) {
+        // Decoding ahead only saves time: what did not decode here decodes as it is rendered.
+      }
     });
-  } catch (const std::system_error&) {
-    // No thread to spare: the new page decodes its photos as it is rendered.
+  } catch (const std::exception&) {
+    // No thread or memory to spare: the new page decodes its photos as it is rendered.
   }
+  // The thread reads the pages above: it is joined before they go, however the rendering ends.
+  const auto join = [](std::thread* pThread) {
+    if (pThread->joinable()) pThread->join();
+  };
+  const std::unique_ptr<std::thread, decltype(join)> joinedOnLeaving(&ahead, join);
   RenderPage(oldPage, nOldSection, nOldPage, imgOldLeft, imgOldRight);
-  RenderPage(newPage, nNewSection, nNewPage, imgNewLeft, imgNewRight, [&] {
-    if (ahead.joinable()) ahead.join();
-  });
+  RenderPage(newPage, nNewSection, nNewPage, imgNewLeft, imgNewRight, [&] { join(&ahead); });
 #else
   RenderPage(oldPage, nOldSection, nOldPage, imgOldLeft, imgOldRight);
   RenderPage(newPage, nNewSection, nNewPage, imgNewLeft, imgNewRight);

@@ -51,6 +51,7 @@ void CPagoraReaderApp::SetUpFolders(int nInstance)
     strTemp.Format(L"Temp%d\\", nInstance);
     strTempDir = strRoot + strTemp;
     CreateDirectoryW(strTempDir, nullptr);
+    DeleteLeftoversOfEndedInstances(strRoot);
 }
 
 BOOL CPagoraReaderApp::InitInstance()

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Long mutation runs of one target of the harness (tests/fuzz):
 #   tools/fuzz.sh TARGET [ITERATIONS] [SEED]
-# Targets: book_file book_file_scrambled book_text lrc id3v1 dictionary image reader_loader.
+# Targets: book_file book_file_scrambled book_text lrc id3v1 dictionary image reader_loader
+# book_file_allocations (each input read, and saved, with every allocation failing in turn).
 # Runs the fuzz_test program of the build folder in $PAGORA_FUZZ_BUILD (default build/x86_64) in
 # a Wine prefix of the target's own, on a private display, and prints the inputs, the rate and what
 # failed. Every failing input is saved, named after target, seed and iteration, in
@@ -10,7 +11,7 @@
 # sets the time an input may take (default 20000).
 set -u
 if [ $# -lt 1 ]; then
-  sed -n '2,11p' "$0"
+  sed -n '2,12p' "$0"
   exit 2
 fi
 TOOLS_DIR="$(cd "$(dirname "$0")" && pwd)"

@@ -1,5 +1,7 @@
 #include "platform/framework/CFile.h"
 
+#include <utility>
+
 const HANDLE CFile::hFileNull = INVALID_HANDLE_VALUE;
 
 namespace {
@@ -67,6 +69,8 @@ BOOL CFile::Open(LPCWSTR fileName, UINT openFlags, CFileException* error) {
     if (error) error->m_cause = CFileException::genericException;
     return FALSE;
   }
+  // Named before the file is made: memory running short then leaves no file made behind.
+  CString strFullPath = FullPathOf(fileName);
   SECURITY_ATTRIBUTES security = {sizeof security, nullptr, (openFlags & modeNoInherit) ? FALSE : TRUE};
   const HANDLE file = CreateFileW(fileName, AccessOf(openFlags), ShareOf(openFlags), &security,
                                   CreationOf(openFlags), FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -75,7 +79,7 @@ BOOL CFile::Open(LPCWSTR fileName, UINT openFlags, CFileException* error) {
     return FALSE;
   }
   m_hFile = file;
-  m_strFileName = FullPathOf(fileName);
+  m_strFileName = std::move(strFullPath);
   return TRUE;
 }
 

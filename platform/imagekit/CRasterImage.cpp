@@ -276,13 +276,16 @@ bool CRasterImage::KeepEncoded(std::vector<BYTE>&& data, int nFormat)
     long long nWidth = 0, nHeight = 0;
     if (!IsStoredFormat(nFormat) || !ReadImageSize(data.data(), data.size(), nFormat, nWidth, nHeight))
         return false;
+    // The bytes move into a holder only once it is made, and back should the picture not take
+    // them: memory running short leaves them with the caller, never half kept.
+    const auto pBytes = std::make_shared<std::vector<BYTE>>(std::move(data));
     try {
-        SetStored(std::make_shared<const std::vector<BYTE>>(std::move(data)), nFormat,
-                  static_cast<int>(nWidth), static_cast<int>(nHeight));
-        return true;
+        SetStored(pBytes, nFormat, static_cast<int>(nWidth), static_cast<int>(nHeight));
     } catch (const std::bad_alloc&) {
-        return false;
+        data = std::move(*pBytes);
+        throw;
     }
+    return true;
 }
 
 bool CRasterImage::KeepLent(std::shared_ptr<const void> pLender, const BYTE* pData, size_t nSize,

@@ -41,6 +41,7 @@ public:
     // Keeps ImageFormatJpeg or ImageFormatGif bytes as they are, without decoding them: the
     // picture's size comes from their headers. false, the image unchanged, when the headers do
     // not read as that format; damage after them shows when the picture is drawn (Draw fails).
+    // Memory running short throws std::bad_alloc, the image unchanged and the bytes in `data`.
     bool KeepEncoded(std::vector<BYTE>&& data, int nFormat);
     // Keeps JPEG bytes that another object holds and lends (a mapped book file), stored XORed
     // with `mask`: the picture refers to them, uncopied, and keeps pLender alive while it or a

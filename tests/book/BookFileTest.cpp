@@ -7,6 +7,7 @@
 #include "book/BookText.h"
 #include "book/NewBook.h"
 #include "book/Scrambler.h"
+#include "book/ScaledUnits.h"
 #include "book/SongText.h"
 #include "tests/book/BookEquality.h"
 #include "tests/book/LittleEndianBytes.h"
@@ -494,6 +495,39 @@ INSTANTIATE_TEST_SUITE_P(EveryTypeAtTwoScales, BookFileRoundTrip,
                          testing::Combine(testing::Values(0, 1, 2, 3, 4),
                                           testing::Values(1.0f, 1.5f)));
 
+// A book made on a screen 768 high and opened on a lower one, where several unit counts read as
+// one pixel, is saved unedited as the very file it was read from: every rectangle value from 0 to
+// 20,000, of image elements, Flash elements and text boxes.
+TEST_F(BookFileTest, ABookFromAHigherScreenSavedUneditedOnALowerOneIsTheSameFile) {
+  host.fScale = 1.0f;
+  BookDocument doc;
+  NewBook(doc, BookType::Album);
+  BookPage& page = doc.sections[SectionId::Content].arrPages[0];
+  for (int v = 0; v <= 20000; v += 4) {
+    page.arrImageRect.push_back(RECT{v, v + 1, v + 2, v + 3});
+    page.arrImage.emplace_back();
+  }
+  for (int v = 0; v <= 2000; v += 4) {
+    page.arrFlashRect.push_back(RECT{v + 3, v + 2, v + 1, v});
+    page.arrFlash.emplace_back();
+    page.arrBoxRect.push_back(RECT{v + 1, v + 3, v, v + 2});
+    page.arrBoxStyle.push_back(0);
+    page.arrBoxText.emplace_back();
+  }
+  const std::vector<BYTE> made = WriteAndLoad(doc);
+  for (const int nHeight : {600, 720}) {
+    SCOPED_TRACE(nHeight);
+    host.fScale = ScreenScale(nHeight);
+    BookDocument opened;
+    ASSERT_EQ(1, ReadBookFile(opened, BookPath().c_str()));
+    const std::wstring saved = folder.File(L"saved.efx");
+    ASSERT_TRUE(WriteBookFile(opened, saved.c_str()));
+    const std::vector<BYTE> bytes = ScratchFolder::ReadBytes(saved);
+    const auto diff = std::mismatch(made.begin(), made.end(), bytes.begin(), bytes.end());
+    EXPECT_TRUE(bytes == made) << "differs from offset " << (diff.first - made.begin());
+  }
+}
+
 // A picture unchanged since it was read (from a picture file or a book file) is stored with the
 // very bytes it was read from: no time spent encoding it, and no quality lost by saving again.
 // A changed picture is encoded again.
@@ -596,6 +630,33 @@ TEST_F(BookFileTest, OpenedPhotosReferToAPrivateCopyOfTheFile) {
   EXPECT_EQ(0u, lentBytes(picture, mask));
   EXPECT_TRUE(picture.IsStored());
   ExpectSamePicture(page.arrImage[0], picture);
+}
+
+// A new book keeps nothing of the one before: a background photo of a section that no longer
+// shows it (its background set to colour) referred to the private copy, which goes with New.
+TEST_F(BookFileTest, ANewBookLetsThePreviousBooksPrivateCopyGo) {
+  const std::vector<BYTE> photo = PhotoJpeg();
+  BookDocument doc;
+  NewBook(doc, BookType::Album);
+  BookSection& cover = doc.sections[SectionId::Cover];
+  ASSERT_TRUE(cover.imgBack.Decode(photo.data(), photo.size()));
+  cover.bHasImage = 1;
+  BookPage& page = doc.sections[SectionId::Content].arrPages[0];
+  page.arrImageRect.assign(1, RECT{10, 10, 100, 100});
+  page.arrImage.assign(1, cover.imgBack);
+  ASSERT_TRUE(WriteScrambledBookFile(doc, BookPath().c_str()));
+  const auto privateCopies = [&] {
+    size_t n = 0;
+    for (const std::wstring& name : folder.ListFiles()) n += name.rfind(L"temp\\Kwb", 0) == 0;
+    return n;
+  };
+  BookDocument read;
+  ASSERT_EQ(1, ReadBookFile(read, BookPath().c_str()));
+  ASSERT_EQ(1u, privateCopies());
+  read.sections[SectionId::Cover].bHasImage = 0;
+  NewBook(read, BookType::Album);
+  EXPECT_EQ(0u, privateCopies());
+  EXPECT_FALSE(read.sections[SectionId::Cover].imgBack.IsStored());
 }
 
 // A picture whose pixels could not be had when the book was opened (memory ran short, or its

@@ -611,6 +611,27 @@ TEST_F(BookStorageTest, ABookOfCameraPhotosOpensAndAnUnreadablePictureIsNamed) {
   EXPECT_EQ(0, doc.bBusy);
 }
 
+// However many pictures a damaged book could not take in, the message names the first ten and
+// says how many there are in all, so it fits a message box.
+TEST(UnreadPicturesMessage, NamesTheFirstTenAndCountsThemAll) {
+  struct Case { int nCount; int nLines; const wchar_t* pszLast; };
+  const Case cases[] = {{1, 2, L"封面的背景图片"},
+                        {10, 11, L"第9页的第1张图片"},
+                        {11, 12, L"……共 11 张图片"},
+                        {5000, 12, L"……共 5000 张图片"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nCount);
+    std::vector<UnreadPicture> unread = {UnreadPicture{SectionId::Cover, 0, -1}};
+    for (int i = 1; i < c.nCount; ++i) unread.push_back(UnreadPicture{SectionId::Content, i - 1, 0});
+    const CString strText = UnreadPicturesMessage(unread);
+    EXPECT_EQ(0, strText.Find(L"以下图片无法读取，未能载入：\n封面的背景图片"));
+    int nLines = 1;
+    for (int i = 0; i < strText.GetLength(); ++i) nLines += strText[i] == L'\n';
+    EXPECT_EQ(c.nLines, nLines);
+    EXPECT_EQ(CString(c.pszLast), strText.Mid(strText.ReverseFind(L'\n') + 1));
+  }
+}
+
 // ---- Publish
 
 TEST_F(BookStorageTest, PublishingPutsTheSavedBookIntoTheReaderOfTheType) {

@@ -45,4 +45,27 @@ TEST(CountRunningInstances, NumbersAreNeverShared) {
   ::DestroyWindow(hWnd);
 }
 
+// A start removes what instances that ended without emptying their folders (ended from outside,
+// or crashed) left behind, their private book copies above all; the folders of running instances,
+// this process's own among them, and folders of other names keep what they hold.
+TEST(DeleteLeftoversOfEndedInstances, EmptiesTheFoldersOfNumbersNoLiveProcessHolds) {
+  const int nHeld = ClaimInstanceNumber(0);
+  ScratchFolder root;
+  const std::wstring held = L"Temp" + std::to_wstring(nHeld);
+  struct Case { std::wstring folder; bool bKept; };
+  const Case cases[] = {{held, true},        {L"Temp900", false}, {L"Temp901", false},
+                        {L"Temp9x", true},   {L"Tempo", true},    {L"Other", true}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(::CreateDirectoryW(root.File(c.folder).c_str(), nullptr));
+    ScratchFolder::WriteBytes(root.File(c.folder + L"\\Kwb1A2.tmp"), {1, 2, 3});
+  }
+  DeleteLeftoversOfEndedInstances(root.Path().c_str());
+  for (const Case& c : cases)
+    EXPECT_EQ(c.bKept, ScratchFolder::Exists(root.File(c.folder + L"\\Kwb1A2.tmp"))) << c.folder;
+  // This process still holds its number.
+  const HANDLE hClaim = ::CreateMutexW(nullptr, FALSE, (L"PagoraInstance" + std::to_wstring(nHeld)).c_str());
+  EXPECT_EQ(ERROR_ALREADY_EXISTS, ::GetLastError());
+  ::CloseHandle(hClaim);
+}
+
 }  // namespace

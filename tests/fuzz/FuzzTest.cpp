@@ -1,6 +1,7 @@
 // The mutation harness in the test command: a short run of every target with a fixed seed, the
 // failing inputs runs have found (kept as fixtures), and the long run tools/fuzz.sh starts.
 #include "book/Scrambler.h"
+#include "tests/fuzz/AllocationFailureTarget.h"
 #include "platform/atlimage/CKwXImage.h"
 #include "tests/fuzz/BookFileTarget.h"
 #include "tests/fuzz/BookTextTarget.h"
@@ -38,6 +39,8 @@ const TargetCase kTargets[] = {
     {"dictionary", [] { return std::unique_ptr<FuzzTarget>(new DictionaryTarget); }, 400},
     {"image", [] { return std::unique_ptr<FuzzTarget>(new ImageTarget); }, 400},
     {"reader_loader", [] { return std::unique_ptr<FuzzTarget>(new ReaderLoaderTarget); }, 100},
+    {"book_file_allocations",
+     [] { return std::unique_ptr<FuzzTarget>(new AllocationFailureTarget); }, 1},
 };
 
 void PrintTo(const TargetCase& target, std::ostream* pOut) { *pOut << target.pszName; }
@@ -65,6 +68,17 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzShortRun, testing::ValuesIn(kTargets),
                          [](const testing::TestParamInfo<TargetCase>& info) {
                            return std::string(info.param.pszName);
                          });
+
+// The books of the seeds themselves with every allocation failing in turn, the album of photos
+// (read from a private copy) and the book of every media kind, each read and saved.
+TEST(FuzzAllocationFailure, SeedBooksReadAndSaveWithEveryAllocationFailing) {
+  AllocationFailureTarget target;
+  const std::vector<FuzzSeed> seeds = target.MakeSeeds();
+  target.CheckEveryInput();
+  target.Run(seeds.back().bytes);
+  target.Run(seeds[seeds.size() - 2].bytes);
+  printf("%s\n", target.Counts().c_str());
+}
 
 // Inputs that runs found faulty, kept in fixtures/<target>/: each runs through its target within
 // the time bound of the test command's runs, with the target's checks.

@@ -27,6 +27,7 @@
 #include "reader/CPagoraReaderDlg.h"
 #include "reader/ReaderBookLoader.h"
 #include "resources/reader/resource.h"
+#include "tests/AllocationFailure.h"
 #include "tests/SamplesDir.h"
 #include "tests/controls/Screenshot.h"
 #include "tests/platform/imagekit/TestPictures.h"
@@ -807,6 +808,33 @@ TEST_F(ReaderWindow, PictureStoryPhotosArePlacedByTheirStoredSize) {
       EXPECT_EQ(2u, pages[p].arrImage.size());
       ExpectPhotosPlaced(area, pages[p], BookType::Comic, kWidth, kHeight);
     }
+    return true;
+  }});
+}
+
+// A page turn whose memory runs short anywhere (its first allocation failing, then its second,
+// and so on to the last), the new page's photos decoding ahead on their thread meanwhile: the
+// failure reaches the caller as an exception and the program goes on; the turn after it renders.
+TEST_F(ReaderWindow, APageTurnThatRunsShortOfMemoryEndsTheProgramNowhere) {
+  Run({[&](CPagoraReaderDlg& dlg) {
+    if (dlg.IsLoading()) return false;
+    CPagoraAreaShowDlg& turn = dlg.m_dlgAreaShow;
+    int nThrown = 0;
+    bool bFailed = true;
+    for (long n = 1; bFailed; ++n) {
+      // The photos are read anew each time, so the thread decodes them every turn.
+      LoadAsTheEbook(WriteCameraBook(BookType::Comic, 2, 64, 48));
+      FailNthAllocation(n);
+      try {
+        turn.RenderPageImages(SectionId::Content, 0, SectionId::Content, 1);
+      } catch (const std::bad_alloc&) {
+        ++nThrown;
+      }
+      bFailed = StopFailingAllocations();
+    }
+    EXPECT_GT(nThrown, 0);
+    turn.RenderPageImages(SectionId::Content, 0, SectionId::Content, 1);
+    EXPECT_FALSE(turn.imgNewLeft.IsNull());
     return true;
   }});
 }
