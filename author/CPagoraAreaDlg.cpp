@@ -123,12 +123,10 @@ void CPagoraAreaDlg::RebuildPage(int nSection, int nIndex) {
     if (nSection != SectionId::Catlog) BuildTextBoxes(*PageAt(nSection, nIndex), nSection, nIndex);
     ActivateFirstTextBox();
     CClientDC dc(this);
-    PaintBook(&dc, nSection);
+    PaintCanvas(&dc, nSection);
     ShowWindow(SW_SHOW);
-    if (CPagoraDlg* pMain = GetPagoraApp().pMainDlg) {
-      pMain->m_dlgAreaShow.ShowWindow(SW_HIDE);
-      pMain->SetActiveWindow();
-    }
+    if (CPagoraDlg* pMain = GetPagoraApp().pMainDlg) pMain->m_dlgAreaShow.ShowWindow(SW_HIDE);
+    ActivateMainWindow();
   }
   m_nSection = nSection;
   m_nPage = nIndex;
@@ -173,7 +171,7 @@ void CPagoraAreaDlg::ActivateFirstTextBox() {
   if (m_arrTextBoxes.empty()) return;
   SetActiveTextBox(m_arrTextBoxes.front().nId);
   CKwTextEditWnd* pBox = TextBoxOf(m_arrTextBoxes.front());
-  pBox->SetFocus();
+  if (MainWindowTakesInput()) pBox->SetFocus();
   pBox->MoveCaretToEnd();
 }
 
@@ -336,7 +334,11 @@ void CPagoraAreaDlg::DeletePage() {
   }
 }
 
-void CPagoraAreaDlg::PaintBook(CDC* pTarget, int nSection) {
+void CPagoraAreaDlg::PaintBook(CDC* pTarget, int nSection) { PaintPage(pTarget, nSection, false); }
+
+void CPagoraAreaDlg::PaintCanvas(CDC* pTarget, int nSection) { PaintPage(pTarget, nSection, true); }
+
+void CPagoraAreaDlg::PaintPage(CDC* pTarget, int nSection, bool bWithBoxText) {
   CRect rc;
   GetClientRect(&rc);
   CDC memDC;
@@ -350,7 +352,9 @@ void CPagoraAreaDlg::PaintBook(CDC* pTarget, int nSection) {
   RenderBookPage(&memDC, view);
   if (nSection == SectionId::Content)
     for (const CKwImageProcess& element : m_arrImages) element.Paint(&memDC);
-  for (const SKwPageChild& child : m_arrTextBoxes) TextBoxOf(child)->PaintOnCanvas(memDC.GetSafeHdc());
+  // The boxes hold the page being left while a turn renders the pages.
+  if (bWithBoxText)
+    for (const SKwPageChild& child : m_arrTextBoxes) TextBoxOf(child)->PaintOnCanvas(memDC.GetSafeHdc());
   // The page is copied over the boxes: their caret is hidden meanwhile, or its inverted line
   // would stay where the copy left it.
   ::HideCaret(nullptr);
@@ -361,7 +365,7 @@ void CPagoraAreaDlg::PaintBook(CDC* pTarget, int nSection) {
 
 void CPagoraAreaDlg::OnPaint() {
   CPaintDC dc(this);
-  PaintBook(&dc, m_nSection);
+  PaintCanvas(&dc, m_nSection);
 }
 
 BOOL CPagoraAreaDlg::OnEraseBkgnd(CDC*) { return TRUE; }
@@ -501,7 +505,7 @@ void CPagoraAreaDlg::InsertFlash(const CString& strPath) {
     pFlash->m_flash.SetMovie(strPath);
     pFlash->m_flash.ShowWindow(SW_SHOW);
   }
-  if (CPagoraDlg* pMain = GetPagoraApp().pMainDlg) pMain->SetActiveWindow();
+  ActivateMainWindow();
 }
 
 void CPagoraAreaDlg::EditAuthorInfo() {
@@ -529,12 +533,25 @@ void CPagoraAreaDlg::ForwardToActiveBox(const std::function<void(CKwTextEditWnd&
     CKwTextEditWnd* pBox = TextBoxOf(child);
     if (!pBox->m_bActive) continue;
     work(*pBox);
+    if (!MainWindowTakesInput()) break;
     pBox->SetFocus();
     // The caret stands where the work left it.
     pBox->ShowEditCaret(TRUE);
     break;
   }
-  if (CPagoraDlg* pMain = GetPagoraApp().pMainDlg) pMain->SetActiveWindow();
+  ActivateMainWindow();
+}
+
+bool CPagoraAreaDlg::MainWindowTakesInput() {
+  // A message box or dialog of the program disables the main window while it is up. The toolbar
+  // still hears of formats shown meanwhile (a colour picker's notice arrives posted), and giving
+  // the main window the keys then would put it in front of the box, which no key would reach.
+  const CPagoraDlg* pMain = GetPagoraApp().pMainDlg;
+  return pMain && ::IsWindow(pMain->m_hWnd) && pMain->IsWindowEnabled();
+}
+
+void CPagoraAreaDlg::ActivateMainWindow() {
+  if (MainWindowTakesInput()) GetPagoraApp().pMainDlg->SetActiveWindow();
 }
 
 void CPagoraAreaDlg::FocusActiveTextBox() {

@@ -38,7 +38,8 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   void RenderCatalogPage(const BookPage& page);
   void DestroyLinks();
 
-  // Paints the shown page of the section on the target through a memory bitmap.
+  // Paints the shown page of the section on the target through a memory bitmap, without the
+  // text of the boxes: the page-turn window draws each page's own text over it.
   void PaintBook(CDC* pTarget, int nSection);
 
   // The close, open and new commands' question, asked once a running save or publish has ended:
@@ -107,6 +108,9 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   // ShowPage's work after the flush: destroy the old children, build and paint the new page.
   void RebuildPage(int nSection, int nIndex);
   void DestroyPageChildren();
+  // The page as the canvas shows it: PaintBook's page with the characters of its boxes.
+  void PaintCanvas(CDC* pTarget, int nSection);
+  void PaintPage(CDC* pTarget, int nSection, bool bWithBoxText);
   // One text box per text rectangle of the page, ids 3124 + n.
   void BuildTextBoxes(const BookPage& page, int nSection, int nIndex);
   // The boxes' characters back into the page, when the counts agree.
@@ -132,6 +136,11 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   bool IsMusicBox() const;
   // Content page 0's song text from the music-box panel.
   void SaveSongList();
-  // The work on the active text box, if there is one, which then has the focus.
+  // The main window takes keys and clicks: no modal window of the program is up over it.
+  static bool MainWindowTakesInput();
+  // Makes the main window the active window, unless a modal window of the program is up.
+  static void ActivateMainWindow();
+  // The work on the active text box, if there is one, which then has the focus (unless a modal
+  // window of the program is up).
   void ForwardToActiveBox(const std::function<void(CKwTextEditWnd&)>& work);
 };

@@ -18,6 +18,14 @@ POINT TopLeft(const CharItem& item) { return POINT{item.rcBox.left, item.rcBox.t
 
 wchar_t StoredChar(wchar_t ch) { return ch == L'\r' ? L'\n' : ch; }
 
+// Where a character's glyph may leave pixels: beyond its cell, since outlines start left of it,
+// slanted letters lean right and the glyph's descenders reach below the cell's bottom.
+RECT InkRect(RECT rcCell) {
+  const int nHeight = rcCell.bottom - rcCell.top;
+  InflateRect(&rcCell, nHeight, nHeight / 2);
+  return rcCell;
+}
+
 // A DC of the canvas for a run of direct paints.
 class CanvasDC {
  public:
@@ -115,20 +123,45 @@ void SKwTextBlock::RepaintMovedChars(size_t nStart, size_t nFirst, size_t nPlace
   // On a plain-coloured page a multi-line box repaints its line bands itself, at once; anything
   // else (a picture behind the box) is left to the canvas's own painting.
   const bool bDirect = pSection && pSection->bUseColor && style != TextBoxStyle::SingleLine;
-  std::unique_ptr<CanvasDC> dc;
-  if (bDirect) dc = std::make_unique<CanvasDC>(owner);
+  std::vector<RECT> bands;
   for (size_t i = nFirst; i < nPlacedEnd; ++i) {
     const RECT& rcNew = chars[i].rcBox;
     const RECT& rcOld = oldRects[i - nFirst];
     if (EqualRect(&rcNew, &rcOld) && i != nStart) continue;
     if (bDirect) {
-      FillLineBand(*dc, rcNew);
-      PaintCharDirect(*dc, chars[i]);
+      bands.push_back(LineBand(rcNew));
     } else {
       InvalidateCharRect(rcNew);
       InvalidateCharRect(rcOld);
     }
   }
+  if (bands.empty()) return;
+  CanvasDC dc(owner);
+  for (const RECT& band : bands) FillCanvasRect(dc, band, pSection->crColor);
+  RepaintCharsIn(dc, bands);
+}
+
+void SKwTextBlock::RepaintCharsIn(HDC hdc, const std::vector<RECT>& bands) const {
+  // Only inside the bands: the rest of a letter still shows, and drawn again there its smoothed
+  // edges would darken.
+  HRGN hClip = CreateRectRgn(0, 0, 0, 0);
+  for (RECT band : bands) {
+    OffsetRect(&band, boxRect.left, boxRect.top);
+    HRGN hBand = CreateRectRgnIndirect(&band);
+    CombineRgn(hClip, hClip, hBand, RGN_OR);
+    DeleteObject(hBand);
+  }
+  SelectClipRgn(hdc, hClip);
+  for (const CharItem& item : chars) {
+    const RECT rcInk = InkRect(item.rcBox);
+    const bool bReached = std::any_of(bands.begin(), bands.end(), [&rcInk](const RECT& band) {
+      RECT rcBoth;
+      return IntersectRect(&rcBoth, &rcInk, &band) != FALSE;
+    });
+    if (bReached) PaintCharDirect(hdc, item);
+  }
+  SelectClipRgn(hdc, nullptr);
+  DeleteObject(hClip);
 }
 
 void SKwTextBlock::RepaintChangedLines(int k, const std::vector<SKwLineRegion>& newRegions,
@@ -158,13 +191,14 @@ void SKwTextBlock::PaintCharDirect(HDC hdc, const CharItem& item) const {
     DrawCharItem(placed, hdc, Tables());
 }
 
-void SKwTextBlock::FillLineBand(HDC hdc, const RECT& rcChar) const {
-  const BookSection* pSection = ShownSection();
-  if (!pSection) return;
-  // From just below the ruled row above the character down to its bottom.
+RECT SKwTextBlock::LineBand(const RECT& rcChar) const {
+  // From just below the ruled row above the character down to its bottom, as wide as its glyph
+  // may reach, inside the box's frame.
   const int nTop = static_cast<int>(static_cast<float>(rcChar.bottom - m_env.nLinePitch) +
                                     4.0f * m_env.fScale);
-  FillCanvasRect(hdc, RECT{rcChar.left, nTop, rcChar.right, rcChar.bottom}, pSection->crColor);
+  const RECT rcInk = InkRect(rcChar);
+  return RECT{std::max(rcInk.left, client.left + 1), nTop, std::min(rcInk.right, client.right - 1),
+              rcChar.bottom};
 }
 
 void SKwTextBlock::FillCanvasRect(HDC hdc, RECT rc, COLORREF color) const {
@@ -176,8 +210,8 @@ void SKwTextBlock::FillCanvasRect(HDC hdc, RECT rc, COLORREF color) const {
 
 void SKwTextBlock::InvalidateCharRect(RECT rc) const {
   if (!owner) return;
+  rc = InkRect(rc);
   OffsetRect(&rc, boxRect.left, boxRect.top);
-  InflateRect(&rc, 2, 2);
   InvalidateRect(owner, &rc, TRUE);
 }
 
@@ -505,13 +539,11 @@ void SKwTextBlock::SetParagraphCentred(POINT& pt, int bCentred) {
 }
 
 void SKwTextBlock::FillFromText(const CString& strText, CString& strRest) {
-  chars.clear();
-  chars.push_back(FreshLineEnd());
-  const int nFont = FindOrAddSizedFont(*m_env.pDoc, 16, 400);
+  const CharItem format = BoxFormat();
+  chars.assign(1, LineEndLike(format));
   for (int i = 0; i < strText.GetLength(); ++i) {
-    CharItem record;
+    CharItem record = format;
     record.ch = StoredChar(strText[i]);
-    record.nFont = nFont;
     const SIZE size = Measure(record);
     record.rcBox = RECT{0, 0, size.cx, size.cy};
     chars.insert(chars.end() - 1, record);
@@ -521,6 +553,18 @@ void SKwTextBlock::FillFromText(const CString& strText, CString& strRest) {
   // The block keeps n characters, its appended line end among them.
   const int nKept = static_cast<int>(chars.size());
   strRest = strText.Right(strText.GetLength() - nKept + 1);
+}
+
+CharItem SKwTextBlock::BoxFormat() const {
+  // A text that ends as every text the program makes keeps the box's format in its line end.
+  if (!chars.empty() && IsLineEnd(chars.back()) && chars.back().nKind == 0) {
+    CharItem format = chars.back();
+    format.bSelected = 0;
+    return format;
+  }
+  CharItem format = FreshLineEnd();
+  format.nFont = FindOrAddSizedFont(*m_env.pDoc, 16, 400);
+  return format;
 }
 
 SIZE SKwTextBlock::Measure(const CharItem& item) const {

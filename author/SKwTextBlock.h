@@ -89,7 +89,7 @@ public:
     void SetSelectionOutlineColor(int nColor);
     void SetParagraphCentred(POINT& pt, int bCentred);
 
-    // Replaces the text by the string in the default font; what did not fit goes to `strRest`.
+    // Replaces the text by the string in the box's format; what did not fit goes to `strRest`.
     void FillFromText(const CString& strText, CString& strRest);
 
     // Lays out from the paragraph holding `nStart`; FALSE when the text was cut.
@@ -106,7 +106,11 @@ private:
                              const std::vector<SKwLineRegion>& oldRegions);
     // Direct paints and invalidations on the canvas, rectangles offset by boxRect.
     void PaintCharDirect(HDC hdc, const CharItem& item) const;
-    void FillLineBand(HDC hdc, const RECT& rcChar) const;
+    // Draws again, clipped to the filled bands, every character that reaches into them.
+    void RepaintCharsIn(HDC hdc, const std::vector<RECT>& bands) const;
+    // The part of a character's line that a repaint fills with the page colour: wherever the
+    // character's glyph may have left pixels on its line.
+    RECT LineBand(const RECT& rcChar) const;
     void FillCanvasRect(HDC hdc, RECT rc, COLORREF color) const;
     void InvalidateCharRect(RECT rc) const;
     void InvalidateAround(size_t nIndex) const;
@@ -114,6 +118,9 @@ private:
     const BookSection* ShownSection() const;
     size_t ParagraphStart(size_t nIndex) const;
     SIZE Measure(const CharItem& item) const;
+    // The format of the text's final line end: the box's own (the default font of size 16 when
+    // the text has no line end to tell it).
+    CharItem BoxFormat() const;
     // A line end in the character's format, measured.
     CharItem LineEndLike(CharItem format) const;
     void MarkModified();

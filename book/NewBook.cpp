@@ -2,6 +2,7 @@
 #include "book/ReaderBook.h"
 #include "book/BookHost.h"
 #include "book/ScaledUnits.h"
+#include "book/TextBoxLayout.h"
 #include <utility>
 
 namespace
@@ -58,6 +59,15 @@ void AppendMeasuredText(std::vector<FontItem>& arrFonts, std::vector<CharItem>& 
         rc.right = x + nCharWidth;
         x = rc.right;
     }
+}
+
+// The character's width in its font, measured as the layout of an opened book measures it.
+int MeasuredWidth(const std::vector<FontItem>& arrFonts, const CharItem& item)
+{
+    HDC hdc = CreateCompatibleDC(nullptr);
+    const SIZE size = MeasureCharItem(hdc, arrFonts, item);
+    DeleteDC(hdc);
+    return size.cx;
 }
 
 template <class P>
@@ -307,11 +317,14 @@ void AddBlankTextBox(BasicBookDocument<P>& doc, BasicBookPage<P>& page, int bCen
     }
     std::vector<CharItem> text;
     if (bIndent)
-        for (int i = 0; i < 2; ++i)
-        {
-            text.push_back(tmpl);
-            text.back().ch = L' ';
-        }
+    {
+        // The indent is as wide as its spaces are in the font: the layout of an opened book
+        // measures them, and the first line must stand there while the author types too.
+        CharItem space = tmpl;
+        space.ch = L' ';
+        space.rcBox.right = space.rcBox.left + MeasuredWidth(doc.arrFonts, space);
+        text.assign(2, space);
+    }
     text.push_back(tmpl);
     text.back().ch = L'\n';
     page.arrBoxText.push_back(std::move(text));

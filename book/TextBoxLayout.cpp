@@ -115,7 +115,10 @@ TextPlacement PlaceTextLines(std::vector<CharItem>& chars, size_t nFirst, int nS
 
 CharItem LineEndAfter(const CharItem& last)
 {
-    CharItem lineEnd;
+    // In the format of the text it ends, so that what is typed at it comes out alike.
+    CharItem lineEnd = last;
+    lineEnd.nKind = 0;
+    lineEnd.bSelected = 0;
     lineEnd.ch = L'\n';
     lineEnd.rcBox = RECT{last.rcBox.right, last.rcBox.top, last.rcBox.right + LineEndCharWidth,
                          last.rcBox.bottom};

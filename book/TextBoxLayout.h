@@ -59,7 +59,7 @@ struct TextPlacement
 TextPlacement PlaceTextLines(std::vector<CharItem>& chars, size_t nFirst, int nStyle,
                              int nBoxWidth, int nBoxHeight, float fScale);
 
-// The line end appended after `last` when a cut leaves the text without one.
+// The line end appended after `last`, in its format, when a cut leaves the text without one.
 CharItem LineEndAfter(const CharItem& last);
 
 // The size of one character in its font measured on `hdc`; CR and LF are LineEndCharWidth wide.

@@ -189,7 +189,7 @@ bool ProgramDriver::CancelFileDialog(const wchar_t* title) const {
       "the cancelled file dialog to close", [&] { return !::IsWindow(dialog); }, 60000);
 }
 
-bool ProgramDriver::AnswerMessageBox(const wchar_t* text, int button, DWORD timeoutMs) const {
+HWND ProgramDriver::WaitForMessageBox(const wchar_t* text, DWORD timeoutMs) const {
   HWND box = nullptr;
   WaitUntil(
       "a message box with the text",
@@ -207,6 +207,11 @@ bool ProgramDriver::AnswerMessageBox(const wchar_t* text, int button, DWORD time
         return box != nullptr;
       },
       timeoutMs);
+  return box;
+}
+
+bool ProgramDriver::AnswerMessageBox(const wchar_t* text, int button, DWORD timeoutMs) const {
+  const HWND box = WaitForMessageBox(text, timeoutMs);
   if (!box) return false;
   ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                  reinterpret_cast<LPARAM>(::GetDlgItem(box, button)));

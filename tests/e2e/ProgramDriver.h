@@ -49,6 +49,8 @@ class ProgramDriver {
   bool AnswerFileDialog(const wchar_t* title, const std::wstring& path) const;
   // Ends the file dialog with this title with its Cancel button.
   bool CancelFileDialog(const wchar_t* title) const;
+  // The visible message box showing `text`, or null after the timeout.
+  HWND WaitForMessageBox(const wchar_t* text, DWORD timeoutMs = 60000) const;
   // Finds the message box showing `text` and ends it with the button (IDYES, IDNO, IDCANCEL).
   bool AnswerMessageBox(const wchar_t* text, int button, DWORD timeoutMs = 60000) const;
   // Waits until the text of the descendant with this id is empty.

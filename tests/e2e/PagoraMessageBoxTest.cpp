@@ -1,0 +1,82 @@
+// The authoring program's message boxes as a user meets them: in front of the main window and with
+// the keyboard, so that Enter answers them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/book/ScratchFolder.h"
+#include "tests/e2e/PagoraDriver.h"
+
+namespace {
+
+constexpr UINT kCaptionOpen = 0x915;
+constexpr wchar_t kNoBook[] = L"\n文件无法读取，或不是Pagora书籍文件，或已损坏。";
+
+// `upper` stands before `lower` in the z-order of the top-level windows.
+bool IsAbove(HWND upper, HWND lower) {
+  for (HWND w = ::GetWindow(lower, GW_HWNDPREV); w; w = ::GetWindow(w, GW_HWNDPREV))
+    if (w == upper) return true;
+  return false;
+}
+
+// The window of the program's thread that has the keyboard.
+HWND FocusOf(HWND main) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(main, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+struct RefusedBook {
+  const wchar_t* name;
+  bool bWritten;
+  std::vector<BYTE> bytes;
+};
+
+// A damaged, an empty and a missing file are refused with a message the user can answer at once:
+// the box is the foreground window, above the main window it disables, and Enter closes it.
+TEST(PagoraMessageBoxes, ARefusedOpensMessageIsInFrontAndEnterClosesIt) {
+  ScratchFolder folder;
+  const RefusedBook books[] = {
+      {L"damaged.efx", true, std::vector<BYTE>(300, 'x')},
+      {L"empty.efx", true, {}},
+      {L"missing.efx", false, {}},
+  };
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+  for (const RefusedBook& book : books) {
+    const std::wstring path = folder.File(book.name);
+    SCOPED_TRACE(testing::PrintToString(path));
+    if (book.bWritten) ScratchFolder::WriteBytes(path, book.bytes);
+    ASSERT_TRUE(pagora.BringToFront());
+    pagora.Post(kCaptionOpen);
+    ASSERT_TRUE(pagora.AnswerFileDialog(L"打开Pagora书籍文件", path));
+    const std::wstring text = L"无法打开文件\n" + path + kNoBook;
+    const HWND box = pagora.WaitForMessageBox(text.c_str());
+    ASSERT_TRUE(box != nullptr);
+    // Whatever the program does on its way into the box is done before it is looked at.
+    ASSERT_TRUE(pagora.Settle());
+    ASSERT_TRUE(pagora.Settle());
+    EXPECT_EQ(box, ::GetForegroundWindow())
+        << "main " << pagora.Main() << ", in front: " << PagoraDriver::TextOf(::GetForegroundWindow());
+    EXPECT_TRUE(IsAbove(box, pagora.Main()));
+    EXPECT_TRUE(::IsChild(box, FocusOf(pagora.Main())) || FocusOf(pagora.Main()) == box);
+    EXPECT_FALSE(::IsWindowEnabled(pagora.Main()));
+    if (book.bWritten && book.bytes.empty()) EXPECT_TRUE(pagora.Screenshot(L"refused-open-message"));
+    ASSERT_TRUE(pagora.PressKey(VK_RETURN));
+    const bool bClosed = PagoraDriver::WaitUntil(
+        "Enter to close the message box", [&] { return !::IsWindow(box); }, 20000);
+    EXPECT_TRUE(bClosed);
+    // A box the keys did not reach is answered, so the next file can be tried.
+    if (!bClosed) ASSERT_TRUE(pagora.AnswerMessageBox(text.c_str(), IDOK));
+    ASSERT_TRUE(pagora.Settle());
+    EXPECT_TRUE(::IsWindowEnabled(pagora.Main()));
+    EXPECT_EQ(L"[Untitled] - Pagora v1.7", pagora.Title());
+  }
+  pagora.Post(WM_CLOSE);
+  DWORD code = 1234;
+  EXPECT_TRUE(pagora.Program().WaitForExit(60000, &code));
+}
+
+}  // namespace
