@@ -470,7 +470,9 @@ void CKwDialog::OnPaint() {
 }
 
 BOOL CKwDialog::OnNcActivate(BOOL bActive) {
-  m_bActive = bActive ? TRUE : FALSE;
+  // Here a window that becomes its thread's active window before its program has the foreground
+  // is told it is inactive, and nothing tells it again once the foreground follows.
+  m_bActive = (bActive || ::GetActiveWindow() == m_hWnd) ? TRUE : FALSE;
   SendMessage(WM_NCPAINT);
   SendMessage(WM_PAINT);
   return TRUE;
@@ -674,6 +676,10 @@ void CKwDialog::ShowRecordTip(int nRecord, BOOL bShow) {
 }
 
 void CKwDialog::OnNcLButtonDown(UINT nHitTest, CPoint point) {
+  // Here a press activates its window only in the default handling, which most presses on the
+  // frame skip (a maximised window's caption, its boxes, icon and tool bar).
+  const HWND hTop = ::GetAncestor(m_hWnd, GA_ROOT);
+  if (::GetForegroundWindow() != hTop) ::SetForegroundWindow(hTop);
 #ifdef PAGORA_READER_BUILD
   // The reader's caption icon is its system-menu button: the menu opens under it at once.
   if (InWindowRect(m_rcIcon, point)) {
