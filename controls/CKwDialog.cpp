@@ -99,6 +99,7 @@ BEGIN_MESSAGE_MAP(CKwDialog, CDialog)
   ON_WM_PAINT()
   ON_WM_CTLCOLOR()
   ON_WM_NCACTIVATE()
+  ON_WM_ACTIVATE()
   ON_WM_NCLBUTTONDOWN()
   ON_WM_LBUTTONUP()
   ON_WM_NCMOUSEMOVE()
@@ -470,9 +471,7 @@ void CKwDialog::OnPaint() {
 }
 
 BOOL CKwDialog::OnNcActivate(BOOL bActive) {
-  // Here a window that becomes its thread's active window before its program has the foreground
-  // is told it is inactive, and nothing tells it again once the foreground follows.
-  m_bActive = (bActive || ::GetActiveWindow() == m_hWnd) ? TRUE : FALSE;
+  m_bActive = bActive ? TRUE : FALSE;
   SendMessage(WM_NCPAINT);
   SendMessage(WM_PAINT);
   return TRUE;
@@ -503,6 +502,17 @@ void CKwDialog::OnSize(UINT nType, int cx, int cy) {
     GetWindowRect(&window);
     SetWindowRgn(CreateRoundedWindowRegion(window.Width(), window.Height()), TRUE);
   }
+}
+
+void CKwDialog::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
+  CDialog::OnActivate(nState, pWndOther, bMinimized);
+  // Here a window made active before its program has the foreground is told by WM_NCACTIVATE that
+  // it is inactive, and nothing tells it again when the foreground follows: the activation itself
+  // says what the caption shows.
+  const BOOL bActive = nState != WA_INACTIVE;
+  if (bActive == m_bActive) return;
+  m_bActive = bActive;
+  RedrawNonClient(TRUE);
 }
 
 int CKwDialog::OnCreate(LPCREATESTRUCTW) { return Default() == -1 ? -1 : 0; }
