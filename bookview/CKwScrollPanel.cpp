@@ -3,6 +3,10 @@
 #include "bookview/CPagoraAreaShowDlg.h"
 #include "bookview/ResourceIds.h"
 #include "bookview/ScrollPanelLayout.h"
+#include "controls/CKwSysCtrlFace.h"
+#include "controls/KwFaceColors.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -54,7 +58,9 @@ CKwScrollPanel::~CKwScrollPanel() {
 
 BOOL CKwScrollPanel::Create(const RECT& rect, CWnd* pParent, CDialog* pCanvasDlg,
                             CPagoraAreaShowDlg* pPageTurnDlg, int nWidth, int nHeight) {
-  if (!CWnd::Create(nullptr, L"ScrollPanel", WS_CHILD | WS_VISIBLE, rect, pParent, 0)) return FALSE;
+  // Its background is painted around the windows it holds, never over them.
+  if (!CWnd::Create(nullptr, L"ScrollPanel", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, pParent, 0))
+    return FALSE;
   nCanvasWidth = nWidth;
   nCanvasHeight = nHeight;
   pCanvas = pCanvasDlg;
@@ -78,28 +84,44 @@ BOOL CKwScrollPanel::Create(const RECT& rect, CWnd* pParent, CDialog* pCanvasDlg
   return TRUE;
 }
 
-void CKwScrollPanel::ClipPageWindows(const RECT& rc) {
-  pCanvas->SetWindowRgn(::CreateRectRgnIndirect(&rc), TRUE);
-  pPageTurn->SetWindowRgn(::CreateRectRgnIndirect(&rc), TRUE);
+ScrollPanelLayout CKwScrollPanel::Layout() const {
+  CRect rc;
+  GetClientRect(&rc);
+  return ComputeScrollPanelLayout(rc, nCanvasWidth, nCanvasHeight, cxVScroll, cyHScroll);
+}
+
+void CKwScrollPanel::PlaceWindows(const ScrollPanelLayout& layout) {
+  // The pages and the bar below them stand where the scroll positions put them, and each is cut
+  // to the part of the panel the scroll bars leave free (the bar below the pages is as wide as
+  // they are and would cover the vertical bar's arrow).
+  const int x = layout.xCanvas - nScrollX, y = -nScrollY;
+  const struct {
+    CWnd* pWnd;
+    int y, height;
+  } windows[] = {{pCanvas, y, nCanvasHeight},
+                 {pPageTurn, y, nCanvasHeight},
+                 {&navBar, y + nCanvasHeight, kNavBarHeight}};
+  for (const auto& w : windows) {
+    CRect rcClip(layout.rcClip);
+    rcClip.OffsetRect(-x, -w.y);
+    w.pWnd->SetWindowRgn(::CreateRectRgnIndirect(&rcClip), TRUE);
+    w.pWnd->MoveWindow(x, w.y, nCanvasWidth, w.height);
+  }
+  pCanvas->Invalidate(TRUE);
+  navBar.Invalidate(TRUE);
 }
 
 void CKwScrollPanel::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
   if (!bCreated) return;
-  CRect rc;
-  GetClientRect(&rc);
-  const ScrollPanelLayout layout =
-      ComputeScrollPanelLayout(rc, nCanvasWidth, nCanvasHeight, cxVScroll, cyHScroll);
-  ClipPageWindows(layout.rcClip);
-
+  // The scroll positions are kept as far as the new size allows, so bars and pages agree.
+  const ScrollPanelLayout layout = Layout();
+  nScrollX = std::min(nScrollX, layout.nHorzLimit);
+  nScrollY = std::min(nScrollY, layout.nVertLimit);
   PlaceBar(pVertBar, layout.bVertBar, layout.rcVertBar, nCanvasHeight + kNavBarHeight,
            layout.nVertPage, nScrollY);
   PlaceBar(pHorzBar, layout.bHorzBar, layout.rcHorzBar, nCanvasWidth, layout.nHorzPage, nScrollX);
-  pCanvas->MoveWindow(layout.xCanvas, 0, nCanvasWidth, nCanvasHeight);
-  pPageTurn->MoveWindow(layout.xCanvas, 0, nCanvasWidth, nCanvasHeight);
-  navBar.MoveWindow(layout.xCanvas, nCanvasHeight, nCanvasWidth, kNavBarHeight);
-  pCanvas->Invalidate(TRUE);
-  navBar.Invalidate(TRUE);
+  PlaceWindows(layout);
 }
 
 void CKwScrollPanel::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
@@ -117,34 +139,30 @@ void CKwScrollPanel::ScrollTo(NS_KwWinCtrl::CKwScrollBar* pBar, UINT nSBCode, bo
   ::GetScrollInfo(pBar->m_hWnd, SB_CTL, &si);
   CRect rc;
   GetClientRect(&rc);
+  const ScrollPanelLayout layout = Layout();
   const int c = (bHorizontal ? rc.Width() : rc.Height()) - 1;
   int& nScroll = bHorizontal ? nScrollX : nScrollY;
   nScroll = ScrollPanelPosition(static_cast<int>(nSBCode), nScroll, si.nTrackPos, c,
-                                si.nMax + cxVScroll - c);
-  Invalidate(TRUE);
-  UpdateWindow();
+                                bHorizontal ? layout.nHorzLimit : layout.nVertLimit);
   pBar->SetScrollPos(nScroll, TRUE);
-  const RECT rcClip = {nScrollX, nScrollY, nScrollX + rc.Width() - cxVScroll,
-                       nScrollY + rc.Height() - cxVScroll};
-  ClipPageWindows(rcClip);
-  pCanvas->MoveWindow(-nScrollX, -nScrollY, nCanvasWidth, nCanvasHeight);
-  pPageTurn->MoveWindow(-nScrollX, -nScrollY, nCanvasWidth, nCanvasHeight);
-  navBar.MoveWindow(-nScrollX, nCanvasHeight - nScrollY, nCanvasWidth, kNavBarHeight);
-  pCanvas->Invalidate(TRUE);
-  navBar.Invalidate(TRUE);
+  PlaceWindows(layout);
 }
 
 BOOL CKwScrollPanel::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CKwScrollPanel::OnPaint() {
+  // Around the pages (beside them in a wide window, below the bar) nothing else paints: without
+  // a background image the panel shows the dialog colour of the window it lies in.
   CPaintDC dc(this);
-#ifndef PAGORA_READER_BUILD
-  // The reader's panel has no background: painting only validates it.
-  if (!imgBackground.IsValid()) return;
   CRect rc;
   GetClientRect(&rc);
-  imgBackground.Draw(dc, rc);
+#ifndef PAGORA_READER_BUILD
+  if (imgBackground.IsValid()) {
+    imgBackground.Draw(dc, rc);
+    return;
+  }
 #endif
+  dc.FillSolidRect(&rc, NS_KwWinCtrl::GetDefaultFace()->crColor[NS_KwWinCtrl::IDS_COLOR_DLG]);
 }
 
 void CKwScrollPanel::OnDestroy() {

@@ -4,6 +4,7 @@
 // it centres them horizontally.
 #pragma once
 #include "bookview/CKwNavgDlg.h"
+#include "bookview/ScrollPanelLayout.h"
 #include "controls/CKwScrollBar.h"
 #include "platform/framework/FrameworkWindows.h"
 #ifndef PAGORA_READER_BUILD
@@ -48,7 +49,8 @@ class CKwScrollPanel : public CWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // The same region (panel client coordinates shifted by the scroll) for both page windows.
-  void ClipPageWindows(const RECT& rc);
+  ScrollPanelLayout Layout() const;
+  // Pages and navigation bar at the scroll positions, each cut to the panel's free part.
+  void PlaceWindows(const ScrollPanelLayout& layout);
   void ScrollTo(NS_KwWinCtrl::CKwScrollBar* pBar, UINT nSBCode, bool bHorizontal);
 };

@@ -48,12 +48,16 @@ void CMainWindowFrame::CreateBands(CDialog& toolBar, UINT nToolBarTemplate, CDia
 }
 
 void CMainWindowFrame::InitFrame() {
-  // The skinned system menu (its popup) offers the About box; its items arrive as commands.
+  // Both system menus offer the About box: the window's own (Alt+Space), whose items arrive as
+  // system commands, and the skinned one of the caption, whose items arrive as commands.
   CString strAbout;
-  const HMENU hSystemMenu = GetSystemMenu() ? ::GetSubMenu(GetSystemMenu(), 0) : nullptr;
-  if (hSystemMenu && strAbout.LoadString(IDS_ABOUTBOX) && !strAbout.IsEmpty()) {
-    ::AppendMenuW(hSystemMenu, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuW(hSystemMenu, MF_STRING, IDM_ABOUTBOX, strAbout);
+  if (strAbout.LoadString(IDS_ABOUTBOX) && !strAbout.IsEmpty()) {
+    const HMENU hSkinnedMenu = GetSystemMenu() ? ::GetSubMenu(GetSystemMenu(), 0) : nullptr;
+    for (HMENU hMenu : {::GetSystemMenu(m_hWnd, FALSE), hSkinnedMenu}) {
+      if (!hMenu) continue;
+      ::AppendMenuW(hMenu, MF_SEPARATOR, 0, nullptr);
+      ::AppendMenuW(hMenu, MF_STRING, IDM_ABOUTBOX, strAbout);
+    }
   }
   SetDialogIcon(m_hIcon);
 }

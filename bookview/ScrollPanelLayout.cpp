@@ -16,6 +16,9 @@ ScrollPanelLayout ComputeScrollPanelLayout(const RECT& rc, int nCanvasWidth, int
   layout.rcHorzBar = {rc.left, rc.bottom - cxVScroll, rc.right - cxVScroll - rc.left, cxVScroll};
   layout.nHorzPage = std::max(0, cx - cxVScroll);
   layout.xCanvas = layout.bHorzBar ? 0 : ((rc.right - cxVScroll - rc.left) - nCanvasWidth) / 2;
+  // A bar's range is 0 .. the content's size, so its thumb stops a page before that.
+  layout.nVertLimit = layout.bVertBar ? std::max(0, nCanvasHeight + kNavBarHeight - layout.nVertPage + 1) : 0;
+  layout.nHorzLimit = layout.bHorzBar ? std::max(0, nCanvasWidth - layout.nHorzPage + 1) : 0;
   return layout;
 }
 

@@ -12,8 +12,10 @@ struct ScrollPanelLayout {
   bool bHorzBar;
   RECT rcHorzBar;
   int nHorzPage;
-  int xCanvas;      // canvas, page-turn window and navigation bar
-  RECT rcClip;      // the window region of canvas and page-turn window
+  int xCanvas;      // canvas, page-turn window and navigation bar, when not scrolled
+  RECT rcClip;      // the part of the panel the pages and the navigation bar may cover
+  int nVertLimit;   // the largest scroll positions the bars allow (0 without the bar)
+  int nHorzLimit;
 };
 
 // rcClient is the panel's client rectangle (cx, cy its size).

@@ -99,6 +99,7 @@ BEGIN_MESSAGE_MAP(CKwDialog, CDialog)
   ON_WM_PAINT()
   ON_WM_CTLCOLOR()
   ON_WM_NCACTIVATE()
+  ON_WM_ACTIVATE()
   ON_WM_NCLBUTTONDOWN()
   ON_WM_LBUTTONUP()
   ON_WM_NCMOUSEMOVE()
@@ -503,6 +504,17 @@ void CKwDialog::OnSize(UINT nType, int cx, int cy) {
   }
 }
 
+void CKwDialog::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
+  CDialog::OnActivate(nState, pWndOther, bMinimized);
+  // Here a window made active before its program has the foreground is told by WM_NCACTIVATE that
+  // it is inactive, and nothing tells it again when the foreground follows: the activation itself
+  // says what the caption shows.
+  const BOOL bActive = nState != WA_INACTIVE;
+  if (bActive == m_bActive) return;
+  m_bActive = bActive;
+  RedrawNonClient(TRUE);
+}
+
 int CKwDialog::OnCreate(LPCREATESTRUCTW) { return Default() == -1 ? -1 : 0; }
 
 HBRUSH CKwDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
@@ -674,6 +686,10 @@ void CKwDialog::ShowRecordTip(int nRecord, BOOL bShow) {
 }
 
 void CKwDialog::OnNcLButtonDown(UINT nHitTest, CPoint point) {
+  // Here a press activates its window only in the default handling, which most presses on the
+  // frame skip (a maximised window's caption, its boxes, icon and tool bar).
+  const HWND hTop = ::GetAncestor(m_hWnd, GA_ROOT);
+  if (::GetForegroundWindow() != hTop) ::SetForegroundWindow(hTop);
 #ifdef PAGORA_READER_BUILD
   // The reader's caption icon is its system-menu button: the menu opens under it at once.
   if (InWindowRect(m_rcIcon, point)) {

@@ -20,6 +20,10 @@ constexpr UINT kCaptionHelp = 0x91D;
 constexpr UINT kBookLoaded = WM_APP + 0x35;
 // The loader has written the book's media files and ends.
 constexpr UINT kLoaderDone = WM_APP + 0x36;
+// Asks again for a key still held elsewhere: another e-book that was active releases its keys
+// only once its own thread has seen this one activated, which comes after this one asks.
+constexpr UINT_PTR kHotKeyRetryTimer = 0x61;
+constexpr UINT kHotKeyRetryMs = 100;
 
 // "无法读取本程序中的书籍，将显示空白书籍。"
 const wchar_t kUnreadableBook[] =
@@ -37,6 +41,8 @@ BEGIN_MESSAGE_MAP(CPagoraReaderDlg, CMainWindowFrame)
   ON_MESSAGE(kCaptionHome, &CPagoraReaderDlg::OnCaptionHome)
   ON_MESSAGE(kCaptionHelp, &CPagoraReaderDlg::OnCaptionHelp)
   ON_WM_ACTIVATE()
+  ON_WM_SIZE()
+  ON_WM_TIMER()
   ON_WM_HOTKEY()
   ON_MESSAGE(kBookLoaded, &CPagoraReaderDlg::OnBookLoaded)
   ON_MESSAGE(kLoaderDone, &CPagoraReaderDlg::OnLoaderDone)
@@ -153,16 +159,46 @@ void CPagoraReaderDlg::EndBookLoader() {
 
 void CPagoraReaderDlg::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
   CMainWindowFrame::OnActivate(nState, pWndOther, bMinimized);
+  m_bActiveWindow = nState != WA_INACTIVE;
+  UpdateHotKeys();
+}
+
+void CPagoraReaderDlg::OnSize(UINT nType, int cx, int cy) {
+  CMainWindowFrame::OnSize(nType, cx, cy);
+  // Minimised it can stay the active window, but its pages cannot be seen turning.
+  UpdateHotKeys();
+}
+
+void CPagoraReaderDlg::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == kHotKeyRetryTimer)
+    UpdateHotKeys();
+  else
+    CMainWindowFrame::OnTimer(nIDEvent);
+}
+
+void CPagoraReaderDlg::UpdateHotKeys() {
   // The arrow keys are the e-book's only while it is the window its reader works in: behind
-  // another program, or behind its own dialogs, they belong to whoever is active. A key another
-  // program holds already stays its own; the bar's buttons still turn pages.
-  if (nState != WA_INACTIVE && !bMinimized) {
-    ::RegisterHotKey(m_hWnd, IDHK_PREVPAGE, 0, VK_LEFT);
-    ::RegisterHotKey(m_hWnd, IDHK_NEXTPAGE, 0, VK_RIGHT);
-  } else {
-    ::UnregisterHotKey(m_hWnd, IDHK_PREVPAGE);
-    ::UnregisterHotKey(m_hWnd, IDHK_NEXTPAGE);
+  // another program, or behind its own dialogs, they belong to whoever is active.
+  if (!m_bActiveWindow || IsIconic()) {
+    ReleaseHotKeys();
+    return;
   }
+  static const UINT kKeys[2][2] = {{IDHK_PREVPAGE, VK_LEFT}, {IDHK_NEXTPAGE, VK_RIGHT}};
+  for (int i = 0; i < 2; ++i)
+    if (!m_bHotKeys[i]) m_bHotKeys[i] = ::RegisterHotKey(m_hWnd, kKeys[i][0], 0, kKeys[i][1]) != FALSE;
+  // A key held by another program stays its own for as long as it holds it; the bar's buttons
+  // still turn pages.
+  if (m_bHotKeys[0] && m_bHotKeys[1])
+    KillTimer(kHotKeyRetryTimer);
+  else
+    SetTimer(kHotKeyRetryTimer, kHotKeyRetryMs, nullptr);
+}
+
+void CPagoraReaderDlg::ReleaseHotKeys() {
+  KillTimer(kHotKeyRetryTimer);
+  ::UnregisterHotKey(m_hWnd, IDHK_PREVPAGE);
+  ::UnregisterHotKey(m_hWnd, IDHK_NEXTPAGE);
+  m_bHotKeys[0] = m_bHotKeys[1] = false;
 }
 
 void CPagoraReaderDlg::OnHotKey(UINT nHotKeyId, UINT, UINT) {
@@ -175,8 +211,7 @@ void CPagoraReaderDlg::OnHotKey(UINT nHotKeyId, UINT, UINT) {
 void CPagoraReaderDlg::OnDestroy() {
   EndBookLoader();
   CMainWindowFrame::OnDestroy();
-  ::UnregisterHotKey(m_hWnd, IDHK_PREVPAGE);
-  ::UnregisterHotKey(m_hWnd, IDHK_NEXTPAGE);
+  ReleaseHotKeys();
 }
 
 LRESULT CPagoraReaderDlg::OnCaptionHome(WPARAM, LPARAM) {

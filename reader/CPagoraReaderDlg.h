@@ -45,6 +45,8 @@ class CPagoraReaderDlg : public CMainWindowFrame {
   afx_msg LRESULT OnCaptionHome(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionHelp(WPARAM, LPARAM);
   afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnHotKey(UINT nHotKeyId, UINT nKey1, UINT nKey2);
   afx_msg LRESULT OnBookLoaded(WPARAM, LPARAM lParam);
   afx_msg LRESULT OnLoaderDone(WPARAM, LPARAM);
@@ -59,7 +61,13 @@ class CPagoraReaderDlg : public CMainWindowFrame {
   void EndBookLoader();
   // What follows the loading on this thread: the new book's cover shown and its lists filled.
   void ShowLoadedBook();
+  // Holds the arrow keys while the window is active and not minimised, releases them otherwise;
+  // a key another program still holds is asked for again until it is free or no longer wanted.
+  void UpdateHotKeys();
+  void ReleaseHotKeys();
 
   CWinThread* m_pLoader = nullptr;
   HANDLE m_hStopLoader = nullptr;  // set when the window no longer wants the book
+  bool m_bActiveWindow = false;    // the last activation state
+  bool m_bHotKeys[2] = {};         // left, right registered
 };

@@ -1,0 +1,415 @@
+// The e-book's main window as a user handles it: its page-turn keys with other e-books running,
+// minimised; its two system menus; a press on its caption; restoring, resizing and maximising it;
+// the look of its caption while it is the active window.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "book/BookFile.h"
+#include "book/NewBook.h"
+#include "book/Scrambler.h"
+#include "tests/book/ScratchFolder.h"
+#include "tests/book/TestBookHost.h"
+#include "tests/e2e/EditingSteps.h"
+#include "tests/e2e/ReaderCopy.h"
+#include "tests/e2e/ReaderDriver.h"
+#include "tests/e2e/ScreenImage.h"
+
+namespace {
+
+constexpr const wchar_t* kAboutTitle = L"About PagoraReader";
+constexpr DWORD kWaitMs = 30000;
+
+// Pages by number: cover 0, preface 1, catalog 2, content pages from 3.
+constexpr int kContentPages = 3;
+
+// A plain window of the test that takes the activation from the e-books.
+LRESULT CALLBACK PlainWindowProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return ::DefWindowProcW(wnd, message, wParam, lParam);
+}
+
+HWND CreatePlainWindow() {
+  WNDCLASSW wc = {};
+  wc.lpfnWndProc = &PlainWindowProc;
+  wc.hInstance = ::GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"EbookWindowTestOther";
+  ::RegisterClassW(&wc);
+  return ::CreateWindowExW(0, wc.lpszClassName, L"other", WS_POPUP | WS_VISIBLE, 0, 500, 200, 100,
+                           nullptr, nullptr, wc.hInstance, nullptr);
+}
+
+bool MakeForeground(HWND wnd) {
+  return ProgramDriver::WaitUntil(
+      "the window in front",
+      [&] {
+        if (::GetForegroundWindow() == wnd) return true;
+        ::SetForegroundWindow(wnd);
+        return false;
+      },
+      kWaitMs);
+}
+
+void SendKeys(std::initializer_list<std::pair<WORD, bool>> keys) {
+  std::vector<INPUT> inputs;
+  for (const auto& key : keys) {
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = key.first;
+    in.ki.dwFlags = key.second ? 0 : KEYEVENTF_KEYUP;
+    inputs.push_back(in);
+  }
+  ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// A press and release of the left button at the screen point, as the mouse gives them.
+void ClickScreen(POINT at) {
+  INPUT in[3] = {};
+  for (INPUT& i : in) {
+    i.type = INPUT_MOUSE;
+    i.mi.dx = at.x * 65536 / ::GetSystemMetrics(SM_CXSCREEN) + 1;
+    i.mi.dy = at.y * 65536 / ::GetSystemMetrics(SM_CYSCREEN) + 1;
+  }
+  in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+  in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+  ::SendInput(3, in, sizeof(INPUT));
+}
+
+struct MenuSearch {
+  DWORD pid;
+  HWND found;
+};
+
+BOOL CALLBACK MatchMenu(HWND wnd, LPARAM lp) {
+  auto* s = reinterpret_cast<MenuSearch*>(lp);
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(wnd, &pid);
+  wchar_t cls[16] = L"";
+  ::GetClassNameW(wnd, cls, 16);
+  if (pid != s->pid || !::IsWindowVisible(wnd) || lstrcmpW(cls, L"#32768") != 0) return TRUE;
+  s->found = wnd;
+  return FALSE;
+}
+
+// The popup menu the program shows, or null after the timeout.
+HWND WaitForMenu(ReaderDriver& reader) {
+  MenuSearch s{reader.Program().ProcessId(), nullptr};
+  ProgramDriver::WaitUntil(
+      "a popup menu of the program",
+      [&] {
+        ::EnumWindows(MatchMenu, reinterpret_cast<LPARAM>(&s));
+        return s.found != nullptr;
+      },
+      kWaitMs);
+  return s.found;
+}
+
+// Closes the About box and waits until it is gone; false when none was open.
+bool CloseAboutBox(ReaderDriver& reader) {
+  HWND about = reader.WaitForDialog(kAboutTitle, kWaitMs);
+  if (!about) return false;
+  ::PostMessageW(about, WM_COMMAND, IDOK, 0);
+  return ProgramDriver::WaitUntil("the About box to close", [&] { return !::IsWindow(about); }, kWaitMs) &&
+         reader.Settle();
+}
+
+RECT WindowRect(HWND wnd) {
+  RECT rc = {};
+  ::GetWindowRect(wnd, &rc);
+  return rc;
+}
+
+RECT ClientOnScreen(HWND wnd) {
+  RECT rc = {};
+  ::GetClientRect(wnd, &rc);
+  ::MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&rc), 2);
+  return rc;
+}
+
+// Activating a window of another program tells the one that was active only afterwards, through
+// its message queue: it has released the arrow keys once it has handled everything sent before,
+// and the newly active one holds them once nobody else can take them.
+bool KeysHandedTo(const ReaderDriver& active, const ReaderDriver& other) {
+  if (!other.Settle() || !other.Settle()) return false;
+  return ProgramDriver::WaitUntil(
+      "the right arrow key taken by the active e-book",
+      [&] {
+        if (!::RegisterHotKey(nullptr, 0xBFFF, 0, VK_RIGHT)) return true;
+        ::UnregisterHotKey(nullptr, 0xBFFF);
+        return false;
+      },
+      10000) &&
+         active.Settle();
+}
+
+bool SamePixels(const ScreenImage& a, const ScreenImage& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height() || a.Width() == 0) return false;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (a.At(x, y) != b.At(x, y)) return false;
+  return true;
+}
+
+class EbookWindow : public ::testing::Test {
+ protected:
+  EbookWindow() {
+    host_.strTempDir = folder_.File(L"work\\").c_str();
+    ::CreateDirectoryW(host_.strTempDir, nullptr);
+  }
+
+  // An e-book named `name` carrying a book with three content pages.
+  std::unique_ptr<ReaderDriver> Ebook(const std::wstring& name) {
+    BookDocument doc;
+    NewBook(doc, BookType::Normal);
+    auto& pages = doc.sections[SectionId::Content].arrPages;
+    pages.resize(kContentPages, pages.front());
+    const std::wstring book = folder_.File(name + L".efx");
+    EXPECT_TRUE(WriteBookFile(doc, book.c_str()));
+    EXPECT_EQ(1, ScrambleBookFile(book.c_str()));
+    const std::wstring exe = folder_.File(name + L".exe");
+    EXPECT_TRUE(WriteReaderCopy(exe, ScratchFolder::ReadBytes(book), L"PagoraViewer.exe"));
+    return std::make_unique<ReaderDriver>(exe);
+  }
+
+  // The scroll panel's window (class of the framework, text "ScrollPanel") and its bars.
+  static HWND Panel(const ReaderDriver& reader) { return ::FindWindowExW(reader.Main(), nullptr, nullptr, L"ScrollPanel"); }
+  static HWND Bar(HWND panel, bool vertical) {
+    for (HWND child = ::GetWindow(panel, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+      wchar_t cls[32] = L"";
+      ::GetClassNameW(child, cls, 32);
+      if (lstrcmpiW(cls, L"KwScrollBar") == 0 &&
+          ((::GetWindowLongW(child, GWL_STYLE) & SBS_VERT) != 0) == vertical)
+        return child;
+    }
+    return nullptr;
+  }
+
+  ScratchFolder folder_;
+  TestBookHost host_;
+};
+
+// Two e-books started one after the other: whichever is the active window turns its pages on the
+// arrow keys and the other keeps its page, in either order; minimised, an e-book turns on nothing.
+TEST_F(EbookWindow, TheActiveEbookTurnsOnTheArrowKeysAndAMinimisedOneOnNone) {
+  auto first = Ebook(L"FirstBook");
+  auto second = Ebook(L"SecondBook");
+  ASSERT_TRUE(first->Start());
+  ASSERT_TRUE(second->Start());
+  // Started last, the second is the active window without anything done to it.
+  ASSERT_TRUE(ProgramDriver::WaitUntil("the second e-book in front",
+                                       [&] { return ::GetForegroundWindow() == second->Main(); }, kWaitMs));
+  ASSERT_TRUE(KeysHandedTo(*second, *first));
+  second->PressKey(VK_RIGHT);
+  EXPECT_TRUE(second->WaitForPage(1, kContentPages, 10000)) << "the second, started last";
+  ASSERT_TRUE(first->BringToFront());
+  ASSERT_TRUE(KeysHandedTo(*first, *second));
+  first->PressKey(VK_RIGHT);
+  EXPECT_TRUE(first->WaitForPage(1, kContentPages, 10000)) << "the first, activated again";
+  ASSERT_TRUE(second->BringToFront());
+  ASSERT_TRUE(KeysHandedTo(*second, *first));
+  second->PressKey(VK_RIGHT);
+  EXPECT_TRUE(second->WaitForPage(2, kContentPages, 10000)) << "the second, activated again";
+  EXPECT_EQ(1, first->PressedTab()) << "the first turned with the second";
+
+  // Minimised it may stay the active window; the key then turns nothing in it. Restored and in
+  // front again, the next key turns one page from where it was.
+  second->Post(WM_SYSCOMMAND, SC_MINIMIZE);
+  ASSERT_TRUE(ProgramDriver::WaitUntil("the second minimised", [&] { return ::IsIconic(second->Main()) != FALSE; }, kWaitMs));
+  ASSERT_TRUE(second->Settle());
+  second->PressKey(VK_RIGHT);
+  ASSERT_TRUE(second->Settle() && second->Settle());
+  second->Post(WM_SYSCOMMAND, SC_RESTORE);
+  ASSERT_TRUE(ProgramDriver::WaitUntil("the second restored", [&] { return !::IsIconic(second->Main()); }, kWaitMs));
+  ASSERT_TRUE(second->BringToFront());
+  ASSERT_TRUE(KeysHandedTo(*second, *first));
+  second->PressKey(VK_RIGHT);
+  EXPECT_TRUE(second->WaitForPage(3, kContentPages, 10000));
+  EXPECT_TRUE(second->Settle() && second->Settle());
+  EXPECT_EQ(3, second->PressedPageButton()) << "a page turned while it was minimised";
+  EXPECT_TRUE(second->Screenshot(L"window-keys-second"));
+  EXPECT_TRUE(first->Close());
+  EXPECT_TRUE(second->Close());
+}
+
+// A press on the caption of a maximised e-book behind another window makes it the active window.
+TEST_F(EbookWindow, ACaptionPressActivatesAMaximisedEbook) {
+  // Started while another program's window is in front, it is shown without the foreground.
+  const HWND other = CreatePlainWindow();
+  ASSERT_TRUE(MakeForeground(other));
+  auto behind = Ebook(L"BehindBook");
+  ASSERT_TRUE(behind->Start());
+  ASSERT_TRUE(::IsZoomed(behind->Main()));
+  ASSERT_TRUE(MakeForeground(other));
+  ASSERT_TRUE(behind->Settle());
+  const RECT rc = WindowRect(behind->Main());
+  ClickScreen(POINT{(rc.left + rc.right) / 2, std::max(rc.top, 0L) + 12});
+  EXPECT_TRUE(ProgramDriver::WaitUntil("the pressed e-book to be active",
+                                       [&] { return ::GetForegroundWindow() == behind->Main(); }, kWaitMs));
+  EXPECT_TRUE(::IsZoomed(behind->Main())) << "a maximised window stays where it is";
+  EXPECT_TRUE(behind->Screenshot(L"window-caption-press"));
+  ::DestroyWindow(other);
+  EXPECT_TRUE(behind->Close());
+}
+
+// The window's own system menu (Alt+Space) and the skin's menu under the caption icon both hold
+// the About item, and both open the About box, chosen by keyboard and by mouse.
+TEST_F(EbookWindow, BothSystemMenusOpenTheAboutBoxByKeyboardAndByMouse) {
+  auto reader = Ebook(L"MenuBook");
+  ASSERT_TRUE(reader->Start());
+  const RECT rc = WindowRect(reader->Main());
+  const POINT icon = {rc.left + 15, std::max(rc.top, 0L) + 14};
+  const struct {
+    const char* menu;
+    bool altSpace;
+    bool byMouse;
+  } cases[] = {{"Alt+Space", true, false}, {"Alt+Space", true, true},
+               {"caption icon", false, false}, {"caption icon", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.menu) + (c.byMouse ? " by mouse" : " by keyboard"));
+    ASSERT_TRUE(reader->BringToFront());
+    if (c.altSpace)
+      SendKeys({{VK_MENU, true}, {VK_SPACE, true}, {VK_SPACE, false}, {VK_MENU, false}});
+    else
+      ClickScreen(icon);
+    const HWND menu = WaitForMenu(*reader);
+    ASSERT_NE(nullptr, menu) << "no menu";
+    EXPECT_TRUE(reader->Screenshot(c.altSpace ? L"window-menu-alt-space" : L"window-menu-caption-icon",
+                                   nullptr));
+    // The About item is the menu's last.
+    if (c.byMouse) {
+      const RECT rcMenu = WindowRect(menu);
+      ClickScreen(POINT{(rcMenu.left + rcMenu.right) / 2, rcMenu.bottom - 8});
+    } else {
+      SendKeys({{VK_UP, true}, {VK_UP, false}, {VK_RETURN, true}, {VK_RETURN, false}});
+    }
+    EXPECT_TRUE(CloseAboutBox(*reader)) << "no About box";
+    // A menu left open would take the next case's keys.
+    ProgramDriver::WaitUntil("the menu to close", [&] { return !::IsWindowVisible(menu); }, kWaitMs);
+    if (::IsWindowVisible(menu)) SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}, {VK_ESCAPE, true}, {VK_ESCAPE, false}});
+  }
+  EXPECT_TRUE(reader->Close());
+}
+
+// The caption band of the window as the display shows it, between the tool bar and the boxes.
+ScreenImage CaptionBand(const ReaderDriver& reader) {
+  const RECT rc = WindowRect(reader.Main());
+  const RECT band = {rc.left + 100, rc.top + 2, rc.right - 120, rc.top + 27};
+  return ScreenImage::Of(band);
+}
+
+// The caption while the e-book is active looks as after it was made active again, and not as
+// while another window is: at start, and after a restore.
+TEST_F(EbookWindow, TheCaptionIsDrawnInTheActiveColoursWhileActive) {
+  // Made first: a window shown takes the activation.
+  const HWND other = CreatePlainWindow();
+  auto reader = Ebook(L"CaptionBook");
+  ASSERT_TRUE(reader->Start());
+  for (const char* when : {"at start", "after a restore"}) {
+    SCOPED_TRACE(when);
+    if (std::string(when) != "at start") {
+      reader->Post(WM_SYSCOMMAND, SC_RESTORE);
+      ASSERT_TRUE(ProgramDriver::WaitUntil("the window restored", [&] { return !::IsZoomed(reader->Main()); }, kWaitMs));
+      ASSERT_TRUE(reader->Settle() && reader->Settle());
+    }
+    ASSERT_TRUE(reader->BringToFront());
+    const ScreenImage shown = CaptionBand(*reader);
+    EXPECT_TRUE(reader->Screenshot(std::string(when) == "at start" ? L"window-caption-start" : L"window-caption-restored"));
+    ASSERT_TRUE(MakeForeground(other));
+    ScreenImage inactive;
+    EXPECT_TRUE(ProgramDriver::WaitUntil(
+        "the caption drawn otherwise behind another window",
+        [&] { return !SamePixels(shown, inactive = CaptionBand(*reader)); }, 10000))
+        << "the caption looks alike active and inactive";
+    ASSERT_TRUE(reader->BringToFront());
+    ScreenImage active;
+    ProgramDriver::WaitUntil(
+        "the caption drawn otherwise in front",
+        [&] { return !SamePixels(inactive, active = CaptionBand(*reader)); }, 10000);
+    EXPECT_TRUE(SamePixels(shown, active)) << "the caption while active differs from after activating";
+  }
+  ::DestroyWindow(other);
+  EXPECT_TRUE(reader->Close());
+}
+
+// After restoring to 800 x 600, scrolling and a border resize, the scroll positions are where the
+// page stands and the navigation bar leaves the scroll bar's arrow free; maximised again, the
+// strip beside the page shows what it showed at start, also after a page turn.
+TEST_F(EbookWindow, RestoredResizedAndMaximisedTheWindowPaintsEveryPixelAndItsBarsAgreeWithThePage) {
+  auto reader = Ebook(L"SizeBook");
+  ASSERT_TRUE(reader->Start());
+  ASSERT_TRUE(reader->BringToFront());
+  const HWND panel = Panel(*reader);
+  const HWND canvas = FindCanvas(reader->Main());
+  ASSERT_TRUE(panel && canvas);
+  // The strip left of the page, down to the page's bottom.
+  auto leftStrip = [&] {
+    const RECT rcPanel = ClientOnScreen(panel), rcCanvas = WindowRect(canvas);
+    return RECT{rcPanel.left, rcPanel.top, rcCanvas.left, rcCanvas.bottom};
+  };
+  const RECT strip = leftStrip();
+  ASSERT_LT(strip.left + 4, strip.right) << "the maximised page stands at the panel's left edge";
+  const ScreenImage atStart = ScreenImage::Of(strip);
+  ASSERT_TRUE(reader->Screenshot(L"window-size-start"));
+
+  reader->Post(WM_SYSCOMMAND, SC_RESTORE);
+  ASSERT_TRUE(ProgramDriver::WaitUntil("the window restored", [&] { return !::IsZoomed(reader->Main()); }, kWaitMs));
+  ::SetWindowPos(reader->Main(), nullptr, 0, 0, 800, 600, SWP_NOZORDER);
+  ASSERT_TRUE(reader->Settle());
+  const HWND vertical = Bar(panel, true), horizontal = Bar(panel, false);
+  const RECT rcRestored = WindowRect(reader->Main());
+  ASSERT_TRUE(vertical && horizontal && ::IsWindowVisible(vertical) && ::IsWindowVisible(horizontal))
+      << vertical << " " << horizontal << " in " << rcRestored.right - rcRestored.left << " x "
+      << rcRestored.bottom - rcRestored.top;
+  // The down arrow: the bar's bottom square, before the page is scrolled.
+  auto downArrow = [&] {
+    const RECT rc = WindowRect(vertical);
+    return ScreenImage::Of(RECT{rc.left, rc.bottom - (rc.right - rc.left), rc.right, rc.bottom});
+  };
+  ASSERT_TRUE(reader->Settle() && reader->Settle());
+  const ScreenImage arrowBefore = downArrow();
+  // Scrolled to the bottom, the navigation bar (as wide as the page) lies across the vertical bar.
+  for (int i = 0; i < 3; ++i)
+    ::SendMessageW(panel, WM_VSCROLL, SB_PAGEDOWN, reinterpret_cast<LPARAM>(vertical));
+  ASSERT_TRUE(reader->Settle() && reader->Settle());
+  ASSERT_TRUE(reader->Screenshot(L"window-size-scrolled"));
+  EXPECT_TRUE(SamePixels(arrowBefore, downArrow())) << "something covers the down arrow";
+  ::SendMessageW(panel, WM_HSCROLL, SB_PAGERIGHT, reinterpret_cast<LPARAM>(horizontal));
+  ASSERT_TRUE(reader->Settle() && reader->Settle());
+
+  // Where the bars' positions say the page stands, against the panel's client area.
+  auto expectBarsAgree = [&](const char* when) {
+    const RECT rcPanel = ClientOnScreen(panel), rcCanvas = WindowRect(canvas);
+    EXPECT_EQ(-::GetScrollPos(vertical, SB_CTL), rcCanvas.top - rcPanel.top) << when;
+    EXPECT_EQ(-::GetScrollPos(horizontal, SB_CTL), rcCanvas.left - rcPanel.left) << when;
+  };
+  expectBarsAgree("scrolled");
+  EXPECT_LT(0, ::GetScrollPos(vertical, SB_CTL));
+  ::SetWindowPos(reader->Main(), nullptr, 0, 0, 860, 640, SWP_NOZORDER | SWP_NOMOVE);
+  ASSERT_TRUE(reader->Settle() && reader->Settle());
+  expectBarsAgree("after the resize");
+  ::SendMessageW(panel, WM_VSCROLL, SB_LINEUP, reinterpret_cast<LPARAM>(vertical));
+  ASSERT_TRUE(reader->Settle());
+  expectBarsAgree("after an arrow click");
+  ASSERT_TRUE(reader->Screenshot(L"window-size-resized"));
+
+  reader->Post(WM_SYSCOMMAND, SC_MAXIMIZE);
+  ASSERT_TRUE(ProgramDriver::WaitUntil("the window maximised", [&] { return ::IsZoomed(reader->Main()) != FALSE; }, kWaitMs));
+  ASSERT_TRUE(reader->Settle() && reader->Settle());
+  const RECT stripMaximised = leftStrip();
+  EXPECT_TRUE(::EqualRect(&strip, &stripMaximised));
+  EXPECT_TRUE(SamePixels(atStart, ScreenImage::Of(strip))) << "the strip beside the page after maximising";
+  ASSERT_TRUE(reader->Screenshot(L"window-size-maximised"));
+  reader->PressKey(VK_RIGHT);
+  EXPECT_TRUE(reader->WaitForPage(1, kContentPages));
+  ASSERT_TRUE(reader->Settle());
+  EXPECT_TRUE(SamePixels(atStart, ScreenImage::Of(strip))) << "the strip beside the page after a page turn";
+  ASSERT_TRUE(reader->Screenshot(L"window-size-turned"));
+  EXPECT_TRUE(reader->Close());
+}
+
+}  // namespace
