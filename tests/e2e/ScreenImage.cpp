@@ -88,24 +88,33 @@ bool ColoursNear(COLORREF a, COLORREF b, int tolerance) {
 }
 
 bool ScreenImage::Capture(RECT rc, const std::wstring& file, std::string* trouble) {
-  std::string notes;
-  const auto note = [&](const std::string& text) { notes += (notes.empty() ? "" : "; ") + text; };
   rc.left = std::max(0L, rc.left);
   rc.top = std::max(0L, rc.top);
+  char crop[80];
+  snprintf(crop, sizeof crop, "-crop %ldx%ld+%ld+%ld", rc.right - rc.left, rc.bottom - rc.top, rc.left, rc.top);
+  if (rc.right <= rc.left || rc.bottom <= rc.top) {
+    const std::string notes = "an empty rectangle " + Describe(rc);
+    fprintf(stderr, "ScreenImage: no shot: %s\n", notes.c_str());
+    if (trouble) *trouble = notes;
+    return false;
+  }
+  return Shoot(crop, file, trouble);
+}
+
+bool ScreenImage::Shoot(const std::string& crop, const std::wstring& file, std::string* trouble) {
+  std::string notes;
+  const auto note = [&](const std::string& text) { notes += (notes.empty() ? "" : "; ") + text; };
   const std::wstring statusFile = file + L".status";
   const std::string target = UnixPath(file), status = UnixPath(statusFile);
   // The screenshot program runs as a Unix process, which gives no handle to wait on: a shell runs
   // it and then writes its exit status, so the wait ends when the program has ended, and says how.
-  char geometry[64];
-  snprintf(geometry, sizeof geometry, "%ldx%ld+%ld+%ld", rc.right - rc.left, rc.bottom - rc.top, rc.left,
-           rc.top);
-  const std::string command = "/bin/sh -c \"/usr/bin/import -window root -crop " + std::string(geometry) +
-                              " '" + target + "'; echo $? > '" + status + "'\"";
+  const std::string command = "/bin/sh -c \"/usr/bin/import -window root " + crop + " '" + target +
+                              "'; echo $? > '" + status + "'\"";
   const std::wstring wideCommand = Utf8ToWide(command);
   constexpr LONGLONG kEmptyDisplayBytes = 2048;  // a shot of one or two flat colours
   constexpr DWORD kShotTimeoutMs = 120000;       // one shot, however busy the machine
-  if (target.empty() || status.empty() || rc.right <= rc.left || rc.bottom <= rc.top) {
-    note("no Unix path or an empty rectangle " + std::string(geometry));
+  if (target.empty() || status.empty()) {
+    note("no Unix path");
   } else {
     for (int attempt = 0; attempt < 20; ++attempt) {
       ::DeleteFileW(file.c_str());
@@ -146,24 +155,24 @@ bool ScreenImage::Capture(RECT rc, const std::wstring& file, std::string* troubl
 }
 
 ScreenImage ScreenImage::Of(const RECT& rc) {
-  // The whole screen is taken: a shot of a small plain rectangle cannot be told from one of an
-  // empty display.
-  const RECT screen = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+  // The whole display is taken: a shot of a small plain rectangle cannot be told from one of an
+  // empty display. Its size is the display's own: the test program's idea of the screen can be
+  // none at all (Wine has told a console program a screen of 0 x 0 for the whole of its run).
   const std::wstring file = ShotFile();
   std::string trouble;
   ScreenImage all;
-  if (Capture(screen, file, &trouble)) {
+  if (Shoot("", file, &trouble)) {
     all = FromFile(file);
     trouble = all.trouble_;
   }
   ::DeleteFileW(file.c_str());
+  const RECT screen = {0, 0, all.Width(), all.Height()};
   RECT part;
   ScreenImage image;
-  if (!::IntersectRect(&part, &rc, &screen)) {
-    image.trouble_ = "the rectangle " + Describe(rc) + " lies off the screen";
-  } else if (all.Width() != screen.right || all.Height() != screen.bottom) {
-    image.trouble_ = "a shot of " + std::to_string(all.Width()) + "x" + std::to_string(all.Height()) +
-                     " for the screen " + Describe(screen) + (trouble.empty() ? "" : ": " + trouble);
+  if (!all.Width()) {
+    image.trouble_ = "no shot of the display: " + trouble;
+  } else if (!::IntersectRect(&part, &rc, &screen)) {
+    image.trouble_ = "the rectangle " + Describe(rc) + " lies off the display " + Describe(screen);
   } else {
     image.width_ = part.right - part.left;
     image.height_ = part.bottom - part.top;

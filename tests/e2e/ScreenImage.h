@@ -37,6 +37,10 @@ class ScreenImage {
   int LongestRun(COLORREF colour) const;
 
  private:
+  // Writes the display, cropped by the screenshot program's `crop` options ("" for all of it), as
+  // a PNG at `file`; see Capture.
+  static bool Shoot(const std::string& crop, const std::wstring& file, std::string* trouble);
+
   int width_ = 0;
   int height_ = 0;
   std::vector<COLORREF> pixels_;
