@@ -15,21 +15,32 @@ function(pagora_library name)
   endif()
 endfunction()
 
-# pagora_test(<name> SOURCES <files...> [LIBS <targets...>] [GUI] [TIMEOUT <s>])
+# pagora_test(<name> SOURCES <files...> [LIBS <targets...>] [GUI] [TIMEOUT <s>] [CASES <filters...>])
 # A GoogleTest console program run under Wine by CTest. GUI tests need a display (tools/test.sh
 # provides one), get the label "gui" and run alone: keyboard focus and the foreground window are
-# shared by every program on the display.
+# shared by every program on the display. With CASES the program runs once per GoogleTest filter,
+# as the tests <name>/<filter>, each with the whole TIMEOUT: a program whose cases each take
+# minutes then reports them one by one.
 function(pagora_test name)
-  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS;CASES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
-  add_test(NAME ${name} COMMAND ${name})
+  set(tests)
+  if(ARG_CASES)
+    foreach(filter ${ARG_CASES})
+      add_test(NAME ${name}/${filter} COMMAND ${name} --gtest_filter=${filter})
+      list(APPEND tests ${name}/${filter})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set(tests ${name})
+  endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  set_tests_properties(${tests} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   if(ARG_GUI)
-    set_tests_properties(${name} PROPERTIES LABELS gui RUN_SERIAL TRUE)
+    set_tests_properties(${tests} PROPERTIES LABELS gui RUN_SERIAL TRUE)
   endif()
 endfunction()
 

@@ -3,18 +3,24 @@
 # architecture into build/<arch>:
 #   tools/build.sh <i686|x86_64>
 # The i686 build is the shipped one: build/i686/bin holds Pagora.exe, PagoraReader.exe and
-# PagoraViewer.exe.
+# PagoraViewer.exe. The x86_64 build is never run: it is there so code that only one of the two
+# compilers accepts is caught, so it compiles without optimisation (build type "Check", no flags of
+# its own), which takes about half the time of an optimised build.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 arch=${1:-i686}
 build="$ROOT/build/$arch"
 deps=$("$ROOT/tools/build-deps.sh" "$arch" | tail -n 1)
 deps=${deps##* }
+type=Release
+[ "$arch" = i686 ] || type=Check
 mkdir -p "$build"
-# The build uses the libraries of this tree's key; when the key changed, it is configured again.
+# The build uses the libraries of this tree's key; when the key or the build type changed, it is
+# configured again.
 configured=$(sed -n 's/^DEPS_PREFIX:PATH=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
-if [ ! -f "$build/build.ninja" ] || [ "$configured" != "$deps" ]; then
-  cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDEPS_PREFIX="$deps" -UGTest_DIR \
+configuredType=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
+if [ ! -f "$build/build.ninja" ] || [ "$configured" != "$deps" ] || [ "$configuredType" != "$type" ]; then
+  cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DDEPS_PREFIX="$deps" -UGTest_DIR \
         -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-$arch-w64-mingw32.cmake" > "$build.configure.log" 2>&1 \
     || { cat "$build.configure.log"; exit 1; }
 fi

@@ -4,10 +4,20 @@
 #   tools/test.sh [ctest options...]
 # The tests run the i686 build, the programs as shipped (under qemu's user-mode emulator where the
 # kernel runs no 32-bit code, see tools/run32.sh). The x86_64 build of the same sources is built
-# too, so code that only one of the two compilers accepts is caught.
+# too, so code that only one of the two compilers accepts is caught. Nothing runs it, so it is
+# built while the tests run, at a lower priority: the end-to-end tests run one at a time and
+# mostly keep one core busy. Its output follows the tests'; either failing fails the command.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/tools/setup.sh"
 "$ROOT/tools/build.sh" i686
-"$ROOT/tools/build.sh" x86_64
-"$ROOT/tools/ctest.sh" "$ROOT/build/i686" -j"$(nproc)" --output-on-failure --timeout 600 "$@"
+mkdir -p "$ROOT/build"
+log="$ROOT/build/x86_64.build.log"
+nice -n 10 "$ROOT/tools/build.sh" x86_64 > "$log" 2>&1 &
+other=$!
+tests=0
+"$ROOT/tools/ctest.sh" "$ROOT/build/i686" -j"$(nproc)" --output-on-failure --timeout 600 "$@" || tests=$?
+built=0
+wait "$other" || built=$?
+if [ "$built" = 0 ]; then tail -n 1 "$log"; else tail -n 50 "$log"; echo "test.sh: the x86_64 build failed ($log)"; exit "$built"; fi
+exit "$tests"

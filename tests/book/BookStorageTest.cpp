@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <memory>
 #include <thread>
 
 namespace {
@@ -704,7 +703,9 @@ TEST_F(BookStorageTest, PublishingWritesTheBookStraightUnlessItChangesMeanwhile)
   BookDocument doc;
   BuildSampleBook(doc, BookType::MusicBox, MediaKindsOfType(BookType::MusicBox), SourceDir());
   const std::wstring target = OutDir() + L"book.exe";
-  std::unique_ptr<TempBookFileLock> otherInstance(new TempBookFileLock);
+  // Another instance holds the lock of the temporary book file.
+  const HANDLE otherInstance = CreateMutexW(nullptr, FALSE, kTempBookFileMutexName);
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(otherInstance, 0));
 
   dialog.answers = {target};
   ASSERT_EQ(1, PublishBook(doc));
@@ -718,9 +719,17 @@ TEST_F(BookStorageTest, PublishingWritesTheBookStraightUnlessItChangesMeanwhile)
   const std::vector<BYTE> withoutTheSong = ScrambledBookOf(doc);
   dialog.answers = {target};
   ASSERT_EQ(1, PublishBook(doc));
-  Sleep(300);
-  EXPECT_EQ(1, doc.bBusy) << "waits for the temporary book file";
-  otherInstance.reset();
+  // The other instance lets go only once the worker waits for the lock: a mutex released while a
+  // thread waits for it passes straight to that thread, else it is taken back at once.
+  bool bWaited = false;
+  for (int i = 0; i < 3000 && !bWaited && *static_cast<const volatile int*>(&doc.bBusy); ++i) {
+    ReleaseMutex(otherInstance);
+    bWaited = WaitForSingleObject(otherInstance, 0) == WAIT_TIMEOUT;
+    if (!bWaited) Sleep(10);
+  }
+  EXPECT_TRUE(bWaited) << "published without waiting for the temporary book file";
+  if (!bWaited) ReleaseMutex(otherInstance);
+  CloseHandle(otherInstance);
   ASSERT_TRUE(WaitUntilIdle(doc));
   CloseHandle(hHeld);
   EXPECT_TRUE(ProgramResource(target, IDR_BOOKDATA, 1033) == withoutTheSong);

@@ -133,16 +133,20 @@ void EbookCheck::ExpectSection(int section, const wchar_t* shot) {
   ASSERT_NE(nullptr, area);
   const COLORREF colour = book_.sectionColours[section];
   int n = 0;
+  std::string seen;
   ProgramDriver::WaitUntil(
       "the page colour on the page area",
       [&] {
         const ScreenImage image = ScreenImage::OfWindow(area);
         n = image.CountNear(RECT{0, 0, image.Width(), image.Height()}, colour, 2);
+        seen = image.Width() ? std::to_string(image.Width()) + "x" + std::to_string(image.Height()) +
+                                   " pixels, most of them " + Hex(image.MostCommon(RECT{0, 0, image.Width(), image.Height()}))
+                             : image.Trouble();
         return n >= kMinBackgroundPixels;
       },
       20000);
   EXPECT_GE(n, kMinBackgroundPixels) << "pixels of the colour " << Hex(colour) << " of section "
-                                     << section;
+                                     << section << " (the page area's shot: " << seen << ")";
 }
 
 void EbookCheck::ExpectAuthorDialog() {

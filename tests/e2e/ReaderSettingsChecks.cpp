@@ -19,11 +19,6 @@ constexpr wchar_t kSettingsKey[] = L"Software\\Brinwick\\PagoraReader";
 constexpr COLORREF kReadingLineColour = RGB(0, 0, 255);
 // Pixels of the line under one character at least.
 constexpr int kUnderlinedCharacter = 6;
-// When the first automatic flip at 7 s may come, in milliseconds after OK: from the interval
-// less the clocks' jitter until just before the default interval of 15 s could flip at all. A
-// loaded machine only delays the one-second ticks, so any flip this soon is the new interval's.
-constexpr DWORD kFlipSoonest = 6500;
-constexpr DWORD kFlipBeforeDefault = 15000;
 // The number of the first content page, after cover, preface and catalog.
 constexpr int kFirstContentPage = 3;
 
@@ -144,19 +139,23 @@ void CheckAutomaticFlipSettings(const std::wstring& ebook) {
   ASSERT_TRUE(dialog.DragTo(Dialog::kFlipSlider, 1));
   EXPECT_TRUE(ShowsText(dialog, Dialog::kFlipLabel, L"7秒"));
   const int shown = reader.PressedTab();
-  const DWORD pressed = ::GetTickCount();
   ASSERT_TRUE(dialog.Close(IDOK));
   ExpectStored(1, 7, 0, 3);
   // From here on nothing is put in: the page turns by itself.
   ASSERT_TRUE(ProgramDriver::WaitUntil(
       "the automatic flip to another section", [&] { return reader.PressedTab() != shown; },
       60000));
-  // A flip comes when the one-second count has passed the interval: 8 ticks after OK, the first
-  // of them at most a second after it. Not before 7 s, nor as late as the default 15 s.
-  const DWORD elapsed = ::GetTickCount() - pressed;
-  EXPECT_GE(elapsed, kFlipSoonest) << elapsed;
-  EXPECT_LT(elapsed, kFlipBeforeDefault) << elapsed;
   EXPECT_EQ(SectionId::Preface, reader.PressedTab());
   EXPECT_TRUE(reader.Screenshot(L"settings-album-turned"));
+  // The running e-book flips by the interval OK gave it (how many of its one-second ticks that
+  // takes is the reading timers' own test): its dialog opened again shows that interval.
+  {
+    const Dialog again(reader);
+    ASSERT_NE(nullptr, again.Window());
+    EXPECT_TRUE(again.IsChecked(Dialog::kFlipCheck));
+    EXPECT_EQ(1, again.Position(Dialog::kFlipSlider));
+    EXPECT_TRUE(ShowsText(again, Dialog::kFlipLabel, L"7秒"));
+    ASSERT_TRUE(again.Close(IDCANCEL));
+  }
   ASSERT_TRUE(reader.Close());
 }

@@ -59,6 +59,18 @@ bool StartGdiplus() {
   return started;
 }
 
+std::wstring Utf8ToWide(const std::string& text) {
+  std::wstring wide(text.size(), L'\0');
+  wide.resize(::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &wide[0],
+                                    static_cast<int>(wide.size())));
+  return wide;
+}
+
+std::string Describe(const RECT& rc) {
+  return "(" + std::to_string(rc.left) + "," + std::to_string(rc.top) + ")-(" + std::to_string(rc.right) + "," +
+         std::to_string(rc.bottom) + ")";
+}
+
 std::wstring ShotFile() {
   static int counter = 0;
   wchar_t folder[MAX_PATH] = L"";
@@ -75,84 +87,133 @@ bool ColoursNear(COLORREF a, COLORREF b, int tolerance) {
          std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
 }
 
-bool ScreenImage::Capture(RECT rc, const std::wstring& file) {
+bool ScreenImage::Capture(RECT rc, const std::wstring& file, std::string* trouble) {
   rc.left = std::max(0L, rc.left);
   rc.top = std::max(0L, rc.top);
+  char crop[80];
+  snprintf(crop, sizeof crop, "-crop %ldx%ld+%ld+%ld", rc.right - rc.left, rc.bottom - rc.top, rc.left, rc.top);
+  if (rc.right <= rc.left || rc.bottom <= rc.top) {
+    const std::string notes = "an empty rectangle " + Describe(rc);
+    fprintf(stderr, "ScreenImage: no shot: %s\n", notes.c_str());
+    if (trouble) *trouble = notes;
+    return false;
+  }
+  return Shoot(crop, file, trouble);
+}
+
+bool ScreenImage::Shoot(const std::string& crop, const std::wstring& file, std::string* trouble) {
+  std::string notes;
+  const auto note = [&](const std::string& text) { notes += (notes.empty() ? "" : "; ") + text; };
   const std::wstring statusFile = file + L".status";
   const std::string target = UnixPath(file), status = UnixPath(statusFile);
-  if (target.empty() || status.empty() || rc.right <= rc.left || rc.bottom <= rc.top) return false;
   // The screenshot program runs as a Unix process, which gives no handle to wait on: a shell runs
   // it and then writes its exit status, so the wait ends when the program has ended, and says how.
-  char command[3 * MAX_PATH + 120];
-  snprintf(command, sizeof command,
-           "/bin/sh -c \"/usr/bin/import -window root -crop %ldx%ld+%ld+%ld '%s'; echo $? > '%s'\"",
-           rc.right - rc.left, rc.bottom - rc.top, rc.left, rc.top, target.c_str(), status.c_str());
-  std::wstring wideCommand(command, command + strlen(command));
+  const std::string command = "/bin/sh -c \"/usr/bin/import -window root " + crop + " '" + target +
+                              "'; echo $? > '" + status + "'\"";
+  const std::wstring wideCommand = Utf8ToWide(command);
   constexpr LONGLONG kEmptyDisplayBytes = 2048;  // a shot of one or two flat colours
   constexpr DWORD kShotTimeoutMs = 120000;       // one shot, however busy the machine
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    ::DeleteFileW(file.c_str());
-    ::DeleteFileW(statusFile.c_str());
-    STARTUPINFOW si = {sizeof si};
-    PROCESS_INFORMATION pi = {};
-    if (!::CreateProcessW(nullptr, &wideCommand[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                          &pi)) {
-      fprintf(stderr, "ScreenImage: cannot start the screenshot program (error %lu)\n", ::GetLastError());
-      return false;
+  if (target.empty() || status.empty()) {
+    note("no Unix path");
+  } else {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      ::DeleteFileW(file.c_str());
+      ::DeleteFileW(statusFile.c_str());
+      STARTUPINFOW si = {sizeof si};
+      PROCESS_INFORMATION pi = {};
+      std::wstring line = wideCommand;
+      if (!::CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        note("the screenshot program did not start (error " + std::to_string(::GetLastError()) + ")");
+        break;
+      }
+      if (pi.hProcess) ::CloseHandle(pi.hProcess);
+      if (pi.hThread) ::CloseHandle(pi.hThread);
+      int exitCode = -1;
+      if (!ProgramDriver::WaitUntil(
+              "the screenshot program's exit status",
+              [&] { return (exitCode = ExitStatus(statusFile)) >= 0; }, kShotTimeoutMs)) {
+        note("no exit status within " + std::to_string(kShotTimeoutMs) + " ms");
+        break;
+      }
+      if (exitCode != 0) {
+        note("attempt " + std::to_string(attempt + 1) + " ended with status " + std::to_string(exitCode));
+        continue;
+      }
+      if (FileSize(file) > kEmptyDisplayBytes) break;
+      note("attempt " + std::to_string(attempt + 1) + " wrote " + std::to_string(FileSize(file)) + " bytes");
     }
-    if (pi.hProcess) ::CloseHandle(pi.hProcess);
-    if (pi.hThread) ::CloseHandle(pi.hThread);
-    int exitCode = -1;
-    if (!ProgramDriver::WaitUntil(
-            "the screenshot program's exit status",
-            [&] { return (exitCode = ExitStatus(statusFile)) >= 0; }, kShotTimeoutMs)) {
-      fprintf(stderr, "ScreenImage: the screenshot program did not end within %lu ms\n", kShotTimeoutMs);
-      break;
-    }
-    if (exitCode != 0) {
-      fprintf(stderr, "ScreenImage: the screenshot program ended with status %d\n", exitCode);
-      continue;
-    }
-    if (FileSize(file) > kEmptyDisplayBytes) break;
   }
   ::DeleteFileW(statusFile.c_str());
-  return FileSize(file) > kEmptyDisplayBytes;
+  const bool shot = FileSize(file) > kEmptyDisplayBytes;
+  if (!shot) {
+    note("command (" + std::to_string(command.size()) + " bytes, paths of " + std::to_string(target.size()) +
+         " and " + std::to_string(status.size()) + "): " + command);
+    fprintf(stderr, "ScreenImage: no shot: %s\n", notes.c_str());
+    if (trouble) *trouble = notes;
+  }
+  return shot;
 }
 
 ScreenImage ScreenImage::Of(const RECT& rc) {
-  // The whole screen is taken: a shot of a small plain rectangle cannot be told from one of an
-  // empty display.
-  const RECT screen = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+  // The whole display is taken: a shot of a small plain rectangle cannot be told from one of an
+  // empty display. Its size is the display's own: the test program's idea of the screen can be
+  // none at all (Wine has told a console program a screen of 0 x 0 for the whole of its run).
   const std::wstring file = ShotFile();
-  const ScreenImage all = Capture(screen, file) ? FromFile(file) : ScreenImage();
+  std::string trouble;
+  ScreenImage all;
+  if (Shoot("", file, &trouble)) {
+    all = FromFile(file);
+    trouble = all.trouble_;
+  }
   ::DeleteFileW(file.c_str());
+  const RECT screen = {0, 0, all.Width(), all.Height()};
   RECT part;
-  if (!::IntersectRect(&part, &rc, &screen) || all.Width() != screen.right) return ScreenImage();
   ScreenImage image;
-  image.width_ = part.right - part.left;
-  image.height_ = part.bottom - part.top;
-  image.pixels_.reserve(static_cast<size_t>(image.width_) * image.height_);
-  for (int y = part.top; y < part.bottom; ++y)
-    for (int x = part.left; x < part.right; ++x) image.pixels_.push_back(all.At(x, y));
+  if (!all.Width()) {
+    image.trouble_ = "no shot of the display: " + trouble;
+  } else if (!::IntersectRect(&part, &rc, &screen)) {
+    image.trouble_ = "the rectangle " + Describe(rc) + " lies off the display " + Describe(screen);
+  } else {
+    image.width_ = part.right - part.left;
+    image.height_ = part.bottom - part.top;
+    image.pixels_.reserve(static_cast<size_t>(image.width_) * image.height_);
+    for (int y = part.top; y < part.bottom; ++y)
+      for (int x = part.left; x < part.right; ++x) image.pixels_.push_back(all.At(x, y));
+  }
   return image;
 }
 
 ScreenImage ScreenImage::OfWindow(HWND wnd) {
   RECT rc = {};
-  ::GetWindowRect(wnd, &rc);
-  return Of(rc);
+  const bool found = ::GetWindowRect(wnd, &rc) != FALSE;
+  ScreenImage image = Of(rc);
+  if (!image.Width())
+    image.trouble_ = (found ? "window " : "no window ") + Describe(rc) +
+                     (::IsWindowVisible(wnd) ? ", visible: " : ", hidden: ") + image.trouble_;
+  return image;
 }
 
 ScreenImage ScreenImage::FromFile(const std::wstring& file) {
   ScreenImage image;
-  if (!StartGdiplus()) return image;
+  if (!StartGdiplus()) {
+    image.trouble_ = "GDI+ did not start";
+    return image;
+  }
   Gdiplus::Bitmap bitmap(file.c_str());
-  if (bitmap.GetLastStatus() != Gdiplus::Ok) return image;
+  if (bitmap.GetLastStatus() != Gdiplus::Ok) {
+    image.trouble_ = "GDI+ status " + std::to_string(bitmap.GetLastStatus()) + " decoding a file of " +
+                     std::to_string(FileSize(file)) + " bytes";
+    return image;
+  }
   const int w = static_cast<int>(bitmap.GetWidth()), h = static_cast<int>(bitmap.GetHeight());
   Gdiplus::Rect all(0, 0, w, h);
   Gdiplus::BitmapData data;
-  if (bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppRGB, &data) != Gdiplus::Ok)
+  const Gdiplus::Status locked = bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppRGB, &data);
+  if (locked != Gdiplus::Ok) {
+    image.trouble_ = "GDI+ status " + std::to_string(locked) + " reading the pixels of a " + std::to_string(w) +
+                     "x" + std::to_string(h) + " shot";
     return image;
+  }
   image.width_ = w;
   image.height_ = h;
   image.pixels_.resize(static_cast<size_t>(w) * h);

@@ -12,8 +12,9 @@ class ScreenImage {
  public:
   // Writes the rectangle of the display (screen coordinates, clipped at 0) as a PNG at `file`,
   // a Windows path. The program's last paint reaches the display a little later than its
-  // message queue empties, so a shot of an empty display is taken again. False when no shot came.
-  static bool Capture(RECT rc, const std::wstring& file);
+  // message queue empties, so a shot of an empty display is taken again. False when no shot came;
+  // then `trouble` (when given) says what the attempts held.
+  static bool Capture(RECT rc, const std::wstring& file, std::string* trouble = nullptr);
 
   // The rectangle (clipped to the screen) as the display shows it now; empty (Width() 0) when no
   // shot came.
@@ -23,6 +24,8 @@ class ScreenImage {
   // Decodes a PNG; empty when it cannot be read.
   static ScreenImage FromFile(const std::wstring& file);
 
+  // Why the image is empty (what its shot and decoding held); "" when it is not.
+  const std::string& Trouble() const { return trouble_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
   COLORREF At(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
@@ -34,9 +37,14 @@ class ScreenImage {
   int LongestRun(COLORREF colour) const;
 
  private:
+  // Writes the display, cropped by the screenshot program's `crop` options ("" for all of it), as
+  // a PNG at `file`; see Capture.
+  static bool Shoot(const std::string& crop, const std::wstring& file, std::string* trouble);
+
   int width_ = 0;
   int height_ = 0;
   std::vector<COLORREF> pixels_;
+  std::string trouble_;
 };
 
 // Whether each of red, green and blue of the two colours lie within `tolerance`.

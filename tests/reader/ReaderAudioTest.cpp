@@ -315,11 +315,13 @@ TEST_F(ReaderMusicBoxTest, WithoutASelectedSongEachPressAsksOnceAndThePlayingTim
   ASSERT_TRUE(panel.IsPlaying());
   // While a song plays (its timer running), each press without a row asks once. (The end of a
   // song selects the next one, so the selection is cleared right before each press.)
+  // The playing timer writes the position on each tick.
   for (UINT nID : {IDC_MUSICBOX_PREV, IDC_MUSICBOX_NEXT}) {
     BoxCounter boxes;
     panel.m_listSongs.ClearSelection();
     Click(panel, nID);
-    Pump(300);
+    panel.m_strPosition.Empty();
+    ASSERT_TRUE(PumpUntil("a tick of the playing timer", [&] { return !panel.m_strPosition.IsEmpty(); }));
     EXPECT_EQ(1, boxes.Count()) << nID;
     EXPECT_TRUE(panel.IsPlaying()) << nID;
   }
@@ -330,9 +332,9 @@ TEST_F(ReaderMusicBoxTest, WithoutASelectedSongEachPressAsksOnceAndThePlayingTim
   }
   ASSERT_EQ(0, panel.m_listSongs.GetItemCount());
   BoxCounter boxes;
+  // The tick that finds the end does all the end does.
   ASSERT_TRUE(PumpUntil("the song to end or a message box",
                         [&] { return !panel.IsPlaying() || boxes.Count() > 0; }));
-  Pump(300);
   EXPECT_EQ(0, boxes.Count());
   EXPECT_FALSE(panel.IsPlaying());
   Click(panel, IDC_AUDIO_PLAY);
