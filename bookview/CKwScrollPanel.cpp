@@ -1,12 +1,12 @@
 #include "bookview/CKwScrollPanel.h"
 
+#include <algorithm>
+
 #include "bookview/CPagoraAreaShowDlg.h"
 #include "bookview/ResourceIds.h"
 #include "bookview/ScrollPanelLayout.h"
 #include "controls/CKwSysCtrlFace.h"
 #include "controls/KwFaceColors.h"
-
-#include <algorithm>
 
 namespace {
 

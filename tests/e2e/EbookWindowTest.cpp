@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "book/BookFile.h"
@@ -69,6 +70,8 @@ void SendKeys(std::initializer_list<std::pair<WORD, bool>> keys) {
 // A press and release of the left button at the screen point, as the mouse gives them.
 void ClickScreen(POINT at) {
   INPUT in[3] = {};
+  // Absolute positions are in 65536ths of the screen; the extra one keeps the point from rounding
+  // down to the pixel before.
   for (INPUT& i : in) {
     i.type = INPUT_MOUSE;
     i.mi.dx = at.x * 65536 / ::GetSystemMetrics(SM_CXSCREEN) + 1;
