@@ -5,7 +5,7 @@
 # The i686 build is the shipped one: build/i686/bin holds Pagora.exe, PagoraReader.exe and
 # PagoraViewer.exe. The x86_64 build is never run: it is there so code that only one of the two
 # compilers accepts is caught, so it compiles without optimisation (build type "Check", no flags of
-# its own), which takes about half the time of an optimised build.
+# its own): the optimiser's time buys nothing there.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 arch=${1:-i686}
