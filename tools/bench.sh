@@ -10,10 +10,12 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 arch=x86_64
 if [ "${1:-}" = --arch ]; then arch=$2; shift 2; fi
+# Measured code is optimised code: the test command's x86_64 build is not.
 build="$ROOT/build/$arch"
+[ "$arch" = i686 ] || build="$ROOT/build/$arch-Release"
 
 if [ -z "${PAGORA_BENCH_BUILT:-}" ]; then
-  "$ROOT/tools/build.sh" "$arch" > "$build.bench-build.log" 2>&1 || { tail -n 40 "$build.bench-build.log"; exit 1; }
+  "$ROOT/tools/build.sh" "$arch" Release > "$build.bench-build.log" 2>&1 || { tail -n 40 "$build.bench-build.log"; exit 1; }
   export PAGORA_BENCH_BUILT=1
 fi
 if [ "$arch" = i686 ] && [ -z "${PAGORA_RUN32_READY:-}" ]; then

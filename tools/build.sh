@@ -1,19 +1,21 @@
 #!/bin/bash
 # Configures (once, and again when the third-party libraries' key changes) and builds one
-# architecture into build/<arch>:
-#   tools/build.sh <i686|x86_64>
+# architecture into build/<arch>, or with another CMake build type into build/<arch>-<type>:
+#   tools/build.sh <i686|x86_64> [build type]
 # The i686 build is the shipped one: build/i686/bin holds Pagora.exe, PagoraReader.exe and
 # PagoraViewer.exe. The x86_64 build is never run: it is there so code that only one of the two
 # compilers accepts is caught, so it compiles without optimisation (build type "Check", no flags of
-# its own): the optimiser's time buys nothing there.
+# its own): the optimiser's time buys nothing there. What measures the x86_64 programs (the
+# benchmark, long mutation runs) builds them optimised: tools/build.sh x86_64 Release.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 arch=${1:-i686}
-build="$ROOT/build/$arch"
-deps=$("$ROOT/tools/build-deps.sh" "$arch" | tail -n 1)
-deps=${deps##* }
 type=Release
 [ "$arch" = i686 ] || type=Check
+build="$ROOT/build/$arch"
+if [ -n "${2:-}" ] && [ "$2" != "$type" ]; then type=$2; build="$build-$type"; fi
+deps=$("$ROOT/tools/build-deps.sh" "$arch" | tail -n 1)
+deps=${deps##* }
 mkdir -p "$build"
 # The build uses the libraries of this tree's key; when the key or the build type changed, it is
 # configured again.

@@ -3,7 +3,8 @@
 #   tools/fuzz.sh TARGET [ITERATIONS] [SEED]
 # Targets: book_file book_file_scrambled book_text lrc id3v1 dictionary image reader_loader
 # book_file_allocations (each input read, and saved, with every allocation failing in turn).
-# Runs the fuzz_test program of the build folder in $PAGORA_FUZZ_BUILD (default build/x86_64) in
+# Runs the fuzz_test program of the build folder in $PAGORA_FUZZ_BUILD (default build/x86_64-Release,
+# the optimised x86_64 build, built first) in
 # a Wine prefix of the target's own, on a private display, and prints the inputs, the rate and what
 # failed. Every failing input is saved, named after target, seed and iteration, in
 # $PAGORA_FUZZ_FAILURES (default fuzz-failures/ in the current folder). PAGORA_FUZZ_FIRST=N starts at
@@ -11,11 +12,15 @@
 # sets the time an input may take (default 20000).
 set -u
 if [ $# -lt 1 ]; then
-  sed -n '2,12p' "$0"
+  sed -n '2,13p' "$0"
   exit 2
 fi
 TOOLS_DIR="$(cd "$(dirname "$0")" && pwd)"
-build=$(cd "${PAGORA_FUZZ_BUILD:-$TOOLS_DIR/../build/x86_64}" && pwd)
+if [ -z "${PAGORA_FUZZ_BUILD:-}" ]; then
+  "$TOOLS_DIR/build.sh" x86_64 Release > /dev/null || exit 1
+  PAGORA_FUZZ_BUILD="$TOOLS_DIR/../build/x86_64-Release"
+fi
+build=$(cd "$PAGORA_FUZZ_BUILD" && pwd)
 arch=$(sed -n 's/^PAGORA_ARCH:[A-Z]*=//p' "$build/CMakeCache.txt")
 export PAGORA_ARCH="${arch:-i686}"
 if [ "$PAGORA_ARCH" = i686 ] && [ -z "${PAGORA_RUN32_READY:-}" ]; then
