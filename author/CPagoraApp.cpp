@@ -78,7 +78,7 @@ BOOL CPagoraApp::InitInstance() {
   ::CreateDirectoryW(strRoot, nullptr);
   strTempDir.Format(L"%sTemp%d\\", static_cast<LPCWSTR>(strRoot), nInstance);
   ::CreateDirectoryW(strTempDir, nullptr);
-  DeleteLeftoversOfEndedInstances(strRoot);
+  DeleteLeftoversOfEndedInstances(strRoot, nInstance);
 
   SetBookHost(this);
   NewBook(doc, BookType::Normal);

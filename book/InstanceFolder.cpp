@@ -72,7 +72,7 @@ void DeleteFolderFiles(CString strFolder) {
   FindClose(hFind);
 }
 
-void DeleteLeftoversOfEndedInstances(const CString& strRoot) {
+void DeleteLeftoversOfEndedInstances(const CString& strRoot, int nOwnNumber) {
   CString strFolder = strRoot;
   if (strFolder.IsEmpty()) return;
   if (strFolder[strFolder.GetLength() - 1] != L'\\') strFolder += L'\\';
@@ -81,7 +81,8 @@ void DeleteLeftoversOfEndedInstances(const CString& strRoot) {
   if (hFind == INVALID_HANDLE_VALUE) return;
   do {
     const int n = InstanceNumberOfFolder(found.cFileName);
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && n >= 0 && !IsInstanceNumberHeld(n))
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && n >= 0 &&
+        (n == nOwnNumber || !IsInstanceNumberHeld(n)))
       DeleteFolderFiles(strFolder + found.cFileName);
   } while (FindNextFileW(hFind, &found));
   FindClose(hFind);

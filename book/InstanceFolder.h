@@ -27,7 +27,8 @@ int ClaimInstanceNumber(int nFirst);
 void DeleteFolderFiles(CString strFolder);
 
 // Empties the folders "Temp<n>\" in the root (trailing backslash optional) whose number no live
-// process holds: what instances that ended without emptying their folders (ended from outside,
-// or crashed) left there, their private book copies above all. A start calls it once it holds
-// its own number.
-void DeleteLeftoversOfEndedInstances(const CString& strRoot);
+// process holds, and the folder of this process's own number, which it holds but has put nothing
+// in yet: what instances that ended without emptying their folders (ended from outside, or
+// crashed) left there, their private book copies above all. A start calls it once it holds its
+// number.
+void DeleteLeftoversOfEndedInstances(const CString& strRoot, int nOwnNumber);

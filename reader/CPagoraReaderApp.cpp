@@ -51,7 +51,7 @@ void CPagoraReaderApp::SetUpFolders(int nInstance)
     strTemp.Format(L"Temp%d\\", nInstance);
     strTempDir = strRoot + strTemp;
     CreateDirectoryW(strTempDir, nullptr);
-    DeleteLeftoversOfEndedInstances(strRoot);
+    DeleteLeftoversOfEndedInstances(strRoot, nInstance);
 }
 
 BOOL CPagoraReaderApp::InitInstance()

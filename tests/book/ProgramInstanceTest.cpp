@@ -46,26 +46,31 @@ TEST(CountRunningInstances, NumbersAreNeverShared) {
 }
 
 // A start removes what instances that ended without emptying their folders (ended from outside,
-// or crashed) left behind, their private book copies above all; the folders of running instances,
-// this process's own among them, and folders of other names keep what they hold.
-TEST(DeleteLeftoversOfEndedInstances, EmptiesTheFoldersOfNumbersNoLiveProcessHolds) {
-  const int nHeld = ClaimInstanceNumber(0);
+// or crashed) left behind, their private book copies above all: in the folders of numbers no live
+// process holds, and in its own, where an ended instance of the same number left them. The folders
+// of other running instances and folders of other names keep what they hold.
+TEST(DeleteLeftoversOfEndedInstances, EmptiesTheFoldersOfNumbersNoOtherLiveProcessHolds) {
+  const int nOwn = ClaimInstanceNumber(0);
+  const int nOther = ClaimInstanceNumber(nOwn + 1);  // stands for another running instance
   ScratchFolder root;
-  const std::wstring held = L"Temp" + std::to_wstring(nHeld);
   struct Case { std::wstring folder; bool bKept; };
-  const Case cases[] = {{held, true},        {L"Temp900", false}, {L"Temp901", false},
+  const Case cases[] = {{L"Temp" + std::to_wstring(nOwn), false},
+                        {L"Temp" + std::to_wstring(nOther), true},
+                        {L"Temp900", false}, {L"Temp901", false},
                         {L"Temp9x", true},   {L"Tempo", true},    {L"Other", true}};
   for (const Case& c : cases) {
     ASSERT_TRUE(::CreateDirectoryW(root.File(c.folder).c_str(), nullptr));
     ScratchFolder::WriteBytes(root.File(c.folder + L"\\Kwb1A2.tmp"), {1, 2, 3});
   }
-  DeleteLeftoversOfEndedInstances(root.Path().c_str());
+  DeleteLeftoversOfEndedInstances(root.Path().c_str(), nOwn);
   for (const Case& c : cases)
     EXPECT_EQ(c.bKept, ScratchFolder::Exists(root.File(c.folder + L"\\Kwb1A2.tmp"))) << c.folder;
-  // This process still holds its number.
-  const HANDLE hClaim = ::CreateMutexW(nullptr, FALSE, (L"PagoraInstance" + std::to_wstring(nHeld)).c_str());
-  EXPECT_EQ(ERROR_ALREADY_EXISTS, ::GetLastError());
-  ::CloseHandle(hClaim);
+  // The numbers are still held.
+  for (const int n : {nOwn, nOther}) {
+    const HANDLE hClaim = ::CreateMutexW(nullptr, FALSE, (L"PagoraInstance" + std::to_wstring(n)).c_str());
+    EXPECT_EQ(ERROR_ALREADY_EXISTS, ::GetLastError()) << n;
+    ::CloseHandle(hClaim);
+  }
 }
 
 }  // namespace

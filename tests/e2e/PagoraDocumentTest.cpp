@@ -419,4 +419,32 @@ TEST(PagoraDocument, ClosingDuringAPublishWaitsForIt) {
   EXPECT_EQ(instanceFiles, InstanceFolderFiles());
 }
 
+// A program ended from outside leaves its temporary folder as it was, with the private copy of
+// its photo book (put there by hand here: what the copy holds plays no part). The next start
+// removes it, whether it takes the ended instance's number or another one.
+TEST(PagoraInstance, AKilledInstancesPrivateCopyIsGoneAfterTheNextStart) {
+  std::vector<std::wstring> copies;
+  HANDLE hKilled = nullptr;
+  {
+    PagoraDriver killed;
+    ASSERT_TRUE(killed.Start());
+    hKilled = ::OpenProcess(SYNCHRONIZE, FALSE, killed.Program().ProcessId());
+    for (int n = 0; n < 2; ++n) {
+      ::CreateDirectoryW(InstanceFolder(n).c_str(), nullptr);
+      copies.push_back(InstanceFolder(n) + L"KwbDEAD.tmp");
+      ScratchFolder::WriteBytes(copies.back(), {1, 2, 3});
+    }
+  }  // ended from outside
+  ASSERT_NE(nullptr, hKilled);
+  ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hKilled, 30000));
+  ::CloseHandle(hKilled);
+  PagoraDriver next;
+  ASSERT_TRUE(next.Start());
+  for (const std::wstring& copy : copies) EXPECT_FALSE(ScratchFolder::Exists(copy)) << copy;
+  next.Post(WM_CLOSE);
+  DWORD code = 1234;
+  ASSERT_TRUE(next.Program().WaitForExit(60000, &code));
+  EXPECT_TRUE(EndedCleanly(code)) << code;
+}
+
 }  // namespace

@@ -160,10 +160,11 @@ std::wstring AllocationFailureTarget::FilesMadeSince(
 
 void AllocationFailureTarget::ExpectNoPrivateCopy(
     const std::vector<std::wstring>& filesBefore) const {
-  for (const std::wstring& name : folder_.ListFiles())
-    if (name.rfind(L"temp\\Kwb", 0) == 0)
-      EXPECT_TRUE(std::find(filesBefore.begin(), filesBefore.end(), name) != filesBefore.end())
-          << "the private copy outlived its book";
+  for (const std::wstring& name : folder_.ListFiles()) {
+    if (name.rfind(L"temp\\Kwb", 0) != 0) continue;
+    EXPECT_TRUE(std::find(filesBefore.begin(), filesBefore.end(), name) != filesBefore.end())
+        << "the private copy outlived its book";
+  }
 }
 
 std::string AllocationFailureTarget::Counts() const {
