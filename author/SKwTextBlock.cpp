@@ -301,8 +301,10 @@ void SKwTextBlock::MoveCaretDown(POINT& pt) {
 bool SKwTextBlock::InsertChar(POINT& pt, CharItem record) {
   std::vector<CharItem> before = chars;
   size_t c = 0;
+  // The caret stays where it is when the insertion is refused.
+  POINT at = pt;
   // An empty text (possible from a book file) takes the character at index 0.
-  if (HitTest(pt, c)) {
+  if (HitTest(at, c)) {
     const int nWidth = record.rcBox.right - record.rcBox.left;
     record.rcBox.left = chars[c].rcBox.left;
     record.rcBox.right = record.rcBox.left + nWidth;
@@ -324,7 +326,9 @@ bool SKwTextBlock::InsertChar(POINT& pt, CharItem record) {
 bool SKwTextBlock::InsertText(POINT& pt, const CString& strText) {
   std::vector<CharItem> before = chars;
   size_t c = 0;
-  HitTest(pt, c);
+  // The caret stays where it is when the insertion is refused.
+  POINT at = pt;
+  HitTest(at, c);
   const size_t nLength = static_cast<size_t>(strText.GetLength());
   for (size_t i = 0; i < nLength; ++i) {
     CharItem record = *m_env.pCurFormat;
