@@ -360,7 +360,9 @@ bool SKwTextBlock::KeepIfFits(std::vector<CharItem> before) {
 
 void SKwTextBlock::DeleteSelection(POINT& pt) {
   size_t c = 0;
-  HitTest(pt, c);
+  // Without a selection the caret stays where it is.
+  POINT at = pt;
+  HitTest(at, c);
   bool bDeleted = false;
   CharItem lastDeleted;
   for (size_t i = chars.size(); i > 0; --i) {
