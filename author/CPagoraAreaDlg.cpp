@@ -171,7 +171,7 @@ void CPagoraAreaDlg::ActivateFirstTextBox() {
   if (m_arrTextBoxes.empty()) return;
   SetActiveTextBox(m_arrTextBoxes.front().nId);
   CKwTextEditWnd* pBox = TextBoxOf(m_arrTextBoxes.front());
-  if (MainWindowTakesInput()) pBox->SetFocus();
+  if (WindowTakesInput()) pBox->SetFocus();
   pBox->MoveCaretToEnd();
 }
 
@@ -533,7 +533,7 @@ void CPagoraAreaDlg::ForwardToActiveBox(const std::function<void(CKwTextEditWnd&
     CKwTextEditWnd* pBox = TextBoxOf(child);
     if (!pBox->m_bActive) continue;
     work(*pBox);
-    if (!MainWindowTakesInput()) break;
+    if (!WindowTakesInput()) break;
     pBox->SetFocus();
     // The caret stands where the work left it.
     pBox->ShowEditCaret(TRUE);
@@ -542,16 +542,18 @@ void CPagoraAreaDlg::ForwardToActiveBox(const std::function<void(CKwTextEditWnd&
   ActivateMainWindow();
 }
 
-bool CPagoraAreaDlg::MainWindowTakesInput() {
-  // A message box or dialog of the program disables the main window while it is up. The toolbar
-  // still hears of formats shown meanwhile (a colour picker's notice arrives posted), and giving
-  // the main window the keys then would put it in front of the box, which no key would reach.
-  const CPagoraDlg* pMain = GetPagoraApp().pMainDlg;
-  return pMain && ::IsWindow(pMain->m_hWnd) && pMain->IsWindowEnabled();
+bool CPagoraAreaDlg::WindowTakesInput() const {
+  // A message box or dialog of the program disables the window it is shown over while it is up.
+  // The toolbar still hears of formats shown meanwhile (a colour picker's notice arrives posted),
+  // and giving the main window the keys then would put it in front of the box, which no key
+  // would reach.
+  const HWND hRoot = ::GetAncestor(m_hWnd, GA_ROOT);
+  return hRoot && ::IsWindowEnabled(hRoot);
 }
 
 void CPagoraAreaDlg::ActivateMainWindow() {
-  if (MainWindowTakesInput()) GetPagoraApp().pMainDlg->SetActiveWindow();
+  CPagoraDlg* pMain = GetPagoraApp().pMainDlg;
+  if (pMain && WindowTakesInput()) pMain->SetActiveWindow();
 }
 
 void CPagoraAreaDlg::FocusActiveTextBox() {

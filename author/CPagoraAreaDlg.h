@@ -136,10 +136,10 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   bool IsMusicBox() const;
   // Content page 0's song text from the music-box panel.
   void SaveSongList();
-  // The main window takes keys and clicks: no modal window of the program is up over it.
-  static bool MainWindowTakesInput();
+  // The canvas's window takes keys and clicks: no modal window of the program is up over it.
+  bool WindowTakesInput() const;
   // Makes the main window the active window, unless a modal window of the program is up.
-  static void ActivateMainWindow();
+  void ActivateMainWindow();
   // The work on the active text box, if there is one, which then has the focus (unless a modal
   // window of the program is up).
   void ForwardToActiveBox(const std::function<void(CKwTextEditWnd&)>& work);

@@ -70,8 +70,10 @@ void SKwTextBlock::SetText(int nStyle, const std::vector<CharItem>& text, int nS
   ReflowTextBox(0);
 }
 
-void SKwTextBlock::PaintText(HDC hdc, int x0, int y0) const {
-  DrawTextBox(chars, hdc, x0, y0, Tables());
+void SKwTextBlock::PaintText(HDC hdc, int x0, int y0) const { PaintText(hdc, x0, y0, chars); }
+
+void SKwTextBlock::PaintText(HDC hdc, int x0, int y0, const std::vector<CharItem>& items) const {
+  DrawTextBox(items, hdc, x0, y0, Tables());
 }
 
 std::vector<SKwLineRegion> SKwTextBlock::BuildLineRegions() const {
@@ -151,15 +153,18 @@ void SKwTextBlock::RepaintCharsIn(HDC hdc, const std::vector<RECT>& bands) const
     CombineRgn(hClip, hClip, hBand, RGN_OR);
     DeleteObject(hBand);
   }
-  SelectClipRgn(hdc, hClip);
+  std::vector<CharItem> reached;
   for (const CharItem& item : chars) {
     const RECT rcInk = InkRect(item.rcBox);
-    const bool bReached = std::any_of(bands.begin(), bands.end(), [&rcInk](const RECT& band) {
-      RECT rcBoth;
-      return IntersectRect(&rcBoth, &rcInk, &band) != FALSE;
-    });
-    if (bReached) PaintCharDirect(hdc, item);
+    if (std::any_of(bands.begin(), bands.end(), [&rcInk](const RECT& band) {
+          RECT rcBoth;
+          return IntersectRect(&rcBoth, &rcInk, &band) != FALSE;
+        }))
+      reached.push_back(item);
   }
+  SelectClipRgn(hdc, hClip);
+  // As the canvas paints them: selections, letters and line-end marks.
+  PaintText(hdc, boxRect.left, boxRect.top, reached);
   SelectClipRgn(hdc, nullptr);
   DeleteObject(hClip);
 }
@@ -178,17 +183,6 @@ void SKwTextBlock::RepaintChangedLines(int k, const std::vector<SKwLineRegion>& 
     for (const SKwLineRegion& span : StaleLineSpans(newRegions[a], oldRegions[a]))
       FillCanvasRect(dc, RECT{span.nStartX, y1, span.nEndX, y2}, pSection->crColor);
   }
-}
-
-void SKwTextBlock::PaintCharDirect(HDC hdc, const CharItem& item) const {
-  if (item.nKind != 0) return;
-  CharItem placed = item;
-  OffsetRect(&placed.rcBox, boxRect.left, boxRect.top);
-  SetBkMode(hdc, TRANSPARENT);
-  if (IsLineEnd(placed))
-    DrawLineEndMark(placed.rcBox, hdc);
-  else
-    DrawCharItem(placed, hdc, Tables());
 }
 
 RECT SKwTextBlock::LineBand(const RECT& rcChar) const {
@@ -307,8 +301,10 @@ void SKwTextBlock::MoveCaretDown(POINT& pt) {
 bool SKwTextBlock::InsertChar(POINT& pt, CharItem record) {
   std::vector<CharItem> before = chars;
   size_t c = 0;
+  // The caret stays where it is when the insertion is refused.
+  POINT at = pt;
   // An empty text (possible from a book file) takes the character at index 0.
-  if (HitTest(pt, c)) {
+  if (HitTest(at, c)) {
     const int nWidth = record.rcBox.right - record.rcBox.left;
     record.rcBox.left = chars[c].rcBox.left;
     record.rcBox.right = record.rcBox.left + nWidth;
@@ -330,7 +326,9 @@ bool SKwTextBlock::InsertChar(POINT& pt, CharItem record) {
 bool SKwTextBlock::InsertText(POINT& pt, const CString& strText) {
   std::vector<CharItem> before = chars;
   size_t c = 0;
-  HitTest(pt, c);
+  // The caret stays where it is when the insertion is refused.
+  POINT at = pt;
+  HitTest(at, c);
   const size_t nLength = static_cast<size_t>(strText.GetLength());
   for (size_t i = 0; i < nLength; ++i) {
     CharItem record = *m_env.pCurFormat;
@@ -362,7 +360,9 @@ bool SKwTextBlock::KeepIfFits(std::vector<CharItem> before) {
 
 void SKwTextBlock::DeleteSelection(POINT& pt) {
   size_t c = 0;
-  HitTest(pt, c);
+  // Without a selection the caret stays where it is.
+  POINT at = pt;
+  HitTest(at, c);
   bool bDeleted = false;
   CharItem lastDeleted;
   for (size_t i = chars.size(); i > 0; --i) {

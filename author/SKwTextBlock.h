@@ -105,7 +105,7 @@ private:
     void RepaintChangedLines(int k, const std::vector<SKwLineRegion>& newRegions,
                              const std::vector<SKwLineRegion>& oldRegions);
     // Direct paints and invalidations on the canvas, rectangles offset by boxRect.
-    void PaintCharDirect(HDC hdc, const CharItem& item) const;
+    void PaintText(HDC hdc, int x0, int y0, const std::vector<CharItem>& items) const;
     // Draws again, clipped to the filled bands, every character that reaches into them.
     void RepaintCharsIn(HDC hdc, const std::vector<RECT>& bands) const;
     // The part of a character's line that a repaint fills with the page colour: wherever the

@@ -1,4 +1,5 @@
 #include "book/NewBook.h"
+#include "book/TextBoxLayout.h"
 #include "tests/book/RectPrinting.h"
 #include "tests/book/TestBookHost.h"
 #include <gtest/gtest.h>
@@ -572,9 +573,17 @@ TEST(AddBlankTextBoxTest, IndentAddsTwoSpacesBeforeTheLineEnd)
     ASSERT_EQ(page.arrBoxText.size(), 1u);
     const std::vector<CharItem>& text = page.arrBoxText[0];
     EXPECT_EQ(TextOf(text), L"  \n");
-    for (const CharItem& item : text)
+    // From 201 / 2 - 6: the spaces as wide as the font measures them (as an opened book lays them
+    // out), the line end 12 wide.
+    HDC hdc = CreateCompatibleDC(nullptr);
+    const int nSpace = MeasureCharItem(hdc, doc.arrFonts, text[0]).cx;
+    DeleteDC(hdc);
+    EXPECT_GT(nSpace, 0);
+    EXPECT_LT(nSpace, 12);
+    for (size_t i = 0; i < text.size(); ++i)
     {
-        EXPECT_RECT(item.rcBox, 94, 0, 106, 30); // 201 / 2 - 6, 12 wide
+        const CharItem& item = text[i];
+        EXPECT_RECT(item.rcBox, 94, 0, 94 + (i < 2 ? nSpace : 12), 30);
         EXPECT_EQ(item.bCentered, 1);
         EXPECT_EQ(item.nFont, 0);
     }
