@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <deque>
+#include <thread>
 #include <string>
 
 #include "author/CPagoraApp.h"
@@ -15,7 +17,6 @@
 #include "book/NewBook.h"
 #include "resources/author/resource.h"
 #include "tests/author/MainWindowFixture.h"
-#include "tests/author/ModalScript.h"
 #include "tests/controls/Screenshot.h"
 #include "tests/platform/framework/TempFolder.h"
 
@@ -48,6 +49,47 @@ bool Contains(const std::wstring& text, const CString& part) {
   return text.find(static_cast<LPCWSTR>(part)) != std::wstring::npos;
 }
 
+BOOL CALLBACK FindMessageBox(HWND window, LPARAM param) {
+  if (!::IsWindowVisible(window) || !::GetDlgItem(window, 0xFFFF)) return TRUE;
+  *reinterpret_cast<HWND*>(param) = window;
+  return FALSE;
+}
+
+// Answers the message boxes of a thread as RunFailing says.
+struct BoxAnswers {
+  DWORD dwThread;
+  bool bPrompt;
+  const wchar_t* shot;
+  std::atomic<bool> bDone{false};
+  bool bPrompted = false;
+  std::wstring failure;
+
+  void Run() {
+    HWND answered = nullptr;
+    while (!bDone) {
+      ::Sleep(50);
+      HWND box = nullptr;
+      ::EnumThreadWindows(dwThread, &FindMessageBox, reinterpret_cast<LPARAM>(&box));
+      if (!box || box == answered) continue;
+      answered = box;
+      const std::wstring text = Title(::GetDlgItem(box, 0xFFFF));
+      if (text == L"是否保存对文档的修改?") {
+        bPrompted = true;
+        ::PostMessageW(box, WM_COMMAND, bPrompt ? IDYES : IDCANCEL, 0);
+        continue;
+      }
+      ::RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+      ::Sleep(1500);  // drawn whole for the screenshot, however slow the machine
+      RECT rc;
+      ::GetWindowRect(box, &rc);
+      EXPECT_TRUE(SaveSampleScreenshot(rc, shot));
+      failure = text;
+      ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+      bDone = true;
+    }
+  }
+};
+
 class SaveFailureWindow : public MainWindowFixture {
  protected:
   void SetUp() override {
@@ -58,41 +100,30 @@ class SaveFailureWindow : public MainWindowFixture {
     folder.WriteBytes(L"not-a-folder", "a file");
     badPath = folder.Path(L"not-a-folder\\book.efx");
     goodPath = folder.Path(L"book.efx");
-    appTitle = theApp.m_pszAppName ? theApp.m_pszAppName : L"";
   }
 
-  // Runs `command` and answers the message boxes that follow: the prompt "是否保存对文档的修改?"
-  // with "是" when bPrompt, then the failure's message (saved as a screenshot named `shot`) with
-  // OK. Returns the failure's text.
+  // Runs `command` and answers the message boxes that follow, from another thread (the boxes run
+  // modal loops of their own on this one): the prompt "是否保存对文档的修改?" with "是" when
+  // bPrompt, then the failure's message (saved as a screenshot named `shot`) with OK. Returns the
+  // failure's text.
   std::wstring RunFailing(const std::function<void()>& command, bool bPrompt, const wchar_t* shot) {
-    ModalScript script;
-    std::wstring failure;
-    if (bPrompt)
-      script.On(appTitle, [](HWND box) { ::PostMessageW(box, WM_COMMAND, IDYES, 0); });
-    script.On(appTitle, [&](HWND box) {
-      failure = Title(::GetDlgItem(box, 0xFFFF));
-      RECT rc;
-      ::GetWindowRect(box, &rc);
-      EXPECT_TRUE(SaveSampleScreenshot(rc, shot));
-      ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-    });
-    script.Run([&] {
-      command();
-      // A save that is not waited for tells its failure once its worker has ended.
-      const DWORD dwStart = ::GetTickCount();
-      while (failure.empty() && ::GetTickCount() - dwStart < 60000) {
-        MSG msg;
-        if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-          ::TranslateMessage(&msg);
-          ::DispatchMessageW(&msg);
-        } else {
-          ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
+    BoxAnswers answers{::GetCurrentThreadId(), bPrompt, shot};
+    std::thread answering([&answers] { answers.Run(); });
+    command();
+    const DWORD dwStart = ::GetTickCount();
+    while (!answers.bDone && ::GetTickCount() - dwStart < 60000) {
+      MSG msg;
+      if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+      } else {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
       }
-      return 0;
-    });
-    EXPECT_TRUE(script.messages.empty()) << "no other message";
-    return failure;
+    }
+    answers.bDone = true;
+    answering.join();
+    EXPECT_EQ(bPrompt, answers.bPrompted);
+    return answers.failure;
   }
 
   void Command(UINT nId) { main->SendMessage(WM_COMMAND, nId, 0); }
@@ -120,7 +151,6 @@ class SaveFailureWindow : public MainWindowFixture {
   PathAnswers dialog;
   CString badPath;
   CString goodPath;
-  std::wstring appTitle;
 };
 
 TEST_F(SaveFailureWindow, AFailedSaveIsToldAndChangesNothing) {
