@@ -94,6 +94,7 @@ BOOL CPagoraApp::InitInstance() {
 
 int CPagoraApp::ExitInstance() {
   // A worker still writing reads the temporary folder's working copies and reports to the host.
+  GiveUpBookWaits();
   WaitForBookSave();
   ::CoUninitialize();
   NS_KwWinCtrl::RemoveScrollApiHooks();
@@ -114,6 +115,10 @@ void CPagoraApp::SetStatusText(const CString& strText) {
 }
 
 void CPagoraApp::ShowMessage(const CString& strText) { AfxMessageBox(strText, MB_OK | MB_ICONWARNING); }
+
+void CPagoraApp::BookJobEnded() {
+  if (pMainDlg) pMainDlg->PostBookJobEnded();
+}
 
 void CPagoraApp::RefreshViews() {
   LayoutBookText(doc, fScale);

@@ -31,6 +31,7 @@ class CPagoraApp : public CWinApp, public BookHost {
   int TakeFlashTempNo() override { return nFlashTempNo++; }
   void SetStatusText(const CString& strText) override;
   void RefreshViews() override;
+  void BookJobEnded() override;
   void ShowMessage(const CString& strText) override;
   void BuildCharItems(std::vector<FontItem>& arrFonts, std::vector<CharItem>& items,
                       const CString& strText, int nSize, int bCentered, int nWeight) override;

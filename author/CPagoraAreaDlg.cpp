@@ -374,15 +374,18 @@ BOOL CPagoraAreaDlg::QuerySaveChanges() {
   // A running save or publish ends first: a save decides the modified flag when it ends (a failed
   // one marks the book again), and a publish still reads the book's working copies.
   WaitForBookSave();
+  ShowBookTitle();
   BookDocument& doc = GetPagoraApp().doc;
   if (!doc.bModified) return TRUE;
   switch (AfxMessageBox(L"是否保存对文档的修改?", MB_YESNOCANCEL | MB_ICONQUESTION)) {
-    case IDYES:
+    case IDYES: {
       // The save of the save command, so the shown page's edits go with it. One that did not
-      // start (cancelled, busy) keeps the changes: the operation stops.
+      // start (cancelled, busy) or failed keeps the book: the operation stops.
       if (!SaveDocument()) return FALSE;
-      WaitForBookSave();
-      return TRUE;
+      const bool bSaved = WaitForBookSave();
+      ShowBookTitle();
+      return bSaved ? TRUE : FALSE;
+    }
     case IDNO:
       return TRUE;
     default:
@@ -424,9 +427,10 @@ void CPagoraAreaDlg::OpenDocument() {
 }
 
 void CPagoraAreaDlg::ReportUnopenedBook(const CString& strPath, int nRead) {
-  const CString strWhy = nRead == kBookPicturesTooLarge
-                             ? L"书籍过大，内存不足以装载。"
-                             : L"文件无法读取，或不是Pagora书籍文件，或已损坏。";
+  CString strWhy = L"文件无法读取，或不是Pagora书籍文件，或已损坏。";
+  if (nRead == kBookPicturesTooLarge) strWhy = L"书籍过大，内存不足以装载。";
+  if (nRead == kBookWorkingCopiesUnmade)
+    strWhy = L"临时文件夹中无法存放书中的音乐和动画：\n" + GetPagoraApp().GetTempDir();
   AfxMessageBox(L"无法打开文件\n" + strPath + L"\n" + strWhy, MB_OK | MB_ICONWARNING);
 }
 

@@ -21,6 +21,7 @@ constexpr UINT kCaptionPublish = 0x918;
 constexpr UINT kCaptionHome = 0x91C;
 constexpr UINT kCaptionHelp = 0x91D;
 constexpr UINT kCaptionAuthor = 0x91B;
+constexpr UINT kBookJobEnded = WM_APP + 0x129;
 
 void OpenHelpFile() {
   ::ShellExecuteW(nullptr, L"open", GetPagoraApp().strExeDir + L"Pagora.chm", nullptr, nullptr,
@@ -47,6 +48,7 @@ BEGIN_MESSAGE_MAP(CPagoraDlg, CMainWindowFrame)
   ON_MESSAGE(kCaptionHelp, &CPagoraDlg::OnCaptionHelp)
   ON_MESSAGE(kCaptionAuthor, &CPagoraDlg::OnCaptionAuthor)
   ON_MESSAGE(NS_KwWinCtrl::WM_KWDLG_CAPTIONICON, &CPagoraDlg::OnCaptionIcon)
+  ON_MESSAGE(kBookJobEnded, &CPagoraDlg::OnBookJobEnded)
   ON_COMMAND(ID_FILE_NEW_OLD, &CPagoraDlg::OnFileNew)
   ON_COMMAND(ID_MENU_NEW, &CPagoraDlg::OnFileNew)
   ON_COMMAND(ID_FILE_OPEN_OLD, &CPagoraDlg::OnFileOpen)
@@ -116,6 +118,14 @@ void CPagoraDlg::RefreshViews() {
   ShowCoverNavigation();
 }
 
+void CPagoraDlg::PostBookJobEnded() { PostMessage(kBookJobEnded); }
+
+LRESULT CPagoraDlg::OnBookJobEnded(WPARAM, LPARAM) {
+  TellEndedBookJob();
+  UpdateTitle();
+  return 0;
+}
+
 void CPagoraDlg::ShowCoverNavigation() {
   m_dlgIndex.SetSectionTabs(SectionId::Cover);
   const int nPages =
@@ -134,7 +144,9 @@ void CPagoraDlg::OnDestroy() {
 }
 
 void CPagoraDlg::OnClose() {
-  // The book is closed only when its changes are saved or given up, and no save is cut off.
+  // The book is closed only when its changes are saved or given up, and no save is cut off; a
+  // publish waiting for another program is not waited for.
+  GiveUpBookWaits();
   if (!m_dlgArea.QuerySaveChanges()) return;
   CMainWindowFrame::OnClose();
 }

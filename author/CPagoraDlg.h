@@ -27,6 +27,8 @@ class CPagoraDlg : public CMainWindowFrame {
   void ShowCharFormat(const CharItem& format);
   // The cover's tab pressed, the others released, the page buttons of the first group.
   void ShowCoverNavigation();
+  // A book worker is about to end (called on its thread): its outcome is told from this window.
+  void PostBookJobEnded();
 
   CKwToolBarDlg m_dlgToolBar;
   CPagoraAreaDlg m_dlgArea;
@@ -44,6 +46,7 @@ class CPagoraDlg : public CMainWindowFrame {
   afx_msg LRESULT OnCaptionHelp(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionAuthor(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionIcon(WPARAM, LPARAM);
+  afx_msg LRESULT OnBookJobEnded(WPARAM, LPARAM);
   afx_msg void OnFileNew();
   afx_msg void OnFileOpen();
   afx_msg void OnFileSave();

@@ -72,13 +72,11 @@ PlannedEntry MakeImageEntry(int nKind, int nSection, size_t nPage, const CRaster
 }
 
 // An audio or Flash block: the first nSize bytes of the working copy; none when the entry has
-// no data (size below 2, no working copy, or one shorter than its recorded size).
+// no data (size below 2 or no working copy). A working copy that is missing or shorter than its
+// recorded size stops the writing when its turn comes (BookFileOutput::CopyFrom), so a book
+// never loses a song or a movie in silence.
 void SetWorkingCopyBlock(PlannedEntry& planned, UINT32 nSize, const CString& strWorkPath) {
-  WIN32_FILE_ATTRIBUTE_DATA info;
-  if (nSize < 2 || strWorkPath.IsEmpty() ||
-      !GetFileAttributesExW(strWorkPath, GetFileExInfoStandard, &info) ||
-      ((static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow) < nSize)
-    return;
+  if (nSize < 2 || strWorkPath.IsEmpty()) return;
   planned.entry.dwSize = nSize;
   planned.strWorkPath = strWorkPath;
 }
@@ -140,34 +138,19 @@ BookFileHeader MakeHeader(int nBookType, size_t nTextSize, const std::vector<Pla
   return header;
 }
 
-void WriteHeaderAndDirectory(CFile& file, const BookFileHeader& header,
-                             const std::vector<PlannedEntry>& plan, BYTE mask) {
-  file.SeekToBegin();
-  BookFileOutput out(file, mask);
-  out.Write(&header, sizeof(header));
-  out.Flush();
-  file.Seek(header.dwDirOffset, CFile::begin);
-  BookFileOutput directory(file, mask);
-  for (const PlannedEntry& planned : plan) directory.Write(&planned.entry, sizeof(MediaEntry));
-  directory.Flush();
-}
-
-// Writes the data blocks in directory order. A working copy that cannot be read whole leaves
-// its entry without data; false when that happened, so the directory has changed.
-bool WriteBlocks(BookFileOutput& out, std::vector<PlannedEntry>& plan) {
-  bool bAsPlanned = true;
-  for (PlannedEntry& planned : plan) {
+// Writes the data blocks in directory order; a working copy that cannot be read whole throws
+// the file exception that names it.
+void WriteBlocks(BookFileOutput& out, const std::vector<PlannedEntry>& plan) {
+  for (const PlannedEntry& planned : plan) {
     if (planned.entry.dwSize == 0) continue;
     if (planned.pLentBytes) {
       out.Write(planned.pLentBytes, planned.entry.dwSize, planned.lentMask);
     } else if (planned.pImageBytes) {
       out.Write(planned.pImageBytes->data(), planned.pImageBytes->size());
-    } else if (!out.CopyFrom(planned.strWorkPath, planned.entry.dwSize)) {
-      planned.entry.dwSize = 0;
-      bAsPlanned = false;
+    } else {
+      out.CopyFrom(planned.strWorkPath, planned.entry.dwSize);
     }
   }
-  return bAsPlanned;
 }
 
 // Everything the container's bytes are written from, planned before the first byte.
@@ -189,42 +172,61 @@ PlannedContainer PlanContainer(const BookDocument& doc) {
 }
 
 // Writes header, text, directory and blocks in one pass from the file's position, each byte
-// XORed with `mask`. False when a working copy did not read whole: its entry is then left
-// without data, and what was written no longer matches the header.
-bool WriteContainerBytes(CFile& file, PlannedContainer& planned, BYTE mask) {
+// XORed with `mask`. Throws the file exceptions of the output and of the working copies.
+void WriteContainerBytes(CFile& file, const PlannedContainer& planned, BYTE mask) {
   BookFileOutput out(file, mask);
   out.Write(&planned.header, sizeof(planned.header));
   out.Write(planned.text.data(), planned.text.size());
   for (const PlannedEntry& entry : planned.plan) out.Write(&entry.entry, sizeof(MediaEntry));
-  const bool bAsPlanned = WriteBlocks(out, planned.plan);
+  WriteBlocks(out, planned.plan);
   out.Flush();
-  return bAsPlanned;
 }
 
-// Writes the container in one pass, each byte XORed with the body byte of the planned length
-// when the file is scrambled. Should a working copy fail to read, the length changes: header and
-// directory are written again, and the bytes XORed again when the body byte changed with it.
-BOOL WriteContainer(const BookDocument& doc, LPCWSTR path, bool bScrambled) {
-  PlannedContainer planned = PlanContainer(doc);
-  if (planned.nTotal > kMaxFileSize) return FALSE;
+// The system's error code a file exception stands for.
+DWORD ErrorCodeOf(const CFileException& e) {
+  if (e.m_lOsError > 0) return static_cast<DWORD>(e.m_lOsError);
+  switch (e.m_cause) {
+    case CFileException::diskFull: return ERROR_DISK_FULL;
+    case CFileException::endOfFile: return ERROR_HANDLE_EOF;
+    case CFileException::accessDenied: return ERROR_ACCESS_DENIED;
+    case CFileException::sharingViolation: return ERROR_SHARING_VIOLATION;
+    default: return ERROR_GEN_FAILURE;
+  }
+}
 
+void SetFailure(BookFileFailure* pFailure, const CString& strFile, DWORD dwError) {
+  if (!pFailure) return;
+  pFailure->strFile = strFile;
+  pFailure->dwError = dwError;
+}
+
+// Writes the container in one pass, each byte XORed with the body byte of its length when the
+// file is scrambled.
+BOOL WriteContainer(const BookDocument& doc, LPCWSTR path, bool bScrambled,
+                    BookFileFailure* pFailure) {
+  const PlannedContainer planned = PlanContainer(doc);
+  if (planned.nTotal > kMaxFileSize) {
+    SetFailure(pFailure, path, ERROR_FILE_TOO_LARGE);
+    return FALSE;
+  }
   CKwStdioFile file;
-  if (!file.Open(path, CFile::modeCreate | CFile::modeReadWrite)) return FALSE;
+  CFileException error;
+  if (!file.Open(path, CFile::modeCreate | CFile::modeReadWrite, &error)) {
+    SetFailure(pFailure, path, ErrorCodeOf(error));
+    return FALSE;
+  }
   try {
-    BYTE mask = bScrambled ? ScrambleBodyByte(planned.nTotal) : 0;
-    if (!WriteContainerBytes(file, planned, mask)) {
-      ULONGLONG& nTotal = planned.nTotal;
-      planned.header = MakeHeader(planned.nBookType, planned.text.size(), planned.plan, nTotal);
-      file.SetLength(nTotal);
-      const BYTE finalMask = bScrambled ? ScrambleBodyByte(nTotal) : 0;
-      if (finalMask != mask && !XorFileBytes(file, nTotal, mask ^ finalMask))
-        AfxThrowFileException(CFileException::endOfFile);
-      mask = finalMask;
-      WriteHeaderAndDirectory(file, planned.header, planned.plan, mask);
-    }
+    WriteContainerBytes(file, planned, bScrambled ? ScrambleBodyByte(planned.nTotal) : 0);
     if (bScrambled) AppendScrambleTrailer(file);
     file.Close();
+  } catch (CFileException* e) {
+    SetFailure(pFailure, e->m_strFileName.IsEmpty() ? CString(path) : e->m_strFileName,
+               ErrorCodeOf(*e));
+    e->Delete();
+    file.Abort();
+    return FALSE;
   } catch (CException* e) {
+    SetFailure(pFailure, path, ERROR_GEN_FAILURE);
     e->Delete();
     file.Abort();
     return FALSE;
@@ -251,12 +253,19 @@ bool PhotosAreMostOf(LPCWSTR path) {
 
 }  // namespace
 
-BOOL WriteBookFile(const BookDocument& doc, LPCWSTR path) {
-  return WriteContainer(doc, path, false);
+BOOL WriteBookFile(const BookDocument& doc, LPCWSTR path, BookFileFailure* pFailure) {
+  return WriteContainer(doc, path, false, pFailure);
 }
 
-BOOL WriteScrambledBookFile(const BookDocument& doc, LPCWSTR path) {
-  return WriteContainer(doc, path, true);
+BOOL WriteScrambledBookFile(const BookDocument& doc, LPCWSTR path, BookFileFailure* pFailure) {
+  return WriteContainer(doc, path, true, pFailure);
+}
+
+BookFileFailure BookFileFailureOf(const CFileException& e, LPCWSTR pszDefaultFile) {
+  BookFileFailure failure;
+  SetFailure(&failure, e.m_strFileName.IsEmpty() ? CString(pszDefaultFile) : e.m_strFileName,
+             ErrorCodeOf(e));
+  return failure;
 }
 
 PlannedBookFile PlanScrambledBookFile(const BookDocument& doc) {
@@ -265,7 +274,7 @@ PlannedBookFile PlanScrambledBookFile(const BookDocument& doc) {
   if (planned->nTotal > kMaxFileSize) return book;
   book.nSize = planned->nTotal + kScrambleTrailerSize;
   book.Write = [planned](CFile& file) {
-    if (!WriteContainerBytes(file, *planned, ScrambleBodyByte(planned->nTotal))) return FALSE;
+    WriteContainerBytes(file, *planned, ScrambleBodyByte(planned->nTotal));
     WriteScrambleTrailer(file);
     return TRUE;
   };

@@ -61,21 +61,34 @@ constexpr int kMaxEntryNameChars = static_cast<int>(sizeof(MediaEntry::szName) /
 
 constexpr uint16_t kBookFileMagic = 'K' | ('W' << 8);
 
+// Why a book file was not written: the file that failed (the book file itself, or the working copy
+// of a song or movie that could not be read whole) and the system's error code for it.
+struct BookFileFailure {
+  CString strFile;
+  DWORD dwError = 0;
+};
+
+// The failure a file exception thrown while writing a book stands for; pszDefaultFile when the
+// exception names no file.
+BookFileFailure BookFileFailureOf(const CFileException& e, LPCWSTR pszDefaultFile);
+
 // Writes the plain (unscrambled) container of the document to the file, creating or replacing
-// it. FALSE when the file could not be written whole, or when the book does not fit the format's
-// 32-bit sizes; the file's content is then undefined (callers write to a temporary file).
-BOOL WriteBookFile(const BookDocument& doc, LPCWSTR path);
+// it. FALSE when the file could not be written whole, when a working copy of the book's media
+// could not be read whole, or when the book does not fit the format's 32-bit sizes; the file's
+// content is then undefined (callers write to a temporary file) and pFailure, when given, says
+// which file failed and why.
+BOOL WriteBookFile(const BookDocument& doc, LPCWSTR path, BookFileFailure* pFailure = nullptr);
 
 // The same file scrambled: the bytes WriteBookFile and then ScrambleBookFile leave, written in
 // one pass. Saving and publishing write their files this way.
-BOOL WriteScrambledBookFile(const BookDocument& doc, LPCWSTR path);
+BOOL WriteScrambledBookFile(const BookDocument& doc, LPCWSTR path,
+                            BookFileFailure* pFailure = nullptr);
 
 // The scrambled book file of a document, to be written into another file (publishing writes it
 // straight into the e-book's resource): its size as planned (0 when the book does not fit the
 // format's 32-bit sizes), and the writing of those bytes from the file's current position, the
-// same WriteScrambledBookFile writes. Write throws the file's exceptions; it returns FALSE, having
-// written other bytes, when a working copy no longer reads whole: the book then differs from the
-// plan and only WriteScrambledBookFile writes it.
+// same WriteScrambledBookFile writes. Write throws the file exceptions of the file and of a working
+// copy that no longer reads whole (BookFileFailureOf tells them); it returns TRUE otherwise.
 struct PlannedBookFile {
   ULONGLONG nSize = 0;
   std::function<BOOL(CFile&)> Write;
@@ -84,6 +97,9 @@ PlannedBookFile PlanScrambledBookFile(const BookDocument& doc);
 
 // What ReadBookFile returns for a book whose bytes are more than the program can hold.
 constexpr int kBookPicturesTooLarge = -1;
+// What ReadBookFile returns for a book with songs or movies whose working copies could not be made
+// in the temporary folder: without them a save would write the book without those blocks.
+constexpr int kBookWorkingCopiesUnmade = -2;
 
 // A picture of the file that could not be taken in (its bytes read as no picture): where it
 // stood. nElement is the image element's index on its page, -1 for a section background.
@@ -95,7 +111,8 @@ struct UnreadPicture {
 
 // Fills the document from the book file at the path, plain or scrambled (a scrambled file is
 // restored in memory; the file is only read). 1 = read; 0 = not a book file, not readable or
-// malformed; kBookPicturesTooLarge = refused for want of memory to hold it. A refused file
+// malformed; kBookPicturesTooLarge = refused for want of memory to hold it;
+// kBookWorkingCopiesUnmade = refused for want of its media's working copies. A refused file
 // leaves the document exactly as it was and no working copy behind. Pictures are kept as their
 // bytes, decoded only when shown; those that cannot be taken in are left empty and, when asked
 // for, listed in pUnread.

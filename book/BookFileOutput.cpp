@@ -10,13 +10,9 @@ namespace {
 // large enough that a write costs little more than moving its bytes.
 constexpr size_t kBufferSize = 256 * 1024;
 
-bool ReadExactly(CFile& in, BYTE* pData, UINT nSize) {
-  try {
-    return in.Read(pData, nSize) == nSize;
-  } catch (CException* e) {
-    e->Delete();
-    return false;
-  }
+void ReadExactly(CFile& in, BYTE* pData, UINT nSize) {
+  if (in.Read(pData, nSize) != nSize)
+    AfxThrowFileException(CFileException::endOfFile, ERROR_HANDLE_EOF, in.GetFilePath());
 }
 
 }  // namespace
@@ -36,23 +32,20 @@ void BookFileOutput::Write(const void* pData, size_t nSize, BYTE storedMask) {
   }
 }
 
-BOOL BookFileOutput::CopyFrom(const CString& strPath, ULONGLONG nSize) {
+void BookFileOutput::CopyFrom(const CString& strPath, ULONGLONG nSize) {
   CFile in;
-  if (!in.Open(strPath, CFile::modeRead | CFile::shareDenyNone)) return FALSE;
-  const ULONGLONG nStart = Position();
+  CFileException error;
+  if (!in.Open(strPath, CFile::modeRead | CFile::shareDenyNone, &error))
+    CFileException::ThrowOsError(error.m_lOsError, strPath);
   while (nSize > 0) {
     if (m_nFilled == m_buffer.size()) Flush();  // a failing output throws on
     const UINT n = static_cast<UINT>(std::min<ULONGLONG>(nSize, m_buffer.size() - m_nFilled));
     BYTE* pPiece = m_buffer.data() + m_nFilled;
-    if (!ReadExactly(in, pPiece, n)) {
-      GoBackTo(nStart);
-      return FALSE;
-    }
+    ReadExactly(in, pPiece, n);
     XorBytes(pPiece, n, m_mask);
     m_nFilled += n;
     nSize -= n;
   }
-  return TRUE;
 }
 
 void BookFileOutput::Flush() {
@@ -60,16 +53,4 @@ void BookFileOutput::Flush() {
   m_file.Write(m_buffer.data(), static_cast<UINT>(m_nFilled));
   m_nFlushed += m_nFilled;
   m_nFilled = 0;
-}
-
-// Drops what was written from nPosition on; the bytes that already reached the file are
-// overwritten by what follows, or cut off by the writer at the end.
-void BookFileOutput::GoBackTo(ULONGLONG nPosition) {
-  if (nPosition >= m_nFlushed) {
-    m_nFilled = static_cast<size_t>(nPosition - m_nFlushed);
-    return;
-  }
-  m_nFilled = 0;
-  m_file.Seek(static_cast<LONGLONG>(nPosition), CFile::begin);
-  m_nFlushed = nPosition;
 }

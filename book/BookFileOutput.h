@@ -19,15 +19,13 @@ class BookFileOutput {
   // These throw the file's exceptions. Bytes stored XORed with `storedMask` (a block of another
   // scrambled book) are restored on the way.
   void Write(const void* pData, size_t nSize, BYTE storedMask = 0);
-  // Appends the first `nSize` bytes of the file at the path. FALSE when it does not open or
-  // ends early: the output is then back where the block would have started.
-  BOOL CopyFrom(const CString& strPath, ULONGLONG nSize);
+  // Appends the first `nSize` bytes of the file at the path; a file that does not open, fails to
+  // read or ends early throws a file exception naming it.
+  void CopyFrom(const CString& strPath, ULONGLONG nSize);
   // Everything written so far reaches the file.
   void Flush();
 
  private:
-  void GoBackTo(ULONGLONG nPosition);
-
   CFile& m_file;
   BYTE m_mask;
   std::vector<BYTE> m_buffer;

@@ -38,6 +38,9 @@ class WorkingCopies {
     }
     if (m_pPending) m_pPending->push_back(PendingCopy{strPath, m_nOffset, m_nSize});
   }
+  // A working copy that had to be written now could not be made.
+  void NoteUnmade() { m_bUnmade = true; }
+  bool Unmade() const { return m_bUnmade; }
   void RemoveAll() {
     for (const CString& strPath : m_arrPaths) DeleteFileW(strPath);
     m_arrPaths.clear();
@@ -49,6 +52,7 @@ class WorkingCopies {
   std::vector<PendingCopy>* m_pPending;
   ULONGLONG m_nOffset = 0;
   ULONGLONG m_nSize = 0;
+  bool m_bUnmade = false;
 };
 
 // The entry's rectangle on this screen, appended to the element rectangles and to those as read.
@@ -67,18 +71,19 @@ inline CString EntryName(const MediaEntry& entry) {
   return CString(entry.szName, nLength);
 }
 
+// bMade is cleared when the working copy could not be made.
 inline AudioItem MakeAudioItem(const MediaEntry& entry, const WorkingCopyFiller& fill,
-                               WorkingCopies& copies) {
+                               WorkingCopies& copies, bool& bMade) {
   AudioItem audio;
-  WriteAudioTempFile(static_cast<int>(entry.dwSize), fill, EntryName(entry), audio);
+  bMade = WriteAudioTempFile(static_cast<int>(entry.dwSize), fill, EntryName(entry), audio) != FALSE;
   copies.Add(audio.strWorkPath);
   return audio;
 }
 
 inline FlashItem MakeFlashItem(const MediaEntry& entry, const WorkingCopyFiller& fill,
-                               WorkingCopies& copies) {
+                               WorkingCopies& copies, bool& bMade) {
   FlashItem flash;
-  WriteFlashTempFile(flash, static_cast<int>(entry.dwSize), fill);
+  bMade = WriteFlashTempFile(flash, static_cast<int>(entry.dwSize), fill) != FALSE;
   copies.Add(flash.strWorkPath);
   return flash;
 }
@@ -166,30 +171,33 @@ bool ReadImageEntry(BasicBookDocument<P>& doc, BookDataSource& source, const Med
 
 // Applies an audio or Flash entry; `fill` copies its block into the working copy. Entries
 // without data come back as they were written: a Flash element without movie, an audio entry
-// with its name and no working copy.
+// with its name and no working copy. False when the entry's working copy could not be made.
 template <class P>
-void ApplyMediaEntry(BasicBookDocument<P>& doc, const MediaEntry& entry,
+bool ApplyMediaEntry(BasicBookDocument<P>& doc, const MediaEntry& entry,
                      const WorkingCopyFiller& fill, float fScale, WorkingCopies& copies) {
+  bool bMade = true;
   switch (entry.wKind) {
     case MediaKind::BackgroundMusic:
-      doc.arrMusic.push_back(MakeAudioItem(entry, fill, copies));
+      doc.arrMusic.push_back(MakeAudioItem(entry, fill, copies, bMade));
       break;
     case MediaKind::PageFlash: {
       BasicBookPage<P>* pPage = EntryPage(doc, entry);
       AddEntryRect(entry, fScale, pPage->arrFlashRect, pPage->arrFlashRead);
-      pPage->arrFlash.push_back(MakeFlashItem(entry, fill, copies));
+      pPage->arrFlash.push_back(MakeFlashItem(entry, fill, copies, bMade));
       break;
     }
     case MediaKind::PageSound:
-      EntryPage(doc, entry)->arrAudio.push_back(MakeAudioItem(entry, fill, copies));
+      EntryPage(doc, entry)->arrAudio.push_back(MakeAudioItem(entry, fill, copies, bMade));
       break;
   }
+  return bMade;
 }
 
 // Reads one applicable entry's block. An image block is kept by its picture, undecoded. An audio
-// or Flash block goes from the file straight into its working copy, piece by piece; when that
-// copy cannot be written the rest of the block is passed over. false when the file could not be
-// read.
+// or Flash block goes from the file straight into its working copy, piece by piece. false when
+// the file could not be read, or when a working copy to be written now could not be made: a book
+// whose songs or movies have no working copy would lose them at its next save, so it is refused
+// (WorkingCopies::Unmade tells this reason apart).
 template <class P>
 bool ReadEntry(BasicBookDocument<P>& doc, BookDataSource& source, const MediaEntry& entry,
                float fScale, WorkingCopies& copies, std::vector<UnreadPicture>& unread) {
@@ -197,12 +205,18 @@ bool ReadEntry(BasicBookDocument<P>& doc, BookDataSource& source, const MediaEnt
   const ULONGLONG nEnd = source.Position() + entry.dwSize;
   bool bRead = true;
   copies.SetBlock(source.Position(), entry.dwSize);
-  ApplyMediaEntry(doc, entry,
-                  [&](CFile& file) -> BOOL {
-                    return copies.AreDeferred() || (bRead = source.CopyTo(file, entry.dwSize));
-                  },
-                  fScale, copies);
-  return bRead && source.Skip(nEnd - source.Position());
+  const bool bMade = ApplyMediaEntry(
+      doc, entry,
+      [&](CFile& file) -> BOOL {
+        return copies.AreDeferred() || (bRead = source.CopyTo(file, entry.dwSize));
+      },
+      fScale, copies);
+  if (!bRead) return false;
+  if (!bMade && !copies.AreDeferred()) {
+    copies.NoteUnmade();
+    return false;
+  }
+  return source.Skip(nEnd - source.Position());
 }
 
 // Reads the directory of `nCount` entries at the source's position; false when the rest of the
@@ -295,6 +309,8 @@ int ReadBookFrom(BasicBookDocument<P>& doc, BookDataSource& source, LPCWSTR path
                     "a document read whole replaces the previous one without failing");
       doc = std::move(fresh);
       nOutcome = 1;
+    } else if (copies.Unmade()) {
+      nOutcome = kBookWorkingCopiesUnmade;
     }
   } catch (CException* e) {
     e->Delete();

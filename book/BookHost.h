@@ -33,6 +33,9 @@ public:
     // Tells the user something went wrong that they did not see happen (a picture that could not
     // be taken in, a book that cannot be opened). User-interface thread only.
     virtual void ShowMessage(const CString& strText) = 0;
+    // A save or publish worker is about to end (called on its thread): the user-interface thread
+    // is to call WaitForBookSave soon, which tells the author of a failure.
+    virtual void BookJobEnded() = 0;
     // After a book was loaded: lay out its texts, show the cover, refill the playlists, reset
     // the section tabs and page buttons.
     virtual void RefreshViews() = 0;

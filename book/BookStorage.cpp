@@ -70,7 +70,8 @@ bool MayStoreText(const BookDocument& doc) {
          BookPathDialog::Current().ConfirmGoOn(LostCharactersMessage(lost));
 }
 
-// What a worker needs; it owns the job and deletes it when it ends.
+// What a worker needs and what it found. The user-interface thread owns it; the worker fills in
+// its outcome, and the user-interface thread reports that once the worker has ended.
 struct BookJob {
   BookDocument snapshot;     // the document as it was when the work started
   CString strTarget;         // the book file or the program being published
@@ -78,10 +79,31 @@ struct BookJob {
   CString strReaderCopy;     // publishing: the reader's copy beside the target
   CString strTempBook;       // publishing: the temporary book file
   BookDocument* pDoc;        // the live document: only its busy and modified flags are touched
+  bool bSave = true;         // a save, or else a publish
+  CString strPreviousPath;   // saving: the book's path before this save
+  // Set when the window closes: a publish no longer waits for another program.
+  HANDLE hGiveUp = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  int bEnded = 0;            // the worker has done its work (an int the worker sets)
+  bool bGivenUp = false;     // ... and its outcome is no longer told
+  bool bFailed = false;
+  BookFileFailure failure;   // why it failed
+  ULONGLONG nEbookSize = 0;  // publishing: the e-book's size, when that was what failed
+
+  ~BookJob() {
+    if (hGiveUp) CloseHandle(hGiveUp);
+  }
 };
 
-// The worker that runs now or ran last. User-interface thread only.
+// The worker that runs now or ran last and its job, until its outcome is reported.
+// User-interface thread only.
 HANDLE g_hWorker = nullptr;
+std::unique_ptr<BookJob> g_pJob;
+
+void Fail(BookJob& job, const CString& strFile, DWORD dwError) {
+  job.bFailed = true;
+  job.failure.strFile = strFile;
+  job.failure.dwError = dwError;
+}
 
 // The flags are plain ints of the document that the worker changes while the user-interface
 // thread may read them.
@@ -124,23 +146,29 @@ BOOL StartWorker(AFX_THREADPROC pfnWorker, BookJob* pJob) {
 // busy flag and the status text are taken back.
 int RunJob(AFX_THREADPROC pfnWorker, std::unique_ptr<BookJob> pJob) {
   BookDocument& doc = *pJob->pDoc;
-  if (!StartWorker(pfnWorker, pJob.get())) {
+  BookJob* pStarted = pJob.get();
+  g_pJob = std::move(pJob);
+  if (!StartWorker(pfnWorker, pStarted)) {
+    g_pJob.reset();
     SetFlag(doc.bBusy, 0);
     GetBookHost().SetStatusText(L"");
     return 0;
   }
-  pJob.release();  // the worker owns it now
   return 1;
 }
 
 // The worker's last step: the document is free again. Unless its changes are safely stored,
-// the book is marked modified again.
+// the book is marked modified again. The snapshot goes now (its pictures may hold a private copy
+// of a book file); the outcome stays for the user-interface thread to report.
 void FinishJob(BookJob* pJob, bool bChangesStored) {
   BookDocument& doc = *pJob->pDoc;
-  delete pJob;
+  pJob->snapshot = BookDocument();
   if (!bChangesStored) SetFlag(doc.bModified, 1);
   SetFlag(doc.bBusy, 0);
-  GetBookHost().SetStatusText(L"");
+  BookHost& host = GetBookHost();
+  host.SetStatusText(L"");
+  SetFlag(pJob->bEnded, 1);
+  host.BookJobEnded();
 }
 
 // Runs one step of a worker; nothing may leave a thread function.
@@ -149,59 +177,140 @@ bool RunGuarded(Step step) {
   return AfxCallGuarded(step, [] { return false; });
 }
 
-bool SaveSnapshot(const BookJob& job) {
+// The job fails naming the file and the calling thread's last error, unless bDone.
+bool Check(BookJob& job, bool bDone, const CString& strFile) {
+  if (!bDone) Fail(job, strFile, GetLastError());
+  return bDone;
+}
+
+bool SaveSnapshot(BookJob& job) {
   const CString strNew = NewFileBeside(job.strTarget);
-  if (strNew.IsEmpty()) return false;
+  if (!Check(job, !strNew.IsEmpty(), job.strTarget)) return false;
   const bool bSaved = RunGuarded([&] {
-    return WriteScrambledBookFile(job.snapshot, strNew) && MoveIntoPlace(strNew, job.strTarget);
+    if (!WriteScrambledBookFile(job.snapshot, strNew, &job.failure)) {
+      // The new file beside the target is the author's only as the target.
+      if (job.failure.strFile.CompareNoCase(strNew) == 0) job.failure.strFile = job.strTarget;
+      job.bFailed = true;
+      return false;
+    }
+    return Check(job, MoveIntoPlace(strNew, job.strTarget) != FALSE, job.strTarget);
   });
-  if (!bSaved) DeleteFileW(strNew);
+  if (!bSaved) {
+    if (!job.bFailed) Fail(job, job.strTarget, ERROR_NOT_ENOUGH_MEMORY);  // an exception ended it
+    DeleteFileW(strNew);
+  }
   return bSaved;
 }
 
+// How long a publish waits for another instance to finish with the temporary book file.
+constexpr DWORD kTempBookFileWait = 60 * 1000;
+
 // Writes the book straight into the reader's copy as its resource: one pass over its bytes,
-// with no temporary book file to write and read back. False when the copy's layout is left to
-// the platform's update or the book came out otherwise than planned; the copy is then the
-// reader program again.
-bool StoreBookStraight(const BookJob& job) {
+// with no temporary book file to write and read back. Left undone (bWritten false, no failure)
+// when the copy's layout is left to the platform's update.
+bool StoreBookStraight(BookJob& job, const PlannedBookFile& book, bool& bWritten) {
+  bWritten = false;
   ProgramResourceWriter writer;
-  if (!writer.Load(job.strReaderCopy)) return false;
-  const PlannedBookFile book = PlanScrambledBookFile(job.snapshot);
-  if (book.nSize == 0 || book.nSize > 0xFFFFFFFFull) return false;
+  if (!writer.Load(job.strReaderCopy)) return true;
+  bWritten = true;
+  bool bNamed = false;  // the failure named a file the book is written from
+  const auto write = [&](CFile& file) -> BOOL {
+    try {
+      return book.Write(file);
+    } catch (CFileException* e) {
+      job.failure = BookFileFailureOf(*e, job.strTarget);
+      if (job.failure.strFile.CompareNoCase(job.strReaderCopy) == 0)
+        job.failure.strFile = job.strTarget;
+      bNamed = true;
+      throw;
+    }
+  };
+  SetLastError(ERROR_SUCCESS);
   if (writer.Save(job.strReaderCopy, kRcDataType, IDR_BOOKDATA, kBookResourceLanguage,
-                  static_cast<DWORD>(book.nSize), book.Write))
+                  static_cast<DWORD>(book.nSize), write))
     return true;
-  CopyFileW(job.strReader, job.strReaderCopy, FALSE);
+  if (bNamed) {
+    job.bFailed = true;
+  } else {
+    Fail(job, job.strTarget, GetLastError() ? GetLastError() : ERROR_GEN_FAILURE);
+  }
   return false;
 }
 
 // Stores the temporary book file, whole, in the reader's copy.
-bool StoreBookResource(const BookJob& job) {
+bool StoreBookResource(BookJob& job) {
   CKwStdioFile file;
-  if (!file.Open(job.strTempBook, CFile::modeRead | CFile::shareDenyNone)) return false;
+  CFileException error;
+  if (!file.Open(job.strTempBook, CFile::modeRead | CFile::shareDenyNone, &error)) {
+    Fail(job, job.strTempBook, BookFileFailureOf(error, job.strTempBook).dwError);
+    return false;
+  }
   const ULONGLONG nLength = file.GetLength();
   file.Close();
-  return nLength <= 0xFFFFFFFFull &&
-         PutBookResource(static_cast<DWORD>(nLength), job.strReaderCopy, IDR_BOOKDATA,
-                         job.strTempBook) == 0;
+  if (nLength > 0xFFFFFFFFull) {
+    Fail(job, job.strTarget, ERROR_FILE_TOO_LARGE);
+    return false;
+  }
+  SetLastError(ERROR_SUCCESS);
+  const int nResult =
+      PutBookResource(static_cast<DWORD>(nLength), job.strReaderCopy, IDR_BOOKDATA, job.strTempBook);
+  if (nResult == 0) return true;
+  Fail(job, nResult == -1 ? job.strTempBook : job.strTarget,
+       GetLastError() ? GetLastError() : ERROR_GEN_FAILURE);
+  return false;
 }
 
 // The book written to the temporary book file, then stored from it: the way for a program the
-// book cannot be written into straight, and for a book that changed while it was written.
-bool StoreBookThroughTempFile(const BookJob& job) {
-  TempBookFileLock lock;
+// book cannot be written into straight. Another instance may hold that file for as long as it
+// likes: the wait for it is bounded, and given up when the window closes.
+bool StoreBookThroughTempFile(BookJob& job) {
+  TempBookFileLock lock(job.hGiveUp, kTempBookFileWait);
+  if (!lock.IsHeld()) {
+    Fail(job, job.strTempBook, ERROR_SHARING_VIOLATION);
+    return false;
+  }
   const bool bStored = RunGuarded([&] {
-    return WriteScrambledBookFile(job.snapshot, job.strTempBook) && StoreBookResource(job);
+    if (!WriteScrambledBookFile(job.snapshot, job.strTempBook, &job.failure)) {
+      job.bFailed = true;
+      return false;
+    }
+    return StoreBookResource(job);
   });
+  // What is left of the temporary file is overwritten by the next publish of any instance.
   DeleteFileW(job.strTempBook);
   return bStored;
 }
 
-bool PublishSnapshot(const BookJob& job) {
-  const bool bStored =
-      RunGuarded([&] { return StoreBookStraight(job); }) || StoreBookThroughTempFile(job);
-  const bool bPublished = bStored && MoveIntoPlace(job.strReaderCopy, job.strTarget);
-  if (!bPublished) DeleteFileW(job.strReaderCopy);
+// An e-book's size: the reader program, the book resource on its own 4 KB boundary, and the
+// resource section's own bytes, for which a page is ample.
+ULONGLONG EbookSize(const CString& strReaderCopy, ULONGLONG nBookSize) {
+  WIN32_FILE_ATTRIBUTE_DATA info;
+  ULONGLONG nReader = 0;
+  if (GetFileAttributesExW(strReaderCopy, GetFileExInfoStandard, &info))
+    nReader = (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  return nReader + nBookSize + 2 * 4096;
+}
+
+bool PublishSnapshot(BookJob& job) {
+  const bool bStored = RunGuarded([&] {
+    const PlannedBookFile book = PlanScrambledBookFile(job.snapshot);
+    // A book beyond the format's 32-bit sizes is planned as none: at least 4 GB.
+    job.nEbookSize = EbookSize(job.strReaderCopy, book.nSize ? book.nSize : 0x100000000ull);
+    if (book.nSize == 0 || job.nEbookSize > kLargestEbookSize) {
+      Fail(job, job.strTarget, ERROR_FILE_TOO_LARGE);
+      return false;
+    }
+    job.nEbookSize = 0;
+    bool bWritten = false;
+    if (!StoreBookStraight(job, book, bWritten)) return false;
+    return bWritten || StoreBookThroughTempFile(job);
+  });
+  const bool bPublished =
+      bStored && Check(job, MoveIntoPlace(job.strReaderCopy, job.strTarget) != FALSE, job.strTarget);
+  if (!bPublished) {
+    if (!job.bFailed) Fail(job, job.strTarget, ERROR_NOT_ENOUGH_MEMORY);  // an exception ended it
+    DeleteFileW(job.strReaderCopy);
+  }
   return bPublished;
 }
 
@@ -211,6 +320,69 @@ CString PublishTempFolder() {
   wchar_t szFolder[261] = {};
   SHGetSpecialFolderPathW(nullptr, szFolder, CSIDL_COMMON_APPDATA, FALSE);
   return CString(szFolder) + L"\\Pagora\\";
+}
+
+// The system's words for an error, in the user's language; our own where it has none.
+CString ErrorText(DWORD dwError) {
+  LPWSTR pszText = nullptr;
+  const DWORD nLength = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, dwError, 0, reinterpret_cast<LPWSTR>(&pszText), 0, nullptr);
+  CString strText;
+  if (nLength && pszText) strText = CString(pszText, static_cast<int>(nLength));
+  if (pszText) LocalFree(pszText);
+  strText.TrimRight();
+  if (strText.IsEmpty()) strText.Format(L"错误代码 %lu。", static_cast<unsigned long>(dwError));
+  return strText;
+}
+
+// Why a file failed: the file named when it is not the one the author chose, then the system's
+// words.
+CString FailureText(const CString& strTarget, const BookFileFailure& failure) {
+  CString strWhy;
+  if (!failure.strFile.IsEmpty() && failure.strFile.CompareNoCase(strTarget) != 0)
+    strWhy = failure.strFile + L"\n";
+  return strWhy + ErrorText(failure.dwError);
+}
+
+CString Megabytes(ULONGLONG nBytes) {
+  CString strSize;
+  strSize.Format(L"%llu MB", static_cast<unsigned long long>((nBytes + (1 << 20) - 1) >> 20));
+  return strSize;
+}
+
+// "无法保存文件" the file, why, and that the previous file is as it was.
+void ReportUnsaved(const CString& strTarget, const BookFileFailure& failure) {
+  GetBookHost().ShowMessage(L"无法保存文件\n" + strTarget + L"\n" +
+                            FailureText(strTarget, failure) + L"\n原有的文件没有改变，书籍仍未保存。");
+}
+
+void ReportUnpublished(const CString& strTarget, const BookFileFailure& failure) {
+  GetBookHost().ShowMessage(L"无法生成电子书\n" + strTarget + L"\n" +
+                            FailureText(strTarget, failure) + L"\n没有生成电子书。");
+}
+
+// An e-book larger than its reader can start: how large it would be and what the limit is.
+void ReportEbookTooLarge(const CString& strTarget, ULONGLONG nEbookSize) {
+  GetBookHost().ShowMessage(L"无法生成电子书\n" + strTarget + L"\n电子书将有 " +
+                            Megabytes(nEbookSize) + L"，超过了阅读程序能够启动的最大大小 " +
+                            Megabytes(kLargestEbookSize) + L"。\n没有生成电子书。");
+}
+
+// Tells the author how an ended job failed, and gives a failed save's book its previous path
+// back. True when it did not fail.
+bool ReportJob(const BookJob& job) {
+  if (!job.bFailed) return true;
+  BookDocument& doc = *job.pDoc;
+  if (job.bSave && doc.strPath == job.strTarget) doc.strPath = job.strPreviousPath;
+  if (job.bGivenUp && !job.bSave) return false;  // the window closed while it waited
+  if (job.bSave)
+    ReportUnsaved(job.strTarget, job.failure);
+  else if (job.nEbookSize > 0)
+    ReportEbookTooLarge(job.strTarget, job.nEbookSize);
+  else
+    ReportUnpublished(job.strTarget, job.failure);
+  return false;
 }
 
 // The platform's resource update: BeginUpdateResourceW, UpdateResourceW with the data read into
@@ -244,9 +416,11 @@ int StartSave(BookDocument& doc, int bSaveAs) {
     if (!BookPathDialog::Current().AskSavePath(kSaveRequest, strPath)) return 0;
   }
   if (GetFlag(doc.bBusy)) return 0;
+  if (!WaitForBookSave()) return 0;  // the last job ended; a failed save is told first
   if (!MayStoreText(doc)) return 0;
 
   std::unique_ptr<BookJob> pJob(new BookJob{doc, strPath, CString(), CString(), CString(), &doc});
+  pJob->strPreviousPath = doc.strPath;
   GetBookHost().SetStatusText(kSavingText);
   doc.strPath = std::move(strPath);
   SetFlag(doc.bBusy, 1);
@@ -254,8 +428,10 @@ int StartSave(BookDocument& doc, int bSaveAs) {
   // that mark must stand.
   const int bWasModified = GetFlag(doc.bModified);
   SetFlag(doc.bModified, 0);
+  const CString strPreviousPath = pJob->strPreviousPath;
   if (!RunJob(SaveBookThread, std::move(pJob))) {
     SetFlag(doc.bModified, bWasModified);
+    doc.strPath = strPreviousPath;  // nothing was saved under the new name
     return 0;
   }
   return 1;
@@ -300,22 +476,29 @@ int PublishBook(BookDocument& doc) {
   CString strTarget;
   if (!BookPathDialog::Current().AskSavePath(kPublishRequest, strTarget)) return 0;
   if (GetFlag(doc.bBusy)) return 0;
+  if (!WaitForBookSave()) return 0;
   if (!MayStoreText(doc)) return 0;
 
   const CString strReader =
       GetBookHost().GetExeDir() +
       (doc.nBookType == BookType::MusicBox ? L"PagoraReader.exe" : L"PagoraViewer.exe");
   const CString strReaderCopy = NewFileBeside(strTarget);
-  if (strReaderCopy.IsEmpty()) return 0;
+  if (strReaderCopy.IsEmpty()) {
+    ReportUnpublished(strTarget, BookFileFailure{strTarget, GetLastError()});
+    return 0;
+  }
   if (!CopyFileW(strReader, strReaderCopy, FALSE)) {
+    ReportUnpublished(strTarget, BookFileFailure{strReader, GetLastError()});
     DeleteFileW(strReaderCopy);
     return 0;
   }
+  // Normally there already; when it cannot be made, the temporary book file's failure tells.
   CreateDirectoryW(PublishTempFolder(), nullptr);
   const CString strTempBook = PublishTempBookPath();
 
   std::unique_ptr<BookJob> pJob(
       new BookJob{doc, strTarget, strReader, strReaderCopy, strTempBook, &doc});
+  pJob->bSave = false;
   doc.strTargetPath = strTarget;
   doc.strTempPath = strTempBook;
   SetFlag(doc.bBusy, 1);
@@ -361,6 +544,22 @@ int PutBookResource(DWORD dwSize, LPCWSTR pszTarget, int nId, LPCWSTR pszDataPat
 
 CString PublishTempBookPath() { return PublishTempFolder() + L"PagoraTemp.efx"; }
 
-void WaitForBookSave() {
-  if (g_hWorker) AfxWaitForThread(g_hWorker);
+bool WaitForBookSave() {
+  if (!g_hWorker) return true;
+  AfxWaitForThread(g_hWorker);
+  CloseHandle(g_hWorker);
+  g_hWorker = nullptr;
+  const std::unique_ptr<BookJob> pJob = std::move(g_pJob);
+  return !pJob || ReportJob(*pJob);
+}
+
+void TellEndedBookJob() {
+  if (g_pJob && GetFlag(g_pJob->bEnded)) WaitForBookSave();
+}
+
+void GiveUpBookWaits() {
+  if (g_pJob) {
+    g_pJob->bGivenUp = true;
+    SetEvent(g_pJob->hGiveUp);
+  }
 }

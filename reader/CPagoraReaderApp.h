@@ -35,6 +35,7 @@ public:
     // The reader's loader reports through its main window, not through the book model.
     void SetStatusText(const CString&) override {}
     void RefreshViews() override {}
+    void BookJobEnded() override {}  // the reader neither saves nor publishes
     // The reader's messages are its main window's (its loader runs on a thread of its own).
     void ShowMessage(const CString&) override {}
     // Line ends keep the width the font gives them.

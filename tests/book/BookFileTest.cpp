@@ -3,6 +3,8 @@
 // of malformed files that must be refused without harm.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "book/BookFile.h"
 #include "book/BookText.h"
 #include "book/NewBook.h"
@@ -697,37 +699,70 @@ TEST_F(BookFileTest, PicturesThatDidNotDecodeAreSavedFromTheirBytes) {
   EXPECT_EQ(BlocksOf(original), BlocksOf(ScratchFolder::ReadBytes(again)));
 }
 
-// A working copy that cannot be read when the book is written (another program holds it)
-// leaves its entry without data, which changes the file's length and so its body byte: the
-// one-pass scrambled file still equals the plain file scrambled, and both read back.
-TEST_F(BookFileTest, WorkingCopyThatCannotBeReadLeavesItsEntryWithoutData) {
+// A working copy that cannot be read whole when the book is written (another program holds it,
+// it is gone, or it is shorter than the book recorded) stops the writing and is named: a book
+// never loses a song in silence.
+TEST_F(BookFileTest, AWorkingCopyThatCannotBeReadWholeStopsTheWriting) {
+  struct Case {
+    const char* name;
+    DWORD dwError;
+    std::function<HANDLE(const CString&)> spoil;  // returns a handle to close afterwards
+  };
+  const Case cases[] = {
+      {"held by another program", ERROR_SHARING_VIOLATION,
+       [](const CString& path) {
+         return CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+       }},
+      {"gone", ERROR_FILE_NOT_FOUND,
+       [](const CString& path) {
+         DeleteFileW(path);
+         return INVALID_HANDLE_VALUE;
+       }},
+      {"cut short", ERROR_HANDLE_EOF,
+       [](const CString& path) {
+         const std::vector<BYTE> bytes = ScratchFolder::ReadBytes(static_cast<LPCWSTR>(path));
+         ScratchFolder::WriteBytes(static_cast<LPCWSTR>(path),
+                                   std::vector<BYTE>(bytes.begin(), bytes.end() - 1));
+         return INVALID_HANDLE_VALUE;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BookDocument doc;
+    BuildSampleBook(doc, BookType::MusicBox, MediaKindsOfType(BookType::MusicBox), SourceDir());
+    const CString strSong = doc.arrMusic[0].strWorkPath;
+    const HANDLE hHeld = c.spoil(strSong);
+    BookFileFailure plain, scrambled;
+    const BOOL bPlain = WriteBookFile(doc, BookPath().c_str(), &plain);
+    const BOOL bScrambled = WriteScrambledBookFile(doc, BookPath().c_str(), &scrambled);
+    if (hHeld != INVALID_HANDLE_VALUE) CloseHandle(hHeld);
+    EXPECT_FALSE(bPlain);
+    EXPECT_FALSE(bScrambled);
+    for (const BookFileFailure& failure : {plain, scrambled}) {
+      EXPECT_EQ(0, failure.strFile.CompareNoCase(strSong)) << "names the working copy";
+      EXPECT_EQ(c.dwError, failure.dwError);
+    }
+  }
+}
+
+// Opening a book whose songs cannot be given working copies (the temporary folder takes none) is
+// refused: a save of the book read without them would drop them. The book open before stays.
+TEST_F(BookFileTest, ABookWhoseWorkingCopiesCannotBeMadeIsRefused) {
+  BookDocument songs;
+  BuildSampleBook(songs, BookType::MusicBox, MediaKindsOfType(BookType::MusicBox), SourceDir());
+  ASSERT_TRUE(WriteScrambledBookFile(songs, BookPath().c_str()));
+  const std::vector<BYTE> file = ScratchFolder::ReadBytes(BookPath());
+
+  ScratchFolder::WriteBytes(folder.File(L"not-a-folder"), std::vector<BYTE>{1});
+  host.strTempDir = folder.File(L"not-a-folder\\").c_str();
   BookDocument doc;
-  BuildSampleBook(doc, BookType::MusicBox, MediaKindsOfType(BookType::MusicBox), SourceDir());
-  ASSERT_NE(0u, doc.arrMusic[0].nSize % 256) << "the body byte must change";
-  HANDLE hHeld = CreateFileW(doc.arrMusic[0].strWorkPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                             0, nullptr);
-  ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
-  const std::wstring onePass = folder.File(L"one-pass.efx");
-  const bool bPlain = WriteBookFile(doc, BookPath().c_str());
-  const bool bOnePass = WriteScrambledBookFile(doc, onePass.c_str());
-  CloseHandle(hHeld);
-  ASSERT_TRUE(bPlain);
-  ASSERT_TRUE(bOnePass);
-
-  const std::vector<BYTE> plain = ScratchFolder::ReadBytes(BookPath());
-  EXPECT_EQ(plain.size(), GetU32(plain, 4));
-  const std::vector<std::vector<BYTE>> blocks = BlocksOf(plain);
-  ASSERT_EQ(doc.arrMusic.size(), 2u);
-  EXPECT_TRUE(blocks[3].empty()) << "the held working copy, after three backgrounds";
-  EXPECT_EQ(doc.arrMusic[1].nSize, blocks[4].size());
-  ASSERT_EQ(1, ScrambleBookFile(BookPath().c_str()));
-  EXPECT_TRUE(ScratchFolder::ReadBytes(onePass) == ScratchFolder::ReadBytes(BookPath()));
-
-  BookDocument read;
-  ASSERT_EQ(1, ReadBookFile(read, onePass.c_str()));
-  ASSERT_EQ(2u, read.arrMusic.size());
-  EXPECT_EQ(0u, read.arrMusic[0].nSize);
-  EXPECT_EQ(doc.arrMusic[1].nSize, read.arrMusic[1].nSize);
+  NewBook(doc, BookType::Comic);
+  doc.strAuthor = L"the book open before";
+  EXPECT_EQ(kBookWorkingCopiesUnmade, ReadBookFile(doc, BookPath().c_str()));
+  EXPECT_EQ(BookType::Comic, doc.nBookType);
+  EXPECT_EQ(CString(L"the book open before"), doc.strAuthor);
+  EXPECT_TRUE(doc.arrMusic.empty());
+  EXPECT_TRUE(ScratchFolder::ReadBytes(BookPath()) == file);
 }
 
 // A book read from a file shows nothing of the book that was open before it.

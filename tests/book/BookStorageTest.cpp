@@ -345,33 +345,52 @@ TEST_F(BookStorageTest, SaveWritesTheBookAsItWasWhenItStarted) {
   EXPECT_EQ(0, doc.bBusy);
 }
 
-TEST_F(BookStorageTest, FailedSaveKeepsThePreviousFileAndTheUnsavedMark) {
+// A save that cannot be done (the file held open by another program, a folder that is gone, a
+// folder that is a file; as a plain save and as a save-as) keeps the previous file, leaves the
+// book modified with the path it had, and tells which file could not be written and why.
+TEST_F(BookStorageTest, FailedSaveIsToldAndKeepsThePreviousFileAndTheUnsavedMark) {
   const std::wstring path = OutDir() + L"book.efx";
   ScratchFolder::WriteBytes(path, Text("the previous save"));
-  BookDocument doc;
-  NewBook(doc, BookType::Normal);
-  doc.strPath = path.c_str();
-
-  // Another program holds the file open without sharing: it cannot be replaced.
-  HANDLE holder = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(INVALID_HANDLE_VALUE, holder);
-  doc.bModified = 1;
-  ASSERT_EQ(1, SaveBook(doc, 0));
-  WaitForBookSave();
-  CloseHandle(holder);
-  EXPECT_EQ(1, doc.bModified);
-  EXPECT_EQ(0, doc.bBusy);
-  EXPECT_EQ(CString(L""), host.arrStatus.back());
-  EXPECT_TRUE(ScratchFolder::ReadBytes(path) == Text("the previous save"));
-  EXPECT_EQ(std::vector<std::wstring>{L"book.efx"}, OutFiles()) << "no half-written file left";
-
-  // A folder that does not exist.
-  doc.strPath = (OutDir() + L"missing\\book.efx").c_str();
-  ASSERT_EQ(1, SaveBook(doc, 0));
-  WaitForBookSave();
-  EXPECT_EQ(1, doc.bModified);
-  EXPECT_EQ(0, doc.bBusy);
+  ScratchFolder::WriteBytes(OutDir() + L"not-a-folder", Text("a file"));
+  struct Case {
+    const char* name;
+    std::wstring target;  // a save-as to this path; "" saves to the book's own path
+    bool bHold;           // the previous file held open without sharing
+    const wchar_t* why;   // a word of the system's reason
+  };
+  const Case cases[] = {
+      {"held open", L"", true, nullptr},
+      {"folder gone", OutDir() + L"missing\\book.efx", false, nullptr},
+      {"folder is a file", OutDir() + L"not-a-folder\\book.efx", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BookDocument doc;
+    NewBook(doc, BookType::Normal);
+    doc.strPath = path.c_str();
+    doc.bModified = 1;
+    host.arrMessages.clear();
+    HANDLE holder = c.bHold ? CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr)
+                            : INVALID_HANDLE_VALUE;
+    ASSERT_EQ(c.bHold, holder != INVALID_HANDLE_VALUE);
+    dialog.answers = {c.target};
+    ASSERT_EQ(1, SaveBook(doc, c.target.empty() ? 0 : 1));
+    EXPECT_FALSE(WaitForBookSave());
+    if (c.bHold) CloseHandle(holder);
+    EXPECT_EQ(1, doc.bModified);
+    EXPECT_EQ(0, doc.bBusy);
+    EXPECT_EQ(CString(path.c_str()), doc.strPath) << "the path last saved";
+    EXPECT_EQ(CString(L""), host.arrStatus.back());
+    EXPECT_TRUE(ScratchFolder::ReadBytes(path) == Text("the previous save"));
+    EXPECT_EQ((std::vector<std::wstring>{L"book.efx", L"not-a-folder"}), OutFiles())
+        << "no half-written file left";
+    ASSERT_EQ(1u, host.arrMessages.size());
+    const CString strTarget = c.target.empty() ? CString(path.c_str()) : CString(c.target.c_str());
+    const CString strExpected = L"无法保存文件\n" + strTarget + L"\n";
+    EXPECT_EQ(strExpected, host.arrMessages[0].Left(strExpected.GetLength()));
+    EXPECT_GT(host.arrMessages[0].GetLength(), strExpected.GetLength() + 12) << "says why";
+  }
 }
 
 namespace {
@@ -692,48 +711,134 @@ TEST_F(BookStorageTest, MissingReaderLeavesTheTargetUntouched) {
   EXPECT_TRUE(ScratchFolder::ReadBytes(target) == Text("an earlier program"));
   EXPECT_EQ(std::vector<std::wstring>{L"book.exe"}, OutFiles());
   EXPECT_TRUE(host.arrStatus.empty());
+  ASSERT_EQ(2u, host.arrMessages.size()) << "each publish says why it did not happen";
+  EXPECT_NE(-1, host.arrMessages[0].Find(host.strExeDir + L"PagoraReader.exe"));
+  EXPECT_NE(-1, host.arrMessages[1].Find(host.strExeDir + L"PagoraViewer.exe"));
 }
 
 // The book goes straight into the reader's copy: another instance holding the temporary book
-// file does not hold the publish back. A book that changes while it is written (a working copy
-// can no longer be read) is written again by way of the temporary book file, waiting for it, and
-// comes out as a save writes it.
-TEST_F(BookStorageTest, PublishingWritesTheBookStraightUnlessItChangesMeanwhile) {
+// file does not hold the publish back.
+TEST_F(BookStorageTest, PublishingWritesTheBookStraight) {
   InstallReaders();
   BookDocument doc;
   BuildSampleBook(doc, BookType::MusicBox, MediaKindsOfType(BookType::MusicBox), SourceDir());
   const std::wstring target = OutDir() + L"book.exe";
-  // Another instance holds the lock of the temporary book file.
-  const HANDLE otherInstance = CreateMutexW(nullptr, FALSE, kTempBookFileMutexName);
-  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(otherInstance, 0));
+  TempBookFileLock otherInstance;
 
   dialog.answers = {target};
   ASSERT_EQ(1, PublishBook(doc));
   ASSERT_TRUE(WaitUntilIdle(doc));
+  EXPECT_TRUE(WaitForBookSave());
   EXPECT_TRUE(ProgramResource(target, IDR_BOOKDATA, 1033) == ScrambledBookOf(doc));
   EXPECT_FALSE(ScratchFolder::Exists(static_cast<LPCWSTR>(PublishTempBookPath())));
+  EXPECT_TRUE(host.arrMessages.empty());
+}
 
+// A song whose working copy cannot be read whole (another program holds it) is never left out:
+// the save and the publish stop, name it, and leave the previous book file and e-book as they were.
+TEST_F(BookStorageTest, AnUnreadableWorkingCopyStopsTheSaveAndThePublish) {
+  InstallReaders();
+  BookDocument doc;
+  BuildSampleBook(doc, BookType::MusicBox, MediaKindsOfType(BookType::MusicBox), SourceDir());
+  const std::wstring book = OutDir() + L"book.efx", ebook = OutDir() + L"book.exe";
+  ScratchFolder::WriteBytes(book, Text("the previous save"));
+  ScratchFolder::WriteBytes(ebook, Text("the previous e-book"));
   HANDLE hHeld = CreateFileW(doc.arrMusic[0].strWorkPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                              0, nullptr);
   ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
-  const std::vector<BYTE> withoutTheSong = ScrambledBookOf(doc);
+  doc.strPath = book.c_str();
+  doc.bModified = 1;
+  ASSERT_EQ(1, SaveBook(doc, 0));
+  EXPECT_FALSE(WaitForBookSave());
+  dialog.answers = {ebook};
+  ASSERT_EQ(1, PublishBook(doc));
+  EXPECT_FALSE(WaitForBookSave());
+  CloseHandle(hHeld);
+
+  EXPECT_EQ(1, doc.bModified);
+  EXPECT_TRUE(ScratchFolder::ReadBytes(book) == Text("the previous save"));
+  EXPECT_TRUE(ScratchFolder::ReadBytes(ebook) == Text("the previous e-book"));
+  EXPECT_EQ((std::vector<std::wstring>{L"book.efx", L"book.exe"}), OutFiles());
+  ASSERT_EQ(2u, host.arrMessages.size());
+  EXPECT_EQ(0, host.arrMessages[0].Find(L"无法保存文件"));  // 无法保存文件
+  EXPECT_EQ(0, host.arrMessages[1].Find(L"无法生成电子书"));  // 无法生成电子书
+  for (const CString& message : host.arrMessages)
+    EXPECT_NE(-1, message.Find(doc.arrMusic[0].strWorkPath)) << "names the song's copy";
+}
+
+// A publish that cannot be done (the folder is gone or is a file) says so and leaves no e-book;
+// so does a book whose e-book would be larger than the largest the reader starts, told with both
+// sizes.
+TEST_F(BookStorageTest, AFailedOrTooLargePublishIsToldAndLeavesNoEbook) {
+  InstallReaders();
+  ScratchFolder::WriteBytes(OutDir() + L"not-a-folder", Text("a file"));
+  const std::wstring tooLarge = OutDir() + L"large.exe";
+  struct Case {
+    const char* name;
+    std::wstring target;
+    UINT32 nSongSize;  // the first song's recorded size; 0 keeps it
+    const wchar_t* part;
+  };
+  const Case cases[] = {
+      {"folder gone", OutDir() + L"missing\\book.exe", 0, L"\n"},
+      {"folder is a file", OutDir() + L"not-a-folder\\book.exe", 0, L"\n"},
+      {"too large", tooLarge, 1100u << 20, L"\u7535\u5B50\u4E66\u5C06\u6709 110"},  // 电子书将有 110x MB
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BookDocument doc;
+    BuildSampleBook(doc, BookType::MusicBox, MediaKindsOfType(BookType::MusicBox), SourceDir());
+    if (c.nSongSize) doc.arrMusic[0].nSize = c.nSongSize;
+    host.arrMessages.clear();
+    dialog.answers = {c.target};
+    if (PublishBook(doc)) {
+      EXPECT_FALSE(WaitForBookSave());
+    }
+    EXPECT_EQ(0, doc.bBusy);
+    ASSERT_EQ(1u, host.arrMessages.size());
+    const CString strMessage = host.arrMessages[0];
+    EXPECT_EQ(0, strMessage.Find(L"无法生成电子书\n" +
+                                 CString(c.target.c_str())));
+    EXPECT_NE(-1, strMessage.Find(c.part));
+    EXPECT_EQ(std::vector<std::wstring>{L"not-a-folder"}, OutFiles()) << "no e-book, no copy";
+  }
+  EXPECT_NE(-1, host.arrMessages[0].Find(L"1024 MB")) << "the largest e-book the reader starts";
+}
+
+namespace {
+
+// A copy of the viewer stub that says it is signed: the book cannot be written straight into it,
+// so a publish goes by way of the temporary book file.
+void InstallSignedViewer(const CString& strPath) {
+  std::vector<BYTE> program = ScratchFolder::ReadBytes(BOOK_STUB_DIR L"\\book_viewer_stub.exe");
+  const size_t nPe = program[0x3C] | (program[0x3D] << 8);
+  const size_t nSecurity = nPe + 24 + 96 + IMAGE_DIRECTORY_ENTRY_SECURITY * 8;
+  const DWORD entry[2] = {static_cast<DWORD>(program.size()), 8};
+  memcpy(&program[nSecurity], entry, sizeof(entry));
+  program.resize(program.size() + 8);
+  ScratchFolder::WriteBytes(static_cast<LPCWSTR>(strPath), program);
+}
+
+}  // namespace
+
+// The window closes while a publish waits for the temporary book file another instance holds: the
+// wait is given up at once, the publish leaves no e-book, and it is not told (the window is gone).
+TEST_F(BookStorageTest, ClosingGivesUpAPublishWaitingForAnotherInstance) {
+  InstallSignedViewer(host.strExeDir + L"PagoraViewer.exe");
+  BookDocument doc;
+  NewBook(doc, BookType::Album);
+  const std::wstring target = OutDir() + L"book.exe";
+  TempBookFileLock otherInstance;
   dialog.answers = {target};
   ASSERT_EQ(1, PublishBook(doc));
-  // The other instance lets go only once the worker waits for the lock: a mutex released while a
-  // thread waits for it passes straight to that thread, else it is taken back at once.
-  bool bWaited = false;
-  for (int i = 0; i < 3000 && !bWaited && *static_cast<const volatile int*>(&doc.bBusy); ++i) {
-    ReleaseMutex(otherInstance);
-    bWaited = WaitForSingleObject(otherInstance, 0) == WAIT_TIMEOUT;
-    if (!bWaited) Sleep(10);
-  }
-  EXPECT_TRUE(bWaited) << "published without waiting for the temporary book file";
-  if (!bWaited) ReleaseMutex(otherInstance);
-  CloseHandle(otherInstance);
-  ASSERT_TRUE(WaitUntilIdle(doc));
-  CloseHandle(hHeld);
-  EXPECT_TRUE(ProgramResource(target, IDR_BOOKDATA, 1033) == withoutTheSong);
-  EXPECT_EQ(std::vector<std::wstring>{L"book.exe"}, OutFiles());
+  // Given up whether the worker waits already or is yet to: the stop stays set.
+  const DWORD dwStart = GetTickCount();
+  GiveUpBookWaits();
+  EXPECT_FALSE(WaitForBookSave());
+  EXPECT_LT(GetTickCount() - dwStart, 2000u);
+  EXPECT_EQ(0, doc.bBusy);
+  EXPECT_TRUE(OutFiles().empty()) << "no e-book, no copy";
+  EXPECT_TRUE(host.arrMessages.empty());
 }
 
 TEST_F(BookStorageTest, PutBookResourceReportsEachFailure) {

@@ -32,6 +32,8 @@ public:
     int TakeFlashTempNo() override { return nFlashTempNo++; }
     void SetStatusText(const CString& strText) override { arrStatus.push_back(strText); }
     void RefreshViews() override { ++nRefreshCount; }
+    // Console tests wait for the workers themselves.
+    void BookJobEnded() override {}
     void ShowMessage(const CString& strText) override { arrMessages.push_back(strText); }
 
     void BuildCharItems(std::vector<FontItem>& arrFonts, std::vector<CharItem>& items,

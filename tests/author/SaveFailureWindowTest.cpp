@@ -1,0 +1,213 @@
+// Saves and publishes that cannot be done, through the real main window: the author is told which
+// file and why, the caption keeps the file last saved, the book stays modified and on screen, and
+// the close or new book whose "是" led to the failed save does not go on.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <deque>
+#include <thread>
+#include <string>
+
+#include "author/CPagoraApp.h"
+#include "author/CPagoraDlg.h"
+#include "book/BookPathDialog.h"
+#include "book/BookStorage.h"
+#include "book/NewBook.h"
+#include "resources/author/resource.h"
+#include "tests/author/MainWindowFixture.h"
+#include "tests/controls/Screenshot.h"
+#include "tests/platform/framework/TempFolder.h"
+
+CPagoraApp theApp;
+
+namespace {
+
+// Answers the save and publish dialogs with the paths given, in order.
+class PathAnswers : public BookPathDialog {
+ public:
+  PathAnswers() { Install(this); }
+  ~PathAnswers() override { Install(nullptr); }
+  BOOL AskSavePath(const BookPathRequest&, CString& strPath) override {
+    if (answers.empty()) return FALSE;
+    strPath = answers.front();
+    answers.pop_front();
+    return TRUE;
+  }
+  BOOL ConfirmGoOn(const CString&) override { return TRUE; }
+  std::deque<CString> answers;
+};
+
+std::wstring Title(HWND window) {
+  wchar_t text[256] = {};
+  ::GetWindowTextW(window, text, 256);
+  return text;
+}
+
+bool Contains(const std::wstring& text, const CString& part) {
+  return text.find(static_cast<LPCWSTR>(part)) != std::wstring::npos;
+}
+
+BOOL CALLBACK FindMessageBox(HWND window, LPARAM param) {
+  if (!::IsWindowVisible(window) || !::GetDlgItem(window, 0xFFFF)) return TRUE;
+  *reinterpret_cast<HWND*>(param) = window;
+  return FALSE;
+}
+
+// Answers the message boxes of a thread as RunFailing says.
+struct BoxAnswers {
+  DWORD dwThread;
+  bool bPrompt;
+  const wchar_t* shot;
+  std::atomic<bool> bDone{false};
+  bool bPrompted = false;
+  std::wstring failure;
+
+  void Run() {
+    HWND answered = nullptr;
+    while (!bDone) {
+      ::Sleep(50);
+      HWND box = nullptr;
+      ::EnumThreadWindows(dwThread, &FindMessageBox, reinterpret_cast<LPARAM>(&box));
+      if (!box || box == answered) continue;
+      answered = box;
+      const std::wstring text = Title(::GetDlgItem(box, 0xFFFF));
+      if (text == L"是否保存对文档的修改?") {
+        bPrompted = true;
+        ::PostMessageW(box, WM_COMMAND, bPrompt ? IDYES : IDCANCEL, 0);
+        continue;
+      }
+      ::RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+      ::Sleep(1500);  // drawn whole for the screenshot, however slow the machine
+      RECT rc;
+      ::GetWindowRect(box, &rc);
+      EXPECT_TRUE(SaveSampleScreenshot(rc, shot));
+      failure = text;
+      ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+      bDone = true;
+    }
+  }
+};
+
+class SaveFailureWindow : public MainWindowFixture {
+ protected:
+  void SetUp() override {
+    OpenMainWindowOverNewBook();
+    theApp.strTempDir = folder.Path(L"");
+    theApp.strExeDir = folder.Path(L"");
+    // A file where the target's folder should be: nothing can be made in it, whoever runs.
+    folder.WriteBytes(L"not-a-folder", "a file");
+    badPath = folder.Path(L"not-a-folder\\book.efx");
+    goodPath = folder.Path(L"book.efx");
+  }
+
+  // Runs `command` and answers the message boxes that follow, from another thread (the boxes run
+  // modal loops of their own on this one): the prompt "是否保存对文档的修改?" with "是" when
+  // bPrompt, then the failure's message (saved as a screenshot named `shot`) with OK. Returns the
+  // failure's text.
+  std::wstring RunFailing(const std::function<void()>& command, bool bPrompt, const wchar_t* shot) {
+    BoxAnswers answers{::GetCurrentThreadId(), bPrompt, shot};
+    std::thread answering([&answers] { answers.Run(); });
+    command();
+    const DWORD dwStart = ::GetTickCount();
+    while (!answers.bDone && ::GetTickCount() - dwStart < 60000) {
+      MSG msg;
+      if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+      } else {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+      }
+    }
+    answers.bDone = true;
+    answering.join();
+    EXPECT_EQ(bPrompt, answers.bPrompted);
+    return answers.failure;
+  }
+
+  void Command(UINT nId) { main->SendMessage(WM_COMMAND, nId, 0); }
+
+  // The book is the one shown before the failure: still modified, the caption and path of the
+  // file last saved, the window open.
+  void ExpectBookKept(const CString& strLastSaved, int nPages) {
+    EXPECT_TRUE(::IsWindow(main->m_hWnd)) << "the window stays";
+    EXPECT_EQ(1, theApp.doc.bModified);
+    EXPECT_EQ(strLastSaved, theApp.doc.strPath);
+    EXPECT_EQ(std::wstring(BookWindowTitle(strLastSaved)), Title(main->m_hWnd));
+    EXPECT_EQ(static_cast<size_t>(nPages),
+              theApp.doc.sections[SectionId::Content].arrPages.size());
+    EXPECT_EQ(0, theApp.doc.bBusy);
+  }
+
+  // An edit the author would not want to lose: a page added.
+  int AddPage() {
+    Canvas().AddPage();
+    theApp.doc.bModified = 1;
+    return static_cast<int>(theApp.doc.sections[SectionId::Content].arrPages.size());
+  }
+
+  TempFolder folder;
+  PathAnswers dialog;
+  CString badPath;
+  CString goodPath;
+};
+
+TEST_F(SaveFailureWindow, AFailedSaveIsToldAndChangesNothing) {
+  const int nPages = AddPage();
+  dialog.answers = {badPath};
+  const std::wstring text =
+      RunFailing([&] { Command(ID_MENU_SAVE); }, false, L"failed-save-message.bmp");
+  EXPECT_TRUE(Contains(text, L"无法保存文件")) << "in the program's language";
+  EXPECT_TRUE(Contains(text, badPath)) << "names the file";
+  EXPECT_GT(text.size(), static_cast<size_t>(badPath.GetLength() + 12)) << "and says why";
+  ExpectBookKept(L"", nPages);
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(badPath));
+}
+
+TEST_F(SaveFailureWindow, AFailedSaveAsKeepsTheFileLastSaved) {
+  // The book as saved before, its caption naming the file.
+  folder.WriteBytes(L"book.efx", "the file last saved");
+  theApp.doc.strPath = goodPath;
+  main->UpdateTitle();
+  const int nPages = AddPage();
+  dialog.answers = {badPath};
+  const std::wstring text = RunFailing([&] { Command(ID_MENU_SAVEAS); }, false, L"failed-save-as.bmp");
+  EXPECT_TRUE(Contains(text, badPath));
+  ExpectBookKept(goodPath, nPages);
+  EXPECT_EQ("the file last saved", folder.ReadBytes(L"book.efx")) << "the previous file is untouched";
+}
+
+// "是" at the prompt of a close or a new book whose save fails: the window and the book stay.
+TEST_F(SaveFailureWindow, APromptWhoseSaveFailedStopsTheCloseAndTheNewBook) {
+  const int nPages = AddPage();
+  struct Case {
+    const char* name;
+    std::function<void(CPagoraDlg*)> command;
+  };
+  const Case cases[] = {
+      {"close", [](CPagoraDlg* pMain) { pMain->SendMessage(WM_CLOSE); }},
+      {"new", [](CPagoraDlg* pMain) { pMain->SendMessage(WM_COMMAND, ID_MENU_NEW, 0); }},
+      {"open", [](CPagoraDlg* pMain) { pMain->SendMessage(WM_COMMAND, ID_MENU_OPEN, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialog.answers = {badPath};
+    const std::wstring text = RunFailing([&] { c.command(main); }, true, L"failed-save-prompt.bmp");
+    EXPECT_TRUE(Contains(text, badPath));
+    ExpectBookKept(L"", nPages);
+  }
+}
+
+TEST_F(SaveFailureWindow, AFailedPublishIsToldAndLeavesNoEbook) {
+  const CString target = folder.Path(L"not-a-folder\\book.exe");
+  dialog.answers = {target};
+  const std::wstring text =
+      RunFailing([&] { Command(ID_MENU_PUBLISH); }, false, L"failed-publish-message.bmp");
+  EXPECT_TRUE(Contains(text, L"无法生成电子书"));
+  EXPECT_TRUE(Contains(text, target));
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(target));
+  EXPECT_EQ(0, theApp.doc.bBusy);
+}
+
+}  // namespace
