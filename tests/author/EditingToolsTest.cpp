@@ -832,11 +832,7 @@ TEST_F(EditingTools, FirstLineTextIsTheFirstBoxsFirstFiftyOneCharacters) {
 class MainWindowTools : public MainWindowFixture {
  protected:
   void SetUp() override {
-    theApp.fScale = 1.0f;
-    theApp.nLinePitch = 25;
-    ASSERT_NO_FATAL_FAILURE(OpenMainWindowOverNewBook());
-    main->ShowWindow(SW_SHOW);
-    Canvas().ShowPage(SectionId::Content, 0);
+    ASSERT_NO_FATAL_FAILURE(ShowNewBooksContentPage());
   }
   CKwToolBarDlg& Tools() { return main->m_dlgToolBar; }
   CKwTextEditWnd& Box(size_t j) { return *static_cast<CKwTextEditWnd*>(Canvas().m_arrTextBoxes[j].pWnd); }

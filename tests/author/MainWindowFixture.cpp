@@ -18,6 +18,14 @@ void MainWindowFixture::OpenMainWindowOverNewBook() {
   OpenMainWindow();
 }
 
+void MainWindowFixture::ShowNewBooksContentPage() {
+  theApp.fScale = 1.0f;
+  theApp.nLinePitch = 25;
+  ASSERT_NO_FATAL_FAILURE(OpenMainWindowOverNewBook());
+  main->ShowWindow(SW_SHOW);
+  Canvas().ShowPage(SectionId::Content, 0);
+}
+
 void MainWindowFixture::TearDown() {
   if (main) {
     main->DestroyWindow();

@@ -16,6 +16,8 @@ class MainWindowFixture : public ::testing::Test {
   // The skin faces ready and the application the book host, with a new text book, then the main
   // window; the host is given up again when the test ends.
   void OpenMainWindowOverNewBook();
+  // The same at scale 1 and a line pitch of 25, shown, its canvas on the first content page.
+  void ShowNewBooksContentPage();
   void TearDown() override;
 
   CPagoraAreaDlg& Canvas() { return main->m_dlgArea; }

@@ -72,11 +72,7 @@ int FirstInkColumn(HDC hdc, const RECT& rc) {
 class MainWindowPainting : public MainWindowFixture {
  protected:
   void SetUp() override {
-    theApp.fScale = 1.0f;
-    theApp.nLinePitch = 25;
-    ASSERT_NO_FATAL_FAILURE(OpenMainWindowOverNewBook());
-    main->ShowWindow(SW_SHOW);
-    Canvas().ShowPage(SectionId::Content, 0);
+    ASSERT_NO_FATAL_FAILURE(ShowNewBooksContentPage());
     Pump();
   }
   CKwToolBarDlg& Tools() { return main->m_dlgToolBar; }
