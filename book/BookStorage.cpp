@@ -421,6 +421,7 @@ int StartSave(BookDocument& doc, int bSaveAs) {
 
   std::unique_ptr<BookJob> pJob(new BookJob{doc, strPath, CString(), CString(), CString(), &doc});
   pJob->strPreviousPath = doc.strPath;
+  CString strPreviousPath = doc.strPath;  // taken while a failed allocation still changes nothing
   GetBookHost().SetStatusText(kSavingText);
   doc.strPath = std::move(strPath);
   SetFlag(doc.bBusy, 1);
@@ -428,10 +429,9 @@ int StartSave(BookDocument& doc, int bSaveAs) {
   // that mark must stand.
   const int bWasModified = GetFlag(doc.bModified);
   SetFlag(doc.bModified, 0);
-  const CString strPreviousPath = pJob->strPreviousPath;
   if (!RunJob(SaveBookThread, std::move(pJob))) {
     SetFlag(doc.bModified, bWasModified);
-    doc.strPath = strPreviousPath;  // nothing was saved under the new name
+    doc.strPath = std::move(strPreviousPath);  // nothing was saved under the new name
     return 0;
   }
   return 1;

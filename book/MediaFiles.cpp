@@ -4,9 +4,11 @@
 
 namespace
 {
-// Long enough for any real file name (the book file stores at most 100 characters of it), short
-// enough that folder, prefix and name stay well inside MAX_PATH.
-const int kMaxNameLength = 100;
+// Long enough for a real file name (the book file stores at most 100 characters of it), short
+// enough that folder, prefix and name stay well inside MAX_PATH, and that prefix and name in
+// UTF-8 (three bytes a Chinese character) fit the 255 bytes of a file name where Wine keeps the
+// temporary folder on a Linux file system.
+const int kMaxNameLength = 70;
 // An extension longer than this is no extension worth keeping when a name is cut.
 const int kMaxKeptExtension = 16;
 

@@ -294,9 +294,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MediaFilesTest, LongNameIsCutButKeepsItsExtension)
 {
     const std::wstring longName = std::wstring(300, L'\u6B4C') + L".mp3";
-    EXPECT_EQ(Str(WorkingCopyName(longName.c_str())), std::wstring(96, L'\u6B4C') + L".mp3");
+    EXPECT_EQ(Str(WorkingCopyName(longName.c_str())), std::wstring(66, L'\u6B4C') + L".mp3");
     const std::wstring longExtension = L"a." + std::wstring(200, L'x');
-    EXPECT_EQ(WorkingCopyName(longExtension.c_str()).GetLength(), 100);
+    EXPECT_EQ(WorkingCopyName(longExtension.c_str()).GetLength(), 70);
+    // The longest name a book stores, all Chinese, still gives a working copy.
+    const std::wstring storedName = std::wstring(96, L'\u6B4C') + L".mp3";
+    const BYTE song[4] = {1, 2, 3, 4};
+    AudioItem item;
+    ASSERT_TRUE(WriteAudioTempFile(song, 4, storedName.c_str(), item));
+    EXPECT_EQ(ScratchFolder::ReadBytes(Str(item.strWorkPath)), std::vector<BYTE>(song, song + 4));
 }
 
 struct NameCase
