@@ -142,9 +142,10 @@ int ReadBookBytes(BasicBookDocument<P>& doc, const BYTE* pBytes, size_t nSize,
                   std::vector<UnreadPicture>* pUnread, std::vector<PendingCopy>* pPending);
 
 // Fills the working copies ReadBookBytes listed from the same bytes, in their order, until hStop
-// (an event; may be null) is set. A copy that cannot be written whole is removed.
-void WritePendingCopies(const BYTE* pBytes, size_t nSize, const std::vector<PendingCopy>& pending,
-                        HANDLE hStop);
+// (an event; may be null) is set. A copy that cannot be written whole is removed, and its path
+// returned with the others that could not be written (none of those a stop left out).
+std::vector<CString> WritePendingCopies(const BYTE* pBytes, size_t nSize,
+                                        const std::vector<PendingCopy>& pending, HANDLE hStop);
 
 // The places of unread pictures in words ("封面的背景图片", "第3页的第1张图片"), one a line.
 CString DescribeUnreadPictures(const std::vector<UnreadPicture>& unread);

@@ -2,7 +2,13 @@
 
 #include <uuids.h>
 
+#include "book/PendingCopiesGate.h"
+
 namespace {
+
+// However large the e-book's media, its copies come from memory: a minute is more than enough,
+// and a window must not hang for good on a copy that never comes.
+constexpr DWORD kPendingCopiesWaitMs = 60000;
 
 template <class T>
 void ReleaseInterface(T*& p)
@@ -41,6 +47,10 @@ void ReleaseMediaPlayer(MediaPlayer& player)
 
 bool OpenMediaFile(MediaPlayer& player, const wchar_t* pszPath)
 {
+    // An e-book's copies are written in moments after its cover shows; a file still being
+    // written is never rendered.
+    if (!WaitForPendingCopies(kPendingCopiesWaitMs))
+        return false;
     if (!player.pGraph)
         CreateMediaPlayer(player);
     if (!player.pGraph || FAILED(player.pGraph->RenderFile(pszPath, nullptr)))

@@ -27,7 +27,8 @@ struct MediaPlayer
 bool CreateMediaPlayer(MediaPlayer& player);
 // Releases every interface held (ending whatever played); the file facts stay.
 void ReleaseMediaPlayer(MediaPlayer& player);
-// Renders the file into the graph (made first when there is none) without starting it, and reads
+// Waits first while an e-book is writing its media working copies (PendingCopiesGate.h). Renders
+// the file into the graph (made first when there is none) without starting it, and reads
 // its duration when it can be sought. FALSE when the file could not be rendered: nothing else
 // changed, and the owner must not start playing (an empty graph never reaches its end).
 bool OpenMediaFile(MediaPlayer& player, const wchar_t* pszPath);

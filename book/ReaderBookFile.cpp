@@ -19,23 +19,29 @@ int ReadBookBytes(BasicBookDocument<P>& doc, const BYTE* pBytes, size_t nSize,
 template int ReadBookBytes(ReaderBookDocument&, const BYTE*, size_t, std::vector<UnreadPicture>*,
                            std::vector<PendingCopy>*);
 
-void WritePendingCopies(const BYTE* pBytes, size_t nSize, const std::vector<PendingCopy>& pending,
-                        HANDLE hStop) {
+std::vector<CString> WritePendingCopies(const BYTE* pBytes, size_t nSize,
+                                        const std::vector<PendingCopy>& pending, HANDLE hStop) {
+  std::vector<CString> unwritten;
   BookDataSource source;
   for (const PendingCopy& copy : pending) {
-    if (hStop && WaitForSingleObject(hStop, 0) == WAIT_OBJECT_0) return;
+    if (hStop && WaitForSingleObject(hStop, 0) == WAIT_OBJECT_0) break;
     CFile file;
-    if (!file.Open(copy.strPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) continue;
     bool bWritten = false;
-    try {
-      bWritten = source.OpenBytes(pBytes, nSize) && source.Skip(copy.nOffset) &&
-                 source.CopyTo(file, copy.nSize);
-      file.Close();
-    } catch (CException* e) {
-      e->Delete();
-      file.Abort();
-      bWritten = false;
+    if (file.Open(copy.strPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
+      try {
+        bWritten = source.OpenBytes(pBytes, nSize) && source.Skip(copy.nOffset) &&
+                   source.CopyTo(file, copy.nSize);
+        file.Close();
+      } catch (CException* e) {
+        e->Delete();
+        file.Abort();
+        bWritten = false;
+      }
     }
-    if (!bWritten) DeleteFileW(copy.strPath);
+    if (!bWritten) {
+      DeleteFileW(copy.strPath);
+      unwritten.push_back(copy.strPath);
+    }
   }
+  return unwritten;
 }

@@ -18,7 +18,8 @@ constexpr UINT kCaptionHelp = 0x91D;
 // The loader's book, posted to the main window (wParam: the BookResourceLoad; lParam: the
 // LoadedBook, now the window's).
 constexpr UINT kBookLoaded = WM_APP + 0x35;
-// The loader has written the book's media files and ends.
+// The loader has written the book's media files and ends (lParam: a std::vector<CString> of the
+// copies it could not write, now the window's).
 constexpr UINT kLoaderDone = WM_APP + 0x36;
 // Asks again for a key still held elsewhere: another e-book that was active releases its keys
 // only once its own thread has seen this one activated, which comes after this one asks.
@@ -105,14 +106,16 @@ UINT __cdecl CPagoraReaderDlg::BookLoaderThread(LPVOID pParam) {
   CPagoraReaderApp& app = GetReaderApp();
   auto pBook = std::make_unique<LoadedBook>();
   NewBook(pBook->doc);
+  auto pUnwritten = std::make_unique<std::vector<CString>>();
   ExtractBookResource(::GetModuleHandleW(nullptr), pBook->doc, app.m_pszAppName,
                       pDlg->m_hStopLoader, &pBook->unread, [&](BookResourceLoad result) {
                         LayoutBookText(pBook->doc, app.fScale);
                         if (::PostMessageW(hWnd, kBookLoaded, static_cast<WPARAM>(result),
                                            reinterpret_cast<LPARAM>(pBook.get())))
                           pBook.release();
-                      });
-  ::PostMessageW(hWnd, kLoaderDone, 0, 0);
+                      }, pUnwritten.get());
+  if (::PostMessageW(hWnd, kLoaderDone, 0, reinterpret_cast<LPARAM>(pUnwritten.get())))
+    pUnwritten.release();
   return 0;
 }
 
@@ -129,9 +132,13 @@ LRESULT CPagoraReaderDlg::OnBookLoaded(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-LRESULT CPagoraReaderDlg::OnLoaderDone(WPARAM, LPARAM) {
+LRESULT CPagoraReaderDlg::OnLoaderDone(WPARAM, LPARAM lParam) {
+  std::unique_ptr<std::vector<CString>> pUnwritten(reinterpret_cast<std::vector<CString>*>(lParam));
   EndBookLoader();
   m_scrollPanel.navBar.SetStatusText(L"");
+  // A song or movie that will not play is said, not left to a silent play button.
+  if (pUnwritten && !pUnwritten->empty())
+    AfxMessageBox(UnwrittenCopiesMessage(*pUnwritten), MB_OK | MB_ICONWARNING);
   return 0;
 }
 

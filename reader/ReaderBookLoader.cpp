@@ -3,6 +3,7 @@
 #include "book/BookFile.h"
 #include "book/BookHost.h"
 #include "book/NewBook.h"
+#include "book/PendingCopiesGate.h"
 #include "book/TextBoxLayout.h"
 #include "platform/framework/AfxCallGuarded.h"
 
@@ -16,7 +17,23 @@ bool LoadBookResource(HMODULE hModule, HRSRC hInfo, const void*& pBytes, DWORD& 
   return pBytes != nullptr;
 }
 
+// How many unwritten copies the message names; a book may hold thousands.
+constexpr size_t kNamedUnwrittenCopies = 10;
+
 }  // namespace
+
+CString UnwrittenCopiesMessage(const std::vector<CString>& unwritten) {
+  CString strText = L"\u4EE5\u4E0B\u5A92\u4F53\u6587\u4EF6\u65E0\u6CD5\u5199\u5165\uFF0C"
+                    L"\u4E0D\u80FD\u64AD\u653E\uFF1A";
+  for (size_t i = 0; i < unwritten.size() && i < kNamedUnwrittenCopies; ++i)
+    strText += L"\n" + unwritten[i];
+  if (unwritten.size() > kNamedUnwrittenCopies) {
+    CString strTotal;
+    strTotal.Format(L"\n\u2026\u2026\u5171 %d \u4E2A\u6587\u4EF6", static_cast<int>(unwritten.size()));
+    strText += strTotal;
+  }
+  return strText;
+}
 
 int NewBook(ReaderBookDocument& doc) { return NewBook(doc, BookType::Normal); }
 
@@ -25,7 +42,8 @@ int LoadBook(ReaderBookDocument& doc, const CString& strPath) { return ReadBookF
 BookResourceLoad LoadBookResourceBytes(const void* pBytes, DWORD dwSize, ReaderBookDocument& doc,
                                        const CString& strAppName, HANDLE hStop,
                                        std::vector<UnreadPicture>* pUnread,
-                                       const BookReadHandler& onRead) {
+                                       const BookReadHandler& onRead,
+                                       std::vector<CString>* pUnwritten) {
   const BYTE* pBook = static_cast<const BYTE*>(pBytes);
   std::vector<PendingCopy> pending;
   const BookResourceLoad result = AfxCallGuarded(
@@ -40,21 +58,31 @@ BookResourceLoad LoadBookResourceBytes(const void* pBytes, DWORD dwSize, ReaderB
         return BookResourceLoad::Read;
       },
       [] { return BookResourceLoad::Unreadable; });
+  // Shut before the book is handed over: its cover may start playing at once.
+  const bool bWriteCopies = result == BookResourceLoad::Read && !pending.empty();
+  if (bWriteCopies) ClosePendingCopiesGate();
   if (onRead) onRead(result);
-  if (result == BookResourceLoad::Read)
-    AfxCallGuarded([&] { WritePendingCopies(pBook, dwSize, pending, hStop); });
+  if (bWriteCopies) {
+    AfxCallGuarded([&] {
+      std::vector<CString> unwritten = WritePendingCopies(pBook, dwSize, pending, hStop);
+      if (pUnwritten) *pUnwritten = std::move(unwritten);
+    });
+    OpenPendingCopiesGate();
+  }
   return result;
 }
 
 BookResourceLoad ExtractBookResource(HMODULE hModule, ReaderBookDocument& doc,
                                      const CString& strAppName, HANDLE hStop,
                                      std::vector<UnreadPicture>* pUnread,
-                                     const BookReadHandler& onRead) {
+                                     const BookReadHandler& onRead,
+                                     std::vector<CString>* pUnwritten) {
   const HRSRC hInfo = FindResourceW(hModule, MAKEINTRESOURCEW(IDR_BOOKDATA), MAKEINTRESOURCEW(10));
   const void* pBytes = nullptr;
   DWORD dwSize = 0;
   if (hInfo && LoadBookResource(hModule, hInfo, pBytes, dwSize))
-    return LoadBookResourceBytes(pBytes, dwSize, doc, strAppName, hStop, pUnread, onRead);
+    return LoadBookResourceBytes(pBytes, dwSize, doc, strAppName, hStop, pUnread, onRead,
+                                 pUnwritten);
   const BookResourceLoad result = hInfo ? BookResourceLoad::Unreadable : BookResourceLoad::NoBook;
   if (onRead) onRead(result);
   return result;

@@ -37,17 +37,25 @@ using BookReadHandler = std::function<void(BookResourceLoad)>;
 // document's path becomes the application name. Only a book that was read changes `doc`, and
 // pictures it could not take in are listed in pUnread when given. onRead, when given, hears the
 // outcome whatever it is. Nothing is read once hStop (an event, may be null) is set. The
-// document's pictures refer to the resource: the module stays loaded while they live. Never throws.
+// document's pictures refer to the resource: the module stays loaded while they live. Working
+// copies that could not be written are listed in pUnwritten when given. Never throws.
 BookResourceLoad ExtractBookResource(HMODULE hModule, ReaderBookDocument& doc,
                                      const CString& strAppName, HANDLE hStop = nullptr,
                                      std::vector<UnreadPicture>* pUnread = nullptr,
-                                     const BookReadHandler& onRead = nullptr);
+                                     const BookReadHandler& onRead = nullptr,
+                                     std::vector<CString>* pUnwritten = nullptr);
 
 // ExtractBookResource's work once it holds the resource's bytes, which must stay as long as the
 // document's pictures, which refer to them (and at least until it returns). The book is read straight from them, its text laid out at the host's scale, and
 // nothing is written before onRead has it: the audio and Flash working copies are written after,
-// and no longer once hStop is set. The temporary book file is never used. Never throws.
+// and no longer once hStop is set; until then a player waits for them (PendingCopiesGate.h). The
+// temporary book file is never used. Never throws.
 BookResourceLoad LoadBookResourceBytes(const void* pBytes, DWORD dwSize, ReaderBookDocument& doc,
                                        const CString& strAppName, HANDLE hStop = nullptr,
                                        std::vector<UnreadPicture>* pUnread = nullptr,
-                                       const BookReadHandler& onRead = nullptr);
+                                       const BookReadHandler& onRead = nullptr,
+                                       std::vector<CString>* pUnwritten = nullptr);
+
+// What the reader tells of media working copies it could not write: "以下媒体文件无法写入，不能播放："
+// and the first ten, one a line, then how many there are in all.
+CString UnwrittenCopiesMessage(const std::vector<CString>& unwritten);

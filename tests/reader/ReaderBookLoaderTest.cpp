@@ -7,6 +7,7 @@
 #include "book/BookStorage.h"
 #include "book/MediaFiles.h"
 #include "book/NewBook.h"
+#include "book/PendingCopiesGate.h"
 #include "book/Scrambler.h"
 #include "book/TempBookFileLock.h"
 #include "book/TextBoxLayout.h"
@@ -470,25 +471,72 @@ TEST_F(ReaderBookLoaderTest, TheBookIsHandedOverBeforeItsMediaFilesAreWritten) {
     const HANDLE hStop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     ReaderBookDocument doc = DefaultBook();
     std::vector<std::wstring> paths;
+    std::vector<CString> unwritten;
     int nHandedOver = 0;
     const BookResourceLoad result = ExtractBookResource(
         hModule, doc, L"Story", hStop, nullptr, [&](BookResourceLoad handed) {
           ++nHandedOver;
           EXPECT_EQ(handed, BookResourceLoad::Read);
+          EXPECT_FALSE(WaitForPendingCopies(0)) << "a player may open a copy not yet written";
           paths = workPaths(doc);
           for (const std::wstring& path : paths)
             EXPECT_TRUE(ScratchFolder::Exists(path) && ScratchFolder::ReadBytes(path).empty()) << path;
           if (bStopped) SetEvent(hStop);
-        });
+        }, &unwritten);
     CloseHandle(hStop);
     EXPECT_EQ(result, BookResourceLoad::Read);
     EXPECT_EQ(nHandedOver, 1);
+    EXPECT_TRUE(WaitForPendingCopies(0)) << "players wait once the loader has ended";
+    EXPECT_TRUE(unwritten.empty()) << "a stop is no failure to write";
     ASSERT_EQ(paths.size(), 3u);
     for (int i = 0; i < 3; ++i)
       EXPECT_EQ(ScratchFolder::ReadBytes(paths[i]),
                 bStopped ? Bytes() : PatternBytes(100, i + 1)) << paths[i];
   }
   FreeLibrary(hModule);
+}
+
+// A working copy held by another program while the loader writes it is told, not skipped: it is
+// listed as unwritten, removed, and the copies after it are written all the same.
+TEST_F(ReaderBookLoaderTest, ACopyThatCannotBeWrittenIsListedAndTheOthersAreWritten) {
+  theApp.fScale = 1.0f;
+  BookDocument source;
+  NewBook(source, BookType::Normal);
+  source.arrMusic.push_back(Audio(SourceDir(), L"a.mp3", 1));
+  source.arrMusic.push_back(Audio(SourceDir(), L"b.mp3", 2));
+  const std::wstring program = ProgramWithBook(BookBytes(source, false));
+  HMODULE hModule = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(hModule, nullptr);
+  ReaderBookDocument doc = DefaultBook();
+  HANDLE hHeld = INVALID_HANDLE_VALUE;
+  std::vector<CString> unwritten;
+  ExtractBookResource(
+      hModule, doc, L"Story", nullptr, nullptr,
+      [&](BookResourceLoad) {
+        hHeld = CreateFileW(doc.arrMusic.at(0).strWorkPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
+                            nullptr);
+      },
+      &unwritten);
+  ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+  CloseHandle(hHeld);
+  EXPECT_EQ(unwritten, std::vector<CString>{doc.arrMusic.at(0).strWorkPath});
+  EXPECT_FALSE(ScratchFolder::Exists(static_cast<LPCWSTR>(doc.arrMusic.at(0).strWorkPath)));
+  EXPECT_EQ(ScratchFolder::ReadBytes(static_cast<LPCWSTR>(doc.arrMusic.at(1).strWorkPath)),
+            PatternBytes(100, 2));
+  EXPECT_TRUE(WaitForPendingCopies(0));
+  FreeLibrary(hModule);
+}
+
+TEST(UnwrittenCopiesMessage, NamesTheFirstTenAndCountsThemAll) {
+  std::vector<CString> unwritten;
+  for (int i = 0; i < 12; ++i) unwritten.push_back(CString(L"C:\\t\\KwA") + CString(std::to_wstring(i).c_str()));
+  const CString strTwelve = UnwrittenCopiesMessage(unwritten);
+  EXPECT_NE(-1, strTwelve.Find(L"KwA9"));
+  EXPECT_EQ(-1, strTwelve.Find(L"KwA10"));
+  EXPECT_NE(-1, strTwelve.Find(L"\u5171 12 \u4E2A"));
+  unwritten.resize(1);
+  EXPECT_EQ(CString(L"\u4EE5\u4E0B\u5A92\u4F53\u6587\u4EF6\u65E0\u6CD5\u5199\u5165\uFF0C\u4E0D\u80FD\u64AD\u653E\uFF1A\nC:\\t\\KwA0"),
+            UnwrittenCopiesMessage(unwritten));
 }
 
 }  // namespace
