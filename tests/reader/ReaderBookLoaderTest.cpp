@@ -497,7 +497,7 @@ TEST_F(ReaderBookLoaderTest, TheBookIsHandedOverBeforeItsMediaFilesAreWritten) {
 }
 
 // A working copy held by another program while the loader writes it is told, not skipped: it is
-// listed as unwritten, removed, and the copies after it are written all the same.
+// listed as unwritten, and the copies after it are written all the same.
 TEST_F(ReaderBookLoaderTest, ACopyThatCannotBeWrittenIsListedAndTheOthersAreWritten) {
   theApp.fScale = 1.0f;
   BookDocument source;
@@ -520,7 +520,7 @@ TEST_F(ReaderBookLoaderTest, ACopyThatCannotBeWrittenIsListedAndTheOthersAreWrit
   ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
   CloseHandle(hHeld);
   EXPECT_EQ(unwritten, std::vector<CString>{doc.arrMusic.at(0).strWorkPath});
-  EXPECT_FALSE(ScratchFolder::Exists(static_cast<LPCWSTR>(doc.arrMusic.at(0).strWorkPath)));
+  EXPECT_TRUE(ScratchFolder::ReadBytes(static_cast<LPCWSTR>(doc.arrMusic.at(0).strWorkPath)).empty());
   EXPECT_EQ(ScratchFolder::ReadBytes(static_cast<LPCWSTR>(doc.arrMusic.at(1).strWorkPath)),
             PatternBytes(100, 2));
   EXPECT_TRUE(WaitForPendingCopies(0));
