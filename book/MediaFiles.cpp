@@ -17,6 +17,18 @@ bool IsReservedInName(wchar_t ch)
     return ch < 0x20 || wcschr(L"<>:\"/\\|?*", ch) != nullptr;
 }
 
+bool IsSurrogate(wchar_t ch)
+{
+    return ch >= 0xD800 && ch <= 0xDFFF;
+}
+
+// Whether a high and a low surrogate stand at i and i + 1.
+bool IsSurrogatePair(const CString& str, int i)
+{
+    return str[i] >= 0xD800 && str[i] <= 0xDBFF && i + 1 < str.GetLength() && str[i + 1] >= 0xDC00 &&
+           str[i + 1] <= 0xDFFF;
+}
+
 CString LastPathComponent(const CString& strPath)
 {
     int nCut = -1;
@@ -181,7 +193,15 @@ CString WorkingCopyName(const CString& strName)
         const wchar_t ch = strBounded[i];
         if (ch == L'.' && !strSafe.IsEmpty() && strSafe[strSafe.GetLength() - 1] == L'.')
             continue; // no ".." anywhere, whatever the name is joined to
-        strSafe += IsReservedInName(ch) ? L'_' : ch;
+        if (IsSurrogatePair(strBounded, i))
+        {
+            strSafe += ch;
+            strSafe += strBounded[++i];
+            continue;
+        }
+        // Half a pair is no character: a file system that stores names as UTF-8 (Wine's) takes
+        // no name holding one.
+        strSafe += IsReservedInName(ch) || IsSurrogate(ch) ? L'_' : ch;
     }
     // A prefix may end in a dot; and Windows drops trailing dots and spaces, which would make two
     // names one file.

@@ -327,5 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{L"..\\..\\evil.mp3", L"evil.mp3"},
                       NameCase{L"C:/music/a.wma", L"a.wma"}, NameCase{L"a..b...mp3", L"a.b.mp3"},
                       NameCase{L"a:b?.mp3", L"a_b_.mp3"}, NameCase{L"..", L"_"},
-                      NameCase{L"", L"_"}, NameCase{L" song.mp3. ", L"song.mp3"}));
+                      NameCase{L"", L"_"}, NameCase{L" song.mp3. ", L"song.mp3"},
+                      NameCase{L"\U0001F3B5.mp3", L"\U0001F3B5.mp3"},
+                      NameCase{L"a\xD800" L"b\xDC00.mp3", L"a_b_.mp3"}, NameCase{L"\xDC00\xD800", L"__"}));
 } // namespace
