@@ -256,7 +256,9 @@ TEST_F(MainWindowPainting, TheNewPagesImageOfATurnHoldsNoTextOfThePageLeft) {
   HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
   turn.DrawTurnFrame(hMem, TRUE, 1, 6, rc, theApp.doc.rcLeftText.top, theApp.doc.rcLeftText.bottom);
   const std::wstring dir = SamplesDir();
-  if (!dir.empty()) EXPECT_TRUE(SaveDcArea(hMem, rc, dir + L"turn-last-frame.bmp"));
+  if (!dir.empty()) {
+    EXPECT_TRUE(SaveDcArea(hMem, rc, dir + L"turn-last-frame.bmp"));
+  }
   ::SelectObject(hMem, hOld);
   ::DeleteObject(hBitmap);
   ::DeleteDC(hMem);
