@@ -45,6 +45,19 @@ int InstanceNumberOfFolder(const CString& strName) {
   return n;
 }
 
+// Calls fn with the path and find data of each entry of the folder that matches the pattern.
+template <class Fn>
+void ForEachFound(CString strFolder, LPCWSTR pszPattern, Fn fn) {
+  if (strFolder[strFolder.GetLength() - 1] != L'\\') strFolder += L'\\';
+  WIN32_FIND_DATAW found;
+  HANDLE hFind = FindFirstFileW(strFolder + pszPattern, &found);
+  if (hFind == INVALID_HANDLE_VALUE) return;
+  do {
+    fn(strFolder + found.cFileName, found);
+  } while (FindNextFileW(hFind, &found));
+  FindClose(hFind);
+}
+
 }  // namespace
 
 int ClaimInstanceNumber(int nFirst) {
@@ -61,29 +74,17 @@ void DeleteFolderFiles(CString strFolder) {
   strFolder.Trim(L' ');
   // An empty path would name the root of the current drive.
   if (strFolder.IsEmpty()) return;
-  if (strFolder[strFolder.GetLength() - 1] != L'\\') strFolder += L'\\';
-  WIN32_FIND_DATAW found;
-  HANDLE hFind = FindFirstFileW(strFolder + L"*.*", &found);
-  if (hFind == INVALID_HANDLE_VALUE) return;
-  do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-      DeleteFileW(strFolder + found.cFileName);
-  } while (FindNextFileW(hFind, &found));
-  FindClose(hFind);
+  ForEachFound(strFolder, L"*.*", [](const CString& strPath, const WIN32_FIND_DATAW& found) {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileW(strPath);
+  });
 }
 
 void DeleteLeftoversOfEndedInstances(const CString& strRoot, int nOwnNumber) {
-  CString strFolder = strRoot;
-  if (strFolder.IsEmpty()) return;
-  if (strFolder[strFolder.GetLength() - 1] != L'\\') strFolder += L'\\';
-  WIN32_FIND_DATAW found;
-  HANDLE hFind = FindFirstFileW(strFolder + L"Temp*", &found);
-  if (hFind == INVALID_HANDLE_VALUE) return;
-  do {
+  if (strRoot.IsEmpty()) return;
+  ForEachFound(strRoot, L"Temp*", [&](const CString& strPath, const WIN32_FIND_DATAW& found) {
     const int n = InstanceNumberOfFolder(found.cFileName);
     if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && n >= 0 &&
         (n == nOwnNumber || !IsInstanceNumberHeld(n)))
-      DeleteFolderFiles(strFolder + found.cFileName);
-  } while (FindNextFileW(hFind, &found));
-  FindClose(hFind);
+      DeleteFolderFiles(strPath);
+  });
 }
