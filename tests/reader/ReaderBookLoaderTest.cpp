@@ -74,12 +74,16 @@ class ReaderBookLoaderTest : public testing::Test {
     return bytes;
   }
 
-  // The program stays loaded until the test ends: the document's pictures refer to its resource.
-  BookResourceLoad Extract(const std::wstring& program, ReaderBookDocument& doc) {
+  // The program, loaded as data until the test ends: the document's pictures refer to its resource.
+  HMODULE LoadProgram(const std::wstring& program) {
     HMODULE hModule = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     EXPECT_NE(hModule, nullptr);
     if (hModule) m_modules.push_back(hModule);
-    return ExtractBookResource(hModule, doc, L"Story");
+    return hModule;
+  }
+
+  BookResourceLoad Extract(const std::wstring& program, ReaderBookDocument& doc) {
+    return ExtractBookResource(LoadProgram(program), doc, L"Story");
   }
 
   // What a reader shows before and without a book.
@@ -420,7 +424,7 @@ TEST_F(ReaderBookLoaderTest, TheBookIsReadWhileTheTemporaryFileIsLockedAndNotOnc
   NewBook(source, BookType::Normal);
   source.strAuthor = L"read";
   const std::wstring program = ProgramWithBook(BookBytes(source, true));
-  HMODULE hModule = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  HMODULE hModule = LoadProgram(program);
   const HANDLE hStop = CreateEventW(nullptr, TRUE, TRUE, nullptr);
   ExtractJob reading{hModule, DefaultBook(), nullptr, BookResourceLoad::NoBook};
   ExtractJob stopped{hModule, DefaultBook(), hStop, BookResourceLoad::NoBook};
@@ -435,7 +439,6 @@ TEST_F(ReaderBookLoaderTest, TheBookIsReadWhileTheTemporaryFileIsLockedAndNotOnc
     EXPECT_FALSE(ScratchFolder::Exists(TempBookFile()));
   }
   CloseHandle(hStop);
-  FreeLibrary(hModule);
   EXPECT_EQ(reading.result, BookResourceLoad::Read);
   EXPECT_EQ(reading.doc.strAuthor, CString(L"read"));
   EXPECT_EQ(stopped.result, BookResourceLoad::GivenUp);
@@ -457,7 +460,7 @@ TEST_F(ReaderBookLoaderTest, TheBookIsHandedOverBeforeItsMediaFilesAreWritten) {
   flash.nSize = movie.nSize;
   flash.strWorkPath = movie.strWorkPath;
   const std::wstring program = ProgramWithBook(BookBytes(source, true));
-  HMODULE hModule = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  HMODULE hModule = LoadProgram(program);
   ASSERT_NE(hModule, nullptr);
 
   const auto workPaths = [](const ReaderBookDocument& doc) {
@@ -493,7 +496,6 @@ TEST_F(ReaderBookLoaderTest, TheBookIsHandedOverBeforeItsMediaFilesAreWritten) {
       EXPECT_EQ(ScratchFolder::ReadBytes(paths[i]),
                 bStopped ? Bytes() : PatternBytes(100, i + 1)) << paths[i];
   }
-  FreeLibrary(hModule);
 }
 
 // A working copy held by another program while the loader writes it is told, not skipped: it is
@@ -505,7 +507,7 @@ TEST_F(ReaderBookLoaderTest, ACopyThatCannotBeWrittenIsListedAndTheOthersAreWrit
   source.arrMusic.push_back(Audio(SourceDir(), L"a.mp3", 1));
   source.arrMusic.push_back(Audio(SourceDir(), L"b.mp3", 2));
   const std::wstring program = ProgramWithBook(BookBytes(source, false));
-  HMODULE hModule = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  HMODULE hModule = LoadProgram(program);
   ASSERT_NE(hModule, nullptr);
   ReaderBookDocument doc = DefaultBook();
   HANDLE hHeld = INVALID_HANDLE_VALUE;
@@ -524,7 +526,6 @@ TEST_F(ReaderBookLoaderTest, ACopyThatCannotBeWrittenIsListedAndTheOthersAreWrit
   EXPECT_EQ(ScratchFolder::ReadBytes(static_cast<LPCWSTR>(doc.arrMusic.at(1).strWorkPath)),
             PatternBytes(100, 2));
   EXPECT_TRUE(WaitForPendingCopies(0));
-  FreeLibrary(hModule);
 }
 
 TEST(UnwrittenCopiesMessage, NamesTheFirstTenAndCountsThemAll) {
