@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -67,8 +68,16 @@ void SendKeys(std::initializer_list<std::pair<WORD, bool>> keys) {
   ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-// A press and release of the left button at the screen point, as the mouse gives them.
+// A press and release of the left button at the screen point, as the mouse gives them. A press
+// where the last one was, sooner than the double-click time after it, would be a double click:
+// such a click waits out the rest of that time, as the hand of a user does.
 void ClickScreen(POINT at) {
+  static POINT last = {-1000, -1000};
+  static DWORD lastTime = 0;
+  const DWORD since = ::GetTickCount() - lastTime;
+  if (std::abs(at.x - last.x) <= ::GetSystemMetrics(SM_CXDOUBLECLK) &&
+      std::abs(at.y - last.y) <= ::GetSystemMetrics(SM_CYDOUBLECLK) && since <= ::GetDoubleClickTime())
+    ::Sleep(::GetDoubleClickTime() - since + 50);
   INPUT in[3] = {};
   // Absolute positions are in 65536ths of the screen; the extra one keeps the point from rounding
   // down to the pixel before.
@@ -77,10 +86,14 @@ void ClickScreen(POINT at) {
     i.mi.dx = at.x * 65536 / ::GetSystemMetrics(SM_CXSCREEN) + 1;
     i.mi.dy = at.y * 65536 / ::GetSystemMetrics(SM_CYSCREEN) + 1;
   }
+  // Each event carries the point: a button event without one is taken where the pointer is, and
+  // the display may still report the pointer where the last click left it.
   in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-  in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+  in[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+  in[2].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
   ::SendInput(3, in, sizeof(INPUT));
+  last = at;
+  lastTime = ::GetTickCount();
 }
 
 struct MenuSearch {
