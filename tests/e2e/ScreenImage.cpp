@@ -108,6 +108,9 @@ bool ScreenImage::Shoot(const std::string& crop, const std::wstring& file, std::
   const std::string target = UnixPath(file), status = UnixPath(statusFile);
   // The screenshot program runs as a Unix process, which gives no handle to wait on: a shell runs
   // it and then writes its exit status, so the wait ends when the program has ended, and says how.
+  // Started so, a process comes back with the handles of its information unset: whatever they
+  // hold is no handle of ours, and closing it could close one this program lives on (its
+  // desktop's, after which it has no foreground window and a screen of 0 x 0).
   const std::string command = "/bin/sh -c \"/usr/bin/import -window root " + crop + " '" + target +
                               "'; echo $? > '" + status + "'\"";
   const std::wstring wideCommand = Utf8ToWide(command);
@@ -126,8 +129,6 @@ bool ScreenImage::Shoot(const std::string& crop, const std::wstring& file, std::
         note("the screenshot program did not start (error " + std::to_string(::GetLastError()) + ")");
         break;
       }
-      if (pi.hProcess) ::CloseHandle(pi.hProcess);
-      if (pi.hThread) ::CloseHandle(pi.hThread);
       int exitCode = -1;
       if (!ProgramDriver::WaitUntil(
               "the screenshot program's exit status",
@@ -156,8 +157,7 @@ bool ScreenImage::Shoot(const std::string& crop, const std::wstring& file, std::
 
 ScreenImage ScreenImage::Of(const RECT& rc) {
   // The whole display is taken: a shot of a small plain rectangle cannot be told from one of an
-  // empty display. Its size is the display's own: the test program's idea of the screen can be
-  // none at all (Wine has told a console program a screen of 0 x 0 for the whole of its run).
+  // empty display. Its size is the display's own, as the shot gives it.
   const std::wstring file = ShotFile();
   std::string trouble;
   ScreenImage all;
