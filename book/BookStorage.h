@@ -35,8 +35,9 @@ int LoadBook(BookDocument& doc, const CString& strPath, int* pnRead = nullptr);
 CString UnreadPicturesMessage(const std::vector<UnreadPicture>& unread);
 
 // Asks for the target program, copies the reader program of the book's type next to it and
-// starts the publish worker. 1 = started; 0 = cancelled (as for SaveBook), busy, or the reader
-// could not be copied (the target is then untouched, and the author told why). A publish that
+// starts the publish worker. 1 = started; 0 = cancelled (as for SaveBook), busy, memory running
+// short before the worker started (the copy is then gone again), or the reader could not be
+// copied (the target is then untouched, and the author told why). A publish that
 // fails leaves no e-book and is told once it has ended (WaitForBookSave); so is a book whose
 // e-book would be larger than kLargestEbookSize, which is not published.
 int PublishBook(BookDocument& doc);
