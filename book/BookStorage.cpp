@@ -409,6 +409,33 @@ int UpdateResourceWithPlatform(CFile& file, DWORD cbData, LPCWSTR pszTarget, int
   return EndUpdateResourceW(hUpdate, FALSE) ? 0 : -7;
 }
 
+// The start of a save or publish, whose memory running short ends it as not started (0).
+template <typename Start>
+int StartedUnlessMemoryRunsShort(Start start) {
+  try {
+    return start();
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+// Starts the publish worker on a snapshot of the document, whose reader's copy is made; false
+// when no worker started.
+bool StartPublishWorker(BookDocument& doc, const CString& strTarget, const CString& strReader,
+                        const CString& strReaderCopy) {
+  // Normally there already; when it cannot be made, the temporary book file's failure tells.
+  CreateDirectoryW(PublishTempFolder(), nullptr);
+  const CString strTempBook = PublishTempBookPath();
+  std::unique_ptr<BookJob> pJob(
+      new BookJob{doc, strTarget, strReader, strReaderCopy, strTempBook, &doc});
+  pJob->bSave = false;
+  doc.strTargetPath = strTarget;
+  doc.strTempPath = strTempBook;
+  GetBookHost().SetStatusText(kSavingText);  // before the busy flag: it may run short of memory
+  SetFlag(doc.bBusy, 1);
+  return RunJob(PublishBookThread, std::move(pJob)) != 0;
+}
+
 // SaveBook as the header says; memory running short escapes from before anything changed.
 int StartSave(BookDocument& doc, int bSaveAs) {
   CString strPath = doc.strPath;
@@ -437,14 +464,42 @@ int StartSave(BookDocument& doc, int bSaveAs) {
   return 1;
 }
 
+// PublishBook as the header says; memory running short escapes, leaving no reader's copy.
+int StartPublish(BookDocument& doc) {
+  CString strTarget;
+  if (!BookPathDialog::Current().AskSavePath(kPublishRequest, strTarget)) return 0;
+  if (GetFlag(doc.bBusy)) return 0;
+  if (!WaitForBookSave()) return 0;
+  if (!MayStoreText(doc)) return 0;
+
+  const CString strReader =
+      GetBookHost().GetExeDir() +
+      (doc.nBookType == BookType::MusicBox ? L"PagoraReader.exe" : L"PagoraViewer.exe");
+  const CString strReaderCopy = NewFileBeside(strTarget);
+  if (strReaderCopy.IsEmpty()) {
+    ReportUnpublished(strTarget, BookFileFailure{strTarget, GetLastError()});
+    return 0;
+  }
+  if (!CopyFileW(strReader, strReaderCopy, FALSE)) {
+    ReportUnpublished(strTarget, BookFileFailure{strReader, GetLastError()});
+    DeleteFileW(strReaderCopy);
+    return 0;
+  }
+  bool bStarted = false;
+  try {
+    bStarted = StartPublishWorker(doc, strTarget, strReader, strReaderCopy);
+  } catch (const std::bad_alloc&) {
+    DeleteFileW(strReaderCopy);  // no worker has it
+    throw;
+  }
+  if (!bStarted) DeleteFileW(strReaderCopy);
+  return bStarted ? 1 : 0;
+}
+
 }  // namespace
 
 int SaveBook(BookDocument& doc, int bSaveAs) {
-  try {
-    return StartSave(doc, bSaveAs);
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
+  return StartedUnlessMemoryRunsShort([&] { return StartSave(doc, bSaveAs); });
 }
 
 UINT SaveBookThread(LPVOID pParam) {
@@ -473,39 +528,7 @@ int LoadBook(BookDocument& doc, const CString& strPath, int* pnRead) {
 }
 
 int PublishBook(BookDocument& doc) {
-  CString strTarget;
-  if (!BookPathDialog::Current().AskSavePath(kPublishRequest, strTarget)) return 0;
-  if (GetFlag(doc.bBusy)) return 0;
-  if (!WaitForBookSave()) return 0;
-  if (!MayStoreText(doc)) return 0;
-
-  const CString strReader =
-      GetBookHost().GetExeDir() +
-      (doc.nBookType == BookType::MusicBox ? L"PagoraReader.exe" : L"PagoraViewer.exe");
-  const CString strReaderCopy = NewFileBeside(strTarget);
-  if (strReaderCopy.IsEmpty()) {
-    ReportUnpublished(strTarget, BookFileFailure{strTarget, GetLastError()});
-    return 0;
-  }
-  if (!CopyFileW(strReader, strReaderCopy, FALSE)) {
-    ReportUnpublished(strTarget, BookFileFailure{strReader, GetLastError()});
-    DeleteFileW(strReaderCopy);
-    return 0;
-  }
-  // Normally there already; when it cannot be made, the temporary book file's failure tells.
-  CreateDirectoryW(PublishTempFolder(), nullptr);
-  const CString strTempBook = PublishTempBookPath();
-
-  std::unique_ptr<BookJob> pJob(
-      new BookJob{doc, strTarget, strReader, strReaderCopy, strTempBook, &doc});
-  pJob->bSave = false;
-  doc.strTargetPath = strTarget;
-  doc.strTempPath = strTempBook;
-  SetFlag(doc.bBusy, 1);
-  GetBookHost().SetStatusText(kSavingText);
-  if (RunJob(PublishBookThread, std::move(pJob))) return 1;
-  DeleteFileW(strReaderCopy);
-  return 0;
+  return StartedUnlessMemoryRunsShort([&] { return StartPublish(doc); });
 }
 
 UINT PublishBookThread(LPVOID pParam) {

@@ -35,8 +35,9 @@ int LoadBook(BookDocument& doc, const CString& strPath, int* pnRead = nullptr);
 CString UnreadPicturesMessage(const std::vector<UnreadPicture>& unread);
 
 // Asks for the target program, copies the reader program of the book's type next to it and
-// starts the publish worker. 1 = started; 0 = cancelled (as for SaveBook), busy, or the reader
-// could not be copied (the target is then untouched, and the author told why). A publish that
+// starts the publish worker. 1 = started; 0 = cancelled (as for SaveBook), busy, memory running
+// short before the worker started (the copy is then gone again), or the reader could not be
+// copied (the target is then untouched, and the author told why). A publish that
 // fails leaves no e-book and is told once it has ended (WaitForBookSave); so is a book whose
 // e-book would be larger than kLargestEbookSize, which is not published.
 int PublishBook(BookDocument& doc);
@@ -79,10 +80,13 @@ void GiveUpBookWaits();
 
 // The largest e-book program the reader starts. The loader maps a program whole, as one range of
 // the 32-bit address space, and the reader reads its book in place from that mapping; a program
-// whose image does not fit the free range beside the system's own modules does not start ("not
-// enough memory"), large-address flag or not, since the upper half of the space is never offered
-// to an image. 1 GB leaves the reader the rest of the lower range for its own work.
-constexpr ULONGLONG kLargestEbookSize = 1ull << 30;
+// whose image does not fit the free range it is given does not start (CreateProcess fails with
+// ERROR_NOT_ENOUGH_MEMORY). Measured with the shipped i686 reader (large-address aware) under
+// Wine (Xvfb, the i386 user-mode emulator), e-books whose size lay in one song block: the image,
+// based at 4 MB, has to end below the 1 GB mark; 1,069,445,149 bytes started and showed the book,
+// 1,069,644,829 bytes did not, and neither did 1 GiB. Elsewhere a photo album of 1.01e9 bytes was
+// seen to start and one of 1.03e9 bytes not to. 950 MB (996,147,200 bytes) stays below both.
+constexpr ULONGLONG kLargestEbookSize = 950ull << 20;
 
 // Resource id of the book resource of a published e-book (a resource id, so a macro as the
 // resource scripts' ids are), and the language it is written in; readers find it in any language.

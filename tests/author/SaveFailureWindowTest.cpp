@@ -9,6 +9,7 @@
 #include <deque>
 #include <thread>
 #include <string>
+#include <vector>
 
 #include "author/CPagoraApp.h"
 #include "author/CPagoraDlg.h"
@@ -17,7 +18,8 @@
 #include "book/NewBook.h"
 #include "resources/author/resource.h"
 #include "tests/author/MainWindowFixture.h"
-#include "tests/controls/Screenshot.h"
+#include "tests/SamplesDir.h"
+#include "tests/e2e/ScreenImage.h"
 #include "tests/platform/framework/TempFolder.h"
 
 CPagoraApp theApp;
@@ -55,6 +57,56 @@ BOOL CALLBACK FindMessageBox(HWND window, LPARAM param) {
   return FALSE;
 }
 
+// Polls until `done` holds, for at most `dwTimeout` ms; false when it did not.
+template <typename Done>
+bool WaitUntil(Done done, DWORD dwTimeout) {
+  for (const DWORD dwStart = ::GetTickCount(); !done();) {
+    if (::GetTickCount() - dwStart > dwTimeout) return false;
+    ::Sleep(50);
+  }
+  return true;
+}
+
+// The pixels of the DC's rectangle at (x, y), 32 bits each.
+std::vector<DWORD> PixelsOf(HDC source, int x, int y, int nWidth, int nHeight) {
+  BITMAPINFO info = {};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), nWidth, -nHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* pBits = nullptr;
+  HDC memory = ::CreateCompatibleDC(source);
+  HBITMAP bitmap = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+  std::vector<DWORD> pixels;
+  if (bitmap) {
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, nWidth, nHeight, source, x, y, SRCCOPY);
+    ::GdiFlush();
+    const DWORD* pFirst = static_cast<const DWORD*>(pBits);
+    pixels.assign(pFirst, pFirst + static_cast<size_t>(nWidth) * nHeight);
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+  }
+  ::DeleteDC(memory);
+  return pixels;
+}
+
+// The display shows the window as the window draws itself: nothing covers it, and its last
+// painting has reached the display.
+bool DisplayShowsWindow(HWND window) {
+  RECT rc;
+  ::GetWindowRect(window, &rc);
+  const int nWidth = rc.right - rc.left, nHeight = rc.bottom - rc.top;
+  HDC own = ::GetWindowDC(window);
+  const std::vector<DWORD> drawn = PixelsOf(own, 0, 0, nWidth, nHeight);
+  ::ReleaseDC(window, own);
+  const ScreenImage shown = ScreenImage::Of(rc);
+  if (drawn.empty() || shown.Width() != nWidth || shown.Height() != nHeight) return false;
+  for (int y = 0; y < nHeight; ++y)
+    for (int x = 0; x < nWidth; ++x) {
+      const DWORD p = drawn[static_cast<size_t>(y) * nWidth + x];  // 0x00RRGGBB
+      if (shown.At(x, y) != RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF)) return false;
+    }
+  return true;
+}
+
 // Answers the message boxes of a thread as RunFailing says.
 struct BoxAnswers {
   DWORD dwThread;
@@ -78,11 +130,18 @@ struct BoxAnswers {
         ::PostMessageW(box, WM_COMMAND, bPrompt ? IDYES : IDCANCEL, 0);
         continue;
       }
-      ::RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-      ::Sleep(1500);  // drawn whole for the screenshot, however slow the machine
+      EXPECT_TRUE(WaitUntil([box] { return ::GetForegroundWindow() == box; }, 10000))
+          << "the message is the window in front";
+      // Painted when this returns (the paint messages are sent to the box's thread), then on the
+      // display once the system has passed them on.
+      ::RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+      // Each look at the display is a screenshot program's run: seconds on a busy machine.
+      EXPECT_TRUE(WaitUntil([box] { return DisplayShowsWindow(box); }, 60000)) << "and shown whole";
       RECT rc;
       ::GetWindowRect(box, &rc);
-      EXPECT_TRUE(SaveSampleScreenshot(rc, shot));
+      if (!SamplesDir().empty()) {
+        EXPECT_TRUE(ScreenImage::Capture(rc, SamplesDir() + shot));
+      }
       failure = text;
       ::PostMessageW(box, WM_COMMAND, IDOK, 0);
       bDone = true;
@@ -157,7 +216,7 @@ TEST_F(SaveFailureWindow, AFailedSaveIsToldAndChangesNothing) {
   const int nPages = AddPage();
   dialog.answers = {badPath};
   const std::wstring text =
-      RunFailing([&] { Command(ID_MENU_SAVE); }, false, L"failed-save-message.bmp");
+      RunFailing([&] { Command(ID_MENU_SAVE); }, false, L"failed-save-message.png");
   EXPECT_TRUE(Contains(text, L"无法保存文件")) << "in the program's language";
   EXPECT_TRUE(Contains(text, badPath)) << "names the file";
   EXPECT_GT(text.size(), static_cast<size_t>(badPath.GetLength() + 12)) << "and says why";
@@ -172,7 +231,7 @@ TEST_F(SaveFailureWindow, AFailedSaveAsKeepsTheFileLastSaved) {
   main->UpdateTitle();
   const int nPages = AddPage();
   dialog.answers = {badPath};
-  const std::wstring text = RunFailing([&] { Command(ID_MENU_SAVEAS); }, false, L"failed-save-as.bmp");
+  const std::wstring text = RunFailing([&] { Command(ID_MENU_SAVEAS); }, false, L"failed-save-as.png");
   EXPECT_TRUE(Contains(text, badPath));
   ExpectBookKept(goodPath, nPages);
   EXPECT_EQ("the file last saved", folder.ReadBytes(L"book.efx")) << "the previous file is untouched";
@@ -193,7 +252,7 @@ TEST_F(SaveFailureWindow, APromptWhoseSaveFailedStopsTheCloseAndTheNewBook) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dialog.answers = {badPath};
-    const std::wstring text = RunFailing([&] { c.command(main); }, true, L"failed-save-prompt.bmp");
+    const std::wstring text = RunFailing([&] { c.command(main); }, true, L"failed-save-prompt.png");
     EXPECT_TRUE(Contains(text, badPath));
     ExpectBookKept(L"", nPages);
   }
@@ -203,7 +262,7 @@ TEST_F(SaveFailureWindow, AFailedPublishIsToldAndLeavesNoEbook) {
   const CString target = folder.Path(L"not-a-folder\\book.exe");
   dialog.answers = {target};
   const std::wstring text =
-      RunFailing([&] { Command(ID_MENU_PUBLISH); }, false, L"failed-publish-message.bmp");
+      RunFailing([&] { Command(ID_MENU_PUBLISH); }, false, L"failed-publish-message.png");
   EXPECT_TRUE(Contains(text, L"无法生成电子书"));
   EXPECT_TRUE(Contains(text, target));
   EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(target));

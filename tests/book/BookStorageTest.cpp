@@ -768,11 +768,13 @@ TEST_F(BookStorageTest, AnUnreadableWorkingCopyStopsTheSaveAndThePublish) {
 
 // A publish that cannot be done (the folder is gone or is a file) says so and leaves no e-book;
 // so does a book whose e-book would be larger than the largest the reader starts, told with both
-// sizes.
+// sizes: among them one of 1.07e9 bytes, a size the reader was seen not to start at.
 TEST_F(BookStorageTest, AFailedOrTooLargePublishIsToldAndLeavesNoEbook) {
   InstallReaders();
   ScratchFolder::WriteBytes(OutDir() + L"not-a-folder", Text("a file"));
   const std::wstring tooLarge = OutDir() + L"large.exe";
+  CString strLimit;
+  strLimit.Format(L"%llu MB", static_cast<unsigned long long>(kLargestEbookSize >> 20));
   struct Case {
     const char* name;
     std::wstring target;
@@ -782,7 +784,9 @@ TEST_F(BookStorageTest, AFailedOrTooLargePublishIsToldAndLeavesNoEbook) {
   const Case cases[] = {
       {"folder gone", OutDir() + L"missing\\book.exe", 0, L"\n"},
       {"folder is a file", OutDir() + L"not-a-folder\\book.exe", 0, L"\n"},
-      {"too large", tooLarge, 1100u << 20, L"\u7535\u5B50\u4E66\u5C06\u6709 110"},  // 电子书将有 110x MB
+      {"seen not to start", tooLarge, 1070000000u, L"\u7535\u5B50\u4E66\u5C06\u6709 102"},  // 电子书将有 102x MB
+      {"just beyond the limit", tooLarge, static_cast<UINT32>(kLargestEbookSize),
+       L"\u7535\u5B50\u4E66\u5C06\u6709 "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -800,9 +804,11 @@ TEST_F(BookStorageTest, AFailedOrTooLargePublishIsToldAndLeavesNoEbook) {
     EXPECT_EQ(0, strMessage.Find(L"无法生成电子书\n" +
                                  CString(c.target.c_str())));
     EXPECT_NE(-1, strMessage.Find(c.part));
+    if (c.nSongSize) {
+      EXPECT_NE(-1, strMessage.Find(strLimit)) << "the largest e-book the reader starts";
+    }
     EXPECT_EQ(std::vector<std::wstring>{L"not-a-folder"}, OutFiles()) << "no e-book, no copy";
   }
-  EXPECT_NE(-1, host.arrMessages[0].Find(L"1024 MB")) << "the largest e-book the reader starts";
 }
 
 namespace {

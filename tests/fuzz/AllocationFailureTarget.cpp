@@ -53,6 +53,12 @@ AllocationFailureTarget::AllocationFailureTarget() : host_(kScale) {
   for (const wchar_t* pszSub : {L"in", L"temp", L"src", L"out"})
     CreateDirectoryW(folder_.File(pszSub).c_str(), nullptr);
   host_.strTempDir = folder_.File(L"temp\\").c_str();
+  // Publishing copies the stand-ins of the reader programs from here.
+  host_.strExeDir = folder_.File(L"bin\\").c_str();
+  CreateDirectoryW(host_.strExeDir, nullptr);
+  for (const wchar_t* pszName : {L"PagoraReader.exe", L"PagoraViewer.exe"})
+    CopyFileW(BOOK_STUB_DIR L"\\book_viewer_stub.exe", host_.strExeDir + pszName, FALSE);
+  dialog_.strEbook = EbookPath().c_str();
   BookPathDialog::Install(&dialog_);
 }
 
@@ -71,7 +77,10 @@ void AllocationFailureTarget::Run(const std::vector<BYTE>& input) {
   const std::vector<std::wstring> filesBefore = folder_.ListFiles();
   {
     BookDocument plain;
-    if (SweepReading(plain) == 1 && TimeForCostlyCheck(++nAccepted_)) SweepSaving(plain);
+    if (SweepReading(plain) == 1 && TimeForCostlyCheck(++nAccepted_)) {
+      SweepSaving(plain);
+      SweepPublishing(plain);
+    }
   }
   ExpectNoPrivateCopy(filesBefore);
   RemoveFilesMadeSince(folder_, filesBefore);
@@ -141,6 +150,27 @@ void AllocationFailureTarget::SweepSaving(const BookDocument& book) {
   DeleteFileW(SavePath().c_str());
 }
 
+void AllocationFailureTarget::SweepPublishing(const BookDocument& book) {
+  const std::vector<std::wstring> filesBefore = folder_.ListFiles();
+  bool bFailed = true;
+  for (long n = 1; bFailed; ++n) {
+    SCOPED_TRACE(testing::Message() << "publishing with allocation " << n << " failing");
+    ++nPublishes_;
+    BookDocument doc = book;
+    bool bPublished = false;
+    bFailed = WithNthAllocationFailing(n, [&] {
+      const int nStarted = PublishBook(doc);
+      bPublished = WaitForBookSave() && nStarted == 1;
+    });
+    EXPECT_FALSE(doc.bBusy);
+    if (bPublished) {
+      EXPECT_EQ(L"out\\book.exe ", FilesMadeSince(filesBefore)) << "the e-book alone";
+      DeleteFileW(EbookPath().c_str());
+    }
+    EXPECT_EQ(std::wstring(), FilesMadeSince(filesBefore)) << "a publish left files behind";
+  }
+}
+
 std::vector<BYTE> AllocationFailureTarget::WrittenBytes(const BookDocument& doc) const {
   const std::wstring path = folder_.File(L"out\\written.efx");
   EXPECT_TRUE(WriteBookFile(doc, path.c_str()));
@@ -169,5 +199,6 @@ void AllocationFailureTarget::ExpectNoPrivateCopy(
 
 std::string AllocationFailureTarget::Counts() const {
   return std::to_string(nAccepted_) + " read, " + std::to_string(nReads_) +
-         " reads and " + std::to_string(nSaves_) + " saves with an allocation failing";
+         " reads, " + std::to_string(nSaves_) + " saves and " + std::to_string(nPublishes_) +
+         " publishes with an allocation failing";
 }

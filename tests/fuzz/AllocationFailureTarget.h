@@ -6,7 +6,8 @@
 // document is gone, so is its private copy of the file. An accepted book (every eighth, or every
 // one) is then saved over a previous file the same way: the save writes what the plain save
 // writes, or it fails, and then the previous file stays, the book stays modified and nothing is
-// left beside it.
+// left beside it. It is published the same way: the e-book is made, or nothing is left beside
+// its target, neither a half e-book nor the reader's copy.
 #pragma once
 #include "book/BookFile.h"
 #include "book/BookPathDialog.h"
@@ -27,20 +28,28 @@ class AllocationFailureTarget : public FuzzTarget {
 
  private:
   // Saving asks nothing: the book has its path, and any character it cannot store is let go.
+  // Publishing is answered with the e-book's path.
   class GoOnDialog : public BookPathDialog {
    public:
+    BOOL AskSavePath(const BookPathRequest&, CString& strPath) override {
+      strPath = strEbook;
+      return TRUE;
+    }
     BOOL ConfirmGoOn(const CString&) override { return TRUE; }
+    CString strEbook;
   };
 
   // The plain read's result; `plain` gets the book when it is accepted.
   int SweepReading(BookDocument& plain);
   void SweepSaving(const BookDocument& book);
+  void SweepPublishing(const BookDocument& book);
   std::vector<BYTE> WrittenBytes(const BookDocument& doc) const;
   // The names of the files that are new since the listing, each followed by a space.
   std::wstring FilesMadeSince(const std::vector<std::wstring>& filesBefore) const;
   void ExpectNoPrivateCopy(const std::vector<std::wstring>& filesBefore) const;
   std::wstring BookPath() const { return folder_.File(L"in\\book.efx"); }
   std::wstring SavePath() const { return folder_.File(L"out\\saved.efx"); }
+  std::wstring EbookPath() const { return folder_.File(L"out\\book.exe"); }
 
   ScratchFolder folder_;
   TestBookHost host_;
@@ -49,4 +58,5 @@ class AllocationFailureTarget : public FuzzTarget {
   size_t nAccepted_ = 0;
   size_t nReads_ = 0;
   size_t nSaves_ = 0;
+  size_t nPublishes_ = 0;
 };

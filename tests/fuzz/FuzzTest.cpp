@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzShortRun, testing::ValuesIn(kTargets),
                          });
 
 // The books of the seeds themselves with every allocation failing in turn, the album of photos
-// (read from a private copy) and the book of every media kind, each read and saved.
-TEST(FuzzAllocationFailure, SeedBooksReadAndSaveWithEveryAllocationFailing) {
+// (read from a private copy) and the book of every media kind, each read, saved and published.
+TEST(FuzzAllocationFailure, SeedBooksReadSavedAndPublishedWithEveryAllocationFailing) {
   AllocationFailureTarget target;
   const std::vector<FuzzSeed> seeds = target.MakeSeeds();
   target.CheckEveryInput();
