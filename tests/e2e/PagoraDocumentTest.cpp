@@ -2,9 +2,6 @@
 // and closed, each through the caption tool bar and the program's own dialogs.
 #include <gtest/gtest.h>
 
-#include <windows.h>
-#include <tlhelp32.h>
-
 #include <map>
 #include <set>
 #include <string>
@@ -13,9 +10,11 @@
 #include "book/BookFile.h"
 #include "book/NewBook.h"
 #include "tests/SamplesDir.h"
+#include "tests/book/SampleBooks.h"
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/TestBookHost.h"
 #include "tests/e2e/EditingSteps.h"
+#include "tests/e2e/HeldThreads.h"
 #include "tests/e2e/PagoraDriver.h"
 #include "tests/e2e/ProgramFolders.h"
 
@@ -404,55 +403,6 @@ TEST(PagoraDocument, AFileThatIsNoBookIsRefusedWithAMessage) {
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
-// Threads of another process begun after this was made, held (suspended) until it goes, so the
-// work they do can be caught in the middle.
-class NewThreadsHold {
- public:
-  explicit NewThreadsHold(DWORD processId) : processId_(processId), known_(ThreadsOf(processId)) {}
-  ~NewThreadsHold() { Release(); }
-  NewThreadsHold(const NewThreadsHold&) = delete;
-  NewThreadsHold& operator=(const NewThreadsHold&) = delete;
-
-  // Suspends the threads begun since; false while there are none.
-  bool HoldNew() {
-    for (DWORD id : ThreadsOf(processId_)) {
-      if (known_.count(id)) continue;
-      const HANDLE thread = ::OpenThread(THREAD_SUSPEND_RESUME, FALSE, id);
-      if (!thread) continue;
-      if (::SuspendThread(thread) == static_cast<DWORD>(-1)) {
-        ::CloseHandle(thread);
-        continue;
-      }
-      known_.insert(id);
-      held_.push_back(thread);
-    }
-    return !held_.empty();
-  }
-  void Release() {
-    for (HANDLE thread : held_) {
-      ::ResumeThread(thread);
-      ::CloseHandle(thread);
-    }
-    held_.clear();
-  }
-
- private:
-  static std::set<DWORD> ThreadsOf(DWORD processId) {
-    std::set<DWORD> ids;
-    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return ids;
-    THREADENTRY32 entry = {sizeof entry};
-    for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry))
-      if (entry.th32OwnerProcessID == processId) ids.insert(entry.th32ThreadID);
-    ::CloseHandle(snapshot);
-    return ids;
-  }
-
-  DWORD processId_;
-  std::set<DWORD> known_;
-  std::vector<HANDLE> held_;
-};
-
 // Closing while a publish runs waits for it: the program asks about the changes only once the
 // e-book is in place and whole, and neither the reader's copy nor the temporary book file is left
 // behind. The publish worker is held until the window is in its close; the book's music gives the
@@ -466,15 +416,7 @@ TEST(PagoraDocument, ClosingDuringAPublishWaitsForIt) {
   {
     BookDocument doc;
     NewBook(doc, BookType::Normal);
-    for (int i = 0; i < kLongPublishTracks; ++i) {
-      AudioItem track;
-      track.strName.Format(L"track%d.mp3", i);
-      const std::wstring path = source.File(static_cast<LPCWSTR>(track.strName));
-      ScratchFolder::WriteBytes(path, std::vector<BYTE>(kLongPublishTrackBytes, static_cast<BYTE>(i)));
-      track.nSize = kLongPublishTrackBytes;
-      track.strWorkPath = path.c_str();
-      doc.arrMusic.push_back(track);
-    }
+    AddLongMusic(doc, source.Path(), kLongPublishTracks, kLongPublishTrackBytes);
     ASSERT_TRUE(WriteScrambledBookFile(doc, book.c_str()));
   }
   const std::map<std::wstring, ULONGLONG> instanceFiles = InstanceFolderFiles();
@@ -484,11 +426,13 @@ TEST(PagoraDocument, ClosingDuringAPublishWaitsForIt) {
   ASSERT_NO_FATAL_FAILURE(OpenThroughDialog(pagora, book));
   pagora.Post(kCaptionPublish);
   ASSERT_TRUE(pagora.WaitForDialog(L"保存Pagora电子书籍文件"));
-  NewThreadsHold worker(pagora.Program().ProcessId());
+  // The worker is the thread that begins once the dialog is answered.
+  const std::set<DWORD> before = HeldThreads::ThreadsOf(pagora.Program().ProcessId());
+  HeldThreads worker(pagora.Program().ProcessId());
   ASSERT_TRUE(pagora.AnswerFileDialog(L"保存Pagora电子书籍文件", program));
   bool bHeld = false;
   for (const DWORD start = ::GetTickCount(); !bHeld && ::GetTickCount() - start < 60000; ::Sleep(1))
-    bHeld = worker.HoldNew();
+    bHeld = worker.Hold([&](DWORD id) { return !before.count(id); });
   ASSERT_TRUE(bHeld) << "no publish worker";
   ASSERT_FALSE(ScratchFolder::Exists(program)) << "the publish ended before it was held";
   // Sent messages are answered in turn, and a close that waits answers them while it waits: once
