@@ -185,3 +185,13 @@ std::vector<AudioItem> SongsOfPage(const BookPage& page) {
   for (int i = 0; i < arrSongs.GetSize(); ++i) ReadAudioItemText(songs[i], arrSongs[i]);
   return songs;
 }
+
+void AddLongMusic(BookDocument& doc, const std::wstring& sourceDir, int nTracks, size_t nTrackBytes) {
+  for (int i = 0; i < nTracks; ++i) {
+    AudioItem track;
+    track.strName.Format(L"track%d.mp3", i);
+    track.nSize = static_cast<UINT32>(nTrackBytes);
+    track.strWorkPath = MakeSourceFile(sourceDir, static_cast<LPCWSTR>(track.strName), nTrackBytes, i);
+    doc.arrMusic.push_back(track);
+  }
+}

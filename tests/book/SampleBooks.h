@@ -38,6 +38,11 @@ CRasterImage MakePicture(int nFormat, int nWidth, int nHeight, int nSeed);
 
 std::vector<BYTE> PatternBytes(size_t nSize, int nSeed);
 
+// Background music of `nTracks` tracks of `nTrackBytes` each, their files written to `sourceDir`
+// and serving as their working copies: a book whose saving, publishing or loading keeps its
+// writer busy a while.
+void AddLongMusic(BookDocument& doc, const std::wstring& sourceDir, int nTracks, size_t nTrackBytes);
+
 // The songs of a music-box page, as its extra text lists them.
 std::vector<AudioItem> SongsOfPage(const BookPage& page);
 

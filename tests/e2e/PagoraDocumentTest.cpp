@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "book/BookFile.h"
+#include "book/NewBook.h"
 #include "tests/SamplesDir.h"
+#include "tests/book/SampleBooks.h"
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/TestBookHost.h"
 #include "tests/e2e/EditingSteps.h"
+#include "tests/e2e/HeldThreads.h"
 #include "tests/e2e/PagoraDriver.h"
 #include "tests/e2e/ProgramFolders.h"
 
@@ -24,6 +28,9 @@ constexpr wchar_t kSavePrompt[] = L"是否保存对文档的修改?";
 constexpr UINT kMenuOpen = 32800;
 constexpr UINT kMenuSave = 32801;
 constexpr UINT kMenuSaveAs = 32802;
+// Background music that keeps the publish worker writing long enough to be caught at it.
+constexpr int kLongPublishTracks = 8;
+constexpr size_t kLongPublishTrackBytes = 4 << 20;
 
 RECT ClientRectOf(HWND child, HWND parent) {
   RECT rc;
@@ -396,25 +403,53 @@ TEST(PagoraDocument, AFileThatIsNoBookIsRefusedWithAMessage) {
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
-// Closing right after a publish started waits for it: the e-book is written whole, and neither
-// the reader's copy nor the temporary book file is left behind.
+// Closing while a publish runs waits for it: the program asks about the changes only once the
+// e-book is in place and whole, and neither the reader's copy nor the temporary book file is left
+// behind. The publish worker is held until the window is in its close; the book's music gives the
+// worker enough to write to be caught at it.
 TEST(PagoraDocument, ClosingDuringAPublishWaitsForIt) {
   TestBookHost host;
-  ScratchFolder folder;
-  const std::wstring program = folder.File(L"closing.exe");
+  ScratchFolder source;
+  ScratchFolder target;
+  const std::wstring book = source.File(L"music.efx");
+  const std::wstring program = target.File(L"closing.exe");
+  {
+    BookDocument doc;
+    NewBook(doc, BookType::Normal);
+    AddLongMusic(doc, source.Path(), kLongPublishTracks, kLongPublishTrackBytes);
+    ASSERT_TRUE(WriteScrambledBookFile(doc, book.c_str()));
+  }
   const std::map<std::wstring, ULONGLONG> instanceFiles = InstanceFolderFiles();
   PagoraDriver pagora;
   ASSERT_TRUE(pagora.Start());
+  pagora.Post(kCaptionOpen);
+  ASSERT_NO_FATAL_FAILURE(OpenThroughDialog(pagora, book));
   pagora.Post(kCaptionPublish);
+  ASSERT_TRUE(pagora.WaitForDialog(L"保存Pagora电子书籍文件"));
+  // The worker is the thread that begins once the dialog is answered.
+  const std::set<DWORD> before = HeldThreads::ThreadsOf(pagora.Program().ProcessId());
+  HeldThreads worker(pagora.Program().ProcessId());
   ASSERT_TRUE(pagora.AnswerFileDialog(L"保存Pagora电子书籍文件", program));
-  pagora.Post(WM_CLOSE);
+  bool bHeld = false;
+  for (const DWORD start = ::GetTickCount(); !bHeld && ::GetTickCount() - start < 60000; ::Sleep(1))
+    bHeld = worker.Hold([&](DWORD id) { return !before.count(id); });
+  ASSERT_TRUE(bHeld) << "no publish worker";
+  ASSERT_FALSE(ScratchFolder::Exists(program)) << "the publish ended before it was held";
+  // Sent messages are answered in turn, and a close that waits answers them while it waits: once
+  // the second is answered the window is in its close.
+  ::SendNotifyMessageW(pagora.Main(), WM_CLOSE, 0, 0);
+  DWORD_PTR result = 0;
+  ASSERT_TRUE(::SendMessageTimeoutW(pagora.Main(), WM_NULL, 0, 0, SMTO_BLOCK, 60000, &result));
+  EXPECT_FALSE(pagora.WaitForMessageBox(kSavePrompt, 0)) << "asked while the publish runs";
+  worker.Release();
   // Publishing marked the book: the question comes once the publish has ended.
-  ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO, 300000));
+  ASSERT_TRUE(pagora.WaitForMessageBox(kSavePrompt));
+  EXPECT_TRUE(ScratchFolder::ReadBytes(book) == BookResource(program)) << "the e-book is whole";
+  EXPECT_EQ(std::vector<std::wstring>{L"closing.exe"}, FilesIn(target.Path()));
+  ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
   DWORD code = 1234;
   ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
-  EXPECT_FALSE(BookResource(program).empty());
-  EXPECT_EQ(std::vector<std::wstring>{L"closing.exe"}, FilesIn(FolderOf(program)));
   EXPECT_FALSE(ScratchFolder::Exists(ProgramDataFolder() + L"\\PagoraTemp.efx"));
   EXPECT_EQ(instanceFiles, InstanceFolderFiles());
 }

@@ -1,5 +1,5 @@
 // Drives a running Pagora from outside: finds its main window by the window property "Pagora" and
-// waits for the navigation bar's status text to empty.
+// reads the navigation bar's status text.
 #pragma once
 #include "tests/e2e/ProgramDriver.h"
 
@@ -11,6 +11,11 @@ class PagoraDriver : public ProgramDriver {
   bool Start() {
     return StartAndFind([](DWORD pid) { return TopWindow(pid, nullptr, L"Pagora"); });
   }
-  // Waits until the status text (static 1042 of the navigation bar) is empty.
-  bool WaitForStatusEmpty(DWORD timeoutMs = 60000) const { return WaitForEmptyText(1042, timeoutMs); }
+  // The status text: static 1042 of the navigation bar.
+  std::wstring StatusText() const { return TextOf(Child(kStatusId)); }
+  // Waits until the status text is empty.
+  bool WaitForStatusEmpty(DWORD timeoutMs = 60000) const { return WaitForEmptyText(kStatusId, timeoutMs); }
+
+ private:
+  static constexpr int kStatusId = 1042;
 };

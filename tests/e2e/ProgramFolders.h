@@ -17,6 +17,9 @@ std::wstring InstanceFolder(int n);
 std::wstring TempBookFile();
 // The files of every instance folder, with their last write times.
 std::map<std::wstring, ULONGLONG> InstanceFolderFiles();
+// How many files of the instance folders hold bytes written since InstanceFolderFiles() gave
+// `before`.
+size_t FilledSince(const std::map<std::wstring, ULONGLONG>& before);
 // The names of the files directly in a folder (given with its trailing backslash).
 std::vector<std::wstring> FilesIn(const std::wstring& folder);
 // The folder of a path, with its trailing backslash.

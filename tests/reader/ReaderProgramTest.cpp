@@ -4,28 +4,36 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "book/BookFile.h"
 #include "book/BookStorage.h"
 #include "book/NewBook.h"
-#include "book/TempBookFileLock.h"
 #include "platform/imagekit/CRasterImage.h"
+#include "tests/e2e/HeldThreads.h"
 #include "tests/e2e/ProgramFolders.h"
 #include "tests/controls/Screenshot.h"
 #include "tests/platform/imagekit/TestPictures.h"
 #include "reader/ReaderBookLoader.h"
 #include "resources/reader/resource.h"
+#include "tests/book/SampleBooks.h"
 #include "tests/book/TestBookHost.h"
 #include "tests/book/ScratchFolder.h"
 
 namespace {
 
 using Bytes = std::vector<BYTE>;
+
+// Background music the e-book takes a while to write out, long enough to be caught at it.
+constexpr int kManyTracks = 16;
+constexpr size_t kTrackBytes = 2 << 20;
 
 struct FoundWindow {
   DWORD dwProcessId;
@@ -77,33 +85,23 @@ BOOL CALLBACK FindDescendant(HWND hWnd, LPARAM lParam) {
   return FALSE;
 }
 
+BOOL CALLBACK CountOwned(HWND hWnd, LPARAM lParam) {
+  std::pair<HWND, int>& owned = *reinterpret_cast<std::pair<HWND, int>*>(lParam);
+  if (::GetWindow(hWnd, GW_OWNER) == owned.first) ++owned.second;
+  return TRUE;
+}
+
+// How many top-level windows the window owns.
+int OwnedWindows(HWND hWnd) {
+  std::pair<HWND, int> owned(hWnd, 0);
+  ::EnumWindows(&CountOwned, reinterpret_cast<LPARAM>(&owned));
+  return owned.second;
+}
+
 HWND Descendant(HWND hWnd, int nId) {
   DescendantById find = {nId, nullptr};
   ::EnumChildWindows(hWnd, &FindDescendant, reinterpret_cast<LPARAM>(&find));
   return find.hWnd;
-}
-
-// The files of the programs' instance folders ("\Pagora\Temp<n>\").
-std::vector<std::wstring> InstanceFolderFiles() {
-  wchar_t szCommon[MAX_PATH] = {};
-  ::SHGetSpecialFolderPathW(nullptr, szCommon, CSIDL_COMMON_APPDATA, FALSE);
-  const std::wstring root = std::wstring(szCommon) + L"\\Pagora\\";
-  std::vector<std::wstring> files;
-  WIN32_FIND_DATAW folder;
-  const HANDLE hFolders = ::FindFirstFileW((root + L"Temp*").c_str(), &folder);
-  if (hFolders == INVALID_HANDLE_VALUE) return files;
-  do {
-    WIN32_FIND_DATAW file;
-    const std::wstring dir = root + folder.cFileName + L"\\";
-    const HANDLE hFiles = ::FindFirstFileW((dir + L"*").c_str(), &file);
-    if (hFiles == INVALID_HANDLE_VALUE) continue;
-    do {
-      if (!(file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(dir + file.cFileName);
-    } while (::FindNextFileW(hFiles, &file));
-    ::FindClose(hFiles);
-  } while (::FindNextFileW(hFolders, &folder));
-  ::FindClose(hFolders);
-  return files;
 }
 
 // Waits (bounded) for the condition, checking every 20 ms; a failure names `what` was awaited.
@@ -155,6 +153,9 @@ class ReaderProcess {
     });
     return found.hWnd;
   }
+  DWORD ProcessId() const { return m_info.dwProcessId; }
+  // The program's first thread, which runs its windows.
+  DWORD ThreadId() const { return m_info.dwThreadId; }
   // WAIT_OBJECT_0 once the program has ended.
   DWORD Wait(DWORD dwMilliseconds) { return ::WaitForSingleObject(m_info.hProcess, dwMilliseconds); }
   DWORD ExitCode() {
@@ -189,6 +190,11 @@ class ReaderProgram : public ::testing::Test {
     TestBookHost host;
     BookDocument doc;
     NewBook(doc, nType);
+    return BookFileOf(doc, bScrambled);
+  }
+
+  // The document's book file, scrambled or plain.
+  Bytes BookFileOf(const BookDocument& doc, bool bScrambled) {
     const std::wstring path = folder.File(L"new.efx");
     EXPECT_TRUE(bScrambled ? WriteScrambledBookFile(doc, path.c_str()) : WriteBookFile(doc, path.c_str()));
     Bytes bytes = ScratchFolder::ReadBytes(path);
@@ -221,23 +227,48 @@ TEST_F(ReaderProgram, ACopyIsNamedAfterItsFileNameAfterTheLastDotAndOpensMaximis
   }
 }
 
-TEST_F(ReaderProgram, ClosingWhileAnotherProgramHoldsTheTemporaryBookFileEndsAtOnceAndLeavesNothing) {
-  const std::vector<std::wstring> filesBefore = InstanceFolderFiles();
-  // Another program (this test) holds the temporary file's lock for as long as it likes.
-  TempBookFileLock lock;
-  ReaderProcess reader(CopyReader(L"Story.exe", NewBookFile(BookType::Normal, true)));
+// Closing the e-book while it writes its media copies stops the writing and waits for the loader:
+// the loader, held in the middle of the copies, keeps the destroyed window from going; let go, it
+// begins no copy after the one under way, and the program ends by itself leaving nothing behind.
+TEST_F(ReaderProgram, ClosingWhileTheMediaCopiesAreWrittenStopsThemAndLeavesNothing) {
+  const std::map<std::wstring, ULONGLONG> filesBefore = InstanceFolderFiles();
+  TestBookHost host;
+  BookDocument doc;
+  NewBook(doc, BookType::Normal);
+  AddLongMusic(doc, folder.Path(), kManyTracks, kTrackBytes);
+  ReaderProcess reader(CopyReader(L"Story.exe", BookFileOf(doc, true)));
+  // The copies are all there, empty, before the loader fills them one by one.
+  const auto filled = [&] { return FilledSince(filesBefore); };
+  // The loader is the program's thread besides the one of its windows; it is held once it has
+  // begun filling them.
+  HeldThreads loader(reader.ProcessId());
+  bool bHeld = false;
+  for (const DWORD dwStart = ::GetTickCount(); !bHeld && ::GetTickCount() - dwStart < 60000; ::Sleep(1))
+    bHeld = filled() > 0 && loader.Hold([&](DWORD id) { return id != reader.ThreadId(); });
+  ASSERT_TRUE(bHeld) << "no copy begun";
+  // The one under way (or the next, when held between two) may still be finished.
+  const size_t nAllowed = filled() + 1;
+  ASSERT_LT(nAllowed, static_cast<size_t>(kManyTracks)) << "the loader was nearly done when held";
   const HWND hWnd = reader.MainWindow();
   ASSERT_NE(nullptr, hWnd);
-  // The default book's pages turn while the stored one waits (each turn done before the next).
-  DWORD_PTR dwResult = 0;
-  for (WPARAM nKey : {1002, 1002, 1002, 1001})
-    ::SendMessageTimeoutW(hWnd, WM_HOTKEY, nKey, 0, SMTO_BLOCK, 30000, &dwResult);
+  // Destroying the window destroys the windows it owns (its tool tips) and then sends its
+  // WM_DESTROY, which stops the loader and waits for it, answering sent messages meanwhile: once
+  // they are gone, a sent message is answered only from that wait.
+  ASSERT_NE(0, OwnedWindows(hWnd));
   Close(hWnd);
-  EXPECT_TRUE(WaitFor("the closed window to go", 2000, [&] { return !::IsWindow(hWnd); }))
-      << "the window waited for the lock";
-  ASSERT_EQ(WAIT_OBJECT_0, reader.Wait(30000));
+  ASSERT_TRUE(WaitFor("the window's owned windows to go", 30000, [&] { return OwnedWindows(hWnd) == 0; }));
+  DWORD_PTR dwResult = 0;
+  EXPECT_TRUE(::SendMessageTimeoutW(hWnd, WM_NULL, 0, 0, SMTO_BLOCK, 30000, &dwResult));
+  EXPECT_TRUE(::IsWindow(hWnd)) << "the window went while the loader was held";
+  loader.Release();
+  // Every copy stays until the program ends.
+  size_t nMost = 0;
+  ASSERT_TRUE(WaitFor("the program to end", 60000, [&] {
+    nMost = std::max(nMost, filled());
+    return reader.Wait(0) == WAIT_OBJECT_0;
+  }));
+  EXPECT_LE(nMost, nAllowed) << "copies begun after the close";
   EXPECT_LT(reader.ExitCode(), 0xC0000000u);  // not ended by an exception
-  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(TempBookFile().c_str()));
   EXPECT_EQ(filesBefore, InstanceFolderFiles());
 }
 
