@@ -201,7 +201,7 @@ void CloseProgram(PagoraDriver& pagora) {
   pagora.Post(WM_CLOSE);
   pagora.AnswerMessageBox(L"是否保存对文档的修改?", IDNO, 5000);
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
+  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 

@@ -82,7 +82,7 @@ TEST(PagoraMainWindow, LaysOutItsChildrenAndKeepsOpenOnEnterAndEsc) {
   }
   pagora.Post(WM_CLOSE);  // an untouched book closes without asking
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
+  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
@@ -124,7 +124,7 @@ TEST(PagoraDocument, SavesReopensPublishesAndAsksBeforeClosing) {
   pagora.Post(WM_CLOSE);
   ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
+  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
@@ -153,7 +153,7 @@ TEST(PagoraDocument, ACancelledSaveChangesNothing) {
   pagora.Post(WM_CLOSE);
   ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
+  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
 }
 
 TEST(PagoraDocument, AnUntouchedBookClosesWithoutAskingAfterACancelledSave) {
@@ -163,7 +163,7 @@ TEST(PagoraDocument, AnUntouchedBookClosesWithoutAskingAfterACancelledSave) {
   ASSERT_TRUE(pagora.CancelFileDialog(L"保存Pagora书籍文件"));
   pagora.Post(WM_CLOSE);
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
+  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
@@ -181,7 +181,7 @@ TEST(PagoraDocument, YesSavesBeforeClosing) {
   pagora.Post(WM_CLOSE);
   ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDYES));
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
+  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
   BookDocument saved;
   EXPECT_EQ(1, ReadBookFile(saved, book.c_str()));
@@ -295,7 +295,7 @@ TEST(PagoraTextBoxes, TypedTextIsSavedReopenedAndTypedOn) {
                                       [&] { return pagora.Child(kCoverTitleBox + 3) != nullptr; }));
   pagora.Post(WM_CLOSE);
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
+  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
@@ -327,7 +327,7 @@ TEST(PagoraDocument, YesToTheQuestionSavesTheShownPagesEdits) {
   pagora.Post(WM_CLOSE);
   ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDYES));
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
+  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
   ASSERT_EQ(1, ReadBookFile(saved, book.c_str()));
   EXPECT_EQ(L"NC\n", CoverTitle(saved));
@@ -347,7 +347,7 @@ TEST(PagoraDocument, AYesWhoseSaveWasCancelledLeavesTheBookMarked) {
   pagora.Post(WM_CLOSE);
   ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
+  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
@@ -378,7 +378,7 @@ TEST(PagoraDocument, TheCaptionNamesTheFileAfterEachMenuCommand) {
   expectTitle(L"menu-first.efx");
   pagora.Post(WM_CLOSE);
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
+  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
@@ -399,7 +399,7 @@ TEST(PagoraDocument, AFileThatIsNoBookIsRefusedWithAMessage) {
   EXPECT_TRUE(pagora.Child(kCoverTitleBox) != nullptr);
   pagora.Post(WM_CLOSE);
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
+  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
@@ -448,7 +448,7 @@ TEST(PagoraDocument, ClosingDuringAPublishWaitsForIt) {
   EXPECT_EQ(std::vector<std::wstring>{L"closing.exe"}, FilesIn(target.Path()));
   ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
+  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
   EXPECT_FALSE(ScratchFolder::Exists(ProgramDataFolder() + L"\\PagoraTemp.efx"));
   EXPECT_EQ(instanceFiles, InstanceFolderFiles());
@@ -478,7 +478,7 @@ TEST(PagoraInstance, AKilledInstancesPrivateCopyIsGoneAfterTheNextStart) {
   for (const std::wstring& copy : copies) EXPECT_FALSE(ScratchFolder::Exists(copy)) << copy;
   next.Post(WM_CLOSE);
   DWORD code = 1234;
-  ASSERT_TRUE(next.Program().WaitForExit(60000, &code));
+  ASSERT_TRUE(next.WaitForExit(60000, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 

@@ -76,7 +76,7 @@ TEST(PagoraMessageBoxes, ARefusedOpensMessageIsInFrontAndEnterClosesIt) {
   }
   pagora.Post(WM_CLOSE);
   DWORD code = 1234;
-  EXPECT_TRUE(pagora.Program().WaitForExit(60000, &code));
+  EXPECT_TRUE(pagora.WaitForExit(60000, &code));
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST(PagoraNavigation, TabsAndArrowsMoveThroughTheBook) {
 
   pagora.Post(WM_CLOSE);
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.Program().WaitForExit(60000, &code));
+  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 

@@ -29,6 +29,19 @@ BOOL CALLBACK MatchTopWindow(HWND wnd, LPARAM lp) {
   return FALSE;
 }
 
+struct ShownWindows {
+  DWORD pid;
+  std::wstring titles;
+};
+
+BOOL CALLBACK CollectShownTitle(HWND wnd, LPARAM lp) {
+  auto* s = reinterpret_cast<ShownWindows*>(lp);
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(wnd, &pid);
+  if (pid == s->pid && ::IsWindowVisible(wnd)) s->titles += L" \"" + ProgramDriver::TextOf(wnd) + L"\"";
+  return TRUE;
+}
+
 struct ChildSearch {
   int id;
   HWND found;
@@ -224,6 +237,23 @@ bool ProgramDriver::WaitForEmptyText(int id, DWORD timeoutMs) const {
   return status &&
          WaitUntil(
              "the window text to be empty", [&] { return TextOf(status).empty(); }, timeoutMs);
+}
+
+::testing::AssertionResult ProgramDriver::WaitForExit(DWORD timeoutMs, DWORD* exitCode) {
+  if (program_.WaitForExit(timeoutMs, exitCode)) return ::testing::AssertionSuccess();
+  DWORD_PTR result = 0;
+  const bool answers = ::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result) != 0;
+  ShownWindows shown{program_.ProcessId(), L""};
+  ::EnumWindows(CollectShownTitle, reinterpret_cast<LPARAM>(&shown));
+  if (!SamplesDir().empty())
+    ScreenImage::Capture(RECT{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)},
+                         SamplesDir() + L"e2e-still-running.png");
+  std::string titles(shown.titles.size() * 3, '\0');
+  titles.resize(::WideCharToMultiByte(CP_UTF8, 0, shown.titles.c_str(), static_cast<int>(shown.titles.size()),
+                                      &titles[0], static_cast<int>(titles.size()), nullptr, nullptr));
+  return ::testing::AssertionFailure() << "the program still runs after " << timeoutMs << " ms; its main window "
+                                       << (::IsWindow(main_) ? (answers ? "answers" : "does not answer") : "is gone")
+                                       << "; shown:" << (titles.empty() ? " nothing" : titles);
 }
 
 bool ProgramDriver::Screenshot(const wchar_t* name, HWND wnd) const {

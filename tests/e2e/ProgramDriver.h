@@ -70,6 +70,11 @@ class ProgramDriver {
     return ::testing::AssertionSuccess();
   }
 
+  // Waits until the program has ended. When it has not, the failure says whether its main window
+  // still answers and which of its windows are shown, and the screen is left as
+  // "e2e-still-running.png" in the samples folder when one is set.
+  ::testing::AssertionResult WaitForExit(DWORD timeoutMs, DWORD* exitCode);
+
   // The window (the main window when null) as the screen shows it, saved as "e2e-<name>.png" in
   // the samples folder when one is set.
   bool Screenshot(const wchar_t* name, HWND wnd = nullptr) const;
