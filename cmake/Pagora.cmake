@@ -15,16 +15,25 @@ function(pagora_library name)
   endif()
 endfunction()
 
+# pagora_test_code(<target>)
+# Test code is compiled with light optimisation in every build: the code under test keeps the
+# build's own flags in its libraries, and optimising the test sources fully doubled what they cost
+# to compile. A test program and the libraries whose precompiled header it shares must agree.
+function(pagora_test_code target)
+  target_compile_options(${target} PRIVATE -Og)
+endfunction()
+
 # pagora_test(<name> SOURCES <files...> [LIBS <targets...>] [GUI] [TIMEOUT <s>] [CASES <filters...>])
-# A GoogleTest console program run under Wine by CTest. GUI tests need a display (tools/test.sh
-# provides one), get the label "gui" and run alone: keyboard focus and the foreground window are
-# shared by every program on the display. With CASES the program runs once per GoogleTest filter,
+# A GoogleTest console program run under Wine by CTest. GUI tests get the label "gui" and a display
+# of their own (the resource "display", which tools/ctest.sh provides): keyboard focus and the
+# foreground window are shared by every program on a display. With CASES the program runs once per GoogleTest filter,
 # as the tests <name>/<filter>, each with the whole TIMEOUT: a program whose cases each take
 # minutes then reports them one by one.
 function(pagora_test name)
   cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS;CASES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gtest_main)
+  pagora_test_code(${name})
   target_precompile_headers(${name} REUSE_FROM test_support)
   set(tests)
   if(ARG_CASES)
@@ -41,7 +50,7 @@ function(pagora_test name)
   endif()
   set_tests_properties(${tests} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   if(ARG_GUI)
-    set_tests_properties(${tests} PROPERTIES LABELS gui RUN_SERIAL TRUE)
+    set_tests_properties(${tests} PROPERTIES LABELS gui RESOURCE_GROUPS display:1)
   endif()
 endfunction()
 

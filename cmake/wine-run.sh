@@ -9,6 +9,13 @@ if [ "$1" = i686 ] && [ -z "${PAGORA_RUN32_READY:-}" ]; then
   exec "$TOOLS/run32.sh" "$0" "$@"
 fi
 export PAGORA_ARCH="$1"; shift
+# A test given a display of its own (CTest's resource "display", tools/ctest.sh) runs on it, in the
+# copy of the prefix that belongs to it.
+if [ -n "${CTEST_RESOURCE_GROUP_0_DISPLAY:-}" ] && [ -n "${PAGORA_DISPLAYS_DIR:-}" ]; then
+  slot=${CTEST_RESOURCE_GROUP_0_DISPLAY#id:}; slot=${slot%%,*}
+  DISPLAY=:$(head -n 1 "$PAGORA_DISPLAYS_DIR/$slot") || exit 1
+  export DISPLAY PAGORA_WINEPREFIX="$PAGORA_WINEPREFIX-$slot"
+fi
 . "$TOOLS/wine-env.sh"
 exec 9>"$WINEPREFIX/.wine-run.lock"
 flock 9

@@ -5,8 +5,8 @@
 # The tests run the i686 build, the programs as shipped (under qemu's user-mode emulator where the
 # kernel runs no 32-bit code, see tools/run32.sh). The x86_64 build of the same sources is built
 # too, so code that only one of the two compilers accepts is caught. Nothing runs it, so it is
-# built while the tests run, at a lower priority: the end-to-end tests run one at a time and
-# mostly keep one core busy. Its output follows the tests'; either failing fails the command.
+# built while the tests run, at a lower priority: the tests come first. Its output follows the
+# tests'; either failing fails the command.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/tools/setup.sh"

@@ -63,13 +63,17 @@ TEST(PagoraMessageBoxes, ARefusedOpensMessageIsInFrontAndEnterClosesIt) {
     EXPECT_TRUE(IsAbove(box, pagora.Main()));
     EXPECT_TRUE(::IsChild(box, FocusOf(pagora.Main())) || FocusOf(pagora.Main()) == box);
     EXPECT_FALSE(::IsWindowEnabled(pagora.Main()));
-    if (book.bWritten && book.bytes.empty()) EXPECT_TRUE(pagora.Screenshot(L"refused-open-message"));
+    if (book.bWritten && book.bytes.empty()) {
+      EXPECT_TRUE(pagora.Screenshot(L"refused-open-message"));
+    }
     ASSERT_TRUE(pagora.PressKey(VK_RETURN));
     const bool bClosed = PagoraDriver::WaitUntil(
         "Enter to close the message box", [&] { return !::IsWindow(box); }, 20000);
     EXPECT_TRUE(bClosed);
     // A box the keys did not reach is answered, so the next file can be tried.
-    if (!bClosed) ASSERT_TRUE(pagora.AnswerMessageBox(text.c_str(), IDOK));
+    if (!bClosed) {
+      ASSERT_TRUE(pagora.AnswerMessageBox(text.c_str(), IDOK));
+    }
     ASSERT_TRUE(pagora.Settle());
     EXPECT_TRUE(::IsWindowEnabled(pagora.Main()));
     EXPECT_EQ(L"[Untitled] - Pagora v1.7", pagora.Title());
