@@ -1,7 +1,8 @@
 #!/bin/bash
 # Configures (once, and again when the third-party libraries' key changes) and builds one
-# architecture into build/<arch>, or with another CMake build type into build/<arch>-<type>:
-#   tools/build.sh <i686|x86_64> [build type]
+# architecture into build/<arch>, or with another CMake build type into build/<arch>-<type>; with
+# targets, only those and what they need:
+#   tools/build.sh <i686|x86_64> [build type [target...]]
 # The i686 build is the shipped one: build/i686/bin holds Pagora.exe, PagoraReader.exe and
 # PagoraViewer.exe. The x86_64 build is never run: it is there so code that only one of the two
 # compilers accepts is caught, so it compiles without optimisation (build type "Check", no flags of
@@ -26,4 +27,4 @@ if [ ! -f "$build/build.ninja" ] || [ "$configured" != "$deps" ] || [ "$configur
         -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-$arch-w64-mingw32.cmake" > "$build.configure.log" 2>&1 \
     || { cat "$build.configure.log"; exit 1; }
 fi
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"$(nproc)" ${3:+--target "${@:3}"}

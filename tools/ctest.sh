@@ -43,6 +43,7 @@ finish() {
   [ ${#servers[@]} = 0 ] || kill "${servers[@]}" 2>/dev/null
 }
 trap finish EXIT
+trap "exit 143" TERM INT   # the servers go with a run that is stopped too
 stop_wine   # a server left from another display would keep its old desktop
 
 ready=$(cat "$PAGORA_WINEPREFIX/.pagora-prefix-ready")

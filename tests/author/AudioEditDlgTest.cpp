@@ -349,11 +349,12 @@ TEST_F(AudioEditDlgTest, PlayingShowsTheLyricAndTheLastSongWrapsToTheFirst) {
   ASSERT_TRUE(PumpUntil("the first lyric line", [&] { return panel.m_nCurLyric == 0; }));
   ASSERT_TRUE(PumpUntil("the second lyric line", [&] { return panel.m_nCurLyric == 1; }));
   EXPECT_GT(panel.m_wndAnim.m_imgLabel[0].nWidth, 100u) << "the label shows the line";
-  ASSERT_TRUE(PumpUntil("the second song", [&] { return panel.m_nCurSong == 1; }));
+  ASSERT_TRUE(PumpUntil("the second song", [&] { return panel.m_nCurSong == 1; }))
+      << PlayerState(panel.m_player);
   EXPECT_TRUE(panel.IsPlaying());
   EXPECT_EQ(1, panel.m_listSongs.GetFirstSelectedItem());
   ASSERT_TRUE(PumpUntil("the first song again", [&] { return panel.m_nCurSong == 0; }))
-      << "after the last song, the first";
+      << "after the last song, the first; " << PlayerState(panel.m_player);
   EXPECT_TRUE(panel.IsPlaying());
   EXPECT_EQ(L"first.wav", LoadedName().substr(LoadedName().size() - 9));
   Click(IDC_AUDIO_PLAY);

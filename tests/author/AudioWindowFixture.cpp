@@ -56,6 +56,15 @@ std::wstring AudioWindowFixture::Wave(const std::wstring& name, int nMs) {
   return ::testing::AssertionSuccess();
 }
 
+std::string AudioWindowFixture::PlayerState(const MediaPlayer& player) {
+  LONGLONG llPosition = -1;
+  OAFilterState state = -1;
+  if (player.pSeeking) player.pSeeking->GetCurrentPosition(&llPosition);
+  if (player.pControl) player.pControl->GetState(0, &state);
+  return "position " + std::to_string(llPosition) + " of " + std::to_string(player.llDuration) +
+         ", graph state " + std::to_string(state);
+}
+
 void AudioWindowFixture::Pump(int nMs) {
   PumpUntil("the time to pass", [] { return false; }, nMs);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "book/MediaPlayer.h"
 #include "bookview/CKwOpenGLWnd.h"
 #include "tests/book/ScratchFolder.h"
 // The audio windows are built into both programs; the tests run each build with its own
@@ -34,6 +35,9 @@ class AudioWindowFixture {
   // under the emulator on a loaded machine can take many times the clip's length to reach its end.
   static ::testing::AssertionResult PumpUntil(const char* what, const std::function<bool()>& done,
                                               int nMs = 180000);
+  // Where the player stands, for a wait that failed: its position, the file's duration and the
+  // graph's state.
+  static std::string PlayerState(const MediaPlayer& player);
   // Pumps messages for a while (timers run).
   static void Pump(int nMs);
   // Runs `act`, which shows a message box: the box's text (it is closed with OK).

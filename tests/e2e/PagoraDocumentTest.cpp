@@ -206,26 +206,27 @@ std::wstring CoverTitle(const BookDocument& doc) {
   return text;
 }
 
-// Saves the book into its own file (no dialog) and waits until the file's cover title is `title`.
-// A key's character is posted behind requests already queued, so the save is asked again each
-// second until the file shows the title.
+// When the file was last written; zero while it does not exist. Read without opening the file.
+FILETIME LastWriteTime(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data = {};
+  ::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+  return data.ftLastWriteTime;
+}
+
+// Saves with the caption's Save command (posted after the keys typed before it, so it saves them)
+// and reads the file only once the save has replaced it and ended: a read while the program
+// replaces the file makes that save fail, and the box that says so would hold the program open.
 void SaveAndExpectCoverTitle(const PagoraDriver& pagora, const std::wstring& book,
                              const std::wstring& title) {
-  std::wstring last;
-  bool bSaved = false;
-  for (int i = 0; i < 60 && !bSaved; ++i) {
-    pagora.Post(kCaptionSave);
-    bSaved = PagoraDriver::WaitUntil(
-        "the saved file to hold the typed cover title",
-        [&] {
-          BookDocument again;
-          if (ReadBookFile(again, book.c_str()) == 1) last = CoverTitle(again);
-          return last == title;
-        },
-        1000);
-  }
-  EXPECT_TRUE(bSaved) << "cover title " << testing::PrintToString(last);
-  ASSERT_TRUE(pagora.WaitForStatusEmpty());
+  const FILETIME before = LastWriteTime(book);
+  pagora.Post(kCaptionSave);
+  ASSERT_TRUE(PagoraDriver::WaitUntil("the save to replace the file and end", [&] {
+    const FILETIME now = LastWriteTime(book);
+    return ::CompareFileTime(&before, &now) != 0 && pagora.StatusText().empty();
+  }));
+  BookDocument again;
+  ASSERT_EQ(1, ReadBookFile(again, book.c_str()));
+  EXPECT_EQ(title, CoverTitle(again));
 }
 
 // Text typed into the cover's title box is saved with the format the caret took from the box,
