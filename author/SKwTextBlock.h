@@ -3,9 +3,9 @@
 // writes its characters back. Coordinates are client coordinates of the box window.
 //
 // The block reaches the book only through its environment: the document (font and colour tables,
-// section backgrounds, modified flag), the current character format that typing copies and the
-// caret loads, the scale and line pitch of the screen, and who shows the caret's format. Characters
-// are measured on a memory DC, which measures like a DC of the canvas window.
+// modified flag), the current character format that typing copies and the caret loads, the scale
+// and line pitch of the screen, and who shows the caret's format. Characters are measured on a
+// memory DC, which measures like a DC of the canvas window.
 //
 // While the block lies on a canvas (`owner`), every change shows: what it changed is invalidated on
 // the canvas (which does not clip its children, so this reaches the box above it too); a reflow
