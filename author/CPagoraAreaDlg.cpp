@@ -336,9 +336,11 @@ void CPagoraAreaDlg::DeletePage() {
 
 void CPagoraAreaDlg::PaintBook(CDC* pTarget, int nSection) { PaintPage(pTarget, nSection, false); }
 
-void CPagoraAreaDlg::PaintCanvas(CDC* pTarget, int nSection) { PaintPage(pTarget, nSection, true); }
+void CPagoraAreaDlg::PaintCanvas(CDC* pTarget, int nSection, HRGN hShown) {
+  PaintPage(pTarget, nSection, true, hShown);
+}
 
-void CPagoraAreaDlg::PaintPage(CDC* pTarget, int nSection, bool bWithBoxText) {
+void CPagoraAreaDlg::PaintPage(CDC* pTarget, int nSection, bool bWithBoxText, HRGN hShown) {
   CRect rc;
   GetClientRect(&rc);
   CDC memDC;
@@ -346,6 +348,7 @@ void CPagoraAreaDlg::PaintPage(CDC* pTarget, int nSection, bool bWithBoxText) {
   CBitmap bitmap;
   bitmap.CreateCompatibleBitmap(pTarget, rc.Width(), rc.Height());
   CBitmap* pOld = memDC.SelectObject(&bitmap);
+  if (hShown) ::SelectClipRgn(memDC.GetSafeHdc(), hShown);
   CPagoraApp& app = GetPagoraApp();
   const BookPaintView view = {&app.doc, nSection, m_nPage, rc.Width(), rc.Height(), app.nLinePitch,
                               NS_KwWinCtrl::GetDefaultFace()->crColor[NS_KwWinCtrl::IDS_COLOR_DLG]};
@@ -364,8 +367,13 @@ void CPagoraAreaDlg::PaintPage(CDC* pTarget, int nSection, bool bWithBoxText) {
 }
 
 void CPagoraAreaDlg::OnPaint() {
+  // Only the invalid part is drawn: while the author types, each reflow has the places of a few
+  // letters painted.
+  HRGN hUpdate = ::CreateRectRgn(0, 0, 0, 0);
+  const bool bPart = ::GetUpdateRgn(m_hWnd, hUpdate, FALSE) > NULLREGION;
   CPaintDC dc(this);
-  PaintCanvas(&dc, m_nSection);
+  PaintCanvas(&dc, m_nSection, bPart ? hUpdate : nullptr);
+  ::DeleteObject(hUpdate);
 }
 
 BOOL CPagoraAreaDlg::OnEraseBkgnd(CDC*) { return TRUE; }

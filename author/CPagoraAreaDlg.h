@@ -108,9 +108,10 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   // ShowPage's work after the flush: destroy the old children, build and paint the new page.
   void RebuildPage(int nSection, int nIndex);
   void DestroyPageChildren();
-  // The page as the canvas shows it: PaintBook's page with the characters of its boxes.
-  void PaintCanvas(CDC* pTarget, int nSection);
-  void PaintPage(CDC* pTarget, int nSection, bool bWithBoxText);
+  // The page as the canvas shows it: PaintBook's page with the characters of its boxes; only
+  // inside `hShown` (client coordinates) when one is given.
+  void PaintCanvas(CDC* pTarget, int nSection, HRGN hShown = nullptr);
+  void PaintPage(CDC* pTarget, int nSection, bool bWithBoxText, HRGN hShown = nullptr);
   // One text box per text rectangle of the page, ids 3124 + n.
   void BuildTextBoxes(const BookPage& page, int nSection, int nIndex);
   // The boxes' characters back into the page, when the counts agree.

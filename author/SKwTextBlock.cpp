@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "book/BookPage.h"
 #include "book/BookText.h"
@@ -17,14 +18,6 @@ bool EndsParagraph(const CharItem& item) { return IsLineEnd(item) || item.nKind 
 POINT TopLeft(const CharItem& item) { return POINT{item.rcBox.left, item.rcBox.top}; }
 
 wchar_t StoredChar(wchar_t ch) { return ch == L'\r' ? L'\n' : ch; }
-
-// Where a character's glyph may leave pixels: beyond its cell, since outlines start left of it,
-// slanted letters lean right and the glyph's descenders reach below the cell's bottom.
-RECT InkRect(RECT rcCell) {
-  const int nHeight = rcCell.bottom - rcCell.top;
-  InflateRect(&rcCell, nHeight, nHeight / 2);
-  return rcCell;
-}
 
 // A DC of the canvas for a run of direct paints.
 class CanvasDC {
@@ -67,13 +60,14 @@ void SKwTextBlock::SetText(int nStyle, const std::vector<CharItem>& text, int nS
   pageIndex = nPageIndex;
   client = rcClient;
   lineRegions = BuildLineRegions();
+  // The canvas paints the page it builds: this first layout paints nothing of its own.
+  const HWND hCanvas = std::exchange(owner, nullptr);
   ReflowTextBox(0);
+  owner = hCanvas;
 }
 
-void SKwTextBlock::PaintText(HDC hdc, int x0, int y0) const { PaintText(hdc, x0, y0, chars); }
-
-void SKwTextBlock::PaintText(HDC hdc, int x0, int y0, const std::vector<CharItem>& items) const {
-  DrawTextBox(items, hdc, x0, y0, Tables());
+void SKwTextBlock::PaintText(HDC hdc, int x0, int y0) const {
+  DrawTextBox(chars, hdc, x0, y0, Tables());
 }
 
 std::vector<SKwLineRegion> SKwTextBlock::BuildLineRegions() const {
@@ -105,117 +99,56 @@ BOOL SKwTextBlock::ReflowTextBox(size_t nStart) {
   for (size_t i = nFirst; i < chars.size(); ++i) oldRects.push_back(chars[i].rcBox);
   const TextPlacement placement = PlaceTextLines(chars, nFirst, style, client.right - client.left,
                                                  nBoxHeight, m_env.fScale);
-  RepaintMovedChars(nStart, nFirst, placement.nPlacedEnd, oldRects);
-  if (!placement.bFits) return FALSE;
-  for (const PlacedTextLine& line : placement.lines) {
-    // A box no taller than one pitch has no region for its line.
-    const int r = (line.nBottom - 2) / m_env.nLinePitch;
-    if (r < 0 || static_cast<size_t>(r) >= regions.size()) continue;
-    regions[static_cast<size_t>(r)] = SKwLineRegion{line.nStartX, line.nEndX};
+  InvalidateMovedChars(nStart, nFirst, placement.nPlacedEnd, oldRects);
+  if (placement.bFits) {
+    for (const PlacedTextLine& line : placement.lines) {
+      // A box no taller than one pitch has no region for its line.
+      const int r = (line.nBottom - 2) / m_env.nLinePitch;
+      if (r < 0 || static_cast<size_t>(r) >= regions.size()) continue;
+      regions[static_cast<size_t>(r)] = SKwLineRegion{line.nStartX, line.nEndX};
+    }
+    if (style != TextBoxStyle::SingleLine) InvalidateChangedLines(k, regions, lineRegions);
+    lineRegions = regions;
   }
-  if (style != TextBoxStyle::SingleLine) RepaintChangedLines(k, regions, lineRegions);
-  lineRegions = regions;
-  return TRUE;
+  // Shown at once, as the canvas paints its page: a letter's glyph reaches beyond its cell, into
+  // its neighbours', left of the box and below its line, and only the whole painting draws all
+  // of it.
+  if (owner) UpdateWindow(owner);
+  return placement.bFits ? TRUE : FALSE;
 }
 
-void SKwTextBlock::RepaintMovedChars(size_t nStart, size_t nFirst, size_t nPlacedEnd,
-                                     const std::vector<RECT>& oldRects) {
-  if (!owner) return;
-  const BookSection* pSection = ShownSection();
-  // On a plain-coloured page a multi-line box repaints its line bands itself, at once; anything
-  // else (a picture behind the box) is left to the canvas's own painting.
-  const bool bDirect = pSection && pSection->bUseColor && style != TextBoxStyle::SingleLine;
-  std::vector<RECT> bands;
+void SKwTextBlock::InvalidateMovedChars(size_t nStart, size_t nFirst, size_t nPlacedEnd,
+                                        const std::vector<RECT>& oldRects) const {
   for (size_t i = nFirst; i < nPlacedEnd; ++i) {
     const RECT& rcNew = chars[i].rcBox;
     const RECT& rcOld = oldRects[i - nFirst];
     if (EqualRect(&rcNew, &rcOld) && i != nStart) continue;
-    if (bDirect) {
-      bands.push_back(LineBand(rcNew));
-    } else {
-      InvalidateCharRect(rcNew);
-      InvalidateCharRect(rcOld);
-    }
+    InvalidateCharRect(rcNew);
+    InvalidateCharRect(rcOld);
   }
-  if (bands.empty()) return;
-  CanvasDC dc(owner);
-  for (const RECT& band : bands) FillCanvasRect(dc, band, pSection->crColor);
-  RepaintCharsIn(dc, bands);
 }
 
-void SKwTextBlock::RepaintCharsIn(HDC hdc, const std::vector<RECT>& bands) const {
-  // Only inside the bands: the rest of a letter still shows, and drawn again there its smoothed
-  // edges would darken.
-  HRGN hClip = CreateRectRgn(0, 0, 0, 0);
-  for (RECT band : bands) {
-    OffsetRect(&band, boxRect.left, boxRect.top);
-    HRGN hBand = CreateRectRgnIndirect(&band);
-    CombineRgn(hClip, hClip, hBand, RGN_OR);
-    DeleteObject(hBand);
-  }
-  std::vector<CharItem> reached;
-  for (const CharItem& item : chars) {
-    const RECT rcInk = InkRect(item.rcBox);
-    if (std::any_of(bands.begin(), bands.end(), [&rcInk](const RECT& band) {
-          RECT rcBoth;
-          return IntersectRect(&rcBoth, &rcInk, &band) != FALSE;
-        }))
-      reached.push_back(item);
-  }
-  SelectClipRgn(hdc, hClip);
-  // As the canvas paints them: selections, letters and line-end marks.
-  PaintText(hdc, boxRect.left, boxRect.top, reached);
-  SelectClipRgn(hdc, nullptr);
-  DeleteObject(hClip);
-}
-
-void SKwTextBlock::RepaintChangedLines(int k, const std::vector<SKwLineRegion>& newRegions,
-                                       const std::vector<SKwLineRegion>& oldRegions) {
-  const BookSection* pSection = ShownSection();
-  if (!owner || !pSection) return;
-  CanvasDC dc(owner);
+void SKwTextBlock::InvalidateChangedLines(int k, const std::vector<SKwLineRegion>& newRegions,
+                                          const std::vector<SKwLineRegion>& oldRegions) const {
   const int nPitch = m_env.nLinePitch;
   for (size_t a = static_cast<size_t>(std::max(k, 0)); a < newRegions.size(); ++a) {
     if (a >= oldRegions.size()) break;
     const int y1 = static_cast<int>(a) * nPitch + 1;
     const int y2 = (static_cast<int>(a) + 1) * nPitch - 1;
-    // The ruled rows between the bands stay as the canvas painted them.
     for (const SKwLineRegion& span : StaleLineSpans(newRegions[a], oldRegions[a]))
-      FillCanvasRect(dc, RECT{span.nStartX, y1, span.nEndX, y2}, pSection->crColor);
+      InvalidateCharRect(RECT{span.nStartX, y1, span.nEndX, y2});
   }
-}
-
-RECT SKwTextBlock::LineBand(const RECT& rcChar) const {
-  // From just below the ruled row above the character down to its bottom, as wide as its glyph
-  // may reach, inside the box's frame.
-  const int nTop = static_cast<int>(static_cast<float>(rcChar.bottom - m_env.nLinePitch) +
-                                    4.0f * m_env.fScale);
-  const RECT rcInk = InkRect(rcChar);
-  return RECT{std::max(rcInk.left, client.left + 1), nTop, std::min(rcInk.right, client.right - 1),
-              rcChar.bottom};
-}
-
-void SKwTextBlock::FillCanvasRect(HDC hdc, RECT rc, COLORREF color) const {
-  OffsetRect(&rc, boxRect.left, boxRect.top);
-  HBRUSH hBrush = CreateSolidBrush(color);
-  FillRect(hdc, &rc, hBrush);
-  DeleteObject(hBrush);
 }
 
 void SKwTextBlock::InvalidateCharRect(RECT rc) const {
   if (!owner) return;
-  rc = InkRect(rc);
+  rc = GlyphReach(rc);
   OffsetRect(&rc, boxRect.left, boxRect.top);
   InvalidateRect(owner, &rc, TRUE);
 }
 
 CharTables SKwTextBlock::Tables() const {
   return CharTables{&m_env.pDoc->arrFonts, &m_env.pDoc->arrColors};
-}
-
-const BookSection* SKwTextBlock::ShownSection() const {
-  if (section < 0 || section >= SectionId::Count) return nullptr;
-  return &m_env.pDoc->sections[static_cast<size_t>(section)];
 }
 
 bool SKwTextBlock::HitTest(POINT& pt, size_t& nIndex) const {

@@ -3,13 +3,13 @@
 // writes its characters back. Coordinates are client coordinates of the box window.
 //
 // The block reaches the book only through its environment: the document (font and colour tables,
-// section backgrounds, modified flag), the current character format that typing copies and the
-// caret loads, the scale and line pitch of the screen, and who shows the caret's format. Characters
-// are measured on a memory DC, which measures like a DC of the canvas window.
+// modified flag), the current character format that typing copies and the caret loads, the scale
+// and line pitch of the screen, and who shows the caret's format. Characters are measured on a
+// memory DC, which measures like a DC of the canvas window.
 //
-// While the block lies on a canvas (`owner`), every change shows at once: characters that moved are
-// painted straight onto the canvas or invalidated there (the canvas does not clip its children, so
-// invalidating it reaches the box above it too).
+// While the block lies on a canvas (`owner`), every change shows: what it changed is invalidated on
+// the canvas (which does not clip its children, so this reaches the box above it too); a reflow
+// has the canvas paint it at once.
 #pragma once
 #include <windows.h>
 
@@ -97,25 +97,17 @@ public:
 
 private:
     std::vector<SKwLineRegion> BuildLineRegions() const;
-    // The placed characters whose rectangles changed, and always the one at `nStart`, shown at
-    // their new places; `oldRects` holds the rectangles from `nFirst` on before the pass.
-    void RepaintMovedChars(size_t nStart, size_t nFirst, size_t nPlacedEnd,
-                           const std::vector<RECT>& oldRects);
-    // Clears what the old line spans covered beyond the new ones, from line `k` on.
-    void RepaintChangedLines(int k, const std::vector<SKwLineRegion>& newRegions,
-                             const std::vector<SKwLineRegion>& oldRegions);
-    // Direct paints and invalidations on the canvas, rectangles offset by boxRect.
-    void PaintText(HDC hdc, int x0, int y0, const std::vector<CharItem>& items) const;
-    // Draws again, clipped to the filled bands, every character that reaches into them.
-    void RepaintCharsIn(HDC hdc, const std::vector<RECT>& bands) const;
-    // The part of a character's line that a repaint fills with the page colour: wherever the
-    // character's glyph may have left pixels on its line.
-    RECT LineBand(const RECT& rcChar) const;
-    void FillCanvasRect(HDC hdc, RECT rc, COLORREF color) const;
+    // The placed characters whose rectangles changed, and always the one at `nStart`, at their
+    // old and new places; `oldRects` holds the rectangles from `nFirst` on before the pass.
+    void InvalidateMovedChars(size_t nStart, size_t nFirst, size_t nPlacedEnd,
+                              const std::vector<RECT>& oldRects) const;
+    // What the old line spans covered beyond the new ones, from line `k` on.
+    void InvalidateChangedLines(int k, const std::vector<SKwLineRegion>& newRegions,
+                                const std::vector<SKwLineRegion>& oldRegions) const;
+    // Invalidates on the canvas wherever the character's glyph may have left pixels.
     void InvalidateCharRect(RECT rc) const;
     void InvalidateAround(size_t nIndex) const;
     CharTables Tables() const;
-    const BookSection* ShownSection() const;
     size_t ParagraphStart(size_t nIndex) const;
     SIZE Measure(const CharItem& item) const;
     // The format of the text's final line end: the box's own (the default font of size 16 when

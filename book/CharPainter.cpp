@@ -72,6 +72,12 @@ int EffectThickness(int nEffect, int nFontHeight) {
   return 0;
 }
 
+RECT GlyphReach(RECT rcCell) {
+  const int nHeight = rcCell.bottom - rcCell.top;
+  InflateRect(&rcCell, nHeight, nHeight / 2);
+  return rcCell;
+}
+
 void DrawCharItem(const CharItem& item, HDC hdc, const CharTables& tables) {
   const FontItem font = FontOfTable(*tables.pFonts, item.nFont);
   const Gdiplus::Color text = Opaque(ColorOfTable(*tables.pColors, item.nColor));
@@ -133,6 +139,8 @@ void DrawTextBox(const std::vector<CharItem>& chars, HDC hdc, int x0, int y0,
     if (item.nKind != 0) continue;
     CharItem placed = item;
     OffsetRect(&placed.rcBox, x0, y0);
+    const RECT rcReach = GlyphReach(placed.rcBox);
+    if (!RectVisible(hdc, &rcReach)) continue;
     if (placed.bSelected) {
       HBRUSH hBrush = CreateSolidBrush(SelectionColor);
       FillRect(hdc, &placed.rcBox, hBrush);

@@ -23,6 +23,10 @@ struct CharTables {
 // Outline thickness of the hollow and shadow effects: thicker for larger fonts.
 int EffectThickness(int nEffect, int nFontHeight);
 
+// Where a character's glyph may leave pixels around its cell: outlines start left of the cell,
+// slanted letters lean right and descenders reach below its bottom.
+RECT GlyphReach(RECT rcCell);
+
 // One character at its rectangle, in its font, colours and effect.
 void DrawCharItem(const CharItem& item, HDC hdc, const CharTables& tables);
 
@@ -33,6 +37,7 @@ void DrawLineEndMark(const RECT& rc, HDC hdc);
 enum class LineEndMarks { Shown, Hidden };
 
 // Every character (kind 0) of a box, its rectangles moved by (x0, y0): selected ones on the
-// selection colour, line ends as their mark or not at all.
+// selection colour, line ends as their mark or not at all. Characters whose glyphs cannot reach
+// what the DC shows (its clipping region) are left out.
 void DrawTextBox(const std::vector<CharItem>& chars, HDC hdc, int x0, int y0,
                  const CharTables& tables, LineEndMarks marks = LineEndMarks::Shown);

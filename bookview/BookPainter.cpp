@@ -40,8 +40,20 @@ COLORREF ScaleLuma(COLORREF cr, double factor) {
              ClampChannel(y + 1.772 * (cb - 128)));
 }
 
+// The part of the rectangle inside the DC's clipping box: the pixel-by-pixel shading leaves the
+// rest alone, so a paint of a few letters' places costs what they cover.
+RECT ShownPart(HDC hDC, const RECT& rc) {
+  RECT rcClip;
+  if (::GetClipBox(hDC, &rcClip) == ERROR) return rc;
+  RECT rcPart = {0, 0, 0, 0};
+  ::IntersectRect(&rcPart, &rc, &rcClip);
+  return rcPart;
+}
+
 void ScaleColumnLuma(HDC hDC, int x, int top, int bottom, double factor) {
-  for (int y = top; y < bottom; ++y) ::SetPixel(hDC, x, y, ScaleLuma(::GetPixel(hDC, x, y), factor));
+  const RECT part = ShownPart(hDC, RECT{x, top, x + 1, bottom});
+  for (int y = part.top; y < part.bottom; ++y)
+    ::SetPixel(hDC, x, y, ScaleLuma(::GetPixel(hDC, x, y), factor));
 }
 
 void DrawFrame(CDC* pDC, const RECT& rc) { pDC->Draw3dRect(&rc, kFrameColour, kFrameColour); }
@@ -134,7 +146,8 @@ void DrawReadingLines(const BookPaintView& view, CDC* pDC, int left, int right, 
   if (view.nLinePitch <= 0) return;
   for (int y = top + doc.nMarginTop + view.nLinePitch; y < bottom - doc.nMarginBottom - 5;
        y += view.nLinePitch) {
-    for (int x = left + doc.nMarginLeft; x < right - doc.nMarginRight; ++x) {
+    const RECT part = ShownPart(*pDC, RECT{left + doc.nMarginLeft, y, right - doc.nMarginRight, y + 1});
+    for (int x = part.left; x < part.right; ++x) {
       if (InContentImageRect(view, x + 1, y + 1)) continue;
       ::SetPixel(*pDC, x, y, Darken(::GetPixel(*pDC, x, y), kReadingLineFactor));
     }
@@ -200,7 +213,8 @@ void ShadePageEdge(CDC* pDC, const RECT& rc, bool bRightPage) {
     if (bRightPage) {
       const int x = rc.left + k;
       const double delta = (kEdgeFactors[k] - 1.0) * 255.0;
-      for (int y = rc.top; y < rc.bottom; ++y)
+      const RECT part = ShownPart(*pDC, RECT{x, rc.top, x + 1, rc.bottom});
+      for (int y = part.top; y < part.bottom; ++y)
         ::SetPixel(*pDC, x, y, LightenBy(::GetPixel(*pDC, x, y), delta));
     } else {
       ScaleColumnLuma(*pDC, rc.right - k, rc.top, rc.bottom, kEdgeFactors[k]);

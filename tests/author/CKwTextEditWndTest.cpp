@@ -794,9 +794,10 @@ TEST_F(TextBoxWindows, UnderlinedTextShowsItsLine) {
   EXPECT_TRUE(SaveSampleScreenshot(shot, L"text-box-underline.bmp"));
 }
 
-// On a page painted in its colour a multi-line box repaints what moved at once, clearing the part
-// of a line its text no longer covers; elsewhere it leaves the repainting to the canvas.
-TEST_F(TextBoxWindows, EditsShowAtOnceOnAColouredPageAndAreInvalidatedOtherwise) {
+// A multi-line box's edits show at once, clearing the part of a line its text no longer covers:
+// on a page painted in its colour and on one without it (a picture behind the text) alike, the
+// canvas paints what moved before the key's message returns.
+TEST_F(TextBoxWindows, EditsShowAtOnceWithOrWithoutThePagesColour) {
   ShowContent();
   ::RedrawWindow(parent.m_hWnd, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -811,17 +812,16 @@ TEST_F(TextBoxWindows, EditsShowAtOnceOnAColouredPageAndAreInvalidatedOtherwise)
   EXPECT_GT(CountPixels(hCanvas, Moved(Box(1)->m_block.chars[2].rcBox, kRightBox),
                         RGB(132, 132, 132)),
             0);
-  RECT rcUpdate;
 
   theApp.doc.sections[SectionId::Content].bUseColor = 0;
   CaretBefore(1, 2);
   Type(hBox, L"W");
-  ASSERT_TRUE(::GetUpdateRect(hCanvas, &rcUpdate, FALSE));
-  RECT rcW = Moved(Box(1)->m_block.chars[2].rcBox, kRightBox);
-  ::InflateRect(&rcW, 2, 2);
-  RECT both;
-  ::UnionRect(&both, &rcUpdate, &rcW);
-  EXPECT_TRUE(::EqualRect(&both, &rcUpdate));
+  EXPECT_EQ(L"xyW\n", Text(1));
+  RECT rcUpdate;
+  EXPECT_FALSE(::GetUpdateRect(hCanvas, &rcUpdate, FALSE));
+  EXPECT_GT(CountPixels(hCanvas, Moved(Box(1)->m_block.chars[3].rcBox, kRightBox),
+                        RGB(132, 132, 132)),
+            0);
 }
 
 // Ctrl+S in a box saves the book with what was typed, once the canvas has the request.

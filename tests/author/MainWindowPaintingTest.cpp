@@ -117,6 +117,46 @@ class MainWindowPainting : public MainWindowFixture {
     EXPECT_TRUE(SaveDcArea(hdc, rc, dir + pszName));
     ::ReleaseDC(Canvas().m_hWnd, hdc);
   }
+  // The canvas's pixels as it shows them now, its boxes' caret hidden.
+  std::vector<COLORREF> CanvasPixels() {
+    RECT rc;
+    Canvas().GetClientRect(&rc);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = rc.right;
+    info.bmiHeader.biHeight = -rc.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* pBits = nullptr;
+    HBITMAP hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HDC hMem = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+    HDC hdc = ::GetDC(Canvas().m_hWnd);
+    ::HideCaret(nullptr);
+    ::BitBlt(hMem, 0, 0, rc.right, rc.bottom, hdc, 0, 0, SRCCOPY);
+    ::ShowCaret(nullptr);
+    ::ReleaseDC(Canvas().m_hWnd, hdc);
+    const COLORREF* pPixels = static_cast<const COLORREF*>(pBits);
+    std::vector<COLORREF> pixels(pPixels, pPixels + static_cast<size_t>(rc.right) * rc.bottom);
+    ::SelectObject(hMem, hOld);
+    ::DeleteDC(hMem);
+    ::DeleteObject(hBitmap);
+    return pixels;
+  }
+  // What the canvas shows equals what it shows once it painted all of itself again; both saved
+  // as "<name>-shown.bmp" and "<name>-repainted.bmp".
+  void ExpectAsRepainted(const std::wstring& name) {
+    const std::vector<COLORREF> shown = CanvasPixels();
+    Shoot((name + L"-shown.bmp").c_str());
+    Canvas().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+    const std::vector<COLORREF> repainted = CanvasPixels();
+    Shoot((name + L"-repainted.bmp").c_str());
+    ASSERT_EQ(shown.size(), repainted.size());
+    int nChanged = 0;
+    for (size_t k = 0; k < shown.size(); ++k) nChanged += shown[k] != repainted[k] ? 1 : 0;
+    EXPECT_EQ(0, nChanged) << "pixels a whole repaint changed";
+  }
 };
 
 // A format button reflows the box from its first character: every letter whose pixels the reflow
@@ -144,6 +184,18 @@ TEST_F(MainWindowPainting, AFormatButtonLeavesEveryLetterItDidNotChangeAsItWas) 
   for (size_t k = 0; k < before.size(); ++k) nChanged += before[k] != after[k] ? 1 : 0;
   EXPECT_EQ(0, nChanged);
   EXPECT_GT(std::count_if(after.begin(), after.end(), IsInk), 50);
+}
+
+// Letters as typing and then a format button leave them are as the whole canvas painted again
+// shows them: a glyph reaches beyond its cell, into its neighbours', left of the box and below
+// its line (the first letter of each line, the descenders of "p" and "y").
+TEST_F(MainWindowPainting, TypedLettersShowAsTheWholeCanvasPaintedAgainShowsThem) {
+  Type(1, L"typed");
+  Type(0, L"Chapter one\rWWide line");
+  ASSERT_NO_FATAL_FAILURE(ExpectAsRepainted(L"letters-typed"));
+  Tools().GetDlgItem(IDC_CHK_BOLD)->SendMessage(BM_CLICK);
+  Pump();
+  ASSERT_NO_FATAL_FAILURE(ExpectAsRepainted(L"letters-formatted"));
 }
 
 // Imported text takes the format of the box it fills, its line end too: what is typed after it
@@ -266,3 +318,4 @@ TEST_F(MainWindowPainting, TheNewPagesImageOfATurnHoldsNoTextOfThePageLeft) {
 }
 
 }  // namespace
+

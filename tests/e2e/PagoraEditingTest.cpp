@@ -18,6 +18,7 @@
 #include "tests/book/TestBookHost.h"
 #include "tests/e2e/EditingSteps.h"
 #include "tests/e2e/PagoraDriver.h"
+#include "tests/e2e/ScreenImage.h"
 
 namespace {
 
@@ -35,6 +36,52 @@ constexpr int kImportTextButton = 205;
 constexpr int kBoldButton = 194;
 constexpr int kEffectCombo = 204;
 constexpr int kFirstTextBox = 3124;
+
+// The caret's rectangle in the window's coordinates, a pixel wider on each side; empty when the
+// program shows none.
+RECT CaretRectIn(HWND wnd) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  RECT rc = {0, 0, 0, 0};
+  if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(wnd, nullptr), &info) || !info.hwndCaret) return rc;
+  rc = info.rcCaret;
+  ::MapWindowPoints(info.hwndCaret, nullptr, reinterpret_cast<POINT*>(&rc), 2);
+  RECT rcWnd;
+  ::GetWindowRect(wnd, &rcWnd);
+  ::OffsetRect(&rc, -rcWnd.left, -rcWnd.top);
+  ::InflateRect(&rc, 1, 1);
+  return rc;
+}
+
+// The pixels of the rectangle (image coordinates) that differ between two shots, the caret's
+// rectangle left out (it blinks).
+int DifferingPixels(const ScreenImage& a, const ScreenImage& b, const RECT& rc, const RECT& caret) {
+  int n = 0;
+  for (int y = rc.top; y < rc.bottom; ++y)
+    for (int x = rc.left; x < rc.right; ++x) {
+      const POINT pt = {x, y};
+      if (!::PtInRect(&caret, pt) && a.At(x, y) != b.At(x, y)) ++n;
+    }
+  return n;
+}
+
+// The window as the display shows it, saved as the PNG `file` and read back; shot again until two
+// shots agree, so its last paint has reached the display.
+ScreenImage SettledShot(HWND wnd, const std::wstring& file) {
+  RECT rc;
+  ::GetWindowRect(wnd, &rc);
+  const RECT all = {0, 0, rc.right - rc.left, rc.bottom - rc.top};
+  auto shoot = [&] { return ScreenImage::Capture(rc, file) ? ScreenImage::FromFile(file) : ScreenImage(); };
+  ScreenImage last = shoot();
+  EXPECT_TRUE(PagoraDriver::WaitUntil("two equal shots", [&] {
+    ScreenImage next = shoot();
+    const bool same = next.Width() == all.right && last.Width() == all.right &&
+                      DifferingPixels(next, last, all, CaretRectIn(wnd)) == 0;
+    last = std::move(next);
+    return same;
+  }));
+  return last;
+}
 
 // Saves through the save dialog, reads the book back, publishes it and closes the program.
 void SaveReadPublish(PagoraDriver& pagora, const ScratchFolder& folder, const wchar_t* name,
@@ -320,6 +367,40 @@ TEST(PagoraEditing, TextBookTakesAnImportedFileAndFormattedTyping) {
   BookDocument reread;
   ASSERT_EQ(1, ReadBookFile(reread, again.c_str()));
   ExpectSameBook(saved, reread, host.fScale);
+  CloseProgram(pagora);
+}
+
+
+// Letters typed into the real program's canvas show as the whole canvas painted again shows
+// them: a glyph reaches beyond its cell, into its neighbours', left of the box and below its line
+// (the first letter of each line, the descenders of "p" and "y"). The page is on the display
+// before the typing starts, as when an author types.
+TEST(PagoraEditing, TypedLettersShowAsTheWholeCanvasPaintedAgainShowsThem) {
+  ScratchFolder folder;
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+  ASSERT_NO_FATAL_FAILURE(NewBookOfType(pagora, 1000));
+  ASSERT_TRUE(pagora.Click(kContentTab));
+  ASSERT_TRUE(PagoraDriver::WaitUntil("the content page and its two text boxes", [&] {
+    return pagora.Child(kFirstTextBox + 1) && !pagora.Child(kFirstTextBox + 2);
+  }));
+  ASSERT_TRUE(pagora.Settle());
+  const HWND canvas = FindCanvas(pagora.Main());
+  ASSERT_NE(nullptr, canvas);
+  const std::wstring samples = SamplesDir();
+  const std::wstring dir = samples.empty() ? folder.File(L"") : samples;
+  ASSERT_TRUE(SettledShot(canvas, dir + L"e2e-letters-page.png").Width());
+  ASSERT_TRUE(pagora.Type(kFirstTextBox + 1, L"typed"));
+  ASSERT_TRUE(pagora.Type(kFirstTextBox, L"Chapter one\rWWide line"));
+  ASSERT_TRUE(pagora.Settle());
+  ASSERT_TRUE(pagora.Settle());
+  const ScreenImage typed = SettledShot(canvas, dir + L"e2e-letters-typed.png");
+  ::RedrawWindow(canvas, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  ASSERT_TRUE(pagora.Settle());
+  const ScreenImage repainted = SettledShot(canvas, dir + L"e2e-letters-repainted.png");
+  ASSERT_TRUE(typed.Width() && repainted.Width());
+  const RECT all = {0, 0, typed.Width(), typed.Height()};
+  EXPECT_EQ(0, DifferingPixels(typed, repainted, all, CaretRectIn(canvas)));
   CloseProgram(pagora);
 }
 
