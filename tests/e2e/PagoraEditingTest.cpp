@@ -284,6 +284,16 @@ std::wstring WriteAnsiText(const std::wstring& path, const std::wstring& text) {
   return back;
 }
 
+// A new text book, turned to its content page: two text boxes there (the cover has four).
+void ShowNewTextBooksContentPage(PagoraDriver& pagora) {
+  ASSERT_NO_FATAL_FAILURE(NewBookOfType(pagora, 1000));
+  ASSERT_TRUE(pagora.Click(kContentTab));
+  ASSERT_TRUE(PagoraDriver::WaitUntil("the content page and its two text boxes", [&] {
+    return pagora.Child(kFirstTextBox + 1) && !pagora.Child(kFirstTextBox + 2);
+  }));
+  ASSERT_TRUE(pagora.Settle());
+}
+
 // A text book: a file imported through the toolbar over two or more content pages, a new page
 // typed with bold and with "空心" text; saved, published, reopened and saved again unchanged.
 TEST(PagoraEditing, TextBookTakesAnImportedFileAndFormattedTyping) {
@@ -295,13 +305,7 @@ TEST(PagoraEditing, TextBookTakesAnImportedFileAndFormattedTyping) {
   std::wstring imported = WriteAnsiText(file, text);
   PagoraDriver pagora;
   ASSERT_TRUE(pagora.Start());
-  ASSERT_NO_FATAL_FAILURE(NewBookOfType(pagora, 1000));
-  // The content page has two boxes, the cover four.
-  ASSERT_TRUE(pagora.Click(kContentTab));
-  ASSERT_TRUE(PagoraDriver::WaitUntil("the content page and its two text boxes", [&] {
-    return pagora.Child(kFirstTextBox + 1) && !pagora.Child(kFirstTextBox + 2);
-  }));
-  ASSERT_TRUE(pagora.Settle());
+  ASSERT_NO_FATAL_FAILURE(ShowNewTextBooksContentPage(pagora));
   ASSERT_TRUE(pagora.Click(kImportTextButton));
   const std::wstring title = FileDialogTitle(pagora);
   ASSERT_FALSE(title.empty());
@@ -379,12 +383,7 @@ TEST(PagoraEditing, TypedLettersShowAsTheWholeCanvasPaintedAgainShowsThem) {
   ScratchFolder folder;
   PagoraDriver pagora;
   ASSERT_TRUE(pagora.Start());
-  ASSERT_NO_FATAL_FAILURE(NewBookOfType(pagora, 1000));
-  ASSERT_TRUE(pagora.Click(kContentTab));
-  ASSERT_TRUE(PagoraDriver::WaitUntil("the content page and its two text boxes", [&] {
-    return pagora.Child(kFirstTextBox + 1) && !pagora.Child(kFirstTextBox + 2);
-  }));
-  ASSERT_TRUE(pagora.Settle());
+  ASSERT_NO_FATAL_FAILURE(ShowNewTextBooksContentPage(pagora));
   const HWND canvas = FindCanvas(pagora.Main());
   ASSERT_NE(nullptr, canvas);
   const std::wstring samples = SamplesDir();
