@@ -22,6 +22,7 @@ export PAGORA_WINEPREFIX="$build/wine-prefix"
 echo "ctest: $PAGORA_ARCH programs${PAGORA_I386_EMULATION:+ under the i386 user-mode emulator} in a $WINEARCH Wine prefix"
 "$TOOLS_DIR/setup-wineprefix.sh" "$PAGORA_ARCH" || exit 1
 
+screen="-screen 0 1024x768x24 -nolisten tcp"
 displays=${PAGORA_DISPLAYS:-$(nproc)}
 [ "$displays" -le 4 ] || displays=4
 [ "$displays" -ge 1 ] || displays=1
@@ -55,8 +56,7 @@ for ((slot = 1; slot <= displays; slot++)); do
     cp -a "$PAGORA_WINEPREFIX" "$prefix.new" && mv "$prefix.new" "$prefix" || exit 1
   fi
   # Xvfb picks a free display number and writes it to the descriptor it is given.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$PAGORA_DISPLAYS_DIR/$slot" \
-    >/dev/null 2>&1 &
+  Xvfb -displayfd 3 $screen 3>"$PAGORA_DISPLAYS_DIR/$slot" >/dev/null 2>&1 &
   servers+=($!)
   slots+="${slots:+,}{\"id\":\"$slot\",\"slots\":1}"
 done
@@ -70,7 +70,6 @@ done
 spec="$PAGORA_DISPLAYS_DIR/resources.json"
 echo "{\"version\":{\"major\":1,\"minor\":0},\"local\":[{\"display\":[$slots]}]}" > "$spec"
 
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-  ctest --test-dir "$build" --no-label-summary --resource-spec-file "$spec" "$@"
+xvfb-run -a -s "$screen" ctest --test-dir "$build" --no-label-summary --resource-spec-file "$spec" "$@"
 rc=$?
 exit $rc
