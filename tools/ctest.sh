@@ -47,13 +47,33 @@ trap finish EXIT
 trap "exit 143" TERM INT   # the servers go with a run that is stopped too
 stop_wine   # a server left from another display would keep its old desktop
 
+# Wine's own files (over a gigabyte, only read by the programs) are hard links to the first
+# prefix's; the rest, which Wine and the tests write (registry, profiles, temporary files), is
+# copied.
+copy_prefix() {
+  local from=$1 to=$2 folder shared=(system32 syswow64 winsxs)
+  rm -rf "$to" "$to.new"
+  mkdir "$to.new" &&
+    tar -C "$from" "${shared[@]/#/--exclude=./drive_c/windows/}" -cf - . | tar -C "$to.new" -xf - ||
+    return 1
+  for folder in "${shared[@]}"; do
+    [ ! -d "$from/drive_c/windows/$folder" ] ||
+      cp -al "$from/drive_c/windows/$folder" "$to.new/drive_c/windows/" || return 1
+  done
+  mv "$to.new" "$to"
+}
+
 ready=$(cat "$PAGORA_WINEPREFIX/.pagora-prefix-ready")
 slots=
 for ((slot = 1; slot <= displays; slot++)); do
   prefix=${prefixes[$slot]}
-  if [ "$(cat "$prefix/.pagora-prefix-ready" 2>/dev/null)" != "$ready" ]; then
-    rm -rf "$prefix"
-    cp -a "$PAGORA_WINEPREFIX" "$prefix.new" && mv "$prefix.new" "$prefix" || exit 1
+  if [ "$(cat "$prefix/.pagora-prefix-ready" 2>/dev/null)" != "$ready" ] &&
+    ! copy_prefix "$PAGORA_WINEPREFIX" "$prefix"; then
+    rm -rf "$prefix" "$prefix.new"
+    [ "$slot" -gt 1 ] || { echo "ctest: no room for a copy of the Wine prefix in $build"; exit 1; }
+    echo "ctest: no room for another copy of the Wine prefix, $((slot - 1)) display(s) for the GUI tests"
+    displays=$((slot - 1))
+    break
   fi
   # Xvfb picks a free display number and writes it to the descriptor it is given.
   Xvfb -displayfd 3 $screen 3>"$PAGORA_DISPLAYS_DIR/$slot" >/dev/null 2>&1 &
