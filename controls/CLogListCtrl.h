@@ -198,6 +198,7 @@ class CLogListCtrl : public CWnd {
   static void ExcludeChildWindowsFromRegion(CWnd* window, CRgn* region);
 
   // Hit tests
+  void PaintPendingRows();
   BOOL HitTestReport(_tagLogListHitInfo* out, int x, int y);
   BOOL HitTestGrid(_tagLogListHitInfo* out, int x, int y);
 

@@ -25,6 +25,7 @@ constexpr DWORD kLabelWrapStyle = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_CENT
 
 BOOL CLogListCtrl::EditItem(int row, int column) {
   m_bClickedSelected = FALSE;
+  PaintPendingRows();
   if (m_nViewMode == kViewReport) return EditReportCell(column, row);
   if (m_nViewMode >= kViewIcon && m_nViewMode <= kViewList) return EditGridLabel(row);
   return FALSE;

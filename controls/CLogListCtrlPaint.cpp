@@ -732,7 +732,14 @@ void CLogListCtrl::DrawListView(CDC* pDC, CRect rect) {
 // ---------------------------------------------------------------------------------------------
 // Hit tests
 
+// Cells take their rectangles when they are painted, and a paint waits for an empty queue: rows
+// put in since the last paint get theirs here before a click or an edit looks for them.
+void CLogListCtrl::PaintPendingRows() {
+  if (m_hWnd && ::IsWindowVisible(m_hWnd)) UpdateWindow();
+}
+
 BOOL CLogListCtrl::HitTest(_tagLogListHitInfo* out, int x, int y) {
+  PaintPendingRows();
   *out = _tagLogListHitInfo();
   return m_nViewMode == kViewReport ? HitTestReport(out, x, y) : HitTestGrid(out, x, y);
 }

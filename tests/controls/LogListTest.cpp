@@ -814,6 +814,31 @@ TEST_F(LogListEditing, ACellUnderTheHeaderIsNotEdited) {
   EXPECT_TRUE(list.EditItem(1, 0));
 }
 
+TEST_F(LogListEditing, RowsRefilledAndNotYetPaintedAreClickedAndEdited) {
+  // A click can arrive before the paint of rows just put in (the paint waits for an empty queue).
+  MakeEditable();
+  const POINT cell = CellPoint(2, 1);
+  list.DeleteAllItems();
+  for (int i = 0; i < 4; ++i) {
+    list.InsertItem(i, L"", 0, FALSE);
+    list.SetItemText(i, 1, (L"new" + std::to_wstring(i)).c_str(), 0);
+  }
+  list.RecalcLayout();
+  list.Invalidate();
+  Click(cell);
+  EXPECT_EQ(list.GetFirstSelectedItem(), 2);
+  Click(cell);
+  ASSERT_TRUE(list.GetEditInfo().bEditing);
+  EXPECT_EQ(TextOf(Editor()), L"new2");
+  // An edit asked for by the program finds its cell too.
+  list.DeleteAllItems();
+  list.InsertItem(0, L"", 0, FALSE);
+  list.SetItemText(0, 0, L"only", 0);
+  list.Invalidate();
+  ASSERT_TRUE(list.EditItem(0, 0));
+  EXPECT_EQ(TextOf(Editor()), L"only");
+}
+
 TEST_F(LogListEditing, RemovingRowsEndsTheOpenEditFirst) {
   MakeEditable();
   // Another row goes: the edit is committed first, naming its row as it was.
