@@ -15,6 +15,13 @@ std::vector<CString> ChosenPaths(const CFileDialog& dialog) {
   return paths;
 }
 
+// The filter list as the system reads it: pairs of strings up to and with the empty one.
+std::wstring FilterList(LPCWSTR filter) {
+  const wchar_t* end = filter;
+  while (*end) end += wcslen(end) + 1;
+  return std::wstring(filter, end + 1);
+}
+
 // Puts a result into the name buffer as the system dialog leaves it.
 void SetResult(CFileDialog& dialog, const std::wstring& buffer, WORD fileOffset) {
   std::copy(buffer.begin(), buffer.end(), dialog.m_ofn.lpstrFile);
@@ -25,8 +32,8 @@ void SetResult(CFileDialog& dialog, const std::wstring& buffer, WORD fileOffset)
 TEST(CFileDialogTest, FilterDefaultsAndFlagsReachTheSystemRecord) {
   CFileDialog dialog(FALSE, L"efx", L"book", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                      L"Pagora书籍文件(*.efx)|*.efx||");
-  const wchar_t expected[] = L"Pagora书籍文件(*.efx)\0*.efx\0\0";
-  EXPECT_EQ(0, memcmp(expected, dialog.m_ofn.lpstrFilter, sizeof expected));
+  using namespace std::string_literals;
+  EXPECT_EQ(L"Pagora书籍文件(*.efx)\0*.efx\0\0"s, FilterList(dialog.m_ofn.lpstrFilter));
   EXPECT_STREQ(L"efx", dialog.m_ofn.lpstrDefExt);
   EXPECT_STREQ(L"book", dialog.m_ofn.lpstrFile);
   EXPECT_EQ(1u, dialog.m_ofn.nFilterIndex);
@@ -34,8 +41,7 @@ TEST(CFileDialogTest, FilterDefaultsAndFlagsReachTheSystemRecord) {
   EXPECT_FALSE(dialog.m_bOpenFileDialog);
 
   CFileDialog noTrailingBars(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, L"Audio|*.mp3;*.wav");
-  const wchar_t pairs[] = L"Audio\0*.mp3;*.wav\0\0";
-  EXPECT_EQ(0, memcmp(pairs, noTrailingBars.m_ofn.lpstrFilter, sizeof pairs));
+  EXPECT_EQ(L"Audio\0*.mp3;*.wav\0\0"s, FilterList(noTrailingBars.m_ofn.lpstrFilter));
   EXPECT_EQ(nullptr, noTrailingBars.m_ofn.lpstrDefExt);
   EXPECT_STREQ(L"", noTrailingBars.m_ofn.lpstrFile);
 
