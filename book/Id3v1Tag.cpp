@@ -12,13 +12,13 @@ struct FieldSpan
     int nLength;
 };
 
-const FieldSpan kMarker = {0, 3};
-const FieldSpan kTitle = {3, 30};
-const FieldSpan kArtist = {33, 30};
-const FieldSpan kAlbum = {63, 30};
-const FieldSpan kYear = {93, 4};
+const FieldSpan kMarkerSpan = {0, 3};
+const FieldSpan kTitleSpan = {3, 30};
+const FieldSpan kArtistSpan = {33, 30};
+const FieldSpan kAlbumSpan = {63, 30};
+const FieldSpan kYearSpan = {93, 4};
 // The last two comment bytes of ID3v1.1 (zero byte and track number) and the genre are not read.
-const FieldSpan kComment = {97, 28};
+const FieldSpan kCommentSpan = {97, 28};
 
 // A field ends at its first NUL byte or at its full width.
 CString FieldText(const BYTE* pBlock, FieldSpan field)
@@ -73,12 +73,12 @@ int ReadId3v1Tag(Id3v1Tag& tag)
     const ULONGLONG nLength = LengthOf(tag.file);
     tag.nFileLength = static_cast<UINT32>(nLength);
     BYTE block[kBlockSize];
-    if (!ReadLastBlock(tag.file, nLength, block) || FieldText(block, kMarker) != L"TAG")
+    if (!ReadLastBlock(tag.file, nLength, block) || FieldText(block, kMarkerSpan) != L"TAG")
         return -1;
-    tag.strTitle = FieldText(block, kTitle);
-    tag.strArtist = FieldText(block, kArtist);
-    tag.strAlbum = FieldText(block, kAlbum);
-    tag.strYear = FieldText(block, kYear);
-    tag.strComment = FieldText(block, kComment);
+    tag.strTitle = FieldText(block, kTitleSpan);
+    tag.strArtist = FieldText(block, kArtistSpan);
+    tag.strAlbum = FieldText(block, kAlbumSpan);
+    tag.strYear = FieldText(block, kYearSpan);
+    tag.strComment = FieldText(block, kCommentSpan);
     return 0;
 }

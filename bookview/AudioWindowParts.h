@@ -10,6 +10,10 @@
 
 // The fill colour of the audio windows' play buttons.
 constexpr COLORREF kAudioButtonFill = 0xEBBA6C;
+// The timer that follows playback, 10 times a second, in either window.
+constexpr UINT_PTR kPlayTimer = 1;
+// What either window says when a command needs a row and none is selected.
+constexpr wchar_t kSelectRow[] = L"请选择一行!";
 
 // The first selected row; -1 when there is none (or it is out of the list).
 int SelectedRow(const NS_KwWinCtrl::CLogListCtrl& list);

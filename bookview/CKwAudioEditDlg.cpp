@@ -18,8 +18,6 @@ using NS_KwWinCtrl::CLogListCtrl;
 
 namespace {
 
-constexpr UINT_PTR kPlayTimer = 1;
-const wchar_t kSelectRow[] = L"请选择一行!";
 const wchar_t kSelectSong[] = L"请选择歌曲中的一行!";
 const wchar_t kPageAudioStart[] = L"<PageAudio>";
 const wchar_t kPageAudioEnd[] = L"</PageAudio>";

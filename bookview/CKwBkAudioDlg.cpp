@@ -7,13 +7,6 @@
 #include "bookview/DialogListSetup.h"
 #include "bookview/ResourceIds.h"
 
-namespace {
-
-constexpr UINT_PTR kPlayTimer = 1;
-const wchar_t kSelectRow[] = L"请选择一行!";
-
-}  // namespace
-
 BEGIN_MESSAGE_MAP(CKwBkAudioDlg, CKwDialog)
   ON_BN_CLICKED(IDC_BKAUDIO_ADD, &CKwBkAudioDlg::OnAdd)
   ON_BN_CLICKED(IDC_AUDIO_DELETE, &CKwBkAudioDlg::OnDelete)

@@ -34,12 +34,6 @@ CKwButton* SkinnedButtonOf(HWND window) {
 }
 BOOL IsPushType(DWORD style) { return ButtonType(style) <= BS_DEFPUSHBUTTON; }
 
-SIZE BitmapSize(HBITMAP bitmap) {
-  BITMAP info = {};
-  if (!bitmap || !::GetObjectW(bitmap, sizeof(info), &info)) return SIZE{0, 0};
-  return SIZE{info.bmWidth, info.bmHeight};
-}
-
 }  // namespace
 
 DWORD NormalizeButtonStyle(DWORD style) {

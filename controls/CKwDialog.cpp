@@ -45,7 +45,7 @@ constexpr int kStripBase = 42;
 enum { kIconBox = 0, kCloseBox = 1, kMaxBox = 2, kMinBox = 3 };
 // Image groups of m_hBox.
 enum { kCloseImages = 0, kMaxImages = 1, kMinImages = 2, kRestoreImages = 3, kIconImages = 4 };
-enum { kNormal = 0, kPressed = 1, kHover = 2, kDisabled = 3 };
+enum { kBoxNormal = 0, kBoxPressed = 1, kBoxHover = 2, kBoxDisabled = 3 };
 
 // Insets of the rounded corners, for the rows 0..4 from each end.
 constexpr int kCornerInset[5] = {5, 3, 2, 1, 1};
@@ -322,7 +322,7 @@ void CKwDialog::ComputeFrameRects(int width, int height) {
   }
   // Without a close image the boxes have no size.
   int boxWidth = 0, boxHeight = 0;
-  BitmapSize(m_pFace ? m_pFace->hBitmap[16] : m_hBox[kCloseImages][kNormal], &boxWidth,
+  BitmapSize(m_pFace ? m_pFace->hBitmap[16] : m_hBox[kCloseImages][kBoxNormal], &boxWidth,
              &boxHeight);
   int top = m_rcCaption.top + (caption - boxHeight) / 2;
   if (bFaceCaption) top -= 2;
@@ -356,8 +356,8 @@ void CKwDialog::DrawFrame(CDC* pDC) {
                           m_rcCaption.bottom);
     if (m_hIcon) {
       if (bFaceCaption) {
-        if (m_hBox[kIconImages][kNormal])
-          DrawTransparentBitmap(pDC, m_hBox[kIconImages][kNormal], m_rcIcon.left, m_rcIcon.top);
+        if (m_hBox[kIconImages][kBoxNormal])
+          DrawTransparentBitmap(pDC, m_hBox[kIconImages][kBoxNormal], m_rcIcon.left, m_rcIcon.top);
       } else {
         ::DrawIconEx(pDC->GetSafeHdc(), m_rcIcon.left, m_rcIcon.top, m_hIcon, m_rcIcon.Width(),
                      m_rcIcon.Height(), 0, nullptr, DI_NORMAL);
@@ -400,14 +400,14 @@ void CKwDialog::DrawCaptionBoxes(CDC* pDC) {
   auto draw = [pDC](HBITMAP hBitmap, const CRect& rect) {
     if (hBitmap) DrawTransparentBitmap(pDC, hBitmap, rect.left, rect.top);
   };
-  draw(image(kCloseImages, kNormal, 16), m_rcClose);
+  draw(image(kCloseImages, kBoxNormal, 16), m_rcClose);
   if (!(m_dwStyle & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX))) return;
-  HBITMAP maxImage = IsZoomed() ? image(kRestoreImages, kNormal, 32)
-                     : (m_dwStyle & WS_MAXIMIZEBOX) ? image(kMaxImages, kNormal, 20)
-                                                    : image(kMaxImages, kDisabled, 23);
-  HBITMAP minImage = IsIconic() ? image(kRestoreImages, kNormal, 32)
-                     : (m_dwStyle & WS_MINIMIZEBOX) ? image(kMinImages, kNormal, 24)
-                                                    : image(kMinImages, kDisabled, 27);
+  HBITMAP maxImage = IsZoomed() ? image(kRestoreImages, kBoxNormal, 32)
+                     : (m_dwStyle & WS_MAXIMIZEBOX) ? image(kMaxImages, kBoxNormal, 20)
+                                                    : image(kMaxImages, kBoxDisabled, 23);
+  HBITMAP minImage = IsIconic() ? image(kRestoreImages, kBoxNormal, 32)
+                     : (m_dwStyle & WS_MINIMIZEBOX) ? image(kMinImages, kBoxNormal, 24)
+                                                    : image(kMinImages, kBoxDisabled, 27);
   draw(maxImage, m_rcMax);
   draw(minImage, m_rcMin);
 }
@@ -638,7 +638,7 @@ HBITMAP CKwDialog::BoxImage(int nBox) const {
   if (nBox == kCloseBox) group = kCloseImages;
   if (nBox == kMaxBox) group = IsZoomed() ? kRestoreImages : kMaxImages;
   if (nBox == kMinBox) group = kMinImages;
-  const int state = m_bPressed[nBox] ? kPressed : m_bHover[nBox] ? kHover : kNormal;
+  const int state = m_bPressed[nBox] ? kBoxPressed : m_bHover[nBox] ? kBoxHover : kBoxNormal;
   return m_hBox[group][state];
 }
 

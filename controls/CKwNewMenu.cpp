@@ -42,12 +42,6 @@ void RedrawBarItem(const CRect& barItem, HWND owner) {
   ::RedrawWindow(owner, &rc, nullptr, RDW_FRAME | RDW_NOERASE | RDW_INVALIDATE);
 }
 
-SIZE BitmapSize(HBITMAP bitmap) {
-  BITMAP info = {};
-  if (!bitmap || !::GetObjectW(bitmap, sizeof(info), &info)) return {0, 0};
-  return {info.bmWidth, info.bmHeight};
-}
-
 void DrawMarlettGlyph(CDC* dc, CRect box, wchar_t glyph, COLORREF colour, bool bold) {
   box.DeflateRect(2, 2);
   CFont font;

@@ -39,11 +39,6 @@ COLORREF BrushColour(const CBrush& brush) {
   return lb.lbColor;
 }
 
-void Line(CDC* dc, int x1, int y1, int x2, int y2) {
-  dc->MoveTo(x1, y1);
-  dc->LineTo(x2, y2);
-}
-
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CKwScrollBar, CScrollBar)
@@ -751,14 +746,14 @@ void CKwScrollBar::DrawThumb(CDC* dc) {
   for (int d = 0; d <= 4; d += 2) {
     dc->SelectObject(&dark);
     if (m_bHorizontal)
-      Line(dc, mx - 3 + d, my - 3, mx - 3 + d, my + 3);
+      DrawLine(dc, mx - 3 + d, my - 3, mx - 3 + d, my + 3);
     else
-      Line(dc, mx - 4, my - 3 + d, mx + 2, my - 3 + d);
+      DrawLine(dc, mx - 4, my - 3 + d, mx + 2, my - 3 + d);
     dc->SelectObject(&light);
     if (m_bHorizontal)
-      Line(dc, mx - 2 + d, my - 2, mx - 2 + d, my + 4);
+      DrawLine(dc, mx - 2 + d, my - 2, mx - 2 + d, my + 4);
     else
-      Line(dc, mx - 2, my - 2 + d, mx + 3, my - 2 + d);
+      DrawLine(dc, mx - 2, my - 2 + d, mx + 3, my - 2 + d);
   }
   dc->SelectObject(old);
 }

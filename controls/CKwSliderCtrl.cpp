@@ -10,9 +10,9 @@ namespace NS_KwWinCtrl {
 namespace {
 
 // Face bitmap slots of the thumb: normal, pressed, (no hover), disabled.
-constexpr int kThumbVerticalSlot = 76;
-constexpr int kThumbHorizontalSlot = 80;
-enum ThumbState { kUp = 0, kDown = 1, kDisabled = 3 };
+constexpr int kSliderThumbVerticalSlot = 76;
+constexpr int kSliderThumbHorizontalSlot = 80;
+enum ThumbState { kThumbUp = 0, kThumbDown = 1, kThumbDisabled = 3 };
 
 // The tick count of the last accepted mouse move, shared by every slider of the process.
 DWORD g_lastAcceptedMove = 0;
@@ -21,17 +21,6 @@ DWORD g_lastAcceptedMove = 0;
 long long RoundHalfAway(long long numerator, long long denominator) {
   if (numerator >= 0) return (2 * numerator + denominator) / (2 * denominator);
   return -((-2 * numerator + denominator) / (2 * denominator));
-}
-
-SIZE BitmapSize(HBITMAP bitmap) {
-  BITMAP info = {};
-  if (!bitmap || !::GetObjectW(bitmap, sizeof(info), &info)) return {0, 0};
-  return {info.bmWidth, info.bmHeight};
-}
-
-void Line(CDC* dc, int x1, int y1, int x2, int y2) {
-  dc->MoveTo(x1, y1);
-  dc->LineTo(x2, y2);
 }
 
 }  // namespace
@@ -178,7 +167,7 @@ CKwSysCtrlFace* CKwSliderCtrl::PaintFace() const {
 }
 
 HBITMAP CKwSliderCtrl::ThumbBitmap(int state) const {
-  return PaintFace()->hBitmap[(m_bVertical ? kThumbVerticalSlot : kThumbHorizontalSlot) + state];
+  return PaintFace()->hBitmap[(m_bVertical ? kSliderThumbVerticalSlot : kSliderThumbHorizontalSlot) + state];
 }
 
 // Geometry
@@ -197,7 +186,7 @@ void CKwSliderCtrl::GetThumbRect(RECT* rect) {
     area.DeflateRect(2, half);
   else
     area.DeflateRect(half, 2);
-  SIZE bitmap = BitmapSize(ThumbBitmap(kUp));
+  SIZE bitmap = BitmapSize(ThumbBitmap(kThumbUp));
   bool hasBitmap = bitmap.cx > 0;
   bool atMin = m_nPos == m_nMin;
   bool atMax = !atMin && m_nPos == m_nMax;
@@ -313,7 +302,7 @@ void CKwSliderCtrl::Draw(CDC* dc, const RECT* inner) {
   CRect thumb;
   GetThumbRect(&thumb);
   if (thumb.IsRectNull()) return;
-  HBITMAP bitmap = ThumbBitmap(!IsWindowEnabled() ? kDisabled : m_bPressed ? kDown : kUp);
+  HBITMAP bitmap = ThumbBitmap(!IsWindowEnabled() ? kThumbDisabled : m_bPressed ? kThumbDown : kThumbUp);
   if (bitmap) {
     CDC source;
     source.CreateCompatibleDC(dc);
@@ -325,10 +314,10 @@ void CKwSliderCtrl::Draw(CDC* dc, const RECT* inner) {
   }
   CPen black(PS_SOLID, 1, RGB(0, 0, 0));
   CPen* oldPen = dc->SelectObject(&black);
-  Line(dc, thumb.left, thumb.top + 1, thumb.left, thumb.bottom - 1);
-  Line(dc, thumb.left + 1, thumb.top, thumb.right - 1, thumb.top);
-  Line(dc, thumb.right - 1, thumb.top + 1, thumb.right - 1, thumb.bottom - 1);
-  Line(dc, thumb.left + 1, thumb.bottom - 1, thumb.right - 1, thumb.bottom - 1);
+  DrawLine(dc, thumb.left, thumb.top + 1, thumb.left, thumb.bottom - 1);
+  DrawLine(dc, thumb.left + 1, thumb.top, thumb.right - 1, thumb.top);
+  DrawLine(dc, thumb.right - 1, thumb.top + 1, thumb.right - 1, thumb.bottom - 1);
+  DrawLine(dc, thumb.left + 1, thumb.bottom - 1, thumb.right - 1, thumb.bottom - 1);
   dc->SelectObject(oldPen);
   thumb.DeflateRect(1, 1);
   FillLighteningLines(dc, thumb, PaintFace()->crColor[IDS_COLOR_SLIDER_THUMB], m_bVertical);
@@ -348,11 +337,11 @@ void CKwSliderCtrl::DrawTicks(CDC* dc, RECT strip) {
       dc->SelectObject(k == 0 ? &light : &dark);
       int q = p - k;
       if (m_bVertical) {
-        Line(dc, strip.right + 4, q, strip.right + 1, q);
-        Line(dc, strip.left - 3, q, strip.left - 6, q);
+        DrawLine(dc, strip.right + 4, q, strip.right + 1, q);
+        DrawLine(dc, strip.left - 3, q, strip.left - 6, q);
       } else {
-        Line(dc, q, strip.bottom + 4, q, strip.bottom + 1);
-        Line(dc, q, strip.top - 3, q, strip.top - 6);
+        DrawLine(dc, q, strip.bottom + 4, q, strip.bottom + 1);
+        DrawLine(dc, q, strip.top - 3, q, strip.top - 6);
       }
     }
   }

@@ -7,9 +7,9 @@ namespace NS_KwWinCtrl {
 
 namespace {
 
-constexpr UINT_PTR kRepeatTimerId = 1;
-constexpr UINT kRepeatDelay = 1000;
-constexpr UINT_PTR kNoTimer = static_cast<UINT_PTR>(-1);
+constexpr UINT_PTR kSpinTimerId = 1;
+constexpr UINT kSpinRepeatDelay = 1000;
+constexpr UINT_PTR kNoSpinTimer = static_cast<UINT_PTR>(-1);
 // Ticks of the repeat timer that pass before holding the button steps.
 constexpr int kQuietTicks = 10;
 
@@ -107,8 +107,8 @@ void CKwSpinButtonCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
   SetCapture();
   m_bTracking = TRUE;
   m_nRepeatCount = 0;
-  UINT_PTR id = SetTimer(kRepeatTimerId, kRepeatDelay);
-  m_nTimer = id ? id : kNoTimer;
+  UINT_PTR id = SetTimer(kSpinTimerId, kSpinRepeatDelay);
+  m_nTimer = id ? id : kNoSpinTimer;
   CWnd* buddy = GetBuddy();
   if (buddy && ::GetFocus() != buddy->GetSafeHwnd()) buddy->SetFocus();
   // The press stays ours: the native control would step on it as well and repeat on its own
@@ -157,8 +157,8 @@ void CKwSpinButtonCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
   m_nPressedHalf = kNone;
   m_bTracking = FALSE;
   Invalidate(TRUE);
-  if (m_nTimer != kNoTimer) KillTimer(m_nTimer);
-  m_nTimer = kNoTimer;
+  if (m_nTimer != kNoSpinTimer) KillTimer(m_nTimer);
+  m_nTimer = kNoSpinTimer;
   if (::GetCapture() == m_hWnd) ::ReleaseCapture();
   Default();
 }

@@ -27,6 +27,18 @@ bool BitmapSize(HBITMAP bitmap, int* width, int* height) {
   return true;
 }
 
+SIZE BitmapSize(HBITMAP bitmap) {
+  SIZE size = {0, 0};
+  int width = 0, height = 0;
+  if (BitmapSize(bitmap, &width, &height)) size = {width, height};
+  return size;
+}
+
+void DrawLine(CDC* dc, int x1, int y1, int x2, int y2) {
+  dc->MoveTo(x1, y1);
+  dc->LineTo(x2, y2);
+}
+
 namespace {
 
 struct PathStep {

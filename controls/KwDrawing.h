@@ -26,6 +26,8 @@ void DrawBitmapStretched(const RECT* rect, HBITMAP bitmap, HDC dc);
 void StretchBitmapToRect(CDC* dc, HBITMAP bitmap, int left, int top, int right, int bottom);
 // The bitmap's size; false for no bitmap.
 bool BitmapSize(HBITMAP bitmap, int* width, int* height);
+// The bitmap's size; 0 x 0 for no bitmap.
+SIZE BitmapSize(HBITMAP bitmap);
 // The bitmap stretched into (x, y, r, b) by its corners: the four quarters (half the size plus
 // a pixel) at the corners, its middle column stretched across between them and, for an area
 // taller than the bitmap, the row above the middle stretched down over it.
@@ -35,6 +37,9 @@ void DrawTransparentBitmap(CDC* dc, HBITMAP bitmap, int x, int y);
 // A 32-bit BI_RGB pixel buffer of the source rectangle's size, stretched into the destination.
 void StretchBlitPixels(const void* pixels, CDC* dc, const RECT& source, const RECT& target,
                        BOOL topDown);
+
+// A line from (x1, y1) to (x2, y2), the last pixel left out, in the current pen.
+void DrawLine(CDC* dc, int x1, int y1, int x2, int y2);
 
 // Frames.
 // With colours[0] the left and top lines, with colours[1] the right and bottom lines (inside

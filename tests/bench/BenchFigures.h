@@ -3,6 +3,9 @@
 #pragma once
 #include <vector>
 
+// Bytes in a megabyte, the unit of the memory figures.
+constexpr double kMb = 1024.0 * 1024.0;
+
 double NowSeconds();
 
 struct RunFigures {

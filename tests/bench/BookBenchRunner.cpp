@@ -5,6 +5,7 @@
 #include "book/NewBook.h"
 #include "book/ProgramResourceWriter.h"
 #include "book/Scrambler.h"
+#include "tests/bench/BenchFigures.h"
 #include "tests/bench/EbookSession.h"
 #include "tests/bench/StartupTiming.h"
 #include "tests/bench/WorkingSetProbe.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr double kMb = 1024.0 * 1024.0;
 constexpr double kFrameSeconds = 0.016;
 
 // Goals of the rows: ratios to their baselines.

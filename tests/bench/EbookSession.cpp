@@ -12,7 +12,6 @@ constexpr int kStatusText = 1005;
 // A 32-bit e-book of hundreds of megabytes under an emulator takes minutes to load.
 constexpr DWORD kLoadBoundMs = 600000;
 constexpr DWORD kAnswerBoundMs = 60000;
-constexpr double kMb = 1024.0 * 1024.0;
 
 std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.rfind(L'\\')); }
 std::wstring NameOf(const std::wstring& path) { return path.substr(path.rfind(L'\\') + 1); }

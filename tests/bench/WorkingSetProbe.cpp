@@ -3,6 +3,7 @@
 #include "book/BookDataSource.h"
 #include "book/BookFile.h"
 #include "book/BookStorage.h"
+#include "tests/bench/BenchFigures.h"
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/TestBookHost.h"
 
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr double kMb = 1024.0 * 1024.0;
 const wchar_t kChildSwitch[] = L"--working-set";
 
 SIZE_T WorkingSet(bool bPeak) {

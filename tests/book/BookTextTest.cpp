@@ -2,6 +2,7 @@
 #include "book/NewBook.h"
 #include "book/TagEscape.h"
 #include "tests/book/RectPrinting.h"
+#include "tests/book/SizedChars.h"
 #include "tests/book/TestBookHost.h"
 #include <gtest/gtest.h>
 #include <climits>
@@ -16,14 +17,6 @@ namespace
 std::wstring W(const CString& str)
 {
     return std::wstring(str.GetString(), str.GetLength());
-}
-
-std::wstring TextOf(const std::vector<CharItem>& items)
-{
-    std::wstring s;
-    for (const CharItem& item : items)
-        s += item.ch;
-    return s;
 }
 
 CharItem Char(wchar_t ch, int nFont = 0, int nColor = 0)
@@ -206,7 +199,7 @@ TEST(BookTextWriter, AmpersandBeforeOneOrTwoIsFollowedByTheRunHeaderAgain)
         EXPECT_EQ(W(strWritten), W(c.strWritten));
         std::vector<CharItem> items;
         ParseCharRuns(items, strWritten);
-        EXPECT_EQ(TextOf(items), c.pszTyped);
+        EXPECT_EQ(CharsOf(items), c.pszTyped);
     }
 }
 
@@ -285,7 +278,7 @@ void ExpectSameFonts(const std::vector<FontItem>& a, const std::vector<FontItem>
 
 void ExpectSameChars(const std::vector<CharItem>& a, const std::vector<CharItem>& b)
 {
-    ASSERT_EQ(TextOf(a), TextOf(b));
+    ASSERT_EQ(CharsOf(a), CharsOf(b));
     for (size_t i = 0; i < a.size(); ++i)
     {
         SCOPED_TRACE(i);
@@ -446,7 +439,7 @@ TEST(BookTextParser, SeparatorsReadBackFromTheirEscapes)
 {
     std::vector<CharItem> items;
     ParseCharRuns(items, WriteCharRuns(Chars(L"|*")));
-    EXPECT_EQ(TextOf(items), L"|*");
+    EXPECT_EQ(CharsOf(items), L"|*");
 }
 
 TEST(BookTextParser, CharRunTable)
@@ -473,7 +466,7 @@ TEST(BookTextParser, CharRunTable)
         SCOPED_TRACE(testing::Message() << c.pszText);
         std::vector<CharItem> items;
         ParseCharRuns(items, c.pszText);
-        EXPECT_EQ(TextOf(items), c.pszChars);
+        EXPECT_EQ(CharsOf(items), c.pszChars);
         if (c.nFontOfLast != -1 && !items.empty())
         {
             EXPECT_EQ(items.back().nFont, c.nFontOfLast);
@@ -659,7 +652,7 @@ std::wstring Summary(const BookDocument& doc)
         {
             out << L"[";
             for (size_t j = 0; j < page.arrBoxText.size(); ++j)
-                out << (j ? L"/" : L"") << TextOf(page.arrBoxText[j]);
+                out << (j ? L"/" : L"") << CharsOf(page.arrBoxText[j]);
             out << L"]";
         }
     }

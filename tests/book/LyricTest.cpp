@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-// Lines compare and print as (tag, time, text).
+// LyricLines compare and print as (tag, time, text).
 struct Line
 {
     std::wstring tag;
@@ -28,17 +28,17 @@ std::ostream& operator<<(std::ostream& os, const Line& line)
 namespace
 {
 using Bytes = std::vector<BYTE>;
-using Lines = std::vector<Line>;
+using LyricLines = std::vector<Line>;
 
-Lines LinesOf(const CLyric& lyric)
+LyricLines LinesOf(const CLyric& lyric)
 {
-    Lines lines;
+    LyricLines lines;
     for (const LyricLine& l : lyric.arrLines)
         lines.push_back({static_cast<LPCWSTR>(l.strTag), l.nTime, static_cast<LPCWSTR>(l.strText)});
     return lines;
 }
 
-CLyric LyricOf(const Lines& lines)
+CLyric LyricOf(const LyricLines& lines)
 {
     CLyric lyric;
     for (const Line& l : lines)
@@ -56,7 +56,7 @@ struct LrcCase
 {
     const char* name;
     Bytes file;
-    Lines lines;
+    LyricLines lines;
 };
 
 class LoadLrcTest : public ::testing::TestWithParam<LrcCase>
@@ -120,13 +120,13 @@ TEST(LoadLrcTest, MissingFileKeepsTheLines)
 {
     CLyric lyric = LyricOf({{L"[00:01.00]", 1000, L"a"}});
     lyric.LoadLrc(L"Z:\\no\\such\\folder\\song.lrc");
-    EXPECT_EQ(LinesOf(lyric), (Lines{{L"[00:01.00]", 1000, L"a"}}));
+    EXPECT_EQ(LinesOf(lyric), (LyricLines{{L"[00:01.00]", 1000, L"a"}}));
 }
 
 struct ParseCase
 {
     const wchar_t* text;
-    Lines lines;
+    LyricLines lines;
 };
 
 class ParseTextTest : public ::testing::TestWithParam<ParseCase>
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CLyricTest, ToTextParsesBackToTheSameLines)
 {
-    const Lines lines = {{L"[00:00.00]", 0, L""},
+    const LyricLines lines = {{L"[00:00.00]", 0, L""},
                          {L"[00:01.00]", 1000, L"中文 [x] 100%s"},
                          {L"[00:01.00]", 1000, L"same time"},
                          {L"[59:59.99]", 3599990, L"  end  "}};
@@ -218,14 +218,14 @@ TEST(CLyricTest, InsertLineAddsAnEmptyLineInTimeOrder)
     int nIndex = -1;
     EXPECT_TRUE(lyric.InsertLine(L"00:01.50", nIndex));
     EXPECT_EQ(nIndex, 1);
-    EXPECT_EQ(LinesOf(lyric), (Lines{{L"[00:01.00]", 1000, L"a"},
+    EXPECT_EQ(LinesOf(lyric), (LyricLines{{L"[00:01.00]", 1000, L"a"},
                                      {L"[00:01.50]", 1500, L""},
                                      {L"[00:02.00]", 2000, L"b"}}));
 }
 
 TEST(CLyricTest, InsertLineRefusesAnythingButATimeTag)
 {
-    const Lines lines = {{L"[00:01.00]", 1000, L"a"}};
+    const LyricLines lines = {{L"[00:01.00]", 1000, L"a"}};
     for (const wchar_t* text : {L"0:01.50", L"00:01.500", L"[00:01.50]", L"", L"00-01.50"})
     {
         CLyric lyric = LyricOf(lines);
@@ -241,7 +241,7 @@ TEST(CLyricTest, SortByTimeIsStable)
     CLyric lyric = LyricOf({{L"c", 3, L""}, {L"b1", 2, L""}, {L"a", -1, L""}, {L"b2", 2, L""}});
     lyric.SortByTime();
     EXPECT_EQ(LinesOf(lyric),
-              (Lines{{L"a", -1, L""}, {L"b1", 2, L""}, {L"b2", 2, L""}, {L"c", 3, L""}}));
+              (LyricLines{{L"a", -1, L""}, {L"b1", 2, L""}, {L"b2", 2, L""}, {L"c", 3, L""}}));
 }
 
 TEST(CLyricTest, ShiftsRewriteTimesAndTags)
@@ -251,13 +251,13 @@ TEST(CLyricTest, ShiftsRewriteTimesAndTags)
                             {L"[00:01.00]", 1000, L"c"},
                             {L"[00:59.90]", 59900, L"d"}});
     lyric.ShiftEarlier();
-    EXPECT_EQ(LinesOf(lyric), (Lines{{L"[00:00.00]", 0, L"a"},
+    EXPECT_EQ(LinesOf(lyric), (LyricLines{{L"[00:00.00]", 0, L"a"},
                                      {L"[00:00.00]", 0, L"b"},
                                      {L"[00:00.50]", 500, L"c"},
                                      {L"[00:59.40]", 59400, L"d"}}));
     lyric.ShiftLater();
     lyric.ShiftLater();
-    EXPECT_EQ(LinesOf(lyric), (Lines{{L"[00:01.00]", 1000, L"a"},
+    EXPECT_EQ(LinesOf(lyric), (LyricLines{{L"[00:01.00]", 1000, L"a"},
                                      {L"[00:01.00]", 1000, L"b"},
                                      {L"[00:01.50]", 1500, L"c"},
                                      {L"[01:00.40]", 60400, L"d"}}));

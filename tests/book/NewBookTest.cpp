@@ -1,6 +1,7 @@
 #include "book/NewBook.h"
 #include "book/TextBoxLayout.h"
 #include "tests/book/RectPrinting.h"
+#include "tests/book/SizedChars.h"
 #include "tests/book/TestBookHost.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -8,14 +9,6 @@
 
 namespace
 {
-std::wstring TextOf(const std::vector<CharItem>& items)
-{
-    std::wstring s;
-    for (const CharItem& item : items)
-        s += item.ch;
-    return s;
-}
-
 // ---------------------------------------------------------------- geometry
 
 struct GeometryCase
@@ -228,7 +221,7 @@ void ExpectBoxes(const BookDocument& doc, const BookPage& page, const std::vecto
     {
         EXPECT_EQ(page.arrBoxRect[i], boxes[i].rc) << "box " << i;
         EXPECT_EQ(page.arrBoxStyle[i], boxes[i].nStyle) << "box " << i;
-        EXPECT_EQ(TextOf(page.arrBoxText[i]), boxes[i].text) << "box " << i;
+        EXPECT_EQ(CharsOf(page.arrBoxText[i]), boxes[i].text) << "box " << i;
         for (const CharItem& item : page.arrBoxText[i])
         {
             ASSERT_LT(item.nFont, static_cast<int>(doc.arrFonts.size()));
@@ -572,7 +565,7 @@ TEST(AddBlankTextBoxTest, IndentAddsTwoSpacesBeforeTheLineEnd)
     AddBlankTextBox(doc, page, 1, 30, 1, 700, 1, rc);
     ASSERT_EQ(page.arrBoxText.size(), 1u);
     const std::vector<CharItem>& text = page.arrBoxText[0];
-    EXPECT_EQ(TextOf(text), L"  \n");
+    EXPECT_EQ(CharsOf(text), L"  \n");
     // From 201 / 2 - 6: the spaces as wide as the font measures them (as an opened book lays them
     // out), the line end 12 wide.
     HDC hdc = CreateCompatibleDC(nullptr);

@@ -34,8 +34,6 @@ constexpr bool kReader = true;
 constexpr bool kReader = false;
 #endif
 
-CWnd* Wrap(HWND hWnd) { return CWnd::FromHandle(hWnd); }
-
 size_t CountOf(const RecordingHost& host, UINT message) { return host.Of(message).size(); }
 
 // ---------------------------------------------------------------------------------------------

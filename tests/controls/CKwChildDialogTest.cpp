@@ -16,7 +16,6 @@ namespace {
 
 constexpr UINT kPanelTemplate = 103;
 constexpr COLORREF kTitle = 0xAD6939;
-constexpr COLORREF kDialogColour = 0xF6E0CF;
 
 constexpr COLORREF kQuarters[4] = {RGB(200, 0, 0), RGB(0, 200, 0), RGB(0, 0, 200),
                                    RGB(200, 200, 0)};

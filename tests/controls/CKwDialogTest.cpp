@@ -25,7 +25,6 @@ constexpr UINT kFixedTemplate = 101;
 constexpr UINT kBareTemplate = 102;
 constexpr UINT kMenuBarTemplate = 104;
 constexpr UINT kToolMessage = WM_APP + 40;
-constexpr COLORREF kDialogColour = 0xF6E0CF;
 constexpr COLORREF kActiveBorder = 0x8C3B00;
 constexpr COLORREF kInactiveBorder = 0x7D7D7D;
 constexpr COLORREF kCaptionText = 0x6B1400;

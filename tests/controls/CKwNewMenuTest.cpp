@@ -18,7 +18,6 @@ using namespace NS_KwWinCtrl;
 
 namespace {
 
-constexpr UINT ID_OPEN = 101, ID_SAVE = 102, ID_PRINT = 103, ID_PAGE = 104;
 constexpr COLORREF kMenuText = 0x6B1400, kMenuGrayText = 0xC8C8C8, kMenuSelect = 0x84E3FF;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 

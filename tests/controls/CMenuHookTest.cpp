@@ -17,7 +17,7 @@ using namespace NS_KwWinCtrl;
 namespace {
 
 constexpr COLORREF kMenuEdge = 0xCEAE9C;
-constexpr UINT ID_OPEN = 101, ID_SAVE = 102, ID_PRINT = 103, ID_PAGE = 104, ID_AUTOSAVE = 105;
+constexpr UINT ID_AUTOSAVE = 105;
 constexpr UINT ID_EXPORT_IMAGE = 201, ID_EXPORT_TEXT = 202;
 
 // How many of the hook's three properties the window carries (a value of 0 counts too).

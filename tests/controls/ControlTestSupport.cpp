@@ -143,6 +143,19 @@ bool SaveWindowScreenshot(HWND hWnd, const std::wstring& path, const wchar_t* na
   return SaveScreenArea(area, path) && SaveSampleScreenshot(area, name);
 }
 
+CWnd* Wrap(HWND hWnd) { return CWnd::FromHandle(hWnd); }
+
+LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+
+COLORREF Colour(int slot) { return NS_KwWinCtrl::GetDefaultFace()->crColor[slot]; }
+
+void PressShift(bool down) {
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = down ? 0x80 : 0;
+  SetKeyboardState(keys);
+}
+
 POINT ScreenPoint(HWND hWnd, int x, int y) {
   POINT point = {x, y};
   ClientToScreen(hWnd, &point);

@@ -69,6 +69,15 @@ int PixelsPaintedOutside(HWND hWnd, const RECT& inside, COLORREF background);
 // when one is set.
 bool SaveWindowScreenshot(HWND hWnd, const std::wstring& path, const wchar_t* name);
 
+// The framework's window object of a handle.
+CWnd* Wrap(HWND hWnd);
+// The position of a mouse message.
+LPARAM At(int x, int y);
+// A colour of the default face.
+COLORREF Colour(int slot);
+// Shift held down or let go, as the thread's key state shows it.
+void PressShift(bool down);
+
 // Screen coordinates of a client point of the window.
 POINT ScreenPoint(HWND hWnd, int x, int y);
 // The window's text, asked with WM_GETTEXT.

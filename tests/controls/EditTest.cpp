@@ -22,9 +22,6 @@ class ProbeEdit : public CKwEdit {
 };
 int ProbeEdit::destroyed = 0;
 
-LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
-COLORREF Colour(int slot) { return GetDefaultFace()->crColor[slot]; }
-
 // Puts bytes on the clipboard as CF_TEXT, exactly as given (no terminating NUL added).
 void SetClipboardBytes(HWND owner, const char* bytes, size_t size) {
   ASSERT_TRUE(OpenClipboard(owner));
@@ -34,13 +31,6 @@ void SetClipboardBytes(HWND owner, const char* bytes, size_t size) {
   GlobalUnlock(block);
   SetClipboardData(CF_TEXT, block);
   CloseClipboard();
-}
-
-void PressShift(bool down) {
-  BYTE keys[256] = {};
-  GetKeyboardState(keys);
-  keys[VK_SHIFT] = down ? 0x80 : 0;
-  SetKeyboardState(keys);
 }
 
 class EditTest : public ::testing::Test {

@@ -10,9 +10,6 @@ using namespace NS_KwWinCtrl;
 
 namespace {
 
-CWnd* Wrap(HWND hWnd) { return CWnd::FromHandle(hWnd); }
-COLORREF Colour(int slot) { return GetDefaultFace()->crColor[slot]; }
-
 // Dispatches the queue the way the program's loop does: the windows' PreTranslateMessage first.
 void PumpTranslated() {
   MSG msg;
@@ -21,13 +18,6 @@ void PumpTranslated() {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
-}
-
-void PressShift(bool down) {
-  BYTE keys[256] = {};
-  GetKeyboardState(keys);
-  keys[VK_SHIFT] = down ? 0x80 : 0;
-  SetKeyboardState(keys);
 }
 
 class IPAddressTest : public ::testing::Test {

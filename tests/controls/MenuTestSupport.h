@@ -8,6 +8,9 @@
 #include "controls/CKwNewMenu.h"
 #include "controls/CKwSysFaceWnd.h"
 
+// Commands of the test menus.
+constexpr UINT ID_OPEN = 101, ID_SAVE = 102, ID_PRINT = 103, ID_PAGE = 104;
+
 // An owner-drawn menu that notes which items it measured and drew.
 class RecordingNewMenu : public NS_KwWinCtrl::CKwNewMenu {
  public:

@@ -18,9 +18,6 @@ class ProbeProgress : public CKwProgressCtrl {
 };
 int ProbeProgress::destroyed = 0;
 
-CWnd* Wrap(HWND hWnd) { return CWnd::FromHandle(hWnd); }
-COLORREF Colour(int slot) { return GetDefaultFace()->crColor[slot]; }
-
 HWND NativeBar(HWND parent, int id, LPCWSTR text = L"") {
   return CreateWindowExW(0, PROGRESS_CLASSW, text, WS_CHILD | WS_VISIBLE, 10, 10 + 40 * ((id - 1) % 6), 202,
                          22, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);

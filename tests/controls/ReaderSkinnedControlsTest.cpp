@@ -13,8 +13,6 @@ using namespace NS_KwWinCtrl;
 
 namespace {
 
-CWnd* Wrap(HWND hWnd) { return CWnd::FromHandle(hWnd); }
-
 // The colour of a pixel of a bitmap.
 COLORREF PixelOf(HBITMAP bitmap, int x, int y) {
   HDC dc = CreateCompatibleDC(nullptr);

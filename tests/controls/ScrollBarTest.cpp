@@ -28,10 +28,6 @@ class ProbeBar : public CKwScrollBar {
 };
 int ProbeBar::destroyed = 0;
 
-CWnd* Wrap(HWND hWnd) { return CWnd::FromHandle(hWnd); }
-
-LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
-
 // The scroll codes (low words) of the host's WM_VSCROLL records, and their positions.
 std::vector<int> Codes(const RecordingHost& host, UINT message = WM_VSCROLL) {
   std::vector<int> codes;

@@ -22,11 +22,6 @@ class ProbeSlider : public CKwSliderCtrl {
 };
 int ProbeSlider::destroyed = 0;
 
-CWnd* Wrap(HWND hWnd) { return CWnd::FromHandle(hWnd); }
-LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
-
-COLORREF Colour(int slot) { return GetDefaultFace()->crColor[slot]; }
-
 class SliderTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -10,9 +10,6 @@ using namespace NS_KwWinCtrl;
 
 namespace {
 
-CWnd* Wrap(HWND hWnd) { return CWnd::FromHandle(hWnd); }
-LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
-
 class SpinTest : public ::testing::Test {
  protected:
   void SetUp() override {

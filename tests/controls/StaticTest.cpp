@@ -20,8 +20,6 @@ class ProbeStatic : public CKwStatic {
 };
 int ProbeStatic::destroyed = 0;
 
-CWnd* Wrap(HWND hWnd) { return CWnd::FromHandle(hWnd); }
-
 HWND RawChild(HWND parent, LPCWSTR cls, LPCWSTR text, DWORD style, int id, RECT r, DWORD ex = 0) {
   return CreateWindowExW(ex, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top,
                          r.right - r.left, r.bottom - r.top, parent,
@@ -33,8 +31,6 @@ std::wstring InternalText(HWND hWnd) {
   InternalGetWindowText(hWnd, text, 128);
   return text;
 }
-
-COLORREF Colour(int slot) { return GetDefaultFace()->crColor[slot]; }
 
 class StaticTest : public ::testing::Test {
  protected:

@@ -6,6 +6,8 @@
 #include "platform/framework/CDC.h"
 
 constexpr COLORREF kPaper = RGB(250, 240, 230);
+// The default face's dialog colour: the background a skinned dialog paints.
+constexpr COLORREF kDialogColour = 0xF6E0CF;
 
 class Canvas {
  public:

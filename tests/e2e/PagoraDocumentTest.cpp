@@ -21,7 +21,6 @@
 namespace {
 
 constexpr UINT kCaptionNew = 0x8003;
-constexpr UINT kCaptionOpen = 0x915;
 constexpr UINT kCaptionSave = 0x916;
 constexpr UINT kCaptionPublish = 0x918;
 constexpr wchar_t kSavePrompt[] = L"是否保存对文档的修改?";

@@ -3,6 +3,9 @@
 #pragma once
 #include "tests/e2e/ProgramDriver.h"
 
+// The caption tool bar's Open command.
+constexpr UINT kCaptionOpen = 0x915;
+
 class PagoraDriver : public ProgramDriver {
  public:
   PagoraDriver() : ProgramDriver(L"Pagora.exe") {}

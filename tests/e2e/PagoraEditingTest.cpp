@@ -27,7 +27,6 @@ constexpr UINT kCaptionSave = 0x916;
 constexpr UINT kCaptionSaveAs = 0x917;
 constexpr UINT kCaptionPublish = 0x918;
 constexpr int kInsertFlashButton = 202;
-constexpr UINT kCaptionOpen = 0x915;
 constexpr UINT kCaptionAuthor = 0x91B;
 constexpr int kBackgroundButton = 199;
 constexpr int kCatalogEntryButton = 181;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr UINT kCaptionOpen = 0x915;
 constexpr wchar_t kNoBook[] = L"\n文件无法读取，或不是Pagora书籍文件，或已损坏。";
 
 // `upper` stands before `lower` in the z-order of the top-level windows.

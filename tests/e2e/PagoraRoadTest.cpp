@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr UINT kCaptionOpen = 0x915;
 constexpr UINT kCaptionSaveAs = 0x917;
 constexpr wchar_t kSavePrompt[] = L"是否保存对文档的修改?";
 

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr float kScale = 1.25f;
-
 // Runs `call` with its n-th allocation failing; false when it made fewer allocations, so no later
 // n fails any either. An exception that leaves the call fails the input.
 template <class Call>
@@ -49,7 +47,7 @@ FuzzSeed PhotoAlbumSeed(const ScratchFolder& folder) {
 
 }  // namespace
 
-AllocationFailureTarget::AllocationFailureTarget() : host_(kScale) {
+AllocationFailureTarget::AllocationFailureTarget() : host_(kFuzzScale) {
   for (const wchar_t* pszSub : {L"in", L"temp", L"src", L"out"})
     CreateDirectoryW(folder_.File(pszSub).c_str(), nullptr);
   host_.strTempDir = folder_.File(L"temp\\").c_str();

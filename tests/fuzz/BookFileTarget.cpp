@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr float kScale = 1.25f;
-
 void AddField(FuzzSeed& seed, size_t nOffset, size_t nWidth) {
   if (nOffset + nWidth <= seed.bytes.size()) seed.fields.push_back(FuzzField{nOffset, nWidth});
 }
@@ -106,7 +104,7 @@ void DescribeBookFile(FuzzSeed& seed) {
   });
 }
 
-BookFileTarget::BookFileTarget(bool bScrambled) : bScrambled_(bScrambled), host_(kScale) {
+BookFileTarget::BookFileTarget(bool bScrambled) : bScrambled_(bScrambled), host_(kFuzzScale) {
   for (const wchar_t* pszSub : {L"in", L"temp", L"src", L"out"})
     CreateDirectoryW(folder_.File(pszSub).c_str(), nullptr);
   host_.strTempDir = folder_.File(L"temp\\").c_str();
@@ -193,7 +191,7 @@ void BookFileTarget::SaveAndReread(const BookDocument& doc) {
   ASSERT_EQ(1, ReadBookFile(again, path.c_str()));
   BookDocument expected = doc;
   AsSavingGivesBack(expected);
-  ExpectSameBook(expected, again, kScale);
+  ExpectSameBook(expected, again, kFuzzScale);
   // The book a save wrote, opened and saved again, is written byte for byte as the part of the
   // book that a save keeps.
   const std::vector<BYTE> secondSave = save(again);

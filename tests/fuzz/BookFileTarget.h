@@ -10,6 +10,9 @@
 
 #include <functional>
 
+// The screen scale the fuzz targets read and save their books at.
+constexpr float kFuzzScale = 1.25f;
+
 class BookFileTarget : public FuzzTarget {
  public:
   explicit BookFileTarget(bool bScrambled);

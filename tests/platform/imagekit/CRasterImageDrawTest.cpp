@@ -11,14 +11,6 @@ namespace {
 
 const COLORREF kBackground = RGB(17, 34, 51);
 
-CRasterImage DecodedGif()
-{
-    Bytes gif = MakeGifInterlacedOnScreen();
-    CRasterImage img;
-    img.Decode(gif.data(), gif.size());
-    return img;
-}
-
 bool Inside(const RECT& rc, int x, int y)
 {
     return x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom;

@@ -18,14 +18,6 @@ Bytes EncodeGif(const CRasterImage& img)
     return out;
 }
 
-CRasterImage DecodedGif()
-{
-    Bytes gif = MakeGifInterlacedOnScreen();
-    CRasterImage img;
-    img.Decode(gif.data(), gif.size());
-    return img;
-}
-
 TEST(ImageKitCopy, CopiesAreIndependent)
 {
     CRasterImage original = PatternImage();

@@ -808,6 +808,14 @@ Bytes MakeGifInterlacedOnScreen()
     return MakeGifOnScreen(true);
 }
 
+CRasterImage DecodedGif()
+{
+    Bytes gif = MakeGifInterlacedOnScreen();
+    CRasterImage img;
+    img.Decode(gif.data(), gif.size());
+    return img;
+}
+
 Bytes MakeGifOnOpaqueScreen()
 {
     return MakeGifOnScreen(false);

@@ -50,6 +50,8 @@ Bytes MakePng(int nColourType, int nBitDepth, bool bInterlaced);
 Bytes MakeTiff(int nCompression, bool bGrey);
 Bytes MakeJpeg2000(bool bJp2);
 Bytes MakeGifInterlacedOnScreen(); // a 7 x 5 screen, the pattern at (1, 1), transparent elsewhere
+// The interlaced GIF decoded.
+CRasterImage DecodedGif();
 Bytes MakeGifOnOpaqueScreen();     // the same without transparency: magenta background elsewhere
 Bytes MakeJpegCmyk();              // Adobe-style inverted CMYK of the pattern
 Bytes MakeJpegGrey();
