@@ -42,6 +42,19 @@ BOOL CALLBACK CollectShownTitle(HWND wnd, LPARAM lp) {
   return TRUE;
 }
 
+// Stops at the first shown window that still has something to paint.
+BOOL CALLBACK FindUnpainted(HWND wnd, LPARAM lp) {
+  if (!::IsWindowVisible(wnd) || !::GetUpdateRect(wnd, nullptr, FALSE)) return TRUE;
+  *reinterpret_cast<HWND*>(lp) = wnd;
+  return FALSE;
+}
+
+bool HasUnpainted(HWND top) {
+  HWND unpainted = ::GetUpdateRect(top, nullptr, FALSE) ? top : nullptr;
+  if (!unpainted) ::EnumChildWindows(top, FindUnpainted, reinterpret_cast<LPARAM>(&unpainted));
+  return unpainted != nullptr;
+}
+
 struct ChildSearch {
   int id;
   HWND found;
@@ -260,7 +273,10 @@ bool ProgramDriver::Screenshot(const wchar_t* name, HWND wnd) const {
   const std::wstring samples = SamplesDir();
   if (samples.empty()) return true;
   ::RedrawWindow(main_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  if (!Settle()) return false;
+  // The program paints once its queue is empty, after the messages sent to it: a shot taken when
+  // it answered would show what the screen held before (a page turn's last frame, say).
+  if (!Settle() || !WaitUntil("the window to be painted", [this] { return !HasUnpainted(main_); }, 20000))
+    return false;
   RECT rc;
   ::GetWindowRect(wnd ? wnd : main_, &rc);
   return ScreenImage::Capture(rc, samples + L"e2e-" + name + L".png");
