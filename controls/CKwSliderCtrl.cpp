@@ -167,7 +167,8 @@ CKwSysCtrlFace* CKwSliderCtrl::PaintFace() const {
 }
 
 HBITMAP CKwSliderCtrl::ThumbBitmap(int state) const {
-  return PaintFace()->hBitmap[(m_bVertical ? kSliderThumbVerticalSlot : kSliderThumbHorizontalSlot) + state];
+  const int slot = m_bVertical ? kSliderThumbVerticalSlot : kSliderThumbHorizontalSlot;
+  return PaintFace()->hBitmap[slot + state];
 }
 
 // Geometry

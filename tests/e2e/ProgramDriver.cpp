@@ -275,8 +275,8 @@ bool ProgramDriver::Screenshot(const wchar_t* name, HWND wnd) const {
   ::RedrawWindow(main_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   // The program paints once its queue is empty, after the messages sent to it: a shot taken when
   // it answered would show what the screen held before (a page turn's last frame, say).
-  if (!Settle() || !WaitUntil("the window to be painted", [this] { return !HasUnpainted(main_); }, 20000))
-    return false;
+  const auto painted = [this] { return !HasUnpainted(main_); };
+  if (!Settle() || !WaitUntil("the window to be painted", painted, 20000)) return false;
   RECT rc;
   ::GetWindowRect(wnd ? wnd : main_, &rc);
   return ScreenImage::Capture(rc, samples + L"e2e-" + name + L".png");
