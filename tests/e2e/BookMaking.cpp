@@ -12,18 +12,12 @@
 
 namespace {
 
-constexpr UINT kCaptionSave = 0x916;
-constexpr UINT kCaptionPublish = 0x918;
-constexpr UINT kCaptionAuthor = 0x91B;
 constexpr int kFirstTypeButton = 1000;
-constexpr int kFirstTextBox = 3124;
 constexpr int kContentTab = 1014;
-constexpr int kCatalogEntryButton = 181;
 constexpr int kCatalogEditButton = 200;
 constexpr int kCatalogEditAdd = 207;
 constexpr int kCatalogTitle = 1007;
 constexpr int kCatalogPage = 1010;
-constexpr int kInsertFlashButton = 202;
 constexpr int kBkAudioButton = 198;
 constexpr int kBkAudioAdd = 1022;
 constexpr int kMusicBoxAdd = 207;

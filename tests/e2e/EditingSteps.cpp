@@ -8,10 +8,7 @@
 
 namespace {
 
-constexpr UINT kCaptionNew = 0x8003;
-constexpr int kFirstTextBox = 3124;
 constexpr int kAddPageButton = 182;
-constexpr int kBackgroundButton = 199;
 constexpr int kColourRadio = 1040;
 constexpr int kFirstColourCell = 5130;
 

@@ -20,10 +20,6 @@
 
 namespace {
 
-constexpr UINT kCaptionNew = 0x8003;
-constexpr UINT kCaptionSave = 0x916;
-constexpr UINT kCaptionPublish = 0x918;
-constexpr wchar_t kSavePrompt[] = L"是否保存对文档的修改?";
 constexpr UINT kMenuOpen = 32800;
 constexpr UINT kMenuSave = 32801;
 constexpr UINT kMenuSaveAs = 32802;

@@ -3,8 +3,15 @@
 #pragma once
 #include "tests/e2e/ProgramDriver.h"
 
-// The caption tool bar's Open command.
-constexpr UINT kCaptionOpen = 0x915;
+// Commands of the main window's caption tool bar.
+constexpr UINT kCaptionNew = 0x8003, kCaptionOpen = 0x915, kCaptionSave = 0x916,
+               kCaptionSaveAs = 0x917, kCaptionPublish = 0x918, kCaptionAuthor = 0x91B;
+// Controls of the main window: the first text box of the shown page (the others follow it), and
+// buttons of the editing bar.
+constexpr int kFirstTextBox = 3124;
+constexpr int kBackgroundButton = 199, kCatalogEntryButton = 181, kInsertFlashButton = 202;
+// What closing asks of a book with unsaved changes.
+constexpr wchar_t kSavePrompt[] = L"是否保存对文档的修改?";
 
 class PagoraDriver : public ProgramDriver {
  public:

@@ -22,19 +22,10 @@
 
 namespace {
 
-constexpr UINT kCaptionNew = 0x8003;
-constexpr UINT kCaptionSave = 0x916;
-constexpr UINT kCaptionSaveAs = 0x917;
-constexpr UINT kCaptionPublish = 0x918;
-constexpr int kInsertFlashButton = 202;
-constexpr UINT kCaptionAuthor = 0x91B;
-constexpr int kBackgroundButton = 199;
-constexpr int kCatalogEntryButton = 181;
 constexpr int kCoverTab = 1011, kPrefaceTab = 1012, kContentTab = 1014, kCatalogTab = 1016;
 constexpr int kImportTextButton = 205;
 constexpr int kBoldButton = 194;
 constexpr int kEffectCombo = 204;
-constexpr int kFirstTextBox = 3124;
 
 // The caret's rectangle in the window's coordinates, a pixel wider on each side; empty when the
 // program shows none.

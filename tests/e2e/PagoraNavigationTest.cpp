@@ -10,7 +10,6 @@ constexpr int kTabIds[] = {1011, 1012, 1016, 1014, 1013};  // cover ... back cov
 constexpr int kNext = 1024;
 constexpr int kPrevious = 1017;
 constexpr int kFirstPageButton = 5030;
-constexpr int kFirstTextBox = 3124;
 
 bool Checked(const PagoraDriver& pagora, int id) {
   return ::SendMessageW(pagora.Child(id), BM_GETCHECK, 0, 0) == BST_CHECKED;

@@ -29,10 +29,6 @@
 
 namespace {
 
-constexpr UINT kCaptionSaveAs = 0x917;
-constexpr wchar_t kSavePrompt[] = L"是否保存对文档的修改?";
-
-
 // Song n of a music box's song text.
 AudioItem SongOfText(const CString& strText, int n) {
   const std::wstring text = static_cast<LPCWSTR>(strText);
