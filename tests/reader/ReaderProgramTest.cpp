@@ -240,11 +240,17 @@ TEST_F(ReaderProgram, ClosingWhileTheMediaCopiesAreWrittenStopsThemAndLeavesNoth
   // The copies are all there, empty, before the loader fills them one by one.
   const auto filled = [&] { return FilledSince(filesBefore); };
   // The loader is the program's thread besides the one of its windows; it is held once it has
-  // begun filling them.
+  // begun filling them. It is held before the copies are counted and let go on between counts:
+  // counting and then holding would let it write on while the count is taken.
   HeldThreads loader(reader.ProcessId());
   bool bHeld = false;
-  for (const DWORD dwStart = ::GetTickCount(); !bHeld && ::GetTickCount() - dwStart < 60000; ::Sleep(1))
-    bHeld = filled() > 0 && loader.Hold([&](DWORD id) { return id != reader.ThreadId(); });
+  for (const DWORD dwStart = ::GetTickCount(); !bHeld && ::GetTickCount() - dwStart < 60000;) {
+    bHeld = loader.Hold([&](DWORD id) { return id != reader.ThreadId(); }) && filled() > 0;
+    if (!bHeld) {
+      loader.Release();
+      ::Sleep(1);
+    }
+  }
   ASSERT_TRUE(bHeld) << "no copy begun";
   // The one under way (or the next, when held between two) may still be finished.
   const size_t nAllowed = filled() + 1;
