@@ -1,38 +1,183 @@
 #include "tests/e2e/HeldThreads.h"
 
-#include <tlhelp32.h>
+#include <algorithm>
+#include <cstring>
 
-std::set<DWORD> HeldThreads::ThreadsOf(DWORD processId) {
-  std::set<DWORD> ids;
-  const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return ids;
-  THREADENTRY32 entry = {sizeof entry};
-  for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry))
-    if (entry.th32OwnerProcessID == processId) ids.insert(entry.th32ThreadID);
-  ::CloseHandle(snapshot);
+namespace {
+
+template <class T>
+bool ReadFrom(HANDLE process, ULONG_PTR address, T& value) {
+  SIZE_T read = 0;
+  return ::ReadProcessMemory(process, reinterpret_cast<LPCVOID>(address), &value, sizeof value, &read) &&
+         read == sizeof value;
+}
+
+// The name a module loaded in the process exports itself under, lower case, and how far its image
+// reaches; empty when its headers cannot be read.
+std::string ModuleName(HANDLE process, ULONG_PTR base, ULONG_PTR& end) {
+  IMAGE_DOS_HEADER dos;
+  IMAGE_NT_HEADERS nt;
+  if (!ReadFrom(process, base, dos) || dos.e_magic != IMAGE_DOS_SIGNATURE ||
+      !ReadFrom(process, base + dos.e_lfanew, nt) || nt.Signature != IMAGE_NT_SIGNATURE)
+    return {};
+  end = base + nt.OptionalHeader.SizeOfImage;
+  const IMAGE_DATA_DIRECTORY& exports = nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+  IMAGE_EXPORT_DIRECTORY directory;
+  char name[64] = {};
+  if (!exports.VirtualAddress || !ReadFrom(process, base + exports.VirtualAddress, directory) ||
+      !ReadFrom(process, base + directory.Name, name))
+    return {};
+  name[sizeof name - 1] = 0;
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return static_cast<char>(::tolower(c)); });
+  return lower;
+}
+
+// The C runtime's own thread start: the program's threads begin there, the system's elsewhere.
+bool IsRuntime(const std::string& name) { return name == "msvcrt.dll" || name == "ucrtbase.dll"; }
+
+}  // namespace
+
+HeldThreads::HeldThreads(DWORD processId, size_t count) : wantedCount_(count), processId_(processId) {
+  attached_ = Begin();
+}
+
+HeldThreads::HeldThreads(const std::wstring& program, size_t count) : wantedCount_(count), program_(program) {
+  attached_ = Begin();
+}
+
+HeldThreads::~HeldThreads() {
+  Release();
+  if (thread_) {
+    ::InterlockedExchange(&stop_, 1);
+    ::WaitForSingleObject(thread_, INFINITE);
+    ::CloseHandle(thread_);
+  }
+  if (process_.hThread) ::CloseHandle(process_.hThread);
+  if (process_.hProcess) ::CloseHandle(process_.hProcess);
+  for (HANDLE event : {begun_, finished_})
+    if (event) ::CloseHandle(event);
+  ::DeleteCriticalSection(&lock_);
+}
+
+bool HeldThreads::Begin() {
+  ::InitializeCriticalSection(&lock_);
+  begun_ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  finished_ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (!begun_ || !finished_) return false;
+  // Debug events go to the thread that became the debugger, which must wait for them all along.
+  thread_ = ::CreateThread(nullptr, 0, &HeldThreads::DebugThread, this, 0, nullptr);
+  if (!thread_) return false;
+  // The first breakpoint ends what the system tells of the threads and modules already there.
+  const HANDLE waits[] = {begun_, finished_};
+  return ::WaitForMultipleObjects(2, waits, FALSE, 60000) == WAIT_OBJECT_0;
+}
+
+DWORD WINAPI HeldThreads::DebugThread(LPVOID self) {
+  static_cast<HeldThreads*>(self)->Debug();
+  return 0;
+}
+
+void HeldThreads::Debug() {
+  bool debugging = false;
+  if (program_.empty()) {
+    debugging = ::DebugActiveProcess(processId_) != FALSE;
+  } else {
+    STARTUPINFOW si = {sizeof si};
+    std::wstring commandLine = L"\"" + program_ + L"\"";
+    debugging = ::CreateProcessW(program_.c_str(), &commandLine[0], nullptr, nullptr, FALSE,
+                                 DEBUG_ONLY_THIS_PROCESS, nullptr, nullptr, &si, &process_) != FALSE;
+    processId_ = process_.dwProcessId;
+  }
+  if (debugging) {
+    ::DebugSetProcessKillOnExit(FALSE);
+    for (bool going = true; going && !stop_;) {
+      DEBUG_EVENT event;
+      if (!::WaitForDebugEvent(&event, 50)) continue;
+      DWORD continueStatus = DBG_CONTINUE;
+      going = Handle(event, continueStatus);
+      ::ContinueDebugEvent(event.dwProcessId, event.dwThreadId, continueStatus);
+    }
+    ::DebugActiveProcessStop(processId_);
+  }
+  ::SetEvent(finished_);
+}
+
+bool HeldThreads::Handle(const DEBUG_EVENT& event, DWORD& continueStatus) {
+  switch (event.dwDebugEventCode) {
+    case CREATE_PROCESS_DEBUG_EVENT:
+      debuggee_ = event.u.CreateProcessInfo.hProcess;
+      if (event.u.CreateProcessInfo.hFile) ::CloseHandle(event.u.CreateProcessInfo.hFile);
+      break;
+    case LOAD_DLL_DEBUG_EVENT: {
+      if (event.u.LoadDll.hFile) ::CloseHandle(event.u.LoadDll.hFile);
+      const auto base = reinterpret_cast<ULONG_PTR>(event.u.LoadDll.lpBaseOfDll);
+      ULONG_PTR end = base;
+      if (debuggee_ && IsRuntime(ModuleName(debuggee_, base, end))) runtime_.push_back({base, end});
+      break;
+    }
+    case CREATE_THREAD_DEBUG_EVENT: {
+      if (!armed_ || !StartsInRuntime(reinterpret_cast<LPVOID>(event.u.CreateThread.lpStartAddress))) break;
+      HANDLE thread = nullptr;
+      // Suspended while the event stops it: it has run nothing of its own yet.
+      if (!::DuplicateHandle(::GetCurrentProcess(), event.u.CreateThread.hThread, ::GetCurrentProcess(),
+                             &thread, THREAD_SUSPEND_RESUME, FALSE, 0) ||
+          ::SuspendThread(thread) == static_cast<DWORD>(-1)) {
+        if (thread) ::CloseHandle(thread);
+        break;
+      }
+      ::EnterCriticalSection(&lock_);
+      held_.push_back(thread);
+      heldIds_.push_back(event.dwThreadId);
+      const bool all = heldIds_.size() >= wantedCount_;
+      ::LeaveCriticalSection(&lock_);
+      if (all) return false;
+      break;
+    }
+    case EXCEPTION_DEBUG_EVENT:
+      if (!armed_ && event.u.Exception.ExceptionRecord.ExceptionCode == EXCEPTION_BREAKPOINT) {
+        armed_ = true;
+        ::SetEvent(begun_);
+      } else {
+        continueStatus = DBG_EXCEPTION_NOT_HANDLED;
+      }
+      break;
+    case EXIT_PROCESS_DEBUG_EVENT:
+      return false;
+    default:
+      break;
+  }
+  return true;
+}
+
+bool HeldThreads::StartsInRuntime(LPVOID start) const {
+  const auto address = reinterpret_cast<ULONG_PTR>(start);
+  return std::any_of(runtime_.begin(), runtime_.end(),
+                     [&](const Module& m) { return address >= m.begin && address < m.end; });
+}
+
+bool HeldThreads::WaitUntilHeld(DWORD timeoutMs) {
+  if (!attached_) return false;
+  ::WaitForSingleObject(finished_, timeoutMs);
+  ::EnterCriticalSection(&lock_);
+  const bool all = heldIds_.size() >= wantedCount_;
+  ::LeaveCriticalSection(&lock_);
+  return all;
+}
+
+std::vector<DWORD> HeldThreads::HeldIds() const {
+  ::EnterCriticalSection(&lock_);
+  std::vector<DWORD> ids = heldIds_;
+  ::LeaveCriticalSection(&lock_);
   return ids;
 }
 
-bool HeldThreads::Hold(const std::function<bool(DWORD threadId)>& which) {
-  for (DWORD id : ThreadsOf(processId_)) {
-    if (heldIds_.count(id) || !which(id)) continue;
-    const HANDLE thread = ::OpenThread(THREAD_SUSPEND_RESUME, FALSE, id);
-    if (!thread) continue;
-    if (::SuspendThread(thread) == static_cast<DWORD>(-1)) {
-      ::CloseHandle(thread);
-      continue;
-    }
-    heldIds_.insert(id);
-    held_.push_back(thread);
-  }
-  return !held_.empty();
-}
-
 void HeldThreads::Release() {
+  ::EnterCriticalSection(&lock_);
   for (HANDLE thread : held_) {
     ::ResumeThread(thread);
     ::CloseHandle(thread);
   }
   held_.clear();
-  heldIds_.clear();
+  ::LeaveCriticalSection(&lock_);
 }

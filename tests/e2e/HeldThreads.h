@@ -1,30 +1,66 @@
-// Threads of another program held (suspended) from outside, so that the work they do can be
-// caught in the middle and what the program does meanwhile observed. Let go when this goes.
+// Threads of another program held before they run a single instruction of their own, so that the
+// work they would do is caught before it begins, however fast the machine: for a while the test is
+// the program's debugger, and the system tells a debugger of each new thread before the thread
+// starts. The threads held are the ones the program starts through its C runtime (its own workers,
+// not the system's helper threads). The test stops being the debugger as soon as it holds them all;
+// they are let go when this goes or on Release.
 #pragma once
 #include <windows.h>
 
-#include <functional>
-#include <set>
+#include <string>
 #include <vector>
 
 class HeldThreads {
  public:
-  explicit HeldThreads(DWORD processId) : processId_(processId) {}
-  ~HeldThreads() { Release(); }
+  // Becomes the debugger of the running process, to hold the next `count` threads it starts.
+  // Attached() says whether that worked; only threads started after the constructor returns are
+  // held.
+  HeldThreads(DWORD processId, size_t count);
+  // Starts the program with the test as its debugger from its first instruction, to hold the
+  // first `count` threads it starts. Process() is what starting it gave (the handles are this
+  // object's).
+  HeldThreads(const std::wstring& program, size_t count);
+  ~HeldThreads();
   HeldThreads(const HeldThreads&) = delete;
   HeldThreads& operator=(const HeldThreads&) = delete;
 
-  // The ids of the process's threads now.
-  static std::set<DWORD> ThreadsOf(DWORD processId);
+  bool Attached() const { return attached_; }
+  const PROCESS_INFORMATION& Process() const { return process_; }
 
-  // Suspends the process's threads that `which` picks by id and that are not held yet; true when
-  // any thread is held.
-  bool Hold(const std::function<bool(DWORD threadId)>& which);
+  // Waits until all the threads asked for are held; false when they were not within the time (or
+  // the program ended first).
+  bool WaitUntilHeld(DWORD timeoutMs = 60000);
+  // The ids of the threads held so far.
+  std::vector<DWORD> HeldIds() const;
   // Lets every held thread go on.
   void Release();
 
  private:
-  DWORD processId_;
-  std::set<DWORD> heldIds_;
+  struct Module {
+    ULONG_PTR begin;
+    ULONG_PTR end;
+  };
+
+  static DWORD WINAPI DebugThread(LPVOID self);
+  void Debug();
+  bool Begin();
+  // What the event asks of the debugger; false once the debugging is over.
+  bool Handle(const DEBUG_EVENT& event, DWORD& continueStatus);
+  bool StartsInRuntime(LPVOID start) const;
+
+  const DWORD wantedCount_;
+  std::wstring program_;
+  DWORD processId_ = 0;
+  PROCESS_INFORMATION process_ = {};
+  HANDLE debuggee_ = nullptr;  // the process as the debug events give it
+  bool attached_ = false;
+  bool armed_ = false;  // past the debugger's first breakpoint: threads from now on are new
+  std::vector<Module> runtime_;
+  mutable CRITICAL_SECTION lock_;
   std::vector<HANDLE> held_;
+  std::vector<DWORD> heldIds_;
+  HANDLE begun_ = nullptr;     // set once attached (or failed to)
+  HANDLE finished_ = nullptr;  // set once the debugging is over
+  HANDLE thread_ = nullptr;
+  volatile LONG stop_ = 0;
 };

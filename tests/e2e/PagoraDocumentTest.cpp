@@ -399,11 +399,8 @@ TEST(PagoraDocument, AFileThatIsNoBookIsRefusedWithAMessage) {
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
-// Closing while a publish runs waits for it: the program asks about the changes only once the
-// e-book is in place and whole, and neither the reader's copy nor the temporary book file is left
-// behind. The publish worker is held until the window is in its close; the book's music gives the
-// worker enough to write to be caught at it.
-TEST(PagoraDocument, ClosingDuringAPublishWaitsForIt) {
+// Publishes a book of `nTracks` long songs and closes the window while the publish worker is held.
+void CloseDuringAPublish(int nTracks) {
   TestBookHost host;
   ScratchFolder source;
   ScratchFolder target;
@@ -412,7 +409,7 @@ TEST(PagoraDocument, ClosingDuringAPublishWaitsForIt) {
   {
     BookDocument doc;
     NewBook(doc, BookType::Normal);
-    AddLongMusic(doc, source.Path(), kLongPublishTracks, kLongPublishTrackBytes);
+    AddLongMusic(doc, source.Path(), nTracks, kLongPublishTrackBytes);
     ASSERT_TRUE(WriteScrambledBookFile(doc, book.c_str()));
   }
   const std::map<std::wstring, ULONGLONG> instanceFiles = InstanceFolderFiles();
@@ -422,15 +419,12 @@ TEST(PagoraDocument, ClosingDuringAPublishWaitsForIt) {
   ASSERT_NO_FATAL_FAILURE(OpenThroughDialog(pagora, book));
   pagora.Post(kCaptionPublish);
   ASSERT_TRUE(pagora.WaitForDialog(L"保存Pagora电子书籍文件"));
-  // The worker is the thread that begins once the dialog is answered.
-  const std::set<DWORD> before = HeldThreads::ThreadsOf(pagora.Program().ProcessId());
-  HeldThreads worker(pagora.Program().ProcessId());
+  // The worker is the thread the program starts once the dialog is answered.
+  HeldThreads worker(pagora.Program().ProcessId(), 1);
+  ASSERT_TRUE(worker.Attached());
   ASSERT_TRUE(pagora.AnswerFileDialog(L"保存Pagora电子书籍文件", program));
-  bool bHeld = false;
-  for (const DWORD start = ::GetTickCount(); !bHeld && ::GetTickCount() - start < 60000; ::Sleep(1))
-    bHeld = worker.Hold([&](DWORD id) { return !before.count(id); });
-  ASSERT_TRUE(bHeld) << "no publish worker";
-  ASSERT_FALSE(ScratchFolder::Exists(program)) << "the publish ended before it was held";
+  ASSERT_TRUE(worker.WaitUntilHeld()) << "no publish worker";
+  EXPECT_FALSE(ScratchFolder::Exists(program)) << "written by another thread than the one held";
   // Sent messages are answered in turn, and a close that waits answers them while it waits: once
   // the second is answered the window is in its close.
   ::SendNotifyMessageW(pagora.Main(), WM_CLOSE, 0, 0);
@@ -448,6 +442,17 @@ TEST(PagoraDocument, ClosingDuringAPublishWaitsForIt) {
   EXPECT_TRUE(EndedCleanly(code)) << code;
   EXPECT_FALSE(ScratchFolder::Exists(ProgramDataFolder() + L"\\PagoraTemp.efx"));
   EXPECT_EQ(instanceFiles, InstanceFolderFiles());
+}
+
+// Closing while a publish runs waits for it: the program asks about the changes only once the
+// e-book is in place and whole, and neither the reader's copy nor the temporary book file is left
+// behind. The publish worker is held before it begins until the window is in its close, so a
+// book of a few kilobytes is caught as surely as one of many megabytes.
+TEST(PagoraDocument, ClosingDuringAPublishWaitsForIt) {
+  for (const int nTracks : {0, kLongPublishTracks}) {
+    SCOPED_TRACE(nTracks ? "a book of long music" : "a new book");
+    ASSERT_NO_FATAL_FAILURE(CloseDuringAPublish(nTracks));
+  }
 }
 
 // A program ended from outside leaves its temporary folder as it was, with the private copy of

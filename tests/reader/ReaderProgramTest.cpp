@@ -125,6 +125,14 @@ class ReaderProcess {
     m_bStarted = ::CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0,
                                   nullptr, nullptr, &si, &m_info);
   }
+  // The copy another owner started; its handles stay that owner's.
+  explicit ReaderProcess(const PROCESS_INFORMATION& started) : m_info(started) {
+    const HANDLE hSelf = ::GetCurrentProcess();
+    m_bStarted = ::DuplicateHandle(hSelf, started.hProcess, hSelf, &m_info.hProcess, 0, FALSE,
+                                   DUPLICATE_SAME_ACCESS) &&
+                 ::DuplicateHandle(hSelf, started.hThread, hSelf, &m_info.hThread, 0, FALSE,
+                                   DUPLICATE_SAME_ACCESS);
+  }
   ~ReaderProcess() {
     if (!m_bStarted) return;
     if (::WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT)
@@ -227,34 +235,20 @@ TEST_F(ReaderProgram, ACopyIsNamedAfterItsFileNameAfterTheLastDotAndOpensMaximis
   }
 }
 
-// Closing the e-book while it writes its media copies stops the writing and waits for the loader:
-// the loader, held in the middle of the copies, keeps the destroyed window from going; let go, it
-// begins no copy after the one under way, and the program ends by itself leaving nothing behind.
-TEST_F(ReaderProgram, ClosingWhileTheMediaCopiesAreWrittenStopsThemAndLeavesNothing) {
+// Closing the e-book while it loads stops the loader and waits for it: the loader, held before it
+// begins, keeps the destroyed window from going; let go, it writes no media copy, and the program
+// ends by itself leaving nothing behind.
+TEST_F(ReaderProgram, ClosingWhileTheBookLoadsStopsTheLoaderAndLeavesNothing) {
   const std::map<std::wstring, ULONGLONG> filesBefore = InstanceFolderFiles();
   TestBookHost host;
   BookDocument doc;
   NewBook(doc, BookType::Normal);
   AddLongMusic(doc, folder.Path(), kManyTracks, kTrackBytes);
-  ReaderProcess reader(CopyReader(L"Story.exe", BookFileOf(doc, true)));
-  // The copies are all there, empty, before the loader fills them one by one.
-  const auto filled = [&] { return FilledSince(filesBefore); };
-  // The loader is the program's thread besides the one of its windows; it is held once it has
-  // begun filling them. It is held before the copies are counted and let go on between counts:
-  // counting and then holding would let it write on while the count is taken.
-  HeldThreads loader(reader.ProcessId());
-  bool bHeld = false;
-  for (const DWORD dwStart = ::GetTickCount(); !bHeld && ::GetTickCount() - dwStart < 60000;) {
-    bHeld = loader.Hold([&](DWORD id) { return id != reader.ThreadId(); }) && filled() > 0;
-    if (!bHeld) {
-      loader.Release();
-      ::Sleep(1);
-    }
-  }
-  ASSERT_TRUE(bHeld) << "no copy begun";
-  // The one under way (or the next, when held between two) may still be finished.
-  const size_t nAllowed = filled() + 1;
-  ASSERT_LT(nAllowed, static_cast<size_t>(kManyTracks)) << "the loader was nearly done when held";
+  // The loader is the first thread the program starts.
+  HeldThreads loader(CopyReader(L"Story.exe", BookFileOf(doc, true)), 1);
+  ASSERT_TRUE(loader.Attached());
+  ReaderProcess reader(loader.Process());
+  ASSERT_TRUE(loader.WaitUntilHeld()) << "no loader";
   const HWND hWnd = reader.MainWindow();
   ASSERT_NE(nullptr, hWnd);
   // Destroying the window destroys the windows it owns (its tool tips) and then sends its
@@ -267,13 +261,12 @@ TEST_F(ReaderProgram, ClosingWhileTheMediaCopiesAreWrittenStopsThemAndLeavesNoth
   EXPECT_TRUE(::SendMessageTimeoutW(hWnd, WM_NULL, 0, 0, SMTO_BLOCK, 30000, &dwResult));
   EXPECT_TRUE(::IsWindow(hWnd)) << "the window went while the loader was held";
   loader.Release();
-  // Every copy stays until the program ends.
   size_t nMost = 0;
   ASSERT_TRUE(WaitFor("the program to end", 60000, [&] {
-    nMost = std::max(nMost, filled());
+    nMost = std::max(nMost, FilledSince(filesBefore));
     return reader.Wait(0) == WAIT_OBJECT_0;
   }));
-  EXPECT_LE(nMost, nAllowed) << "copies begun after the close";
+  EXPECT_EQ(0u, nMost) << "copies written after the close";
   EXPECT_LT(reader.ExitCode(), 0xC0000000u);  // not ended by an exception
   EXPECT_EQ(filesBefore, InstanceFolderFiles());
 }
