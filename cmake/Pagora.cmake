@@ -19,8 +19,17 @@ endfunction()
 # Test code is compiled with light optimisation in every build: the code under test keeps the
 # build's own flags in its libraries, and optimising the test sources fully doubled what they cost
 # to compile. A test program and the libraries whose precompiled header it shares must agree.
+#
+# A batch includes its sources, so the compiler takes a test fixture a source keeps in its unnamed
+# namespace for one declared in a header, which every file including the header would see as a
+# type of its own (-Wsubobject-linkage). Each batched source is in one translation unit only, so
+# that warning says nothing there, and only that one is turned off.
 function(pagora_test_code target)
   target_compile_options(${target} PRIVATE -Og)
+  get_target_property(batched ${target} UNITY_BUILD)
+  if(batched)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # pagora_test(<name> SOURCES <files...> [LIBS <targets...>] [GUI] [TIMEOUT <s>] [CASES <filters...>])

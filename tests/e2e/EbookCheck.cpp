@@ -174,6 +174,8 @@ void EbookCheck::ExpectPlaylist() {
   HWND list = reader_.Child(kPlaylist, dialog);
   ASSERT_NE(nullptr, list);
   const int expected = book_.music.empty() ? 0 : 1;
+  // Painted first: an empty list not yet painted would pass for one.
+  ASSERT_TRUE(reader_.WaitUntilPainted(dialog));
   int rows = -1;
   ProgramDriver::WaitUntil(
       "the playlist's rows", [&] { return (rows = RowsShown(list)) == expected; }, 20000);

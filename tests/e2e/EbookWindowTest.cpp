@@ -332,7 +332,7 @@ TEST_F(EbookWindow, TheCaptionIsDrawnInTheActiveColoursWhileActive) {
       ASSERT_TRUE(ProgramDriver::WaitUntil("the window restored", [&] { return !::IsZoomed(reader->Main()); }, kWaitMs));
       ASSERT_TRUE(reader->Settle() && reader->Settle());
     }
-    ASSERT_TRUE(reader->BringToFront());
+    ASSERT_TRUE(reader->BringToFront() && reader->WaitUntilPainted());
     const ScreenImage shown = CaptionBand(*reader);
     EXPECT_TRUE(reader->Screenshot(std::string(when) == "at start" ? L"window-caption-start" : L"window-caption-restored"));
     ASSERT_TRUE(MakeForeground(other));
@@ -346,6 +346,8 @@ TEST_F(EbookWindow, TheCaptionIsDrawnInTheActiveColoursWhileActive) {
     ProgramDriver::WaitUntil(
         "the caption drawn otherwise in front",
         [&] { return !SamePixels(inactive, active = CaptionBand(*reader)); }, 10000);
+    ASSERT_TRUE(reader->WaitUntilPainted());
+    active = CaptionBand(*reader);
     EXPECT_TRUE(SamePixels(shown, active)) << "the caption while active differs from after activating";
   }
   ::DestroyWindow(other);
@@ -369,6 +371,7 @@ TEST_F(EbookWindow, RestoredResizedAndMaximisedTheWindowPaintsEveryPixelAndItsBa
   };
   const RECT strip = leftStrip();
   ASSERT_LT(strip.left + 4, strip.right) << "the maximised page stands at the panel's left edge";
+  ASSERT_TRUE(reader->WaitUntilPainted());
   const ScreenImage atStart = ScreenImage::Of(strip);
   ASSERT_TRUE(reader->Screenshot(L"window-size-start"));
 
@@ -386,12 +389,12 @@ TEST_F(EbookWindow, RestoredResizedAndMaximisedTheWindowPaintsEveryPixelAndItsBa
     const RECT rc = WindowRect(vertical);
     return ScreenImage::Of(RECT{rc.left, rc.bottom - (rc.right - rc.left), rc.right, rc.bottom});
   };
-  ASSERT_TRUE(reader->Settle() && reader->Settle());
+  ASSERT_TRUE(reader->WaitUntilPainted());
   const ScreenImage arrowBefore = downArrow();
   // Scrolled to the bottom, the navigation bar (as wide as the page) lies across the vertical bar.
   for (int i = 0; i < 3; ++i)
     ::SendMessageW(panel, WM_VSCROLL, SB_PAGEDOWN, reinterpret_cast<LPARAM>(vertical));
-  ASSERT_TRUE(reader->Settle() && reader->Settle());
+  ASSERT_TRUE(reader->WaitUntilPainted());
   ASSERT_TRUE(reader->Screenshot(L"window-size-scrolled"));
   EXPECT_TRUE(SamePixels(arrowBefore, downArrow())) << "something covers the down arrow";
   ::SendMessageW(panel, WM_HSCROLL, SB_PAGERIGHT, reinterpret_cast<LPARAM>(horizontal));
@@ -415,14 +418,14 @@ TEST_F(EbookWindow, RestoredResizedAndMaximisedTheWindowPaintsEveryPixelAndItsBa
 
   reader->Post(WM_SYSCOMMAND, SC_MAXIMIZE);
   ASSERT_TRUE(ProgramDriver::WaitUntil("the window maximised", [&] { return ::IsZoomed(reader->Main()) != FALSE; }, kWaitMs));
-  ASSERT_TRUE(reader->Settle() && reader->Settle());
+  ASSERT_TRUE(reader->WaitUntilPainted());
   const RECT stripMaximised = leftStrip();
   EXPECT_TRUE(::EqualRect(&strip, &stripMaximised));
   EXPECT_TRUE(SamePixels(atStart, ScreenImage::Of(strip))) << "the strip beside the page after maximising";
   ASSERT_TRUE(reader->Screenshot(L"window-size-maximised"));
   reader->PressKey(VK_RIGHT);
   EXPECT_TRUE(reader->WaitForPage(1, kContentPages));
-  ASSERT_TRUE(reader->Settle());
+  ASSERT_TRUE(reader->WaitUntilPainted());
   EXPECT_TRUE(SamePixels(atStart, ScreenImage::Of(strip))) << "the strip beside the page after a page turn";
   ASSERT_TRUE(reader->Screenshot(L"window-size-turned"));
   EXPECT_TRUE(reader->Close());

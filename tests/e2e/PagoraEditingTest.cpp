@@ -55,8 +55,8 @@ int DifferingPixels(const ScreenImage& a, const ScreenImage& b, const RECT& rc, 
   return n;
 }
 
-// The window as the display shows it, saved as the PNG `file` and read back; shot again until two
-// shots agree, so its last paint has reached the display.
+// The window as the display shows it, saved as the PNG `file` and read back; taken once the program
+// has painted, and again until two shots agree, so its last paint has reached the display.
 ScreenImage SettledShot(HWND wnd, const std::wstring& file) {
   RECT rc;
   ::GetWindowRect(wnd, &rc);
@@ -381,11 +381,10 @@ TEST(PagoraEditing, TypedLettersShowAsTheWholeCanvasPaintedAgainShowsThem) {
   ASSERT_TRUE(SettledShot(canvas, dir + L"e2e-letters-page.png").Width());
   ASSERT_TRUE(pagora.Type(kFirstTextBox + 1, L"typed"));
   ASSERT_TRUE(pagora.Type(kFirstTextBox, L"Chapter one\rWWide line"));
-  ASSERT_TRUE(pagora.Settle());
-  ASSERT_TRUE(pagora.Settle());
+  ASSERT_TRUE(pagora.WaitUntilPainted());
   const ScreenImage typed = SettledShot(canvas, dir + L"e2e-letters-typed.png");
   ::RedrawWindow(canvas, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  ASSERT_TRUE(pagora.Settle());
+  ASSERT_TRUE(pagora.WaitUntilPainted());
   const ScreenImage repainted = SettledShot(canvas, dir + L"e2e-letters-repainted.png");
   ASSERT_TRUE(typed.Width() && repainted.Width());
   const RECT all = {0, 0, typed.Width(), typed.Height()};

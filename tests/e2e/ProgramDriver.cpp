@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "tests/PendingPaint.h"
 #include "tests/SamplesDir.h"
 #include "tests/e2e/ScreenImage.h"
 
@@ -40,19 +41,6 @@ BOOL CALLBACK CollectShownTitle(HWND wnd, LPARAM lp) {
   ::GetWindowThreadProcessId(wnd, &pid);
   if (pid == s->pid && ::IsWindowVisible(wnd)) s->titles += L" \"" + ProgramDriver::TextOf(wnd) + L"\"";
   return TRUE;
-}
-
-// Stops at the first shown window that still has something to paint.
-BOOL CALLBACK FindUnpainted(HWND wnd, LPARAM lp) {
-  if (!::IsWindowVisible(wnd) || !::GetUpdateRect(wnd, nullptr, FALSE)) return TRUE;
-  *reinterpret_cast<HWND*>(lp) = wnd;
-  return FALSE;
-}
-
-bool HasUnpainted(HWND top) {
-  HWND unpainted = ::GetUpdateRect(top, nullptr, FALSE) ? top : nullptr;
-  if (!unpainted) ::EnumChildWindows(top, FindUnpainted, reinterpret_cast<LPARAM>(&unpainted));
-  return unpainted != nullptr;
 }
 
 struct ChildSearch {
@@ -111,6 +99,13 @@ void ProgramDriver::Post(UINT message, WPARAM wParam, LPARAM lParam) const {
 bool ProgramDriver::Settle() const {
   DWORD_PTR result = 0;
   return ::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result) != 0;
+}
+
+bool ProgramDriver::WaitUntilPainted(HWND top) const {
+  // The second answer comes after the messages posted before the first.
+  const HWND window = top ? top : main_;
+  return Settle() && Settle() &&
+         WaitUntil("the window to be painted", [window] { return !HasUnpainted(window); }, 20000);
 }
 
 std::wstring ProgramDriver::Title() const { return TextOf(main_); }
@@ -270,13 +265,10 @@ bool ProgramDriver::WaitForEmptyText(int id, DWORD timeoutMs) const {
 }
 
 bool ProgramDriver::Screenshot(const wchar_t* name, HWND wnd) const {
+  // Waited for with or without the samples folder, so both runs go through the same steps.
+  if (!WaitUntilPainted(wnd)) return false;
   const std::wstring samples = SamplesDir();
   if (samples.empty()) return true;
-  ::RedrawWindow(main_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  // The program paints once its queue is empty, after the messages sent to it: a shot taken when
-  // it answered would show what the screen held before (a page turn's last frame, say).
-  const auto painted = [this] { return !HasUnpainted(main_); };
-  if (!Settle() || !WaitUntil("the window to be painted", painted, 20000)) return false;
   RECT rc;
   ::GetWindowRect(wnd ? wnd : main_, &rc);
   return ScreenImage::Capture(rc, samples + L"e2e-" + name + L".png");

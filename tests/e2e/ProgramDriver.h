@@ -25,6 +25,10 @@ class ProgramDriver {
   // messages before the posted ones waiting in its queue, so only a second Settle waits for the
   // first message posted before.
   bool Settle() const;
+  // Waits until the program has handled what was sent and posted to it so far and painted what
+  // that changed in the main window (or in `top`, another of its windows): every check of pixels
+  // waits for it, since a window paints only once its queue is empty.
+  bool WaitUntilPainted(HWND top = nullptr) const;
   std::wstring Title() const;
   // The text the window shows. Asked of the window itself: GetWindowText of another process's
   // window gives only the system's copy, which controls that keep their own text never set.
@@ -75,8 +79,9 @@ class ProgramDriver {
   // "e2e-still-running.png" in the samples folder when one is set.
   ::testing::AssertionResult WaitForExit(DWORD timeoutMs, DWORD* exitCode);
 
-  // The window (the main window when null) as the screen shows it, saved as "e2e-<name>.png" in
-  // the samples folder when one is set.
+  // The window (the main window when null) as the screen shows it once painted, saved as
+  // "e2e-<name>.png" in the samples folder when one is set. It changes nothing on screen, so a run
+  // with the samples folder checks what a run without it checks.
   bool Screenshot(const wchar_t* name, HWND wnd = nullptr) const;
 
  protected:

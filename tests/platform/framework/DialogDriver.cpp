@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "tests/PendingPaint.h"
+
 namespace {
 
 BOOL CALLBACK TakeProcessDialog(HWND window, LPARAM found) {
@@ -32,7 +34,8 @@ DialogDriver::DialogDriver(std::function<void(HWND)> act)
     : m_thread([this, act] {
         for (int tries = 0; tries < 200; ++tries) {
           if (HWND dialog = FindProcessDialog()) {
-            Sleep(200);  // let the dialog finish its set-up
+            // Set up once painted: what its set-up posted to it comes before its first paint.
+            for (int waits = 0; waits < 600 && HasUnpainted(dialog); ++waits) Sleep(50);
             m_found = true;
             act(dialog);
             return;
