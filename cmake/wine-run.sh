@@ -24,4 +24,12 @@ if wineserver -p60 </dev/null >/dev/null 2>&1; then
 fi
 flock -u 9
 exec 9>&-
-exec "$WINELOADER" "$@"
+# The program's errors go to a file and follow its output once it ends: the desktop process that a
+# program's first window starts inherits that program's standard error and outlives it, and CTest
+# would wait for a pipe it holds until the test's time ran out.
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
+"$WINELOADER" "$@" 2>"$errors"
+rc=$?
+cat "$errors" >&2
+exit $rc
