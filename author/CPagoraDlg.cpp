@@ -39,6 +39,7 @@ BEGIN_MESSAGE_MAP(CPagoraDlg, CMainWindowFrame)
   ON_WM_CREATE()
   ON_WM_DESTROY()
   ON_WM_CLOSE()
+  ON_WM_SYSCOMMAND()
   ON_MESSAGE(kCaptionNew, &CPagoraDlg::OnCaptionNew)
   ON_MESSAGE(kCaptionOpen, &CPagoraDlg::OnCaptionOpen)
   ON_MESSAGE(kCaptionSave, &CPagoraDlg::OnCaptionSave)
@@ -149,6 +150,18 @@ void CPagoraDlg::OnClose() {
   GiveUpBookWaits();
   if (!m_dlgArea.QuerySaveChanges()) return;
   CMainWindowFrame::OnClose();
+}
+
+void CPagoraDlg::OnSysCommand(UINT nID, LPARAM lParam) {
+  // Minimised, the window gives up the keys; restored, the dialog would hand them to its first
+  // control (the cover's tab), which never had them: the window that had them gets them back.
+  if ((nID & 0xFFF0) == SC_MINIMIZE) {
+    const HWND hFocus = ::GetFocus();
+    m_hWndKeys = ::IsChild(m_hWnd, hFocus) ? hFocus : nullptr;
+  }
+  const BOOL bWasIconic = IsIconic();
+  CMainWindowFrame::OnSysCommand(nID, lParam);
+  if (bWasIconic && !IsIconic() && ::IsChild(m_hWnd, m_hWndKeys)) ::SetFocus(m_hWndKeys);
 }
 
 LRESULT CPagoraDlg::OnCaptionNew(WPARAM, LPARAM) {

@@ -37,6 +37,7 @@ class CPagoraDlg : public CMainWindowFrame {
   afx_msg int OnCreate(LPCREATESTRUCTW lpCreateStruct);
   afx_msg void OnDestroy();
   afx_msg void OnClose();
+  afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
   afx_msg LRESULT OnCaptionNew(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionOpen(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionSave(WPARAM, LPARAM);
@@ -60,4 +61,7 @@ class CPagoraDlg : public CMainWindowFrame {
 
  private:
   void AddCaptionItem(UINT nMessage, const CString& strTip, LPCWSTR pszBitmap);
+
+  // The window that had the keys when the main window was minimised.
+  HWND m_hWndKeys = nullptr;
 };
