@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "tests/book/ScratchFolder.h"
+#include "tests/e2e/EditingSteps.h"
 #include "tests/e2e/PagoraDriver.h"
 
 namespace {
 
+constexpr int kContentTab = 1014;
 constexpr wchar_t kNoBook[] = L"\n文件无法读取，或不是Pagora书籍文件，或已损坏。";
 
 // `upper` stands before `lower` in the z-order of the top-level windows.
@@ -34,7 +36,8 @@ struct RefusedBook {
 };
 
 // A damaged, an empty and a missing file are refused with a message the user can answer at once:
-// the box is the foreground window, above the main window it disables, and Enter closes it.
+// the box is the foreground window, above the main window it disables, and Enter closes it. The
+// book and the page it showed stay on screen: the content page's text box is still there.
 TEST(PagoraMessageBoxes, ARefusedOpensMessageIsInFrontAndEnterClosesIt) {
   ScratchFolder folder;
   const RefusedBook books[] = {
@@ -44,6 +47,9 @@ TEST(PagoraMessageBoxes, ARefusedOpensMessageIsInFrontAndEnterClosesIt) {
   };
   PagoraDriver pagora;
   ASSERT_TRUE(pagora.Start());
+  ASSERT_NO_FATAL_FAILURE(ShowSection(pagora, kContentTab));
+  const HWND contentBox = pagora.Child(kFirstTextBox);
+  ASSERT_NE(nullptr, contentBox);
   for (const RefusedBook& book : books) {
     const std::wstring path = folder.File(book.name);
     SCOPED_TRACE(testing::PrintToString(path));
@@ -76,6 +82,7 @@ TEST(PagoraMessageBoxes, ARefusedOpensMessageIsInFrontAndEnterClosesIt) {
     ASSERT_TRUE(pagora.Settle());
     EXPECT_TRUE(::IsWindowEnabled(pagora.Main()));
     EXPECT_EQ(L"[Untitled] - Pagora v1.7", pagora.Title());
+    EXPECT_TRUE(::IsWindow(contentBox));
   }
   pagora.Post(WM_CLOSE);
   DWORD code = 1234;
