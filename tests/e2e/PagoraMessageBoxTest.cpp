@@ -8,10 +8,11 @@
 #include "tests/book/ScratchFolder.h"
 #include "tests/e2e/EditingSteps.h"
 #include "tests/e2e/PagoraDriver.h"
+#include "tests/e2e/ScreenImage.h"
 
 namespace {
 
-constexpr int kContentTab = 1014;
+constexpr int kCoverTab = 1011, kContentTab = 1014, kBackgroundMusicButton = 198, kPlaylist = 1009;
 constexpr wchar_t kNoBook[] = L"\n文件无法读取，或不是Pagora书籍文件，或已损坏。";
 
 // `upper` stands before `lower` in the z-order of the top-level windows.
@@ -85,6 +86,44 @@ TEST(PagoraMessageBoxes, ARefusedOpensMessageIsInFrontAndEnterClosesIt) {
     EXPECT_TRUE(::IsWindow(contentBox));
   }
   pagora.Post(WM_CLOSE);
+  DWORD code = 1234;
+  EXPECT_TRUE(pagora.WaitForExit(60000, &code));
+}
+
+// The background-music window opens in front of the main window that owns it, with the keys, as
+// a user clicking its button in the typing meets it; and it stays in front when the main window
+// is active again (a page turned): its playlist still shows where it stood.
+TEST(PagoraMessageBoxes, TheBackgroundMusicWindowOpensInFrontOfTheMainWindow) {
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+  ASSERT_NO_FATAL_FAILURE(ShowSection(pagora, kContentTab));
+  ASSERT_TRUE(pagora.BringToFront());
+  ASSERT_TRUE(pagora.Type(kFirstTextBox, L"ab"));
+  ASSERT_TRUE(pagora.Click(kBackgroundMusicButton));
+  const HWND music = pagora.WaitForDialog(L"背景音乐");
+  ASSERT_NE(nullptr, music);
+  ASSERT_TRUE(pagora.Settle());
+  ASSERT_TRUE(pagora.Settle());
+  EXPECT_EQ(pagora.Main(), ::GetWindow(music, GW_OWNER));
+  EXPECT_TRUE(IsAbove(music, pagora.Main()));
+  EXPECT_EQ(music, ::GetForegroundWindow())
+      << "in front: " << PagoraDriver::TextOf(::GetForegroundWindow());
+  EXPECT_TRUE(pagora.Screenshot(L"background-music-in-front", ::GetDesktopWindow()));
+  const HWND playlist = pagora.Child(kPlaylist, music);
+  ASSERT_NE(nullptr, playlist);
+  const ScreenImage shown = ScreenImage::OfWindow(playlist);
+  ASSERT_NO_FATAL_FAILURE(ShowSection(pagora, kCoverTab));
+  EXPECT_TRUE(PagoraDriver::WaitUntil("the music window above the main window again",
+                                      [&] { return IsAbove(music, pagora.Main()); }, 20000));
+  ASSERT_TRUE(pagora.Settle());
+  const ScreenImage after = ScreenImage::OfWindow(playlist);
+  ASSERT_TRUE(shown.Width() && after.Width());
+  const RECT all = {0, 0, shown.Width(), shown.Height()};
+  EXPECT_EQ(shown.MostCommon(all), after.MostCommon(all));
+  EXPECT_TRUE(pagora.Screenshot(L"background-music-after-turn", ::GetDesktopWindow()));
+  ::PostMessageW(music, WM_CLOSE, 0, 0);
+  pagora.Post(WM_CLOSE);
+  ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
   DWORD code = 1234;
   EXPECT_TRUE(pagora.WaitForExit(60000, &code));
 }
