@@ -108,8 +108,10 @@ void DrawCharItem(const CharItem& item, HDC hdc, const CharTables& tables) {
     const Gdiplus::FontFamily family(font.szFaceName);
     const INT nStyle = FontStyleOf(font);
     const int nThickness = EffectThickness(item.nEffect, font.nHeight);
-    // Glyph outlines start left of the cell: move them back by a fifth of the height drawn.
-    const Gdiplus::Point at(static_cast<INT>(item.rcBox.left - nEm / 5.0), item.rcBox.top);
+    // The kit lays the text out a sixth of the em after the point: the point stands that far left
+    // of the cell, in whole pixels towards the cell, so that no glyph starts left of its cell (the
+    // first letter of a line would stand on or outside its box's frame).
+    const Gdiplus::Point at(item.rcBox.left - nEm / 6, item.rcBox.top);
     const Gdiplus::StringFormat format;
 
     OutlineText painter;

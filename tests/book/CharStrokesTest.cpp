@@ -194,13 +194,12 @@ TEST_F(CharStrokesTest, EveryStrokeOfThePlainDrawingHasInk) {
     LayOut(c);
     Picture painted(nWidth, nHeight);
     Paint(painted, 0, chars.size());
-    // The painter sets its glyphs a little left of where the plain drawing has them (a fifth of
-    // the em back, a sixth of it forward, in whole pixels): the plain drawing is compared where
-    // it fits best within that reach.
+    // The painter sets its glyphs in their cells, up to a pixel right of where the plain drawing
+    // has them (whole pixels): the plain drawing is compared where it fits best within a pixel.
     POINT best = {0, 0};
     int nStrokes = 0, nMissing = -1;
     for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -3; dx <= 1; ++dx) {
+      for (int dx = -1; dx <= 1; ++dx) {
         int nCount = 0;
         const int n = MissingStrokes(painted, POINT{dx, dy}, nCount);
         if (nMissing >= 0 && n >= nMissing) continue;
