@@ -1,7 +1,6 @@
 #include "platform/outlinetext/OutlineText.h"
 
 #include <cmath>
-#include <vector>
 
 namespace {
 
