@@ -246,8 +246,9 @@ void CKwToolBarDlg::ShowCharFormat(const CharItem& record) {
   m_chkItalic.SetCheck(font.bItalic, TRUE);
   m_chkUnderline.SetCheck(font.bUnderline, TRUE);
   m_chkMiddle.SetCheck(record.bCentered, TRUE);
-  m_pickTextColor.SetColor(ColorOfIndex(doc, record.nColor));
-  m_pickOutlineColor.SetColor(ColorOfIndex(doc, record.nOutlineColor));
+  // Shown only: a picker's notice would apply its colour to the selection and mark the book.
+  m_pickTextColor.ShowColor(ColorOfIndex(doc, record.nColor));
+  m_pickOutlineColor.ShowColor(ColorOfIndex(doc, record.nOutlineColor));
 }
 
 void CKwToolBarDlg::OnAddPage() {
@@ -337,8 +338,9 @@ void CKwToolBarDlg::OnEffect() {
   const int nEffect = std::max(0, m_cmbEffect.GetSelection());
   const COLORREF crText = nEffect ? kEffectText : RGB(0, 0, 0);
   const COLORREF crOutline = nEffect ? kEffectOutline : RGB(0, 0, 0);
-  m_pickTextColor.SetColor(crText);
-  m_pickOutlineColor.SetColor(crOutline);
+  // The colours are for what is typed next: the selection takes only the effect.
+  m_pickTextColor.ShowColor(crText);
+  m_pickOutlineColor.ShowColor(crOutline);
   app.curFormat.nColor = FindOrAddColor(app.doc, crText);
   app.curFormat.nOutlineColor = FindOrAddColor(app.doc, crOutline);
   app.curFormat.nEffect = nEffect;
@@ -407,7 +409,11 @@ void CKwToolBarDlg::OnStrikeOut() {
 void CKwToolBarDlg::OnInsertText() {
   CFileDialog dialog(TRUE, L".txt", L"", OFN_EXPLORER, L"文本文件(*.txt)|*.txt||", this);
   if (dialog.DoModal() != IDOK) return;
-  if (CPagoraAreaDlg* pCanvas = Canvas()) pCanvas->ImportTextFile(dialog.GetPathName());
+  CPagoraAreaDlg* pCanvas = Canvas();
+  if (!pCanvas) return;
+  pCanvas->ImportTextFile(dialog.GetPathName());
+  // The dialog gave the keys back to this button: what is typed next goes into the text.
+  pCanvas->FocusActiveTextBox();
 }
 
 void CKwToolBarDlg::OnCut() {

@@ -424,13 +424,18 @@ void CPagoraAreaDlg::OpenDocument() {
   CFileDialog dialog(TRUE, L"efx", L"", OFN_HIDEREADONLY, L"Pagora书籍文件(*.efx)|*.efx||", this);
   dialog.m_ofn.lpstrTitle = L"打开Pagora书籍文件";
   if (dialog.DoModal() != IDOK) return;
-  ShowPage(SectionId::Cover, 0);
-  // Whatever the old book left unsaved stays out of the new one: its cover is never flushed into
-  // the loaded book's cover.
-  GetPagoraApp().doc.bModified = 0;
+  // The shown page stays until a book is read (the loader then shows its cover): a refused file
+  // leaves the book where it was, with its mark. Whatever the old book left unsaved stays out of
+  // the new one: its page is never flushed into the loaded book.
+  BookDocument& doc = GetPagoraApp().doc;
+  const int bWasModified = doc.bModified;
+  doc.bModified = 0;
   const CString strPath = dialog.GetPathName();
   int nRead = 0;
-  if (!LoadBook(GetPagoraApp().doc, strPath, &nRead)) ReportUnopenedBook(strPath, nRead);
+  if (!LoadBook(doc, strPath, &nRead)) {
+    doc.bModified = bWasModified;
+    ReportUnopenedBook(strPath, nRead);
+  }
   ShowBookTitle();
 }
 

@@ -37,6 +37,8 @@ class CPagoraDlg : public CMainWindowFrame {
   afx_msg int OnCreate(LPCREATESTRUCTW lpCreateStruct);
   afx_msg void OnDestroy();
   afx_msg void OnClose();
+  afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+  afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
   afx_msg LRESULT OnCaptionNew(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionOpen(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionSave(WPARAM, LPARAM);
@@ -47,6 +49,7 @@ class CPagoraDlg : public CMainWindowFrame {
   afx_msg LRESULT OnCaptionAuthor(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionIcon(WPARAM, LPARAM);
   afx_msg LRESULT OnBookJobEnded(WPARAM, LPARAM);
+  afx_msg LRESULT OnRaiseOwnedWindows(WPARAM, LPARAM);
   afx_msg void OnFileNew();
   afx_msg void OnFileOpen();
   afx_msg void OnFileSave();
@@ -60,4 +63,7 @@ class CPagoraDlg : public CMainWindowFrame {
 
  private:
   void AddCaptionItem(UINT nMessage, const CString& strTip, LPCWSTR pszBitmap);
+
+  // The window that had the keys when the main window was minimised.
+  HWND m_hWndKeys = nullptr;
 };

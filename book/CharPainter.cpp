@@ -57,6 +57,21 @@ void DrawFontLines(HDC hdc, const FontItem& font, const RECT& rcCell, COLORREF c
   DeleteObject(hBrush);
 }
 
+// The em of the font the character's cell was measured in. A face's cell may be taller than its
+// em (the CJK face standing in for the default face has a cell of 1.17 em): glyphs drawn with an
+// em of the cell's height would be wider than their cells, run into their neighbours and hang
+// below their line.
+int EmHeightOf(const FontItem& font, HDC hdc) {
+  HFONT hFont = CreateFontIndirectW(&font.lf);
+  HGDIOBJ hOldFont = SelectObject(hdc, hFont);
+  TEXTMETRICW metrics = {};
+  const bool bMeasured = GetTextMetricsW(hdc, &metrics) != 0;
+  SelectObject(hdc, hOldFont);
+  DeleteObject(hFont);
+  const int nEm = metrics.tmHeight - metrics.tmInternalLeading;
+  return bMeasured && nEm > 0 ? nEm : font.nHeight;
+}
+
 void MoveLine(HDC hdc, int x1, int y1, int x2, int y2) {
   MoveToEx(hdc, x1, y1, nullptr);
   LineTo(hdc, x2, y2);
@@ -83,6 +98,7 @@ void DrawCharItem(const CharItem& item, HDC hdc, const CharTables& tables) {
   const Gdiplus::Color text = Opaque(ColorOfTable(*tables.pColors, item.nColor));
   const Gdiplus::Color outline = Opaque(ColorOfTable(*tables.pColors, item.nOutlineColor));
   const wchar_t szText[2] = {item.ch, 0};
+  const int nEm = EmHeightOf(font, hdc);
 
   {
     // The glyph path, with the graphics released before GDI draws the font's lines.
@@ -92,9 +108,10 @@ void DrawCharItem(const CharItem& item, HDC hdc, const CharTables& tables) {
     const Gdiplus::FontFamily family(font.szFaceName);
     const INT nStyle = FontStyleOf(font);
     const int nThickness = EffectThickness(item.nEffect, font.nHeight);
-    // Glyph outlines start left of the cell: move them back by a fifth of the height.
-    const Gdiplus::Point at(static_cast<INT>(item.rcBox.left - font.nHeight / 5.0),
-                            item.rcBox.top);
+    // The kit lays the text out a sixth of the em after the point: the point stands that far left
+    // of the cell, in whole pixels towards the cell, so that no glyph starts left of its cell (the
+    // first letter of a line would stand on or outside its box's frame).
+    const Gdiplus::Point at(item.rcBox.left - nEm / 6, item.rcBox.top);
     const Gdiplus::StringFormat format;
 
     OutlineText painter;
@@ -105,7 +122,7 @@ void DrawCharItem(const CharItem& item, HDC hdc, const CharTables& tables) {
                      Gdiplus::Point(nThickness, nThickness));
       float fWidth = 0;
       float fHeight = 0;
-      painter.MeasureString(family, nStyle, font.nHeight, szText, at, format, fWidth, fHeight);
+      painter.MeasureString(family, nStyle, nEm, szText, at, format, fWidth, fHeight);
       const Gdiplus::Rect band(at.X, at.Y, static_cast<INT>(fWidth), static_cast<INT>(fHeight));
       const Gdiplus::LinearGradientBrush gradient(band, text, Gdiplus::Color(255, 255, 255, 255),
                                                   Gdiplus::LinearGradientModeVertical);
@@ -115,7 +132,7 @@ void DrawCharItem(const CharItem& item, HDC hdc, const CharTables& tables) {
     } else {
       painter.TextOutline(text, text, 0);
     }
-    painter.DrawString(graphics, family, nStyle, font.nHeight, szText, at, format);
+    painter.DrawString(graphics, family, nStyle, nEm, szText, at, format);
   }
   DrawFontLines(hdc, font, item.rcBox, ColorOfTable(*tables.pColors, item.nColor));
 }

@@ -80,9 +80,13 @@ CString CKwColorPicker::FormatColorText(COLORREF colour) {
 }
 
 void CKwColorPicker::SetColor(COLORREF colour) {
-  m_crColor = colour;
+  ShowColor(colour);
   if (CWnd* parent = GetParent())
     parent->PostMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), 0), reinterpret_cast<LPARAM>(m_hWnd));
+}
+
+void CKwColorPicker::ShowColor(COLORREF colour) {
+  m_crColor = colour;
   if (m_hBuddy) ::SetWindowTextW(m_hBuddy, FormatColorText(colour));
   Invalidate(TRUE);
 }

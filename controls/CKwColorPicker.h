@@ -23,7 +23,10 @@ class CKwColorPicker : public CButton {
   CKwColorPicker();
   ~CKwColorPicker() override;
 
+  // Shows the colour and tells the owner, as a colour the user chose.
   void SetColor(COLORREF colour);
+  // Shows the colour only: for an owner that shows what is already in use.
+  void ShowColor(COLORREF colour);
   COLORREF GetColor() const { return m_crColor; }
   void SetToolTipText(LPCWSTR text);
   // "#RRGGBB" of the colour.

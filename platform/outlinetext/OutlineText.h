@@ -1,6 +1,7 @@
 // Outlined text over GDI+ paths: the glyph outlines of a string are filled with a colour or a
 // brush and stroked with an outline pen, optionally over a shadow of the same outlines drawn
-// first at an offset.
+// first at an offset. The outlines are drawn at several samples per pixel and laid over the
+// target smoothed, so no stroke is lost however thin.
 #pragma once
 #include <windows.h>
 
@@ -39,6 +40,11 @@ class OutlineText {
                      const Gdiplus::StringFormat& format, Gdiplus::RectF& bounds) const;
 
  private:
+  // Shadow, outline and fill, in that order, straight onto the graphics.
+  void DrawLayers(Gdiplus::Graphics& graphics, const Gdiplus::FontFamily& family, INT nStyle,
+                  int nPixelSize, const wchar_t* pszText, Gdiplus::Point at,
+                  const Gdiplus::StringFormat& format) const;
+
   std::unique_ptr<Gdiplus::Brush> m_pFill;
   Gdiplus::Color m_outline;
   int m_nThickness = 0;

@@ -38,14 +38,17 @@ CPagoraApp theApp;
 namespace {
 
 // Runs `action` on the first window of this thread titled `title` once it shows (from a timer,
-// so it runs inside the modal loop that shows it).
+// so it runs inside the modal loop that shows it); without a title, on the first dialog.
 std::function<void(HWND)> g_dialogAction;
 const wchar_t* g_pszDialogTitle = nullptr;
 
 BOOL CALLBACK FindTitled(HWND hWnd, LPARAM lParam) {
-  wchar_t szTitle[64] = {};
+  wchar_t szTitle[64] = {}, szClass[16] = {};
   ::GetWindowTextW(hWnd, szTitle, 64);
-  if (::IsWindowVisible(hWnd) && lstrcmpW(szTitle, g_pszDialogTitle) == 0) {
+  ::GetClassNameW(hWnd, szClass, 16);
+  const bool bMatch = g_pszDialogTitle ? lstrcmpW(szTitle, g_pszDialogTitle) == 0
+                                       : lstrcmpW(szClass, L"#32770") == 0;
+  if (::IsWindowVisible(hWnd) && bMatch) {
     *reinterpret_cast<HWND*>(lParam) = hWnd;
     return FALSE;
   }
@@ -64,6 +67,16 @@ void WhenDialogShows(const wchar_t* pszTitle, std::function<void(HWND)> action) 
   g_pszDialogTitle = pszTitle;
   g_dialogAction = std::move(action);
   ::SetTimer(nullptr, 0, 20, DialogTimer);
+}
+
+// The next file dialog, whatever its title, answered with the path.
+void WhenFileDialogShows(const CString& strPath) {
+  WhenDialogShows(nullptr, [strPath](HWND hDialog) {
+    HWND hName = ::GetDlgItem(hDialog, 0x47C);
+    if (!hName) hName = ::GetDlgItem(hDialog, 0x480);
+    ::SetWindowTextW(hName, strPath);
+    ::PostMessageW(hDialog, WM_COMMAND, IDOK, 0);
+  });
 }
 
 void PostClick(HWND hButton, bool bDouble = false) {
@@ -970,6 +983,77 @@ TEST_F(MainWindowTools, KeysTypedAfterAToolBarButtonReachTheTextBox) {
   EXPECT_EQ(Box(0).m_hWnd, ::GetFocus());
   for (const wchar_t* p = L"删除"; *p; ++p) ::SendMessageW(::GetFocus(), WM_CHAR, *p, 1);
   EXPECT_STREQ(L"Strike删除", Text(0));
+}
+
+// The window of this thread that holds the caret.
+HWND CaretWindow() {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  ::GetGUIThreadInfo(::GetCurrentThreadId(), &info);
+  return info.hwndCaret;
+}
+
+// Shift held down (as GetKeyState reads it) while a key reaches the box.
+void KeyWithShift(CWnd& box, UINT nKey) {
+  BYTE keys[256];
+  ::GetKeyboardState(keys);
+  keys[VK_SHIFT] = 0x80;
+  ::SetKeyboardState(keys);
+  box.SendMessage(WM_KEYDOWN, nKey, 1);
+  keys[VK_SHIFT] = 0;
+  ::SetKeyboardState(keys);
+}
+
+// The import button's file dialog takes the focus, and the text goes into a box: the keys go
+// there afterwards, with the caret showing, as after the formatting tools.
+TEST_F(MainWindowTools, KeysTypedAfterAnImportReachTheTextBox) {
+  CString strText;
+  const CString strFile = WriteLetters(L"import-then-type.txt", 20, strText);
+  WhenFileDialogShows(strFile);
+  Click(IDC_BTN_INSERTTEXT);
+  Pump();
+  ASSERT_STREQ(strText, Text(0));
+  EXPECT_EQ(Box(0).m_hWnd, ::GetFocus());
+  EXPECT_EQ(Box(0).m_hWnd, CaretWindow());
+  for (const wchar_t* p = L"键入"; *p; ++p) ::SendMessageW(::GetFocus(), WM_CHAR, *p, 1);
+  EXPECT_NE(-1, Text(0).Find(L"键入"));
+}
+
+// Minimised and restored, the main window gives the keys back to the box that had them.
+TEST_F(MainWindowTools, KeysTypedAfterMinimiseAndRestoreReachTheBoxThatHadThem) {
+  Box(1).SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  Box(1).SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  Pump();
+  ASSERT_EQ(Box(1).m_hWnd, ::GetFocus());
+  main->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
+  Pump();
+  ASSERT_TRUE(main->IsIconic());
+  main->SendMessage(WM_SYSCOMMAND, SC_RESTORE);
+  Pump();
+  ASSERT_FALSE(main->IsIconic());
+  EXPECT_EQ(Box(1).m_hWnd, ::GetFocus());
+  EXPECT_EQ(Box(1).m_hWnd, CaretWindow());
+  for (const wchar_t* p = L"xy"; *p; ++p) ::SendMessageW(::GetFocus(), WM_CHAR, *p, 1);
+  EXPECT_STREQ(L"xy", Text(1));
+}
+
+// Moving the caret shows its format on the toolbar; that showing applies nothing, so a
+// selection made with Shift and an arrow leaves the book as it was.
+TEST_F(MainWindowTools, SelectingWithShiftAndAnArrowLeavesTheBookUnmodified) {
+  Type(0, L"abc");
+  Pump();
+  const std::vector<CharItem> before = Chars(0);
+  theApp.doc.bModified = 0;
+  KeyWithShift(Box(0), VK_LEFT);
+  KeyWithShift(Box(0), VK_LEFT);
+  Pump();
+  EXPECT_TRUE(Box(0).m_block.HasSelection());
+  EXPECT_EQ(0, theApp.doc.bModified);
+  ASSERT_EQ(before.size(), Chars(0).size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(before[i].nColor, Chars(0)[i].nColor) << i;
+    EXPECT_EQ(before[i].nOutlineColor, Chars(0)[i].nOutlineColor) << i;
+  }
 }
 
 TEST_F(MainWindowTools, CombosShowTheCaretsFormatAndOpenTheirLists) {

@@ -256,6 +256,45 @@ TEST_F(MainWindowPainting, ANewCaptionsFirstLineStandsAtTheSameXWhileTypingAndAf
   }
 }
 
+// Text stays inside its box: the second line of a picture story's caption and of an album's side
+// box starts right of the dotted frame, and the cover subtitle's descenders end above the frame's
+// bottom line.
+TEST_F(MainWindowPainting, LettersStayInsideTheFramesOfCaptionsAndTheSubtitle) {
+  struct Case {
+    int nBookType;
+    size_t nBox;
+    const wchar_t* pszName;
+  };
+  for (const Case& c : {Case{BookType::Comic, 0, L"caption-lines"}, Case{BookType::Album, 1, L"side-box-lines"}}) {
+    SCOPED_TRACE(c.nBookType);
+    ShowNewBook(c.nBookType);
+    Box(c.nBox).MoveCaretToEnd();
+    Type(c.nBox, L"Hello\rWWide");
+    const std::vector<CharItem>& chars = Chars(c.nBox);
+    const auto second = std::find_if(chars.begin(), chars.end(), [](const CharItem& item) { return item.ch == L'W'; });
+    ASSERT_NE(chars.end(), second);
+    const RECT& rcBox = Box(c.nBox).m_block.boxRect;
+    const RECT rcFirst = OnCanvas(c.nBox, *second);
+    const RECT rcEdge = {rcBox.left - 6, rcFirst.top, rcFirst.right, rcFirst.bottom};
+    HDC hdc = ::GetDC(Canvas().m_hWnd);
+    EXPECT_GT(FirstInkColumn(hdc, rcEdge), rcBox.left);
+    ::ReleaseDC(Canvas().m_hWnd, hdc);
+    Shoot((std::wstring(c.pszName) + L".bmp").c_str());
+  }
+  Canvas().ShowPage(SectionId::Cover, 0);
+  Pump();
+  const size_t nSubtitle = 2;
+  Box(nSubtitle).MoveCaretToEnd();
+  Type(nSubtitle, L"Typography gjpqy");
+  const RECT& rcBox = Box(nSubtitle).m_block.boxRect;
+  const RECT rcFrameLine = {rcBox.left + 1, rcBox.bottom - 1, rcBox.right - 1, rcBox.bottom + 1};
+  HDC hdc = ::GetDC(Canvas().m_hWnd);
+  const std::vector<COLORREF> line = PixelsOf(hdc, rcFrameLine);
+  ::ReleaseDC(Canvas().m_hWnd, hdc);
+  EXPECT_EQ(0, std::count_if(line.begin(), line.end(), IsInk));
+  Shoot(L"subtitle-frame.bmp");
+}
+
 // The cover's subtitle shows whole while it is typed, its descenders too: the rows of the box and
 // below it are as the whole page painted again shows them.
 TEST_F(MainWindowPainting, TheCoverSubtitleShowsItsDescendersWholeWhileTyped) {

@@ -130,7 +130,8 @@ TEST_F(CharPainterTest, ShadowCharacterFadesToWhiteOverAShadowDownAndRight)
         for (int x = 0; x < kSize; ++x)
         {
             const COLORREF c = GetPixel(hdc, x, y);
-            if (reddish(c))
+            // Smoothed edges leave faint reddish pixels: the glyph's edge is where red is strong.
+            if (strongRed(c))
                 nLowestRed = y;
             if (grey(c))
                 nLowestGrey = y;

@@ -18,6 +18,7 @@
 #include "tests/book/TestBookHost.h"
 #include "tests/e2e/EditingSteps.h"
 #include "tests/e2e/PagoraDriver.h"
+#include "tests/e2e/ReaderDriver.h"
 #include "tests/e2e/ScreenImage.h"
 
 namespace {
@@ -26,6 +27,7 @@ constexpr int kCoverTab = 1011, kPrefaceTab = 1012, kContentTab = 1014, kCatalog
 constexpr int kImportTextButton = 205;
 constexpr int kBoldButton = 194;
 constexpr int kEffectCombo = 204;
+constexpr int kSizeCombo = 192;
 
 // The caret's rectangle in the window's coordinates, a pixel wider on each side; empty when the
 // program shows none.
@@ -390,6 +392,53 @@ TEST(PagoraEditing, TypedLettersShowAsTheWholeCanvasPaintedAgainShowsThem) {
   const RECT all = {0, 0, typed.Width(), typed.Height()};
   EXPECT_EQ(0, DifferingPixels(typed, repainted, all, CaretRectIn(canvas)));
   CloseProgram(pagora);
+}
+
+// The same words at the sizes 12 and 16 (the left box, the right box) in the editor and in the
+// published e-book, and the preface's default heading in both: saved at their sizes, shown by
+// the e-book ("probe-editor", "probe-editor-preface", "probe-ebook-content" and
+// "probe-ebook-preface" in the samples folder).
+TEST(PagoraEditing, WordsAtTwoSizesShowInTheEditorAndTheEbook) {
+  TestBookHost host;
+  ScratchFolder folder;
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+  ASSERT_NO_FATAL_FAILURE(ShowNewTextBooksContentPage(pagora));
+  const HWND size = pagora.Child(kSizeCombo);
+  ASSERT_NE(nullptr, size);
+  const std::wstring words = L"abc Chapter WWide CWygpQaesoc";
+  const int sizes[2] = {12, 16};
+  for (int box = 0; box < 2; ++box) {
+    // The list holds the sizes from 10 on.
+    ::PostMessageW(size, CB_SETCURSEL, sizes[box] - 10, 0);
+    ::PostMessageW(::GetParent(size), WM_COMMAND, MAKEWPARAM(kSizeCombo, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(size));
+    ASSERT_TRUE(pagora.Type(kFirstTextBox + box, words));
+  }
+  ASSERT_TRUE(pagora.Settle());
+  ASSERT_TRUE(pagora.Settle());
+  EXPECT_TRUE(pagora.Screenshot(L"probe-editor", FindCanvas(pagora.Main())));
+  ASSERT_NO_FATAL_FAILURE(ShowSection(pagora, kPrefaceTab));
+  EXPECT_TRUE(pagora.Screenshot(L"probe-editor-preface", FindCanvas(pagora.Main())));
+  BookDocument saved;
+  ASSERT_NO_FATAL_FAILURE(SaveReadPublish(pagora, folder, L"probe", saved));
+  const BookPage& page = saved.sections[SectionId::Content].arrPages.at(0);
+  for (int box = 0; box < 2; ++box) {
+    const std::vector<CharItem>& text = page.arrBoxText.at(static_cast<size_t>(box));
+    ASSERT_EQ(words.size() + 1, text.size()) << box;
+    EXPECT_EQ(sizes[box], FontOfIndex(saved, text[0].nFont).nSize) << box;
+  }
+  CloseProgram(pagora);
+
+  ReaderDriver ebook(folder.File(L"probe.exe"));
+  ASSERT_TRUE(ebook.Start());
+  ASSERT_TRUE(ebook.Click(ReaderDriver::kTabIds[SectionId::Preface]));
+  ASSERT_TRUE(ebook.WaitForPage(1, 1));
+  EXPECT_TRUE(ebook.Screenshot(L"probe-ebook-preface"));
+  ASSERT_TRUE(ebook.Click(ReaderDriver::kTabIds[SectionId::Content]));
+  ASSERT_TRUE(ebook.WaitForPage(3, 1));
+  EXPECT_TRUE(ebook.Screenshot(L"probe-ebook-content"));
+  EXPECT_TRUE(ebook.Close());
 }
 
 }  // namespace

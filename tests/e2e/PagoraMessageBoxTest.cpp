@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "tests/book/ScratchFolder.h"
+#include "tests/e2e/EditingSteps.h"
 #include "tests/e2e/PagoraDriver.h"
+#include "tests/e2e/ScreenImage.h"
 
 namespace {
 
+constexpr int kCoverTab = 1011, kContentTab = 1014, kBackgroundMusicButton = 198, kPlaylist = 1009;
 constexpr wchar_t kNoBook[] = L"\n文件无法读取，或不是Pagora书籍文件，或已损坏。";
 
 // `upper` stands before `lower` in the z-order of the top-level windows.
@@ -34,7 +37,8 @@ struct RefusedBook {
 };
 
 // A damaged, an empty and a missing file are refused with a message the user can answer at once:
-// the box is the foreground window, above the main window it disables, and Enter closes it.
+// the box is the foreground window, above the main window it disables, and Enter closes it. The
+// book and the page it showed stay on screen: the content page's text box is still there.
 TEST(PagoraMessageBoxes, ARefusedOpensMessageIsInFrontAndEnterClosesIt) {
   ScratchFolder folder;
   const RefusedBook books[] = {
@@ -44,6 +48,9 @@ TEST(PagoraMessageBoxes, ARefusedOpensMessageIsInFrontAndEnterClosesIt) {
   };
   PagoraDriver pagora;
   ASSERT_TRUE(pagora.Start());
+  ASSERT_NO_FATAL_FAILURE(ShowSection(pagora, kContentTab));
+  const HWND contentBox = pagora.Child(kFirstTextBox);
+  ASSERT_NE(nullptr, contentBox);
   for (const RefusedBook& book : books) {
     const std::wstring path = folder.File(book.name);
     SCOPED_TRACE(testing::PrintToString(path));
@@ -76,8 +83,47 @@ TEST(PagoraMessageBoxes, ARefusedOpensMessageIsInFrontAndEnterClosesIt) {
     ASSERT_TRUE(pagora.Settle());
     EXPECT_TRUE(::IsWindowEnabled(pagora.Main()));
     EXPECT_EQ(L"[Untitled] - Pagora v1.7", pagora.Title());
+    EXPECT_TRUE(::IsWindow(contentBox));
   }
   pagora.Post(WM_CLOSE);
+  DWORD code = 1234;
+  EXPECT_TRUE(pagora.WaitForExit(60000, &code));
+}
+
+// The background-music window opens in front of the main window that owns it, with the keys, as
+// a user clicking its button in the typing meets it; and it stays in front when the main window
+// is active again (a page turned): its playlist still shows where it stood.
+TEST(PagoraMessageBoxes, TheBackgroundMusicWindowOpensInFrontOfTheMainWindow) {
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+  ASSERT_NO_FATAL_FAILURE(ShowSection(pagora, kContentTab));
+  ASSERT_TRUE(pagora.BringToFront());
+  ASSERT_TRUE(pagora.Type(kFirstTextBox, L"ab"));
+  ASSERT_TRUE(pagora.Click(kBackgroundMusicButton));
+  const HWND music = pagora.WaitForDialog(L"背景音乐");
+  ASSERT_NE(nullptr, music);
+  ASSERT_TRUE(pagora.Settle());
+  ASSERT_TRUE(pagora.Settle());
+  EXPECT_EQ(pagora.Main(), ::GetWindow(music, GW_OWNER));
+  EXPECT_TRUE(IsAbove(music, pagora.Main()));
+  EXPECT_EQ(music, ::GetForegroundWindow())
+      << "in front: " << PagoraDriver::TextOf(::GetForegroundWindow());
+  EXPECT_TRUE(pagora.Screenshot(L"background-music-in-front", ::GetDesktopWindow()));
+  const HWND playlist = pagora.Child(kPlaylist, music);
+  ASSERT_NE(nullptr, playlist);
+  const ScreenImage shown = ScreenImage::OfWindow(playlist);
+  ASSERT_NO_FATAL_FAILURE(ShowSection(pagora, kCoverTab));
+  EXPECT_TRUE(PagoraDriver::WaitUntil("the music window above the main window again",
+                                      [&] { return IsAbove(music, pagora.Main()); }, 20000));
+  ASSERT_TRUE(pagora.Settle());
+  const ScreenImage after = ScreenImage::OfWindow(playlist);
+  ASSERT_TRUE(shown.Width() && after.Width());
+  const RECT all = {0, 0, shown.Width(), shown.Height()};
+  EXPECT_EQ(shown.MostCommon(all), after.MostCommon(all));
+  EXPECT_TRUE(pagora.Screenshot(L"background-music-after-turn", ::GetDesktopWindow()));
+  ::PostMessageW(music, WM_CLOSE, 0, 0);
+  pagora.Post(WM_CLOSE);
+  ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
   DWORD code = 1234;
   EXPECT_TRUE(pagora.WaitForExit(60000, &code));
 }
