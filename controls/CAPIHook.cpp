@@ -1,8 +1,5 @@
 #include "controls/CAPIHook.h"
 
-#include <imagehlp.h>
-#include <tlhelp32.h>
-
 #include <vector>
 
 CAPIHook* CAPIHook::sm_pHead = nullptr;
@@ -19,6 +16,42 @@ HMODULE ModuleOfThisCode() {
 // A module handle of LoadLibraryEx with a data-file or image-resource flag has its low bits set:
 // no import table can be read from it.
 bool IsMappedAsImage(HMODULE hModule) { return (reinterpret_cast<ULONG_PTR>(hModule) & 3) == 0; }
+
+// The modules the loader has mapped, found by walking the address space from its bottom: each
+// image starts a region at its allocation base. The walk stays in the process (a system module
+// snapshot costs several round trips to the Wine server for each module).
+std::vector<HMODULE> LoadedModules() {
+  std::vector<HMODULE> modules;
+  MEMORY_BASIC_INFORMATION mbi = {};
+  for (const BYTE* address = nullptr; ::VirtualQuery(address, &mbi, sizeof mbi) == sizeof mbi;) {
+    HMODULE hModule = nullptr;
+    if (mbi.Type == MEM_IMAGE && mbi.BaseAddress == mbi.AllocationBase &&
+        ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                 GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                             static_cast<LPCWSTR>(mbi.BaseAddress), &hModule) &&
+        hModule == mbi.BaseAddress)
+      modules.push_back(hModule);
+    const BYTE* next = static_cast<const BYTE*>(mbi.BaseAddress) + mbi.RegionSize;
+    if (next <= address) break;
+    address = next;
+  }
+  return modules;
+}
+
+// The module's import descriptors, read from its headers as the loader laid them out.
+PIMAGE_IMPORT_DESCRIPTOR ImportDescriptors(HMODULE hModule) {
+  BYTE* base = reinterpret_cast<BYTE*>(hModule);
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  if (dos->e_magic != IMAGE_DOS_SIGNATURE) return nullptr;
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  if (nt->Signature != IMAGE_NT_SIGNATURE ||
+      nt->OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR_MAGIC ||
+      nt->OptionalHeader.NumberOfRvaAndSizes <= IMAGE_DIRECTORY_ENTRY_IMPORT)
+    return nullptr;
+  const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  if (!imports.VirtualAddress || !imports.Size) return nullptr;
+  return reinterpret_cast<PIMAGE_IMPORT_DESCRIPTOR>(base + imports.VirtualAddress);
+}
 
 void WriteImportEntry(PROC* entry, PROC value) {
   DWORD previous = 0;
@@ -79,47 +112,55 @@ void CAPIHook::SetPatched(CAPIHook* const* hooks, int count, bool bPatched) {
 void CAPIHook::ReplaceInAllModules(const SImportReplacement* replacements, int count,
                                    BOOL bExcludeAPIHookMod) {
   HMODULE hExcluded = bExcludeAPIHookMod ? ModuleOfThisCode() : nullptr;
-  HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, ::GetCurrentProcessId());
-  if (snapshot == INVALID_HANDLE_VALUE) return;
-  MODULEENTRY32W me = {};
-  me.dwSize = sizeof me;
-  for (BOOL more = ::Module32FirstW(snapshot, &me); more; more = ::Module32NextW(snapshot, &me)) {
-    if (me.hModule == hExcluded) continue;
-    for (int i = 0; i < count; ++i) {
-      const SImportReplacement& r = replacements[i];
-      ReplaceInOneModule(r.pszModuleName, r.pfnCurrent, r.pfnNew, me.hModule);
-    }
+  for (HMODULE hModule : LoadedModules()) {
+    if (hModule != hExcluded) ReplaceInModule(replacements, count, hModule);
   }
-  ::CloseHandle(snapshot);
 }
 
-void CAPIHook::ReplaceInOneModule(LPCSTR pszModuleName, PROC pfnCurrent, PROC pfnNew,
-                                  HMODULE hModCaller) {
-  // A function that was not found has no entry; its null address would match a table's end.
-  if (!pfnCurrent || !hModCaller || !IsMappedAsImage(hModCaller)) return;
-  ULONG size = 0;
-  auto* descriptor = static_cast<PIMAGE_IMPORT_DESCRIPTOR>(
-      ::ImageDirectoryEntryToData(hModCaller, TRUE, IMAGE_DIRECTORY_ENTRY_IMPORT, &size));
+void CAPIHook::ReplaceInModule(const SImportReplacement* replacements, int count,
+                               HMODULE hModCaller) {
+  if (!hModCaller || !IsMappedAsImage(hModCaller)) return;
+  PIMAGE_IMPORT_DESCRIPTOR descriptor = ImportDescriptors(hModCaller);
   if (!descriptor) return;
   BYTE* base = reinterpret_cast<BYTE*>(hModCaller);
+  // Each replacement looks in the first table that names its library and changes the first entry
+  // there that holds its current address; the module's tables are read once for all of them.
+  std::vector<bool> done(count, false);
   for (; descriptor->Name; ++descriptor) {
-    if (::lstrcmpiA(reinterpret_cast<LPCSTR>(base + descriptor->Name), pszModuleName) == 0) break;
-  }
-  if (!descriptor->Name || !descriptor->FirstThunk) return;
-  // Entries of the import address table are pointer-sized (IMAGE_THUNK_DATA of the image's kind).
-  for (PROC* entry = reinterpret_cast<PROC*>(base + descriptor->FirstThunk); *entry; ++entry) {
-    if (*entry == pfnCurrent) {
-      WriteImportEntry(entry, pfnNew);
-      return;
+    const LPCSTR pszImported = reinterpret_cast<LPCSTR>(base + descriptor->Name);
+    std::vector<int> here;
+    for (int i = 0; i < count; ++i) {
+      // A function that was not found has no entry; its null address would match a table's end.
+      if (!done[i] && replacements[i].pfnCurrent &&
+          ::lstrcmpiA(pszImported, replacements[i].pszModuleName) == 0) {
+        here.push_back(i);
+        done[i] = true;
+      }
+    }
+    if (here.empty() || !descriptor->FirstThunk) continue;
+    // Entries of the import address table are pointer-sized (IMAGE_THUNK_DATA of the image's kind).
+    std::vector<bool> replaced(here.size(), false);
+    // In the given order, as one replacement after the other would change the entry.
+    for (PROC* entry = reinterpret_cast<PROC*>(base + descriptor->FirstThunk); *entry; ++entry) {
+      PROC value = *entry;
+      for (size_t j = 0; j < here.size(); ++j) {
+        const SImportReplacement& r = replacements[here[j]];
+        if (!replaced[j] && value == r.pfnCurrent) {
+          value = r.pfnNew;
+          replaced[j] = true;
+        }
+      }
+      if (value != *entry) WriteImportEntry(entry, value);
     }
   }
 }
 
 void CAPIHook::FixupNewModule(HMODULE hModule, DWORD dwFlags) {
   if (!hModule || (dwFlags & LOAD_LIBRARY_AS_DATAFILE)) return;
-  for (CAPIHook* hook = sm_pHead; hook; hook = hook->m_pNext) {
-    ReplaceInOneModule(hook->m_pszModuleName, hook->m_pfnOrig, hook->m_pfnHook, hModule);
-  }
+  std::vector<SImportReplacement> replacements;
+  for (CAPIHook* hook = sm_pHead; hook; hook = hook->m_pNext) replacements.push_back(hook->Patching());
+  if (!replacements.empty())
+    ReplaceInModule(replacements.data(), static_cast<int>(replacements.size()), hModule);
 }
 
 // The replacements are entered from other modules' code, on any thread; they throw nothing.

@@ -34,7 +34,7 @@ class CAPIHook {
   PROC GetRealAddress() const { return m_pfnOrig; }
   PROC GetReplacement() const { return m_pfnHook; }
 
-  // Replacements, each as ReplaceInOneModule makes it, in every loaded module (one walk of them).
+  // Replacements, each as ReplaceInModule makes it, in every loaded module (one walk of them).
   struct SImportReplacement {
     LPCSTR pszModuleName;
     PROC pfnCurrent;
@@ -42,8 +42,10 @@ class CAPIHook {
   };
   static void ReplaceInAllModules(const SImportReplacement* replacements, int count,
                                   BOOL bExcludeAPIHookMod);
-  static void ReplaceInOneModule(LPCSTR pszModuleName, PROC pfnCurrent, PROC pfnNew,
-                                 HMODULE hModCaller);
+  // The replacements in one module, whose import tables are read once for all of them: each
+  // changes the first entry holding its current address in the first table naming its library.
+  static void ReplaceInModule(const SImportReplacement* replacements, int count,
+                              HMODULE hModCaller);
   // Gives a library loaded after the hooks were made every hook of the list.
   static void FixupNewModule(HMODULE hModule, DWORD dwFlags);
 

@@ -233,17 +233,26 @@ int DetachWindowFromFace(CKwSysCtrlFace* face, CWnd* window) {
   return index;
 }
 
+// Loaded as a section of device-independent pixels: a bitmap in the display's own format makes
+// the system ask for the display's settings twice a bitmap (under Wine, round trips to its
+// server), and a window's start loads scores of skin bitmaps. They draw alike.
+namespace {
+HBITMAP LoadSkinBitmapFrom(HINSTANCE module, LPCWSTR name) {
+  return static_cast<HBITMAP>(::LoadImageW(module, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+}
+}  // namespace
+
 HBITMAP LoadSkinBitmap(LPCWSTR name) {
   CMapPtrToPtr& modules = KwResourceModules();
   for (POSITION pos = modules.GetStartPosition(); pos;) {
     void* key = nullptr;
     void* module = nullptr;
     modules.GetNextAssoc(pos, key, module);
-    HBITMAP bitmap = LoadBitmapW(static_cast<HINSTANCE>(module), name);
+    HBITMAP bitmap = LoadSkinBitmapFrom(static_cast<HINSTANCE>(module), name);
     if (bitmap) return bitmap;
   }
   HINSTANCE resources = AfxGetResourceHandle();
-  return resources ? LoadBitmapW(resources, name) : nullptr;
+  return resources ? LoadSkinBitmapFrom(resources, name) : nullptr;
 }
 
 void LoadButtonBitmaps(const CString& strName, HBITMAP hBitmaps[4]) {

@@ -3,12 +3,25 @@
 #include "controls/CKwSysCtrlFace.h"
 #include "controls/KwDrawing.h"
 
+#include <array>
+#include <map>
+#include <string>
+
 namespace NS_KwWinCtrl {
 
 namespace {
 constexpr int kCaptionFont = 4;
 
 HBITMAP OrNormal(HBITMAP bitmap, HBITMAP normal) { return bitmap ? bitmap : normal; }
+
+// Kept to the end of the process: each load of a bitmap costs the start-up of the window whose
+// buttons show it.
+const std::array<HBITMAP, 4>& SharedButtonBitmaps(const CString& strName) {
+  static std::map<std::wstring, std::array<HBITMAP, 4>> loaded;
+  std::array<HBITMAP, 4>& states = loaded[std::wstring(static_cast<LPCWSTR>(strName))];
+  if (!states[0]) LoadButtonBitmaps(strName, states.data());
+  return states;
+}
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CKwTransButton, CMyButton)
@@ -19,7 +32,7 @@ END_MESSAGE_MAP()
 
 CKwTransButton::~CKwTransButton() {
   for (HBITMAP* bitmap : {&m_hBitmapU, &m_hBitmapF, &m_hBitmapD, &m_hBitmapX}) {
-    if (*bitmap) ::DeleteObject(*bitmap);
+    if (*bitmap && !m_bSharedBitmaps) ::DeleteObject(*bitmap);
     *bitmap = nullptr;
   }
 }
@@ -49,8 +62,8 @@ TransButtonLook ChooseTransButtonLook(const CKwTransButton& button, BOOL disable
 }
 
 void LoadButtonBitmaps(const CString& strName, CKwTransButton& button) {
-  HBITMAP states[4];
-  LoadButtonBitmaps(strName, states);
+  const std::array<HBITMAP, 4>& states = SharedButtonBitmaps(strName);
+  button.m_bSharedBitmaps = TRUE;
   button.m_hBitmapU = states[0];
   button.m_hBitmapF = states[1];
   button.m_hBitmapD = states[2];

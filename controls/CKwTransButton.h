@@ -1,6 +1,6 @@
 // A button drawn from four state bitmaps with its caption centred over them: the tool-bar,
 // navigation and cell buttons of the programs. The owner fills the bitmaps after construction;
-// the button owns them.
+// the button owns them, unless they are the shared ones of LoadButtonBitmaps.
 #pragma once
 #include <windows.h>
 
@@ -24,6 +24,8 @@ class CKwTransButton : public CMyButton {
   HBITMAP m_hBitmapF = nullptr;
   HBITMAP m_hBitmapD = nullptr;
   HBITMAP m_hBitmapX = nullptr;
+  // The bitmaps are the process's shared ones of their name, which outlive the button.
+  BOOL m_bSharedBitmaps = FALSE;
 
   static constexpr COLORREF kTextColour = 0x8C4110;
   static constexpr COLORREF kHoverTextColour = 0x622E0B;
@@ -43,7 +45,8 @@ struct TransButtonLook {
 TransButtonLook ChooseTransButtonLook(const CKwTransButton& button, BOOL disabled, BOOL pressed,
                                       BOOL hovering);
 
-// The four state bitmaps of that base name into the button, which owns them from then on.
+// The four state bitmaps of that base name into the button: loaded once for the process and
+// shared by every button that shows them (rows of page-number buttons and tabs show the same).
 void LoadButtonBitmaps(const CString& strName, CKwTransButton& button);
 
 }  // namespace NS_KwWinCtrl

@@ -46,8 +46,8 @@ void CMyButton::PreSubclassWindow() {
 }
 
 BOOL CMyButton::PreTranslateMessage(MSG* pMsg) {
-  InitToolTip();
-  m_toolTip.RelayEvent(pMsg);
+  if (pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST) InitToolTip();
+  if (m_toolTip.GetSafeHwnd()) m_toolTip.RelayEvent(pMsg);
   return CButton::PreTranslateMessage(pMsg);
 }
 
@@ -58,22 +58,32 @@ LRESULT CMyButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CMyButton::InitToolTip() {
-  if (m_toolTip.GetSafeHwnd()) return;
-  m_toolTip.Create(this, 0);
-  m_toolTip.Activate(FALSE);
-  m_toolTip.SetMaxTipWidth(kMaxTipWidth);
+  if (!m_bToolTipPending) return;
+  if (!m_toolTip.GetSafeHwnd()) {
+    m_toolTip.Create(this, 0);
+    m_toolTip.Activate(FALSE);
+    m_toolTip.SetMaxTipWidth(kMaxTipWidth);
+  }
+  m_bToolTipPending = FALSE;
+  if (m_toolTip.GetToolCount() == 0) {
+    CRect client;
+    GetClientRect(&client);
+    m_toolTip.AddTool(this, m_strToolTip, &client, kToolId);
+  }
+  m_toolTip.UpdateTipText(m_strToolTip, this, kToolId);
+  m_toolTip.Activate(TRUE);
 }
 
 void CMyButton::SetToolTipText(LPCWSTR text) {
   if (!text) return;
+  m_strToolTip = text;
+  m_bToolTipPending = TRUE;
+  if (m_toolTip.GetSafeHwnd()) InitToolTip();
+}
+
+CToolTipCtrl& CMyButton::GetToolTip() {
   InitToolTip();
-  if (m_toolTip.GetToolCount() == 0) {
-    CRect client;
-    GetClientRect(&client);
-    m_toolTip.AddTool(this, text, &client, kToolId);
-  }
-  m_toolTip.UpdateTipText(text, this, kToolId);
-  m_toolTip.Activate(TRUE);
+  return m_toolTip;
 }
 
 int CMyButton::SetCheck(int nCheck, BOOL bRepaint) {

@@ -21,10 +21,13 @@ class CMyButton : public CButton {
   virtual void OnDrawBackground(CDC* pDC, const RECT& rect);
   virtual void OnDrawBorder(CDC* pDC, const RECT& rect);
 
+  // Makes the tip window once a text waits for it and gives it the text.
   void InitToolTip();
   // Sets (or replaces) the one tool's text and activates the tip; a null text changes nothing.
+  // The tip window is made when the mouse first reaches the button or the tip is asked for: most
+  // tips are never shown, and each window costs the start-up of the window holding the button.
   void SetToolTipText(LPCWSTR text);
-  CToolTipCtrl& GetToolTip() { return m_toolTip; }
+  CToolTipCtrl& GetToolTip();
 
   BOOL IsToggle() const { return m_bToggle; }
   BOOL IsDefault() const { return m_bDefault; }
@@ -66,6 +69,8 @@ class CMyButton : public CButton {
   COLORREF m_crBackIn, m_crTextIn, m_crBackOut, m_crTextOut, m_crBackFocus, m_crTextFocus;
   int m_nChecked = 0;
   CToolTipCtrl m_toolTip;
+  CString m_strToolTip;
+  BOOL m_bToolTipPending = FALSE;  // a text the tip window has not been given yet
   BOOL m_bAlwaysTrack = TRUE;
 };
 

@@ -296,8 +296,10 @@ const HookedFunction kHookedFunctions[] = {
 constexpr int kHookCount = sizeof kHookedFunctions / sizeof kHookedFunctions[0];
 
 CAPIHook* g_hooks[kHookCount] = {};
-const wchar_t* const kPreloadedLibraries[] = {L"ComCtl32.dll", L"Riched32.dll", L"Riched20.dll"};
-HMODULE g_preloaded[3] = {};
+// The rich-edit libraries are not loaded ahead: no window of the programs is one, and a library
+// that loads them later gives them the hooks through the Kernel32 hooks.
+const wchar_t* const kPreloadedLibraries[] = {L"ComCtl32.dll"};
+HMODULE g_preloaded[1] = {};
 
 }  // namespace
 
@@ -351,7 +353,7 @@ MergedScrollInfo MergeScrollInfo(const SCROLLINFO& current, const SCROLLINFO& ca
 }
 
 void InstallScrollApiHooks() {
-  for (int i = 0; i < 3; ++i) {
+  for (size_t i = 0; i < sizeof g_preloaded / sizeof g_preloaded[0]; ++i) {
     if (!g_preloaded[i]) g_preloaded[i] = ::LoadLibraryW(kPreloadedLibraries[i]);
   }
   for (int i = 0; i < kHookCount; ++i) {

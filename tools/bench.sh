@@ -3,6 +3,10 @@
 # prints one table:
 #   tools/bench.sh [--arch x86_64|i686] [--csv FILE] [--runs N] [--sizes 20,200]
 #                  [--photos 100] [--books bare,musicbox,picturestory,album]
+#   tools/bench.sh [--arch x86_64|i686] --requests [RUNS] [--names]
+# The second form counts the Wine server's requests of the bare e-book's start to its window,
+# against the trivial window's (tools/start-requests.sh): a figure that does not depend on the
+# machine's speed, so it measures the shipped i686 start-up under the emulator too.
 # The default is the x86_64 build under 64-bit Wine: it runs natively and so measures the
 # project's code. The i686 build runs under qemu's user-mode emulator where the kernel runs no
 # 32-bit code (tools/run32.sh), and then measures mostly the emulator.
@@ -20,6 +24,15 @@ if [ -z "${PAGORA_BENCH_BUILT:-}" ]; then
 fi
 if [ "$arch" = i686 ] && [ -z "${PAGORA_RUN32_READY:-}" ]; then
   exec "$ROOT/tools/run32.sh" "$0" --arch i686 "$@"
+fi
+
+if [ "${1:-}" = --requests ]; then
+  shift
+  export PAGORA_ARCH="$arch" PAGORA_WINEPREFIX="$build/wine-prefix"
+  . "$ROOT/tools/wine-env.sh"
+  "$ROOT/tools/setup-wineprefix.sh" "$arch" >/dev/null
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+    "$ROOT/tools/start-requests.sh" "$build" "$@"
 fi
 
 # The program is a Windows program: a file named on the command line goes as a Z: path.

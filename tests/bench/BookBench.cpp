@@ -3,11 +3,17 @@
 // photos in both programs:
 //   book_bench [--csv FILE] [--runs N] [--sizes 20,200] [--photos 100]
 //              [--books bare,musicbox,picturestory,album]
+//   book_bench --bare-ebook FILE
+//   book_bench --show PROGRAM
+// The other forms serve the count of the start-up's requests to the Wine server: the first only
+// publishes the bare e-book as FILE, the second starts a program as the start-up row does, waits
+// for its first visible window and closes it.
 // Prints one table; each row shows an operation on a generated book, the best and the median of
 // several runs, the baseline measured in the same run and the best run's ratio to it.
 #include "tests/bench/BenchBooks.h"
 #include "tests/bench/BenchTable.h"
 #include "tests/bench/BookBenchRunner.h"
+#include "tests/bench/StartupTiming.h"
 #include "tests/bench/WorkingSetProbe.h"
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/TestBookHost.h"
@@ -24,6 +30,8 @@ struct Options {
   std::vector<int> sizesMb = {20, 200};
   int nPhotos = 100;  // of the album
   std::vector<std::wstring> books = {L"bare", L"musicbox", L"picturestory", L"album"};
+  std::wstring bareEbookPath;  // set: publish the bare e-book there and measure nothing
+  std::wstring shownProgram;   // set: only start this program until it shows its window
 };
 
 std::vector<std::wstring> SplitList(const std::wstring& text) {
@@ -52,6 +60,10 @@ bool ParseOptions(int argc, wchar_t** argv, Options& options) {
       if (options.nPhotos < 1) return false;
     } else if (arg == L"--books") {
       options.books = SplitList(value);
+    } else if (arg == L"--bare-ebook") {
+      options.bareEbookPath = value;
+    } else if (arg == L"--show") {
+      options.shownProgram = value;
     } else {
       return false;
     }
@@ -87,10 +99,13 @@ int wmain(int argc, wchar_t** argv) {
   if (!ParseOptions(argc, argv, options)) {
     fprintf(stderr,
             "usage: book_bench [--csv FILE] [--runs N] [--sizes 20,200] [--photos 100] "
-            "[--books bare,musicbox,picturestory,album]\n");
+            "[--books bare,musicbox,picturestory,album]\n"
+            "       book_bench --bare-ebook FILE\n"
+            "       book_bench --show PROGRAM\n");
     return 2;
   }
-  PrintSetting();
+  if (!options.shownProgram.empty()) return TimeToWindow(options.shownProgram) < 0 ? 1 : 0;
+  if (options.bareEbookPath.empty()) PrintSetting();
   ScratchFolder folder;
   TestBookHost host;
   host.strTempDir = (folder.Path() + L"temp\\").c_str();
@@ -103,6 +118,13 @@ int wmain(int argc, wchar_t** argv) {
   InstallReaders(host.strExeDir);
 
   BenchTable table;
+  if (!options.bareEbookPath.empty()) {
+    const std::wstring program = BookBenchRunner(table, host, outDir, 1).PublishBareEbook();
+    return ::MoveFileExW(program.c_str(), options.bareEbookPath.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)
+               ? 0
+               : 1;
+  }
   table.PrintHeader();
   for (const std::wstring& book : options.books) {
     if (book == L"bare") {

@@ -30,6 +30,8 @@ class BookBenchRunner {
   // working set, then in its e-book the start to the cover against the bare e-book's, turns to
   // pages whose pictures were never shown, and the working set once the cover shows.
   void RunCameraAlbum(const std::function<void(BookDocument&)>& build);
+  // A new text book published as an e-book; its path.
+  std::wstring PublishBareEbook() const;
 
  private:
   std::wstring Path(const wchar_t* pszName) const { return m_folder + pszName; }
@@ -60,8 +62,6 @@ class BookBenchRunner {
   void RemoveNewWorkingCopies() const;
   // What the rows of a book left: its working copies and its saved, copied and published files.
   void RemoveBookFiles();
-  // A new text book published as an e-book; its path.
-  std::wstring PublishBareEbook() const;
 
   BenchTable& m_table;
   TestBookHost& m_host;

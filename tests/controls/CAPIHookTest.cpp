@@ -38,28 +38,29 @@ std::vector<char> ReadWholeFile(const std::wstring& path) {
   return bytes;
 }
 
-// Counts the looks at the loaded modules that the hook code takes: the hook code is linked into
-// the test program, so the program's own import of the module snapshot is pointed at a counter.
-class SnapshotCounter {
+// Counts the looks at the loaded modules that the hook code takes: each walks the address space
+// from its bottom. The hook code is linked into the test program, so the program's own import of
+// the memory query is pointed at a counter.
+class ModuleWalkCounter {
  public:
-  using SnapshotFn = HANDLE(WINAPI*)(DWORD, DWORD);
+  using QueryFn = SIZE_T(WINAPI*)(LPCVOID, PMEMORY_BASIC_INFORMATION, SIZE_T);
 
-  SnapshotCounter() : slot_(ImportSlot(::GetModuleHandleW(nullptr), "kernel32.dll", "CreateToolhelp32Snapshot")) {
+  ModuleWalkCounter() : slot_(ImportSlot(::GetModuleHandleW(nullptr), "kernel32.dll", "VirtualQuery")) {
     if (!slot_) return;
-    real_ = reinterpret_cast<SnapshotFn>(reinterpret_cast<void (*)()>(*slot_));
+    real_ = reinterpret_cast<QueryFn>(reinterpret_cast<void (*)()>(*slot_));
     count_ = 0;
     Point(ToProc(&Counting));
   }
-  ~SnapshotCounter() {
+  ~ModuleWalkCounter() {
     if (slot_) Point(reinterpret_cast<PROC>(reinterpret_cast<void (*)()>(real_)));
   }
   bool Installed() const { return slot_ != nullptr; }
   int Count() const { return count_; }
 
  private:
-  static HANDLE WINAPI Counting(DWORD flags, DWORD process) {
-    ++count_;
-    return real_(flags, process);
+  static SIZE_T WINAPI Counting(LPCVOID address, PMEMORY_BASIC_INFORMATION info, SIZE_T size) {
+    if (!address) ++count_;
+    return real_(address, info, size);
   }
   void Point(PROC to) {
     DWORD previous = 0;
@@ -69,11 +70,11 @@ class SnapshotCounter {
   }
 
   PROC* slot_;
-  static SnapshotFn real_;
+  static QueryFn real_;
   static int count_;
 };
-SnapshotCounter::SnapshotFn SnapshotCounter::real_ = nullptr;
-int SnapshotCounter::count_ = 0;
+ModuleWalkCounter::QueryFn ModuleWalkCounter::real_ = nullptr;
+int ModuleWalkCounter::count_ = 0;
 
 class CAPIHookTest : public ::testing::Test {
  protected:
@@ -178,25 +179,25 @@ TEST_F(CAPIHookTest, EachGroupOfHooksLooksAtTheModulesOnce) {
   auto real = [](HMODULE module, const char* function) {
     return reinterpret_cast<PROC>(::GetProcAddress(module, function));
   };
-  SnapshotCounter snapshots;
-  ASSERT_TRUE(snapshots.Installed());
+  ModuleWalkCounter walks;
+  ASSERT_TRUE(walks.Installed());
 
   startup_ = std::make_unique<NS_KwWinCtrl::CKwLibraryStartup>();
-  EXPECT_EQ(1, snapshots.Count());
+  EXPECT_EQ(1, walks.Count());
   for (const Loader& l : loaders)
     EXPECT_EQ(l.replacement, ImportEntry(target_, "kernel32.dll", l.function)) << l.function;
 
   NS_KwWinCtrl::InstallScrollApiHooks();
-  EXPECT_EQ(2, snapshots.Count());
+  EXPECT_EQ(2, walks.Count());
   for (const char* f : windowFunctions)
     EXPECT_NE(real(user32, f), ImportEntry(target_, "user32.dll", f)) << f;
 
   NS_KwWinCtrl::RemoveScrollApiHooks();
-  EXPECT_EQ(3, snapshots.Count());
+  EXPECT_EQ(3, walks.Count());
   for (const char* f : windowFunctions) EXPECT_EQ(real(user32, f), ImportEntry(target_, "user32.dll", f)) << f;
 
   startup_.reset();
-  EXPECT_EQ(4, snapshots.Count());
+  EXPECT_EQ(4, walks.Count());
   for (const Loader& l : loaders)
     EXPECT_EQ(real(kernel32, l.function), ImportEntry(target_, "kernel32.dll", l.function)) << l.function;
 }
