@@ -3,6 +3,7 @@
 // the look of its caption while it is the active window.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -96,6 +97,16 @@ void ClickScreen(POINT at) {
   lastTime = ::GetTickCount();
 }
 
+// The pointer moved to the screen point, as the mouse moves it.
+void MovePointer(POINT at) {
+  INPUT in = {};
+  in.type = INPUT_MOUSE;
+  in.mi.dx = at.x * 65536 / ::GetSystemMetrics(SM_CXSCREEN) + 1;
+  in.mi.dy = at.y * 65536 / ::GetSystemMetrics(SM_CYSCREEN) + 1;
+  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  ::SendInput(1, &in, sizeof(INPUT));
+}
+
 struct MenuSearch {
   DWORD pid;
   HWND found;
@@ -110,6 +121,35 @@ BOOL CALLBACK MatchMenu(HWND wnd, LPARAM lp) {
   if (pid != s->pid || !::IsWindowVisible(wnd) || lstrcmpW(cls, L"#32768") != 0) return TRUE;
   s->found = wnd;
   return FALSE;
+}
+
+struct TipSearch {
+  DWORD pid;
+  int visible;
+};
+
+BOOL CALLBACK CountVisibleTip(HWND wnd, LPARAM lp) {
+  auto* s = reinterpret_cast<TipSearch*>(lp);
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(wnd, &pid);
+  wchar_t cls[32] = L"";
+  ::GetClassNameW(wnd, cls, 32);
+  if (pid == s->pid && ::IsWindowVisible(wnd) && lstrcmpiW(cls, TOOLTIPS_CLASSW) == 0) ++s->visible;
+  return TRUE;
+}
+
+// The tool tip windows of the program that are shown.
+int VisibleTips(ReaderDriver& reader) {
+  TipSearch s{reader.Program().ProcessId(), 0};
+  ::EnumWindows(CountVisibleTip, reinterpret_cast<LPARAM>(&s));
+  return s.visible;
+}
+
+// Whether the e-book holds the arrow key: nobody else can take it then.
+bool HoldsArrowKey(WORD key) {
+  if (!::RegisterHotKey(nullptr, 0xBFFE, 0, key)) return true;
+  ::UnregisterHotKey(nullptr, 0xBFFE);
+  return false;
 }
 
 // The popup menu the program shows, or null after the timeout.
@@ -425,6 +465,143 @@ TEST_F(EbookWindow, RestoredResizedAndMaximisedTheWindowPaintsEveryPixelAndItsBa
   ASSERT_TRUE(reader->Settle());
   EXPECT_TRUE(SamePixels(atStart, ScreenImage::Of(strip))) << "the strip beside the page after a page turn";
   ASSERT_TRUE(reader->Screenshot(L"window-size-turned"));
+  EXPECT_TRUE(reader->Close());
+}
+
+// At 951 x 722 the page is wider than the panel: the horizontal bar shows, and the page's left
+// and right edges each come into view beside the vertical bar, uncut.
+TEST_F(EbookWindow, WhereThePageJustDoesNotFitItsBarsBringBothEdgesIntoView) {
+  auto reader = Ebook(L"EdgeBook");
+  ASSERT_TRUE(reader->Start());
+  reader->Post(WM_SYSCOMMAND, SC_RESTORE);
+  ASSERT_TRUE(ProgramDriver::WaitUntil("the window restored", [&] { return !::IsZoomed(reader->Main()); }, kWaitMs));
+  ::SetWindowPos(reader->Main(), nullptr, 0, 0, 951, 722, SWP_NOZORDER);
+  ASSERT_TRUE(reader->BringToFront());
+  ASSERT_TRUE(reader->Settle() && reader->Settle());
+  const HWND panel = Panel(*reader), canvas = FindCanvas(reader->Main());
+  const HWND vertical = Bar(panel, true), horizontal = Bar(panel, false);
+  ASSERT_TRUE(canvas && vertical && horizontal);
+  ASSERT_TRUE(::IsWindowVisible(horizontal)) << "no horizontal bar under a page wider than the panel";
+  ASSERT_TRUE(::IsWindowVisible(vertical));
+  const struct {
+    UINT code;
+    const wchar_t* shot;
+  } ends[] = {{SB_PAGELEFT, L"window-951-left"}, {SB_PAGERIGHT, L"window-951-right"}};
+  for (const auto& end : ends) {
+    // Page by page to the end, until the bar stops moving.
+    for (int i = 0, last = -1; i < 20 && last != ::GetScrollPos(horizontal, SB_CTL); ++i) {
+      last = ::GetScrollPos(horizontal, SB_CTL);
+      ::SendMessageW(panel, WM_HSCROLL, end.code, reinterpret_cast<LPARAM>(horizontal));
+    }
+    ASSERT_TRUE(reader->Settle() && reader->Settle());
+    const RECT rcPanel = ClientOnScreen(panel), rcCanvas = WindowRect(canvas), rcBar = WindowRect(vertical);
+    if (end.code == SB_PAGELEFT)
+      EXPECT_EQ(rcPanel.left, rcCanvas.left) << "the page's left edge";
+    else
+      EXPECT_EQ(rcBar.left, rcCanvas.right) << "the page's right edge";
+    EXPECT_TRUE(reader->Screenshot(end.shot));
+  }
+  EXPECT_TRUE(reader->Close());
+}
+
+// The caption icon of the skin, at the caption's left end.
+ScreenImage CaptionIcon(const ReaderDriver& reader) {
+  const RECT rc = WindowRect(reader.Main());
+  return ScreenImage::Of(RECT{rc.left + 5, rc.top + 5, rc.left + 25, rc.top + 25});
+}
+
+// The system menu's Move and Size take the arrow keys for the window: it moves or grows, and
+// the page the e-book shows stays; the caption keeps the skin's icon.
+TEST_F(EbookWindow, TheSystemMenusMoveAndSizeTakeTheArrowKeysAndLeaveThePage) {
+  auto reader = Ebook(L"MoveBook");
+  ASSERT_TRUE(reader->Start());
+  reader->Post(WM_SYSCOMMAND, SC_RESTORE);
+  ASSERT_TRUE(ProgramDriver::WaitUntil("the window restored", [&] { return !::IsZoomed(reader->Main()); }, kWaitMs));
+  ::SetWindowPos(reader->Main(), nullptr, 60, 40, 860, 640, SWP_NOZORDER);
+  ASSERT_TRUE(reader->Settle());
+  // From the catalog either arrow would turn a page.
+  ASSERT_TRUE(reader->Click(ReaderDriver::kTabIds[2]));
+  ASSERT_TRUE(reader->WaitForPage(2, kContentPages));
+  const struct {
+    const char* command;
+    WORD item;  // the item's key in the menu
+    WORD arrow;
+    int presses;
+  } cases[] = {{"size", 'S', VK_LEFT, 2}, {"move", 'M', VK_RIGHT, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    ASSERT_TRUE(reader->BringToFront());
+    ASSERT_TRUE(ProgramDriver::WaitUntil("the e-book to hold the arrow key", [&] { return HoldsArrowKey(c.arrow); }, kWaitMs));
+    const RECT before = WindowRect(reader->Main());
+    const ScreenImage icon = CaptionIcon(*reader);
+    SendKeys({{VK_MENU, true}, {VK_SPACE, true}, {VK_SPACE, false}, {VK_MENU, false}});
+    const HWND menu = WaitForMenu(*reader);
+    ASSERT_NE(nullptr, menu) << "no system menu";
+    SendKeys({{c.item, true}, {c.item, false}});
+    ASSERT_TRUE(ProgramDriver::WaitUntil("the menu to close", [&] { return !::IsWindowVisible(menu); }, kWaitMs));
+    for (int i = 0; i < c.presses; ++i) SendKeys({{c.arrow, true}, {c.arrow, false}});
+    SendKeys({{VK_RETURN, true}, {VK_RETURN, false}});
+    RECT after = before;
+    EXPECT_TRUE(ProgramDriver::WaitUntil("the window to move or grow",
+                                         [&] { return !::EqualRect(&before, &(after = WindowRect(reader->Main()))); },
+                                         10000));
+    ASSERT_TRUE(reader->Settle() && reader->Settle());
+    EXPECT_EQ(2, reader->PressedTab()) << "the book turned";
+    EXPECT_EQ(2, reader->PressedPageButton()) << "the book turned";
+    if (c.arrow == VK_LEFT)
+      EXPECT_LT(after.left, before.left) << "the left edge stays";
+    else
+      EXPECT_GT(after.left, before.left) << "the window stays";
+    // The system draws its own button where the menu opened from; the skin's icon comes back.
+    EXPECT_TRUE(ProgramDriver::WaitUntil("the skin's caption icon",
+                                         [&] { return SamePixels(icon, CaptionIcon(*reader)); }, 10000));
+  }
+  // The loops over, the arrows turn pages again.
+  ASSERT_TRUE(reader->BringToFront());
+  ASSERT_TRUE(ProgramDriver::WaitUntil("the e-book to hold the arrow key", [&] { return HoldsArrowKey(VK_RIGHT); }, kWaitMs));
+  reader->PressKey(VK_RIGHT);
+  EXPECT_TRUE(reader->WaitForPage(3, kContentPages));
+  EXPECT_TRUE(reader->Close());
+}
+
+// The caption's tool bar between its left edge and the caption text.
+ScreenImage CaptionToolBar(const ReaderDriver& reader) {
+  const RECT rc = WindowRect(reader.Main());
+  return ScreenImage::Of(RECT{rc.left + 27, rc.top + 3, rc.left + 90, rc.top + 25});
+}
+
+// The About box opened by the caption's "?" button: once it is closed by its OK button, no tip
+// stays on the screen and the caption's buttons look as they did before the pointer came.
+TEST_F(EbookWindow, AfterTheAboutBoxClosesNoTipStaysAndTheCaptionButtonsLookAsBefore) {
+  auto reader = Ebook(L"TipBook");
+  ASSERT_TRUE(reader->Start());
+  ASSERT_TRUE(reader->BringToFront());
+  const RECT rc = WindowRect(reader->Main());
+  const RECT rcPage = WindowRect(FindCanvas(reader->Main()));
+  const POINT onPage = {(rcPage.left + rcPage.right) / 2, (rcPage.top + rcPage.bottom) / 2};
+  MovePointer(onPage);
+  ASSERT_TRUE(reader->Settle() && reader->Settle());
+  const ScreenImage normal = CaptionToolBar(*reader);
+  ASSERT_NE(0, normal.Width());
+  // The "?" button, the tool bar's second.
+  const POINT help = {rc.left + 33 + 23 + 11, std::max(rc.top, 0L) + 14};
+  MovePointer(help);
+  EXPECT_TRUE(ProgramDriver::WaitUntil("the button's tip", [&] { return VisibleTips(*reader) > 0; }, kWaitMs));
+  ClickScreen(help);
+  const HWND about = reader->WaitForDialog(kAboutTitle, kWaitMs);
+  ASSERT_NE(nullptr, about);
+  EXPECT_TRUE(reader->Screenshot(L"window-about-open"));
+  const HWND ok = ::GetDlgItem(about, IDOK);
+  const RECT rcOk = WindowRect(ok);
+  ClickScreen(POINT{(rcOk.left + rcOk.right) / 2, (rcOk.top + rcOk.bottom) / 2});
+  ASSERT_TRUE(ProgramDriver::WaitUntil("the About box to close", [&] { return !::IsWindow(about); }, kWaitMs));
+  // The reader goes on over the page, away from the caption.
+  MovePointer(onPage);
+  ASSERT_TRUE(reader->Settle() && reader->Settle());
+  EXPECT_TRUE(ProgramDriver::WaitUntil("no tip on the screen", [&] { return VisibleTips(*reader) == 0; }, 10000));
+  EXPECT_TRUE(ProgramDriver::WaitUntil("the caption's buttons in their normal faces",
+                                       [&] { return SamePixels(normal, CaptionToolBar(*reader)); }, 10000));
+  EXPECT_TRUE(reader->Screenshot(L"window-about-closed"));
   EXPECT_TRUE(reader->Close());
 }
 
