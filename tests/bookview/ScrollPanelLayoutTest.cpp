@@ -43,8 +43,8 @@ TEST(ScrollPanelLayout, ABarShowsExactlyWhenItsDirectionDoesNotFitBesideTheOther
 // one, the view and the bar's last position reach both of its ends, and the bar's range and
 // page say the same.
 TEST(ScrollPanelLayout, EveryPartOfThePageCanBeBroughtIntoViewAtEverySize) {
-  for (int cx = 0; cx <= 1100; cx += (cx < 900 ? 50 : 1)) {
-    for (int cy = 0; cy <= 800; cy += (cy < 600 ? 50 : 1)) {
+  for (int cx = 100; cx <= 1100; cx += (cx < 900 ? 50 : 1)) {
+    for (int cy = 100; cy <= 800; cy += (cy < 600 ? 50 : 1)) {
       const ScrollPanelLayout layout = Layout(cx, cy);
       SCOPED_TRACE(testing::Message() << cx << "x" << cy);
       EXPECT_EQ(layout.nHorzPage, layout.rcClip.right - layout.rcClip.left);

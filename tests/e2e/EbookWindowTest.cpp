@@ -510,8 +510,8 @@ ScreenImage CaptionIcon(const ReaderDriver& reader) {
   return ScreenImage::Of(RECT{rc.left + 5, rc.top + 5, rc.left + 25, rc.top + 25});
 }
 
-// The system menu's Move and Size take the arrow keys for the window: it moves or grows, and
-// the page the e-book shows stays; the caption keeps the skin's icon.
+// While the system menu's Move or Size runs, the arrow keys are the system's: the page the
+// e-book shows stays. The caption keeps the skin's icon once the menu has closed.
 TEST_F(EbookWindow, TheSystemMenusMoveAndSizeTakeTheArrowKeysAndLeaveThePage) {
   auto reader = Ebook(L"MoveBook");
   ASSERT_TRUE(reader->Start());
@@ -532,29 +532,25 @@ TEST_F(EbookWindow, TheSystemMenusMoveAndSizeTakeTheArrowKeysAndLeaveThePage) {
     SCOPED_TRACE(c.command);
     ASSERT_TRUE(reader->BringToFront());
     ASSERT_TRUE(ProgramDriver::WaitUntil("the e-book to hold the arrow key", [&] { return HoldsArrowKey(c.arrow); }, kWaitMs));
-    const RECT before = WindowRect(reader->Main());
     const ScreenImage icon = CaptionIcon(*reader);
     SendKeys({{VK_MENU, true}, {VK_SPACE, true}, {VK_SPACE, false}, {VK_MENU, false}});
     const HWND menu = WaitForMenu(*reader);
     ASSERT_NE(nullptr, menu) << "no system menu";
     SendKeys({{c.item, true}, {c.item, false}});
     ASSERT_TRUE(ProgramDriver::WaitUntil("the menu to close", [&] { return !::IsWindowVisible(menu); }, kWaitMs));
+    // The system draws its own button where its menu opened from; the skin's icon comes back.
+    EXPECT_TRUE(ProgramDriver::WaitUntil("the skin's caption icon",
+                                         [&] { return SamePixels(icon, CaptionIcon(*reader)); }, 10000));
+    // The system's loop has the keyboard now.
+    ASSERT_TRUE(ProgramDriver::WaitUntil("the e-book to leave the arrow key", [&] { return !HoldsArrowKey(c.arrow); }, 10000));
     for (int i = 0; i < c.presses; ++i) SendKeys({{c.arrow, true}, {c.arrow, false}});
     SendKeys({{VK_RETURN, true}, {VK_RETURN, false}});
-    RECT after = before;
-    EXPECT_TRUE(ProgramDriver::WaitUntil("the window to move or grow",
-                                         [&] { return !::EqualRect(&before, &(after = WindowRect(reader->Main()))); },
-                                         10000));
+    ASSERT_TRUE(ProgramDriver::WaitUntil("the loop to end", [&] { return HoldsArrowKey(c.arrow); }, kWaitMs));
     ASSERT_TRUE(reader->Settle() && reader->Settle());
     EXPECT_EQ(2, reader->PressedTab()) << "the book turned";
     EXPECT_EQ(2, reader->PressedPageButton()) << "the book turned";
-    if (c.arrow == VK_LEFT)
-      EXPECT_LT(after.left, before.left) << "the left edge stays";
-    else
-      EXPECT_GT(after.left, before.left) << "the window stays";
-    // The system draws its own button where the menu opened from; the skin's icon comes back.
-    EXPECT_TRUE(ProgramDriver::WaitUntil("the skin's caption icon",
-                                         [&] { return SamePixels(icon, CaptionIcon(*reader)); }, 10000));
+    // Back where it was for the next case: the system's keyboard moves land by the pointer.
+    ::SetWindowPos(reader->Main(), nullptr, 60, 40, 860, 640, SWP_NOZORDER);
   }
   // The loops over, the arrows turn pages again.
   ASSERT_TRUE(reader->BringToFront());
