@@ -298,7 +298,8 @@ void CKwDialog::PaintNonClient() {
   HBITMAP canvas = ::CreateCompatibleBitmap(windowDC, width, height);
   HGDIOBJ old = ::SelectObject(memory.GetSafeHdc(), canvas);
   DrawFrame(&memory);
-  HMENU menuBar = ::GetMenu(m_hWnd);
+  // A minimised bar has no menu bar; the system still gives its items places there.
+  HMENU menuBar = IsIconic() ? nullptr : ::GetMenu(m_hWnd);
   if (::IsMenu(menuBar)) {
     const int count = ::GetMenuItemCount(menuBar);
     for (int i = 0; i < count; ++i)

@@ -277,6 +277,7 @@ TEST_F(EbookWindow, TheActiveEbookTurnsOnTheArrowKeysAndAMinimisedOneOnNone) {
   second->Post(WM_SYSCOMMAND, SC_MINIMIZE);
   ASSERT_TRUE(ProgramDriver::WaitUntil("the second minimised", [&] { return ::IsIconic(second->Main()) != FALSE; }, kWaitMs));
   ASSERT_TRUE(second->Settle());
+  EXPECT_TRUE(second->Screenshot(L"window-minimised", ::GetDesktopWindow()));
   second->PressKey(VK_RIGHT);
   ASSERT_TRUE(second->Settle() && second->Settle());
   second->Post(WM_SYSCOMMAND, SC_RESTORE);
