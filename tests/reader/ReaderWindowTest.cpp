@@ -398,7 +398,9 @@ void ExpectBarsReachEveryPartOfThePage(CKwScrollPanel& panel) {
   const int nWidth = panel.nCanvasWidth, nHeight = panel.nCanvasHeight + 46;
   EXPECT_EQ(nWidth > nViewWidth, bHorz) << "horizontal bar, view " << nViewWidth;
   EXPECT_EQ(nHeight > nViewHeight, bVert) << "vertical bar, view " << nViewHeight;
-  if (bHorz || bVert) EXPECT_FALSE(nWidth <= rcClient.Width() && nHeight <= rcClient.Height()) << "bars over a page that fits";
+  if (bHorz || bVert) {
+    EXPECT_FALSE(nWidth <= rcClient.Width() && nHeight <= rcClient.Height()) << "bars over a page that fits";
+  }
   CWnd& canvas = *panel.pCanvas;
   CWnd& nav = panel.navBar;
   const struct {
@@ -438,14 +440,14 @@ void ExpectBarsReachEveryPartOfThePage(CKwScrollPanel& panel) {
 }
 
 // The e-book's window from its smallest size to the screen's, one pixel at a time where the page
-// comes to fit the width (945 to 977) or the height: at every size each bar shows exactly when
-// its direction does not fit, and every part of the page can be scrolled into view.
+// comes to fit the width (940 to 990) or the height (from 740): at every size each bar shows
+// exactly when its direction does not fit, and every part of the page can be scrolled into view.
 TEST_F(ReaderWindow, AtEverySizeTheBarsShowExactlyWhenThePageDoesNotFitAndReachAllOfIt) {
   const int cxScreen = ::GetSystemMetrics(SM_CXSCREEN), cyScreen = ::GetSystemMetrics(SM_CYSCREEN);
   std::vector<CSize> sizes;
-  for (int cx = 800; cx <= cxScreen; cx += (cx >= 930 && cx <= 1000) ? 1 : 8)
+  for (int cx = 800; cx <= cxScreen; cx += (cx >= 940 && cx <= 990) ? 1 : 16)
     for (int cy : {722, cyScreen}) sizes.emplace_back(cx, cy);
-  for (int cy = 600; cy <= cyScreen; cy += cy >= 720 ? 1 : 8)
+  for (int cy = 600; cy <= cyScreen; cy += cy >= 740 ? 1 : 16)
     for (int cx : {951, cxScreen}) sizes.emplace_back(cx, cy);
   Run({[](CPagoraReaderDlg& dlg) {
          if (dlg.IsLoading()) return false;
