@@ -118,9 +118,8 @@ void CKwScrollPanel::OnSize(UINT nType, int cx, int cy) {
   const ScrollPanelLayout layout = Layout();
   nScrollX = std::min(nScrollX, layout.nHorzLimit);
   nScrollY = std::min(nScrollY, layout.nVertLimit);
-  PlaceBar(pVertBar, layout.bVertBar, layout.rcVertBar, nCanvasHeight + kNavBarHeight,
-           layout.nVertPage, nScrollY);
-  PlaceBar(pHorzBar, layout.bHorzBar, layout.rcHorzBar, nCanvasWidth, layout.nHorzPage, nScrollX);
+  PlaceBar(pVertBar, layout.bVertBar, layout.rcVertBar, layout.nVertMax, layout.nVertPage, nScrollY);
+  PlaceBar(pHorzBar, layout.bHorzBar, layout.rcHorzBar, layout.nHorzMax, layout.nHorzPage, nScrollX);
   PlaceWindows(layout);
 }
 
@@ -137,12 +136,11 @@ void CKwScrollPanel::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) 
 void CKwScrollPanel::ScrollTo(NS_KwWinCtrl::CKwScrollBar* pBar, UINT nSBCode, bool bHorizontal) {
   SCROLLINFO si = {sizeof si, SIF_ALL};
   ::GetScrollInfo(pBar->m_hWnd, SB_CTL, &si);
-  CRect rc;
-  GetClientRect(&rc);
   const ScrollPanelLayout layout = Layout();
-  const int c = (bHorizontal ? rc.Width() : rc.Height()) - 1;
+  // A page moves by what the view shows, less a pixel that stays in sight.
+  const int nPageStep = std::max(1, (bHorizontal ? layout.nHorzPage : layout.nVertPage) - 1);
   int& nScroll = bHorizontal ? nScrollX : nScrollY;
-  nScroll = ScrollPanelPosition(static_cast<int>(nSBCode), nScroll, si.nTrackPos, c,
+  nScroll = ScrollPanelPosition(static_cast<int>(nSBCode), nScroll, si.nTrackPos, nPageStep,
                                 bHorizontal ? layout.nHorzLimit : layout.nVertLimit);
   pBar->SetScrollPos(nScroll, TRUE);
   PlaceWindows(layout);

@@ -7,18 +7,30 @@ ScrollPanelLayout ComputeScrollPanelLayout(const RECT& rc, int nCanvasWidth, int
   ScrollPanelLayout layout = {};
   const int cx = rc.right - rc.left;
   const int cy = rc.bottom - rc.top;
-  layout.rcClip = {rc.left, rc.top, rc.right - cxVScroll, rc.bottom - cxVScroll};
-  layout.bVertBar = nCanvasHeight + kNavBarHeight > cy + cyHScroll;
-  layout.rcVertBar = {rc.right - cxVScroll, rc.top, cxVScroll, rc.bottom - cyHScroll - rc.top};
-  // A minimised panel has no room: its page is empty, never negative.
-  layout.nVertPage = std::max(0, cy - cyHScroll);
-  layout.bHorzBar = nCanvasWidth > cx + cxVScroll;
-  layout.rcHorzBar = {rc.left, rc.bottom - cxVScroll, rc.right - cxVScroll - rc.left, cxVScroll};
-  layout.nHorzPage = std::max(0, cx - cxVScroll);
-  layout.xCanvas = layout.bHorzBar ? 0 : ((rc.right - cxVScroll - rc.left) - nCanvasWidth) / 2;
-  // A bar's range is 0 .. the content's size, so its thumb stops a page before that.
-  layout.nVertLimit = layout.bVertBar ? std::max(0, nCanvasHeight + kNavBarHeight - layout.nVertPage + 1) : 0;
-  layout.nHorzLimit = layout.bHorzBar ? std::max(0, nCanvasWidth - layout.nHorzPage + 1) : 0;
+  const int nContentHeight = nCanvasHeight + kNavBarHeight;
+  // Each bar takes the room of the other direction, so one that comes in can call in the other;
+  // two rounds settle it, since a bar once needed stays needed.
+  bool bHorz = false, bVert = false;
+  for (int round = 0; round < 2; ++round) {
+    bHorz = nCanvasWidth > cx - (bVert ? cxVScroll : 0);
+    bVert = nContentHeight > cy - (bHorz ? cyHScroll : 0);
+  }
+  // A minimised panel has no room: its pages are empty, never negative.
+  const int nViewWidth = std::max(0, cx - (bVert ? cxVScroll : 0));
+  const int nViewHeight = std::max(0, cy - (bHorz ? cyHScroll : 0));
+  layout.rcClip = {rc.left, rc.top, rc.left + nViewWidth, rc.top + nViewHeight};
+  layout.bVertBar = bVert;
+  layout.rcVertBar = {rc.right - cxVScroll, rc.top, cxVScroll, nViewHeight};
+  layout.nVertPage = nViewHeight;
+  layout.nVertMax = nContentHeight - 1;
+  layout.bHorzBar = bHorz;
+  layout.rcHorzBar = {rc.left, rc.bottom - cyHScroll, nViewWidth, cyHScroll};
+  layout.nHorzPage = nViewWidth;
+  layout.nHorzMax = nCanvasWidth - 1;
+  layout.xCanvas = bHorz ? 0 : (nViewWidth - nCanvasWidth) / 2;
+  // The last position shows the last pixel at the view's end.
+  layout.nVertLimit = bVert ? nContentHeight - nViewHeight : 0;
+  layout.nHorzLimit = bHorz ? nCanvasWidth - nViewWidth : 0;
   return layout;
 }
 

@@ -8,17 +8,20 @@ constexpr int kNavBarHeight = 46;
 struct ScrollPanelLayout {
   bool bVertBar;
   RECT rcVertBar;   // x, y, width, height as MoveWindow takes them
-  int nVertPage;
+  int nVertPage;    // the height of the part that shows the pages
+  int nVertMax;     // the bar's range is 0 .. nVertMax
   bool bHorzBar;
   RECT rcHorzBar;
-  int nHorzPage;
+  int nHorzPage;    // the width of the part that shows the pages
+  int nHorzMax;
   int xCanvas;      // canvas, page-turn window and navigation bar, when not scrolled
   RECT rcClip;      // the part of the panel the pages and the navigation bar may cover
   int nVertLimit;   // the largest scroll positions the bars allow (0 without the bar)
   int nHorzLimit;
 };
 
-// rcClient is the panel's client rectangle (cx, cy its size).
+// rcClient is the panel's client rectangle. A bar shows exactly when the pages and the
+// navigation bar do not fit in its direction, in the room the other bar leaves.
 ScrollPanelLayout ComputeScrollPanelLayout(const RECT& rcClient, int nCanvasWidth,
                                            int nCanvasHeight, int cxVScroll, int cyHScroll);
 

@@ -103,6 +103,8 @@ BEGIN_MESSAGE_MAP(CKwDialog, CDialog)
   ON_WM_NCLBUTTONDOWN()
   ON_WM_LBUTTONUP()
   ON_WM_NCMOUSEMOVE()
+  ON_MESSAGE(WM_NCMOUSELEAVE, &CKwDialog::OnNcMouseLeave)
+  ON_MESSAGE(WM_EXITMENULOOP, &CKwDialog::OnExitMenuLoop)
   ON_WM_NCCALCSIZE()
   ON_WM_NCHITTEST()
   ON_WM_SIZE()
@@ -296,7 +298,8 @@ void CKwDialog::PaintNonClient() {
   HBITMAP canvas = ::CreateCompatibleBitmap(windowDC, width, height);
   HGDIOBJ old = ::SelectObject(memory.GetSafeHdc(), canvas);
   DrawFrame(&memory);
-  HMENU menuBar = ::GetMenu(m_hWnd);
+  // A minimised bar has no menu bar; the system still gives its items places there.
+  HMENU menuBar = IsIconic() ? nullptr : ::GetMenu(m_hWnd);
   if (::IsMenu(menuBar)) {
     const int count = ::GetMenuItemCount(menuBar);
     for (int i = 0; i < count; ++i)
@@ -310,7 +313,9 @@ void CKwDialog::PaintNonClient() {
 }
 
 void CKwDialog::ComputeFrameRects(int width, int height) {
-  const int caption = m_metrics.nCaption;
+  // A minimised window is a bar of the system's height, all of it caption: no band, no tool bar.
+  const BOOL bIconic = IsIconic();
+  const int caption = bIconic ? height - 2 : m_metrics.nCaption;
   m_rcCaption.SetRect(1, 1, width - 1, caption + 1);
   if (!m_hIcon) {
     m_rcIcon.SetRect(8, 0, 8, 0);
@@ -325,14 +330,14 @@ void CKwDialog::ComputeFrameRects(int width, int height) {
   BitmapSize(m_pFace ? m_pFace->hBitmap[16] : m_hBox[kCloseImages][kBoxNormal], &boxWidth,
              &boxHeight);
   int top = m_rcCaption.top + (caption - boxHeight) / 2;
-  if (bFaceCaption) top -= 2;
+  if (bFaceCaption && !bIconic) top -= 2;
   const int bottom = top + boxHeight;
   m_rcClose.SetRect(m_rcCaption.right - 3 - boxWidth, top, m_rcCaption.right - 3, bottom);
   m_rcMax.SetRect(m_rcClose.left - 2 - boxWidth, top, m_rcClose.left - 2, bottom);
   m_rcMin.SetRect(m_rcMax.left - 1 - boxWidth, top, m_rcMax.left - 1, bottom);
   m_rcBand.SetRect(1, height - m_metrics.nBand - 1, width - 1, height - 1);
   const int stripLeft = m_rcIcon.right + 2;
-  const INT_PTR records = m_arrToolBar.GetSize();
+  const INT_PTR records = bIconic ? 0 : m_arrToolBar.GetSize();
   const int stripRight =
       records > 0 ? kStripPerItem * static_cast<int>(records) + kStripBase : stripLeft;
   m_rcToolBar.SetRect(stripLeft, 3, stripRight, m_metrics.nToolBar + 3);
@@ -363,10 +368,11 @@ void CKwDialog::DrawFrame(CDC* pDC) {
                      m_rcIcon.Height(), 0, nullptr, DI_NORMAL);
       }
     }
-    if (bFaceCaption && m_arrToolBar.GetSize() > 0) DrawCaptionToolBar(pDC);
+    const BOOL bIconic = IsIconic();
+    if (bFaceCaption && m_arrToolBar.GetSize() > 0 && !bIconic) DrawCaptionToolBar(pDC);
     DrawCaptionText(pDC);
     if (m_dwStyle & WS_SYSMENU) DrawCaptionBoxes(pDC);
-    DrawBottomBand(pDC, width, height);
+    if (!bIconic) DrawBottomBand(pDC, width, height);
   }
   DrawBorder(pDC, width, height);
 }
@@ -380,7 +386,12 @@ void CKwDialog::DrawCaptionText(CDC* pDC) {
                                   : m_crCaptionText[m_bActive ? 0 : 1];
   CRect text(bFaceCaption ? m_rcToolBar.right + 10 : m_rcIcon.right, m_rcCaption.top, 0,
              m_rcCaption.bottom);
-  text.right = std::max(m_rcCaption.right - 30, text.left);
+  // A minimised bar has room for the title only up to its boxes.
+  const int boxesLeft = !(m_dwStyle & WS_SYSMENU)                             ? m_rcCaption.right
+                        : (m_dwStyle & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX)) ? m_rcMin.left
+                                                                              : m_rcClose.left;
+  text.right = IsIconic() ? boxesLeft - 2 : m_rcCaption.right - 30;
+  text.right = std::max(text.right, text.left);
   CString title;
   GetWindowText(title);
   HDC dc = pDC->GetSafeHdc();
@@ -479,6 +490,12 @@ BOOL CKwDialog::OnNcActivate(BOOL bActive) {
 
 void CKwDialog::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* lpncsp) {
   Default();
+  // A minimised window is all frame: its bar is painted whole, with nothing of the client over it.
+  if (GetStyle() & WS_MINIMIZE) {
+    lpncsp->rgrc[0].right = lpncsp->rgrc[0].left;
+    lpncsp->rgrc[0].bottom = lpncsp->rgrc[0].top;
+    return;
+  }
   AdjustDialogClientRect(&lpncsp->rgrc[0], m_dwStyle, bFaceCaption, m_nBorderWidth, m_metrics);
 }
 
@@ -506,6 +523,9 @@ void CKwDialog::OnSize(UINT nType, int cx, int cy) {
 
 void CKwDialog::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
   CDialog::OnActivate(nState, pWndOther, bMinimized);
+  // A window that opened over this one (a box its own caption button ran) takes the pointer
+  // without a move over this caption: what hovered there goes now.
+  if (nState == WA_INACTIVE) ClearCaptionHover();
   // Here a window made active before its program has the foreground is told by WM_NCACTIVATE that
   // it is inactive, and nothing tells it again when the foreground follows: the activation itself
   // says what the caption shows.
@@ -582,8 +602,9 @@ BOOL CKwDialog::InWindowRect(const CRect& rect, CPoint screenPoint) const {
 }
 
 int CKwDialog::RecordAt(CPoint screenPoint) const {
-  // The caption boxes are drawn over the tool bar (a narrow or minimised window puts records
-  // under them): where a box shows, the box is hit.
+  if (::IsIconic(m_hWnd)) return -1;  // a minimised bar shows no tool bar
+  // The caption boxes are drawn over the tool bar (a narrow window puts records under them):
+  // where a box shows, the box is hit.
   const UINT box = HitTest(screenPoint, HTNOWHERE);
   if (box == HTCLOSE || box == HTMAXBUTTON || box == HTMINBUTTON) return -1;
   for (int i = 0; i < m_arrToolBar.GetSize(); ++i)
@@ -725,13 +746,34 @@ void CKwDialog::OnNcLButtonDown(UINT nHitTest, CPoint point) {
   DrawCaptionBox(nHitTest);
 }
 
-void CKwDialog::OnNcMouseMove(UINT nHitTest, CPoint point) {
+void CKwDialog::ClearCaptionHover() {
   for (BOOL& hover : m_bHover) hover = FALSE;
   for (int i = 0; i < m_arrToolBar.GetSize(); ++i) {
     if (m_arrToolBar[i].bHover) ShowRecordTip(i, FALSE);
     m_arrToolBar[i].bHover = FALSE;
   }
   SendMessage(WM_NCPAINT);
+}
+
+LRESULT CKwDialog::OnNcMouseLeave(WPARAM, LPARAM) {
+  // A held button keeps its pressed look until it is let go.
+  BOOL bRecordPressed = FALSE;
+  for (int i = 0; i < m_arrToolBar.GetSize(); ++i) bRecordPressed |= m_arrToolBar[i].bPressed;
+  if (!bRecordPressed && !IsAnyBoxPressed()) ClearCaptionHover();
+  return 0;
+}
+
+LRESULT CKwDialog::OnExitMenuLoop(WPARAM, LPARAM) {
+  RedrawNonClient(TRUE);
+  return 0;
+}
+
+void CKwDialog::OnNcMouseMove(UINT nHitTest, CPoint point) {
+  // The pointer can leave the frame for the client area or another window without a move over
+  // the frame that would clear the hover.
+  TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE | TME_NONCLIENT, m_hWnd, 0};
+  ::TrackMouseEvent(&track);
+  ClearCaptionHover();
   if (InWindowRect(m_rcIcon, point)) nHitTest = HTKWCAPTIONICON;
   const int record = RecordAt(point);
   if (record >= 0) {

@@ -93,6 +93,9 @@ class CKwDialog : public CDialog {
   afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   afx_msg void OnNcMouseMove(UINT nHitTest, CPoint point);
+  afx_msg LRESULT OnNcMouseLeave(WPARAM, LPARAM);
+  // The system draws its own caption button while its menu runs: the skin's frame comes back.
+  afx_msg LRESULT OnExitMenuLoop(WPARAM, LPARAM);
   afx_msg void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
   afx_msg LRESULT OnNcHitTest(CPoint point);
   afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -154,6 +157,8 @@ class CKwDialog : public CDialog {
   void CreateToolBarTips();
   // Shows or hides a record's tip beside its button.
   void ShowRecordTip(int nRecord, BOOL bShow);
+  // No box or tool-bar button looks hovered and no tip shows; the frame repaints.
+  void ClearCaptionHover();
   // The frame's hit code of a screen point, given the system's.
   UINT HitTest(CPoint point, LRESULT defaultResult) const;
   void SetMenuItemEnabled(HMENU hMenu, UINT nID, BOOL bEnabled);

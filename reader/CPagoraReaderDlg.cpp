@@ -21,6 +21,9 @@ constexpr UINT kBookLoaded = WM_APP + 0x35;
 // The loader has written the book's media files and ends (lParam: a std::vector<CString> of the
 // copies it could not write, now the window's).
 constexpr UINT kLoaderDone = WM_APP + 0x36;
+// The arrow keys are taken again once the command a menu posted has run: a move or size it
+// chose starts a loop of its own that must get the keys.
+constexpr UINT kRetakeHotKeys = WM_APP + 0x37;
 // Asks again for a key still held elsewhere: another e-book that was active releases its keys
 // only once its own thread has seen this one activated, which comes after this one asks.
 constexpr UINT_PTR kHotKeyRetryTimer = 0x61;
@@ -45,6 +48,10 @@ BEGIN_MESSAGE_MAP(CPagoraReaderDlg, CMainWindowFrame)
   ON_WM_SIZE()
   ON_WM_TIMER()
   ON_WM_HOTKEY()
+  ON_WM_SYSCOMMAND()
+  ON_MESSAGE(WM_ENTERMENULOOP, &CPagoraReaderDlg::OnEnterMenuLoop)
+  ON_MESSAGE(WM_EXITMENULOOP, &CPagoraReaderDlg::OnExitMenuLoop)
+  ON_MESSAGE(kRetakeHotKeys, &CPagoraReaderDlg::OnRetakeHotKeys)
   ON_MESSAGE(kBookLoaded, &CPagoraReaderDlg::OnBookLoaded)
   ON_MESSAGE(kLoaderDone, &CPagoraReaderDlg::OnLoaderDone)
   ON_WM_DESTROY()
@@ -186,7 +193,7 @@ void CPagoraReaderDlg::OnTimer(UINT_PTR nIDEvent) {
 void CPagoraReaderDlg::UpdateHotKeys() {
   // The arrow keys are the e-book's only while it is the window its reader works in: behind
   // another program, or behind its own dialogs, they belong to whoever is active.
-  if (!m_bActiveWindow || IsIconic()) {
+  if (!m_bActiveWindow || IsIconic() || m_nSystemLoops > 0) {
     ReleaseHotKeys();
     return;
   }
@@ -206,6 +213,42 @@ void CPagoraReaderDlg::ReleaseHotKeys() {
   ::UnregisterHotKey(m_hWnd, IDHK_PREVPAGE);
   ::UnregisterHotKey(m_hWnd, IDHK_NEXTPAGE);
   m_bHotKeys[0] = m_bHotKeys[1] = false;
+}
+
+void CPagoraReaderDlg::OnSysCommand(UINT nID, LPARAM lParam) {
+  // These commands run the system's own loop before they return: moving and sizing by the arrow
+  // keys (sizing first waits for the key that picks the edge) and the menus.
+  const UINT nCommand = nID & 0xFFF0;
+  const bool bLoop = nCommand == SC_MOVE || nCommand == SC_SIZE || nCommand == SC_KEYMENU ||
+                     nCommand == SC_MOUSEMENU;
+  if (bLoop) EnterSystemLoop();
+  CMainWindowFrame::OnSysCommand(nID, lParam);
+  if (bLoop) ExitSystemLoop();
+}
+
+LRESULT CPagoraReaderDlg::OnEnterMenuLoop(WPARAM, LPARAM) {
+  EnterSystemLoop();
+  return 0;
+}
+
+LRESULT CPagoraReaderDlg::OnExitMenuLoop(WPARAM wParam, LPARAM lParam) {
+  ExitSystemLoop();
+  return CMainWindowFrame::OnExitMenuLoop(wParam, lParam);
+}
+
+void CPagoraReaderDlg::EnterSystemLoop() {
+  ++m_nSystemLoops;
+  ReleaseHotKeys();
+}
+
+void CPagoraReaderDlg::ExitSystemLoop() {
+  if (m_nSystemLoops > 0) --m_nSystemLoops;
+  PostMessage(kRetakeHotKeys);
+}
+
+LRESULT CPagoraReaderDlg::OnRetakeHotKeys(WPARAM, LPARAM) {
+  UpdateHotKeys();
+  return 0;
 }
 
 void CPagoraReaderDlg::OnHotKey(UINT nHotKeyId, UINT, UINT) {

@@ -48,6 +48,10 @@ class CPagoraReaderDlg : public CMainWindowFrame {
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnHotKey(UINT nHotKeyId, UINT nKey1, UINT nKey2);
+  afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+  afx_msg LRESULT OnEnterMenuLoop(WPARAM, LPARAM);
+  afx_msg LRESULT OnExitMenuLoop(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRetakeHotKeys(WPARAM, LPARAM);
   afx_msg LRESULT OnBookLoaded(WPARAM, LPARAM lParam);
   afx_msg LRESULT OnLoaderDone(WPARAM, LPARAM);
   afx_msg void OnDestroy();
@@ -61,13 +65,18 @@ class CPagoraReaderDlg : public CMainWindowFrame {
   void EndBookLoader();
   // What follows the loading on this thread: the new book's cover shown and its lists filled.
   void ShowLoadedBook();
-  // Holds the arrow keys while the window is active and not minimised, releases them otherwise;
-  // a key another program still holds is asked for again until it is free or no longer wanted.
+  // Holds the arrow keys while the window is active, not minimised and no menu or move loop of
+  // the system runs, releases them otherwise; a key another program still holds is asked for
+  // again until it is free or no longer wanted.
   void UpdateHotKeys();
   void ReleaseHotKeys();
+  // A menu, move or size loop of the system begins or ends: its arrow keys are its own.
+  void EnterSystemLoop();
+  void ExitSystemLoop();
 
   CWinThread* m_pLoader = nullptr;
   HANDLE m_hStopLoader = nullptr;  // set when the window no longer wants the book
   bool m_bActiveWindow = false;    // the last activation state
   bool m_bHotKeys[2] = {};         // left, right registered
+  int m_nSystemLoops = 0;          // menu, move and size loops running
 };

@@ -46,7 +46,7 @@ TEST_F(AuthorWindows, PanelShowsBarsOnlyWhenSmallerAndScrollsByItsOwnBarsOnly) {
   panel.MoveWindow(0, 0, 1200, 800);
   EXPECT_FALSE(panel.pHorzBar->IsWindowVisible());
   EXPECT_FALSE(panel.pVertBar->IsWindowVisible());
-  EXPECT_EQ((1200 - panel.cxVScroll - 960) / 2, WindowInPanel(canvas).left);
+  EXPECT_EQ((1200 - 960) / 2, WindowInPanel(canvas).left);
   EXPECT_EQ(640, WindowInPanel(panel.navBar).top);
   EXPECT_FALSE(panel.imgBackground.IsValid());  // no "d:\AlbumBg.jpg" here
 
@@ -60,9 +60,11 @@ TEST_F(AuthorWindows, PanelShowsBarsOnlyWhenSmallerAndScrollsByItsOwnBarsOnly) {
   EXPECT_EQ(-10, WindowInPanel(canvas).left);
   EXPECT_EQ(-10, WindowInPanel(panel.navBar).left);
   EXPECT_EQ(10, panel.pHorzBar->GetScrollPos());
-  // A page is the client height less one, up to the range's end plus a bar less that.
+  // A page is the height the horizontal bar leaves less one, up to where the navigation bar's
+  // bottom meets the view's.
   panel.SendMessage(WM_VSCROLL, SB_PAGEDOWN, reinterpret_cast<LPARAM>(panel.pVertBar->m_hWnd));
-  const int nPageY = std::min(400 - 1, 640 + 46 + panel.cxVScroll - (400 - 1));
+  const int nViewHeight = 400 - panel.cyHScroll;
+  const int nPageY = std::min(nViewHeight - 1, 640 + 46 - nViewHeight);
   EXPECT_EQ(nPageY, panel.nScrollY);
   EXPECT_EQ(640 - nPageY, WindowInPanel(panel.navBar).top);
 

@@ -14,16 +14,22 @@ ScrollPanelLayout Layout(int cx, int cy) {
   return ComputeScrollPanelLayout(rc, kWidth, kHeight, kCx, kCy);
 }
 
-TEST(ScrollPanelLayout, BarsOnlyWhenTheCanvasExceedsTheClientByMoreThanABar) {
+TEST(ScrollPanelLayout, ABarShowsExactlyWhenItsDirectionDoesNotFitBesideTheOtherBar) {
+  constexpr int kContentHeight = kHeight + 46;
   const struct {
     int cx, cy;
     bool bHorz, bVert;
   } cases[] = {
       {1200, 800, false, false},
-      {kWidth - kCx, 800, false, false},          // exactly one bar narrower: still no bar
-      {kWidth - kCx - 1, 800, true, false},
-      {1200, kHeight + 46 - kCy, false, false},   // the same tolerance vertically
-      {1200, kHeight + 46 - kCy - 1, false, true},
+      {kWidth, kContentHeight, false, false},          // an exact fit needs no bar
+      {kWidth - 1, 800, true, false},
+      {1200, kContentHeight - 1, false, true},
+      // One bar takes the room the other direction needed.
+      {kWidth + kCx - 1, kContentHeight - 1, true, true},
+      {kWidth - 1, kContentHeight + kCy - 1, true, true},
+      // ... or leaves just enough.
+      {kWidth + kCx, kContentHeight - 1, false, true},
+      {kWidth - 1, kContentHeight + kCy, true, false},
       {400, 300, true, true},
   };
   for (const auto& c : cases) {
@@ -33,25 +39,63 @@ TEST(ScrollPanelLayout, BarsOnlyWhenTheCanvasExceedsTheClientByMoreThanABar) {
   }
 }
 
-TEST(ScrollPanelLayout, CentresInTheWidthLeftBesideTheBarStrip) {
-  EXPECT_EQ((1200 - kCx - kWidth) / 2, Layout(1200, 800).xCanvas);
-  EXPECT_EQ(0, Layout(400, 800).xCanvas);
-  // Narrower by less than a bar: centred to the left of 0, truncated toward zero.
-  EXPECT_EQ(-8, Layout(kWidth - 1, 800).xCanvas);
+// At every size, in each direction: without a bar the content lies whole inside the view; with
+// one, the view and the bar's last position reach both of its ends, and the bar's range and
+// page say the same.
+TEST(ScrollPanelLayout, EveryPartOfThePageCanBeBroughtIntoViewAtEverySize) {
+  for (int cx = 100; cx <= 1100; cx += (cx < 900 ? 50 : 1)) {
+    for (int cy = 100; cy <= 800; cy += (cy < 600 ? 50 : 1)) {
+      const ScrollPanelLayout layout = Layout(cx, cy);
+      SCOPED_TRACE(testing::Message() << cx << "x" << cy);
+      EXPECT_EQ(layout.nHorzPage, layout.rcClip.right - layout.rcClip.left);
+      EXPECT_EQ(layout.nVertPage, layout.rcClip.bottom - layout.rcClip.top);
+      EXPECT_EQ(cx - (layout.bVertBar ? kCx : 0), layout.nHorzPage);
+      EXPECT_EQ(cy - (layout.bHorzBar ? kCy : 0), layout.nVertPage);
+      if (layout.bHorzBar) {
+        EXPECT_EQ(0, layout.xCanvas);
+        EXPECT_EQ(kWidth, layout.nHorzLimit + layout.nHorzPage);
+        EXPECT_EQ(layout.nHorzLimit, layout.nHorzMax - layout.nHorzPage + 1);
+      } else {
+        EXPECT_LE(0, layout.xCanvas);
+        EXPECT_LE(layout.xCanvas + kWidth, layout.nHorzPage);
+      }
+      if (layout.bVertBar) {
+        EXPECT_EQ(kHeight + 46, layout.nVertLimit + layout.nVertPage);
+        EXPECT_EQ(layout.nVertLimit, layout.nVertMax - layout.nVertPage + 1);
+      } else {
+        EXPECT_LE(kHeight + 46, layout.nVertPage);
+      }
+    }
+  }
 }
 
-TEST(ScrollPanelLayout, PlacesTheBarsAtTheEdgesAndClipsThePages) {
+TEST(ScrollPanelLayout, CentresInTheWidthTheVerticalBarLeaves) {
+  EXPECT_EQ((1200 - kWidth) / 2, Layout(1200, 800).xCanvas);
+  EXPECT_EQ((1200 - kCx - kWidth) / 2, Layout(1200, 600).xCanvas);
+  EXPECT_EQ(0, Layout(400, 800).xCanvas);
+  EXPECT_EQ(0, Layout(kWidth + 1, 800).xCanvas);  // half a pixel, truncated
+}
+
+TEST(ScrollPanelLayout, PlacesTheBarsAtTheEdgesAndClipsThePagesToWhatTheBarsLeave) {
   const ScrollPanelLayout layout = Layout(400, 300);
   EXPECT_EQ(400 - kCx, layout.rcVertBar.left);
   EXPECT_EQ(0, layout.rcVertBar.top);
   EXPECT_EQ(kCx, layout.rcVertBar.right);           // width
   EXPECT_EQ(300 - kCy, layout.rcVertBar.bottom);     // height
-  EXPECT_EQ(300 - kCx, layout.rcHorzBar.top);
+  EXPECT_EQ(300 - kCy, layout.rcHorzBar.top);
   EXPECT_EQ(400 - kCx, layout.rcHorzBar.right);
-  EXPECT_EQ(300 - kCy, layout.nVertPage);
-  EXPECT_EQ(400 - kCx, layout.nHorzPage);
-  const RECT clip = {0, 0, 400 - kCx, 300 - kCx};
+  EXPECT_EQ(kCy, layout.rcHorzBar.bottom);
+  const RECT clip = {0, 0, 400 - kCx, 300 - kCy};
   EXPECT_TRUE(::EqualRect(&clip, &layout.rcClip));
+  // One bar alone runs the whole edge, and no strip is kept free for the other.
+  const ScrollPanelLayout vertical = Layout(1200, 600);
+  EXPECT_EQ(600, vertical.rcVertBar.bottom);
+  const RECT clipVertical = {0, 0, 1200 - kCx, 600};
+  EXPECT_TRUE(::EqualRect(&clipVertical, &vertical.rcClip));
+  const ScrollPanelLayout horizontal = Layout(900, 800);
+  EXPECT_EQ(900, horizontal.rcHorzBar.right);
+  const RECT clipHorizontal = {0, 0, 900, 800 - kCy};
+  EXPECT_TRUE(::EqualRect(&clipHorizontal, &horizontal.rcClip));
 }
 
 TEST(ScrollPanelLayout, AMinimisedPanelGetsAnEmptyPageNeverANegativeOne) {

@@ -3,6 +3,7 @@
 // the look of its caption while it is the active window.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -96,33 +97,52 @@ void ClickScreen(POINT at) {
   lastTime = ::GetTickCount();
 }
 
-struct MenuSearch {
+// The pointer moved to the screen point, as the mouse moves it.
+void MovePointer(POINT at) {
+  INPUT in = {};
+  in.type = INPUT_MOUSE;
+  in.mi.dx = at.x * 65536 / ::GetSystemMetrics(SM_CXSCREEN) + 1;
+  in.mi.dy = at.y * 65536 / ::GetSystemMetrics(SM_CYSCREEN) + 1;
+  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  ::SendInput(1, &in, sizeof(INPUT));
+}
+
+struct ClassSearch {
   DWORD pid;
-  HWND found;
+  const wchar_t* cls;
+  std::vector<HWND> found;
 };
 
-BOOL CALLBACK MatchMenu(HWND wnd, LPARAM lp) {
-  auto* s = reinterpret_cast<MenuSearch*>(lp);
+BOOL CALLBACK CollectOfClass(HWND wnd, LPARAM lp) {
+  auto* s = reinterpret_cast<ClassSearch*>(lp);
   DWORD pid = 0;
   ::GetWindowThreadProcessId(wnd, &pid);
-  wchar_t cls[16] = L"";
-  ::GetClassNameW(wnd, cls, 16);
-  if (pid != s->pid || !::IsWindowVisible(wnd) || lstrcmpW(cls, L"#32768") != 0) return TRUE;
-  s->found = wnd;
-  return FALSE;
+  wchar_t cls[32] = L"";
+  ::GetClassNameW(wnd, cls, 32);
+  if (pid == s->pid && ::IsWindowVisible(wnd) && lstrcmpiW(cls, s->cls) == 0) s->found.push_back(wnd);
+  return TRUE;
+}
+
+// The shown top-level windows of the program of that class.
+std::vector<HWND> ShownOfClass(ReaderDriver& reader, const wchar_t* cls) {
+  ClassSearch s{reader.Program().ProcessId(), cls, {}};
+  ::EnumWindows(CollectOfClass, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+// Whether the e-book holds the arrow key: nobody else can take it then.
+bool HoldsArrowKey(WORD key) {
+  if (!::RegisterHotKey(nullptr, 0xBFFE, 0, key)) return true;
+  ::UnregisterHotKey(nullptr, 0xBFFE);
+  return false;
 }
 
 // The popup menu the program shows, or null after the timeout.
 HWND WaitForMenu(ReaderDriver& reader) {
-  MenuSearch s{reader.Program().ProcessId(), nullptr};
-  ProgramDriver::WaitUntil(
-      "a popup menu of the program",
-      [&] {
-        ::EnumWindows(MatchMenu, reinterpret_cast<LPARAM>(&s));
-        return s.found != nullptr;
-      },
-      kWaitMs);
-  return s.found;
+  std::vector<HWND> menus;
+  ProgramDriver::WaitUntil("a popup menu of the program",
+                           [&] { return !(menus = ShownOfClass(reader, L"#32768")).empty(); }, kWaitMs);
+  return menus.empty() ? nullptr : menus.front();
 }
 
 // Closes the About box and waits until it is gone; false when none was open.
@@ -221,15 +241,15 @@ TEST_F(EbookWindow, TheActiveEbookTurnsOnTheArrowKeysAndAMinimisedOneOnNone) {
                                        [&] { return ::GetForegroundWindow() == second->Main(); }, kWaitMs));
   ASSERT_TRUE(KeysHandedTo(*second, *first));
   second->PressKey(VK_RIGHT);
-  EXPECT_TRUE(second->WaitForPage(1, kContentPages, 10000)) << "the second, started last";
+  EXPECT_TRUE(second->WaitForPage(1, kContentPages, kWaitMs)) << "the second, started last";
   ASSERT_TRUE(first->BringToFront());
   ASSERT_TRUE(KeysHandedTo(*first, *second));
   first->PressKey(VK_RIGHT);
-  EXPECT_TRUE(first->WaitForPage(1, kContentPages, 10000)) << "the first, activated again";
+  EXPECT_TRUE(first->WaitForPage(1, kContentPages, kWaitMs)) << "the first, activated again";
   ASSERT_TRUE(second->BringToFront());
   ASSERT_TRUE(KeysHandedTo(*second, *first));
   second->PressKey(VK_RIGHT);
-  EXPECT_TRUE(second->WaitForPage(2, kContentPages, 10000)) << "the second, activated again";
+  EXPECT_TRUE(second->WaitForPage(2, kContentPages, kWaitMs)) << "the second, activated again";
   EXPECT_EQ(1, first->PressedTab()) << "the first turned with the second";
 
   // Minimised it may stay the active window; the key then turns nothing in it. Restored and in
@@ -237,6 +257,7 @@ TEST_F(EbookWindow, TheActiveEbookTurnsOnTheArrowKeysAndAMinimisedOneOnNone) {
   second->Post(WM_SYSCOMMAND, SC_MINIMIZE);
   ASSERT_TRUE(ProgramDriver::WaitUntil("the second minimised", [&] { return ::IsIconic(second->Main()) != FALSE; }, kWaitMs));
   ASSERT_TRUE(second->Settle());
+  EXPECT_TRUE(second->Screenshot(L"window-minimised", ::GetDesktopWindow()));
   second->PressKey(VK_RIGHT);
   ASSERT_TRUE(second->Settle() && second->Settle());
   second->Post(WM_SYSCOMMAND, SC_RESTORE);
@@ -244,7 +265,7 @@ TEST_F(EbookWindow, TheActiveEbookTurnsOnTheArrowKeysAndAMinimisedOneOnNone) {
   ASSERT_TRUE(second->BringToFront());
   ASSERT_TRUE(KeysHandedTo(*second, *first));
   second->PressKey(VK_RIGHT);
-  EXPECT_TRUE(second->WaitForPage(3, kContentPages, 10000));
+  EXPECT_TRUE(second->WaitForPage(3, kContentPages, kWaitMs));
   EXPECT_TRUE(second->Settle() && second->Settle());
   EXPECT_EQ(3, second->PressedPageButton()) << "a page turned while it was minimised";
   EXPECT_TRUE(second->Screenshot(L"window-keys-second"));
@@ -428,6 +449,144 @@ TEST_F(EbookWindow, RestoredResizedAndMaximisedTheWindowPaintsEveryPixelAndItsBa
   ASSERT_TRUE(reader->WaitUntilPainted());
   EXPECT_TRUE(SamePixels(atStart, ScreenImage::Of(strip))) << "the strip beside the page after a page turn";
   ASSERT_TRUE(reader->Screenshot(L"window-size-turned"));
+  EXPECT_TRUE(reader->Close());
+}
+
+// A part of the e-book's frame as the display shows it, by its place in the window.
+ScreenImage FramePart(const ReaderDriver& reader, const RECT& part) {
+  RECT rc = part;
+  const RECT window = WindowRect(reader.Main());
+  ::OffsetRect(&rc, window.left, window.top);
+  return ScreenImage::Of(rc);
+}
+
+// The skin's caption icon, and the caption's tool bar between it and the caption text.
+constexpr RECT kCaptionIcon = {5, 5, 25, 25};
+constexpr RECT kCaptionToolBar = {27, 3, 90, 25};
+
+// The window restored and placed; false when it did not restore.
+bool Restore(ReaderDriver& reader, int x, int y, int cx, int cy) {
+  reader.Post(WM_SYSCOMMAND, SC_RESTORE);
+  if (!ProgramDriver::WaitUntil("the window restored", [&] { return !::IsZoomed(reader.Main()); }, kWaitMs))
+    return false;
+  ::SetWindowPos(reader.Main(), nullptr, x, y, cx, cy, SWP_NOZORDER);
+  return reader.Settle();
+}
+
+// At 951 x 722 the page is wider than the panel: the horizontal bar shows, and the page's left
+// and right edges each come into view beside the vertical bar, uncut.
+TEST_F(EbookWindow, WhereThePageJustDoesNotFitItsBarsBringBothEdgesIntoView) {
+  auto reader = Ebook(L"EdgeBook");
+  ASSERT_TRUE(reader->Start());
+  ASSERT_TRUE(Restore(*reader, 0, 0, 951, 722));
+  ASSERT_TRUE(reader->BringToFront());
+  ASSERT_TRUE(reader->Settle() && reader->Settle());
+  const HWND panel = Panel(*reader), canvas = FindCanvas(reader->Main());
+  const HWND vertical = Bar(panel, true), horizontal = Bar(panel, false);
+  ASSERT_TRUE(canvas && vertical && horizontal);
+  ASSERT_TRUE(::IsWindowVisible(horizontal)) << "no horizontal bar under a page wider than the panel";
+  ASSERT_TRUE(::IsWindowVisible(vertical));
+  const struct {
+    UINT code;
+    const wchar_t* shot;
+  } ends[] = {{SB_PAGELEFT, L"window-951-left"}, {SB_PAGERIGHT, L"window-951-right"}};
+  for (const auto& end : ends) {
+    // Page by page to the end, until the bar stops moving.
+    for (int i = 0, last = -1; i < 20 && last != ::GetScrollPos(horizontal, SB_CTL); ++i) {
+      last = ::GetScrollPos(horizontal, SB_CTL);
+      ::SendMessageW(panel, WM_HSCROLL, end.code, reinterpret_cast<LPARAM>(horizontal));
+    }
+    ASSERT_TRUE(reader->Settle() && reader->Settle());
+    const RECT rcPanel = ClientOnScreen(panel), rcCanvas = WindowRect(canvas), rcBar = WindowRect(vertical);
+    if (end.code == SB_PAGELEFT)
+      EXPECT_EQ(rcPanel.left, rcCanvas.left) << "the page's left edge";
+    else
+      EXPECT_EQ(rcBar.left, rcCanvas.right) << "the page's right edge";
+    EXPECT_TRUE(reader->Screenshot(end.shot));
+  }
+  EXPECT_TRUE(reader->Close());
+}
+
+
+// While the system menu's Move or Size runs, the arrow keys are the system's: the page the
+// e-book shows stays. The caption keeps the skin's icon once the menu has closed.
+TEST_F(EbookWindow, TheSystemMenusMoveAndSizeTakeTheArrowKeysAndLeaveThePage) {
+  auto reader = Ebook(L"MoveBook");
+  ASSERT_TRUE(reader->Start());
+  ASSERT_TRUE(Restore(*reader, 60, 40, 860, 640));
+  // From the catalog either arrow would turn a page.
+  ASSERT_TRUE(reader->Click(ReaderDriver::kTabIds[2]));
+  ASSERT_TRUE(reader->WaitForPage(2, kContentPages));
+  const struct {
+    const char* command;
+    WORD item;  // the item's key in the menu
+    WORD arrow;
+    int presses;
+  } cases[] = {{"size", 'S', VK_LEFT, 2}, {"move", 'M', VK_RIGHT, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    ASSERT_TRUE(reader->BringToFront());
+    ASSERT_TRUE(ProgramDriver::WaitUntil("the e-book to hold the arrow key", [&] { return HoldsArrowKey(c.arrow); }, kWaitMs));
+    const ScreenImage icon = FramePart(*reader, kCaptionIcon);
+    SendKeys({{VK_MENU, true}, {VK_SPACE, true}, {VK_SPACE, false}, {VK_MENU, false}});
+    const HWND menu = WaitForMenu(*reader);
+    ASSERT_NE(nullptr, menu) << "no system menu";
+    SendKeys({{c.item, true}, {c.item, false}});
+    ASSERT_TRUE(ProgramDriver::WaitUntil("the menu to close", [&] { return !::IsWindowVisible(menu); }, kWaitMs));
+    // The system draws its own button where its menu opened from; the skin's icon comes back.
+    EXPECT_TRUE(ProgramDriver::WaitUntil("the skin's caption icon",
+                                         [&] { return SamePixels(icon, FramePart(*reader, kCaptionIcon)); }, 10000));
+    // The system's loop has the keyboard now.
+    ASSERT_TRUE(ProgramDriver::WaitUntil("the e-book to leave the arrow key", [&] { return !HoldsArrowKey(c.arrow); }, 10000));
+    for (int i = 0; i < c.presses; ++i) SendKeys({{c.arrow, true}, {c.arrow, false}});
+    SendKeys({{VK_RETURN, true}, {VK_RETURN, false}});
+    ASSERT_TRUE(ProgramDriver::WaitUntil("the loop to end", [&] { return HoldsArrowKey(c.arrow); }, kWaitMs));
+    ASSERT_TRUE(reader->Settle() && reader->Settle());
+    EXPECT_EQ(2, reader->PressedTab()) << "the book turned";
+    EXPECT_EQ(2, reader->PressedPageButton()) << "the book turned";
+    // Back where it was for the next case: the system's keyboard moves land by the pointer.
+    ::SetWindowPos(reader->Main(), nullptr, 60, 40, 860, 640, SWP_NOZORDER);
+  }
+  // The loops over, the arrows turn pages again.
+  ASSERT_TRUE(reader->BringToFront());
+  ASSERT_TRUE(ProgramDriver::WaitUntil("the e-book to hold the arrow key", [&] { return HoldsArrowKey(VK_RIGHT); }, kWaitMs));
+  reader->PressKey(VK_RIGHT);
+  EXPECT_TRUE(reader->WaitForPage(3, kContentPages));
+  EXPECT_TRUE(reader->Close());
+}
+
+// The About box opened by the caption's "?" button: once it is closed by its OK button, no tip
+// stays on the screen and the caption's buttons look as they did before the pointer came.
+TEST_F(EbookWindow, AfterTheAboutBoxClosesNoTipStaysAndTheCaptionButtonsLookAsBefore) {
+  auto reader = Ebook(L"TipBook");
+  ASSERT_TRUE(reader->Start());
+  ASSERT_TRUE(reader->BringToFront());
+  const RECT rc = WindowRect(reader->Main());
+  const RECT rcPage = WindowRect(FindCanvas(reader->Main()));
+  const POINT onPage = {(rcPage.left + rcPage.right) / 2, (rcPage.top + rcPage.bottom) / 2};
+  MovePointer(onPage);
+  ASSERT_TRUE(reader->Settle() && reader->Settle());
+  const ScreenImage normal = FramePart(*reader, kCaptionToolBar);
+  ASSERT_NE(0, normal.Width());
+  // The "?" button, the tool bar's second.
+  const POINT help = {rc.left + 33 + 23 + 11, std::max(rc.top, 0L) + 14};
+  MovePointer(help);
+  EXPECT_TRUE(ProgramDriver::WaitUntil("the button's tip", [&] { return !ShownOfClass(*reader, TOOLTIPS_CLASSW).empty(); }, kWaitMs));
+  ClickScreen(help);
+  const HWND about = reader->WaitForDialog(kAboutTitle, kWaitMs);
+  ASSERT_NE(nullptr, about);
+  EXPECT_TRUE(reader->Screenshot(L"window-about-open"));
+  const HWND ok = ::GetDlgItem(about, IDOK);
+  const RECT rcOk = WindowRect(ok);
+  ClickScreen(POINT{(rcOk.left + rcOk.right) / 2, (rcOk.top + rcOk.bottom) / 2});
+  ASSERT_TRUE(ProgramDriver::WaitUntil("the About box to close", [&] { return !::IsWindow(about); }, kWaitMs));
+  // The reader goes on over the page, away from the caption.
+  MovePointer(onPage);
+  ASSERT_TRUE(reader->Settle() && reader->Settle());
+  EXPECT_TRUE(ProgramDriver::WaitUntil("no tip on the screen", [&] { return ShownOfClass(*reader, TOOLTIPS_CLASSW).empty(); }, 10000));
+  EXPECT_TRUE(ProgramDriver::WaitUntil("the caption's buttons in their normal faces",
+                                       [&] { return SamePixels(normal, FramePart(*reader, kCaptionToolBar)); }, 10000));
+  EXPECT_TRUE(reader->Screenshot(L"window-about-closed"));
   EXPECT_TRUE(reader->Close());
 }
 

@@ -71,6 +71,12 @@ TEST(PagoraNavigation, TabsAndArrowsMoveThroughTheBook) {
   EXPECT_EQ(2, PressedTab(pagora));
   EXPECT_EQ(2, PressedPageButton(pagora));
 
+  // Its minimised bar, for the samples.
+  pagora.Post(WM_SYSCOMMAND, SC_MINIMIZE);
+  ASSERT_TRUE(PagoraDriver::WaitUntil("the window minimised", [&] { return ::IsIconic(pagora.Main()) != FALSE; }, 20000));
+  ASSERT_TRUE(pagora.Settle() && pagora.Settle());
+  EXPECT_TRUE(pagora.Screenshot(L"minimised", ::GetDesktopWindow()));
+
   pagora.Post(WM_CLOSE);
   DWORD code = 1234;
   ASSERT_TRUE(pagora.WaitForExit(60000, &code));

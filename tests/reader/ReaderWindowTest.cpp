@@ -359,6 +359,111 @@ TEST_F(ReaderWindow, OnePageStepsWalkTheWholeBookAndStopAtItsEnds) {
   EXPECT_EQ((Positions{{3, 2}, {3, 1}, {3, 0}, {2, 0}, {1, 0}, {0, 0}, {0, 0}}), backward);
 }
 
+CRect RectInParent(CWnd& parent, CWnd& child) {
+  CRect rc;
+  child.GetWindowRect(&rc);
+  parent.ScreenToClient(&rc);
+  return rc;
+}
+
+// Whether the window region of the child (its own coordinates) shows the point.
+bool ShowsPoint(CWnd& child, int x, int y) {
+  HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
+  const int nKind = ::GetWindowRgn(child.m_hWnd, hRgn);
+  const bool bShown = nKind == ERROR || ::PtInRegion(hRgn, x, y);
+  ::DeleteObject(hRgn);
+  return bShown;
+}
+
+// Sends the scroll code from the bar until the bar's position stops moving.
+void ScrollToEnd(CKwScrollPanel& panel, CWnd& bar, bool bHorizontal, UINT nCode) {
+  for (int i = 0, nLast = -1; i < 100 && nLast != ::GetScrollPos(bar.m_hWnd, SB_CTL); ++i) {
+    nLast = ::GetScrollPos(bar.m_hWnd, SB_CTL);
+    panel.SendMessage(bHorizontal ? WM_HSCROLL : WM_VSCROLL, nCode, reinterpret_cast<LPARAM>(bar.m_hWnd));
+  }
+}
+
+// The panel as it stands: each bar shown exactly when its direction does not fit in the room the
+// other bar leaves (and no bar when nothing needs one), and both ends of each direction brought
+// into the view by its bar and shown uncut: the page's left and right edges, its top and the
+// navigation bar's bottom.
+void ExpectBarsReachEveryPartOfThePage(CKwScrollPanel& panel) {
+  CRect rcClient;
+  panel.GetClientRect(&rcClient);
+  CWnd& vert = *panel.pVertBar;
+  CWnd& horz = *panel.pHorzBar;
+  const bool bVert = vert.IsWindowVisible() != FALSE, bHorz = horz.IsWindowVisible() != FALSE;
+  const int nViewWidth = rcClient.Width() - (bVert ? RectInParent(panel, vert).Width() : 0);
+  const int nViewHeight = rcClient.Height() - (bHorz ? RectInParent(panel, horz).Height() : 0);
+  const int nWidth = panel.nCanvasWidth, nHeight = panel.nCanvasHeight + 46;
+  EXPECT_EQ(nWidth > nViewWidth, bHorz) << "horizontal bar, view " << nViewWidth;
+  EXPECT_EQ(nHeight > nViewHeight, bVert) << "vertical bar, view " << nViewHeight;
+  if (bHorz || bVert) {
+    EXPECT_FALSE(nWidth <= rcClient.Width() && nHeight <= rcClient.Height()) << "bars over a page that fits";
+  }
+  CWnd& canvas = *panel.pCanvas;
+  CWnd& nav = panel.navBar;
+  const struct {
+    bool bHorizontal;
+    bool bBar;
+    CWnd& bar;
+    int nView;
+  } directions[] = {{true, bHorz, horz, nViewWidth}, {false, bVert, vert, nViewHeight}};
+  for (const auto& d : directions) {
+    for (UINT nCode : {SB_PAGEUP, SB_PAGEDOWN}) {
+      SCOPED_TRACE(testing::Message() << (d.bHorizontal ? "horizontal " : "vertical ")
+                                      << (nCode == SB_PAGEUP ? "start" : "end"));
+      if (d.bBar) ScrollToEnd(panel, d.bar, d.bHorizontal, nCode);
+      const CRect rcCanvas = RectInParent(panel, canvas), rcNav = RectInParent(panel, nav);
+      // The first and last pixel of the direction, where they stand in the panel.
+      const int nFirst = d.bHorizontal ? rcCanvas.left : rcCanvas.top;
+      const int nLast = (d.bHorizontal ? rcCanvas.right : rcNav.bottom) - 1;
+      if (!d.bBar) {
+        EXPECT_LE(0, nFirst);
+        EXPECT_LT(nLast, d.nView);
+      } else if (nCode == SB_PAGEUP) {
+        EXPECT_EQ(0, nFirst);
+      } else {
+        EXPECT_EQ(d.nView - 1, nLast);
+      }
+      // That end is not cut away by the window's region.
+      const int nAcross = std::max(0, static_cast<int>(-rcCanvas.left));
+      const int nDown = std::max(0, static_cast<int>(-rcCanvas.top));
+      if (d.bHorizontal) {
+        EXPECT_TRUE(ShowsPoint(canvas, nCode == SB_PAGEUP ? 0 : nWidth - 1, nDown)) << "the page's edge is cut off";
+      } else {
+        EXPECT_TRUE(nCode == SB_PAGEUP ? ShowsPoint(canvas, nAcross, 0) : ShowsPoint(nav, nAcross, 45))
+            << "the top of the page or the bottom of the navigation bar is cut off";
+      }
+    }
+  }
+}
+
+// The e-book's window from its smallest size to the screen's, one pixel at a time where the page
+// comes to fit the width (940 to 990) or the height (from 740): at every size each bar shows
+// exactly when its direction does not fit, and every part of the page can be scrolled into view.
+TEST_F(ReaderWindow, AtEverySizeTheBarsShowExactlyWhenThePageDoesNotFitAndReachAllOfIt) {
+  const int cxScreen = ::GetSystemMetrics(SM_CXSCREEN), cyScreen = ::GetSystemMetrics(SM_CYSCREEN);
+  std::vector<CSize> sizes;
+  for (int cx = 800; cx <= cxScreen; cx += (cx >= 940 && cx <= 990) ? 1 : 16)
+    for (int cy : {722, cyScreen}) sizes.emplace_back(cx, cy);
+  for (int cy = 600; cy <= cyScreen; cy += cy >= 740 ? 1 : 16)
+    for (int cx : {951, cxScreen}) sizes.emplace_back(cx, cy);
+  Run({[](CPagoraReaderDlg& dlg) {
+         if (dlg.IsLoading()) return false;
+         dlg.ShowWindow(SW_RESTORE);
+         return !dlg.IsZoomed();
+       },
+       [&](CPagoraReaderDlg& dlg) {
+         for (const CSize& size : sizes) {
+           SCOPED_TRACE(testing::Message() << size.cx << " x " << size.cy);
+           dlg.SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER);
+           ExpectBarsReachEveryPartOfThePage(dlg.m_scrollPanel);
+         }
+         return true;
+       }});
+}
+
 TEST_F(ReaderWindow, AutomaticFlipTurnsPictureBooksEveryFlipTimePlusOneTicksUpToTheBackCover) {
   theApp.iAutoFlip = 1;
   theApp.iAutoFlipTime = 7;
