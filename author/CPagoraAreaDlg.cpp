@@ -426,11 +426,16 @@ void CPagoraAreaDlg::OpenDocument() {
   if (dialog.DoModal() != IDOK) return;
   ShowPage(SectionId::Cover, 0);
   // Whatever the old book left unsaved stays out of the new one: its cover is never flushed into
-  // the loaded book's cover.
-  GetPagoraApp().doc.bModified = 0;
+  // the loaded book's cover. A book that does not open stays as marked as it was.
+  BookDocument& doc = GetPagoraApp().doc;
+  const int bWasModified = doc.bModified;
+  doc.bModified = 0;
   const CString strPath = dialog.GetPathName();
   int nRead = 0;
-  if (!LoadBook(GetPagoraApp().doc, strPath, &nRead)) ReportUnopenedBook(strPath, nRead);
+  if (!LoadBook(doc, strPath, &nRead)) {
+    doc.bModified = bWasModified;
+    ReportUnopenedBook(strPath, nRead);
+  }
   ShowBookTitle();
 }
 
