@@ -849,8 +849,8 @@ TEST_F(BookStorageTest, APublishEndedWhileTheWindowClosesIsTold) {
     bool bHoldSong;    // a song's working copy held open without sharing
   };
   const Case cases[] = {
-      {"waiting for another instance", BookType::Album, false},
       {"failing while it writes", BookType::MusicBox, true},
+      {"waiting for another instance", BookType::Album, false},
   };
   const std::wstring target = OutDir() + L"book.exe";
   for (const Case& c : cases) {
