@@ -147,5 +147,3 @@ int ReadBookBytes(BasicBookDocument<P>& doc, const BYTE* pBytes, size_t nSize,
 std::vector<CString> WritePendingCopies(const BYTE* pBytes, size_t nSize,
                                         const std::vector<PendingCopy>& pending, HANDLE hStop);
 
-// The places of unread pictures in words ("封面的背景图片", "第3页的第1张图片"), one a line.
-CString DescribeUnreadPictures(const std::vector<UnreadPicture>& unread);

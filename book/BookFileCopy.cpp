@@ -6,6 +6,12 @@ CString MakeTempFileIn(const CString& strFolder, LPCWSTR pszPrefix) {
   CString strPath;
   wchar_t* pszPath = strPath.GetBuffer(MAX_PATH + 1);
   if (!GetTempFileNameW(strFolder, pszPrefix, 0, pszPath)) return CString();
+  // A folder that refuses the file may still give its name (Wine does): only a file made counts.
+  const DWORD dwError = GetLastError();
+  if (GetFileAttributesW(pszPath) == INVALID_FILE_ATTRIBUTES) {
+    SetLastError(dwError ? dwError : ERROR_CANNOT_MAKE);
+    return CString();
+  }
   strPath.ReleaseBuffer();  // shorter: nothing is allocated
   return strPath;
 }

@@ -9,7 +9,7 @@
 #include <memory>
 
 // A new empty file of a name of its own ("<prefix>XXXX.tmp") in the folder (trailing backslash
-// optional); "" when the folder takes none. The memory of its path is held before the file is
+// optional); "" when the folder takes none (the last error says why). The memory of its path is held before the file is
 // made, so a file made is always returned, never lost to memory running short.
 CString MakeTempFileIn(const CString& strFolder, LPCWSTR pszPrefix);
 

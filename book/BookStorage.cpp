@@ -3,12 +3,12 @@
 #include "book/BookFile.h"
 #include "book/BookFileCopy.h"
 #include "book/BookHost.h"
+#include "book/BookJobRunner.h"
 #include "book/BookPathDialog.h"
 #include "book/BookText.h"
 #include "book/CKwStdioFile.h"
 #include "book/ProgramResourceWriter.h"
 #include "book/TempBookFileLock.h"
-#include "platform/framework/AfxCallGuarded.h"
 
 #include <shlobj.h>
 
@@ -26,7 +26,6 @@ const BookPathRequest kPublishRequest = {
     L"exe", L"Pagora\u7535\u5B50\u4E66\u7C4D\u6587\u4EF6(*.exe)|*.exe||",
     L"\u4FDD\u5B58Pagora\u7535\u5B50\u4E66\u7C4D\u6587\u4EF6", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT};
 
-const wchar_t kSavingText[] = L"\u6B63\u5728\u4FDD\u5B58\u4E2D...";   // "正在保存中..."
 const wchar_t kLoadingText[] = L"\u6B63\u5728\u88C5\u8F7D\u4E2D...";  // "正在装载中..."
 // A book whose bytes cannot be held; pictures the book could not take in, named.
 const wchar_t kBookTooLargeText[] = L"书籍过大，无法打开";
@@ -70,136 +69,21 @@ bool MayStoreText(const BookDocument& doc) {
          BookPathDialog::Current().ConfirmGoOn(LostCharactersMessage(lost));
 }
 
-// What a worker needs and what it found. The user-interface thread owns it; the worker fills in
-// its outcome, and the user-interface thread reports that once the worker has ended.
-struct BookJob {
-  BookDocument snapshot;     // the document as it was when the work started
-  CString strTarget;         // the book file or the program being published
-  CString strReader;         // publishing: the reader program of the book's type
-  CString strReaderCopy;     // publishing: the reader's copy beside the target
-  CString strTempBook;       // publishing: the temporary book file
-  BookDocument* pDoc;        // the live document: only its busy and modified flags are touched
-  bool bSave = true;         // a save, or else a publish
-  CString strPreviousPath;   // saving: the book's path before this save
-  // Set when the window closes: a publish no longer waits for another program.
-  HANDLE hGiveUp = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  int bEnded = 0;            // the worker has done its work (an int the worker sets)
-  bool bGivenUp = false;     // ... and its outcome is no longer told
-  bool bFailed = false;
-  BookFileFailure failure;   // why it failed
-  ULONGLONG nEbookSize = 0;  // publishing: the e-book's size, when that was what failed
-
-  ~BookJob() {
-    if (hGiveUp) CloseHandle(hGiveUp);
-  }
-};
-
-// The worker that runs now or ran last and its job, until its outcome is reported.
-// User-interface thread only.
-HANDLE g_hWorker = nullptr;
-std::unique_ptr<BookJob> g_pJob;
-
-void Fail(BookJob& job, const CString& strFile, DWORD dwError) {
-  job.bFailed = true;
-  job.failure.strFile = strFile;
-  job.failure.dwError = dwError;
-}
-
-// The flags are plain ints of the document that the worker changes while the user-interface
-// thread may read them.
-void SetFlag(int& flag, int value) { __atomic_store_n(&flag, value, __ATOMIC_SEQ_CST); }
-int GetFlag(const int& flag) { return __atomic_load_n(&flag, __ATOMIC_SEQ_CST); }
-
-CString FolderOf(const CString& strPath) {
-  const int nSlash = strPath.ReverseFind(L'\\');
-  return nSlash < 0 ? CString(L".") : strPath.Left(nSlash + 1);
-}
-
-// A new empty file in the folder of `strPath`, so that moving it into place later is a rename
-// on one volume. "" when the folder does not take one.
-CString NewFileBeside(const CString& strPath) { return MakeTempFileIn(FolderOf(strPath), L"pgr"); }
-
-BOOL MoveIntoPlace(const CString& strSource, const CString& strTarget) {
-  return MoveFileExW(strSource, strTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-}
-
-// Starts the worker suspended so that its handle can be kept (its thread object deletes
-// itself when it ends) before it runs.
-BOOL StartWorker(AFX_THREADPROC pfnWorker, BookJob* pJob) {
-  CWinThread* pThread = nullptr;
-  try {
-    pThread = AfxBeginThread(pfnWorker, pJob, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
-  } catch (const std::bad_alloc&) {
-    return FALSE;
-  }
-  if (!pThread) return FALSE;
-  HANDLE hWorker = nullptr;
-  DuplicateHandle(GetCurrentProcess(), pThread->m_hThread, GetCurrentProcess(), &hWorker,
-                  SYNCHRONIZE, FALSE, 0);
-  if (g_hWorker) CloseHandle(g_hWorker);
-  g_hWorker = hWorker;
-  pThread->ResumeThread();
-  return TRUE;
-}
-
-// Starts a worker on a job for the document, which the caller has marked busy; on failure the
-// busy flag and the status text are taken back.
-int RunJob(AFX_THREADPROC pfnWorker, std::unique_ptr<BookJob> pJob) {
-  BookDocument& doc = *pJob->pDoc;
-  BookJob* pStarted = pJob.get();
-  g_pJob = std::move(pJob);
-  if (!StartWorker(pfnWorker, pStarted)) {
-    g_pJob.reset();
-    SetFlag(doc.bBusy, 0);
-    GetBookHost().SetStatusText(L"");
-    return 0;
-  }
-  return 1;
-}
-
-// The worker's last step: the document is free again. Unless its changes are safely stored,
-// the book is marked modified again. The snapshot goes now (its pictures may hold a private copy
-// of a book file); the outcome stays for the user-interface thread to report.
-void FinishJob(BookJob* pJob, bool bChangesStored) {
-  BookDocument& doc = *pJob->pDoc;
-  pJob->snapshot = BookDocument();
-  if (!bChangesStored) SetFlag(doc.bModified, 1);
-  SetFlag(doc.bBusy, 0);
-  BookHost& host = GetBookHost();
-  host.SetStatusText(L"");
-  SetFlag(pJob->bEnded, 1);
-  host.BookJobEnded();
-}
-
-// Runs one step of a worker; nothing may leave a thread function.
-template <typename Step>
-bool RunGuarded(Step step) {
-  return AfxCallGuarded(step, [] { return false; });
-}
-
-// The job fails naming the file and the calling thread's last error, unless bDone.
-bool Check(BookJob& job, bool bDone, const CString& strFile) {
-  if (!bDone) Fail(job, strFile, GetLastError());
-  return bDone;
+// A new empty file in the target's folder, the job's to write and then rename into the target's
+// place (one volume). False, naming the folder, when the folder takes none.
+bool MakeScratch(BookJob& job) {
+  job.strScratch = MakeTempFileIn(job.TargetFolder(), L"pgr");
+  if (!job.strScratch.IsEmpty()) return true;
+  job.Fail(BookJobFile::TargetFolder, GetLastError());
+  return false;
 }
 
 bool SaveSnapshot(BookJob& job) {
-  const CString strNew = NewFileBeside(job.strTarget);
-  if (!Check(job, !strNew.IsEmpty(), job.strTarget)) return false;
-  const bool bSaved = RunGuarded([&] {
-    if (!WriteScrambledBookFile(job.snapshot, strNew, &job.failure)) {
-      // The new file beside the target is the author's only as the target.
-      if (job.failure.strFile.CompareNoCase(strNew) == 0) job.failure.strFile = job.strTarget;
-      job.bFailed = true;
-      return false;
-    }
-    return Check(job, MoveIntoPlace(strNew, job.strTarget) != FALSE, job.strTarget);
-  });
-  if (!bSaved) {
-    if (!job.bFailed) Fail(job, job.strTarget, ERROR_NOT_ENOUGH_MEMORY);  // an exception ended it
-    DeleteFileW(strNew);
-  }
-  return bSaved;
+  if (!MakeScratch(job)) return false;
+  BookFileFailure failure;
+  if (WriteScrambledBookFile(*job.pSnapshot, job.strScratch, &failure)) return true;
+  job.Fail(std::move(failure));
+  return false;
 }
 
 // How long a publish waits for another instance to finish with the temporary book file.
@@ -211,29 +95,22 @@ constexpr DWORD kTempBookFileWait = 60 * 1000;
 bool StoreBookStraight(BookJob& job, const PlannedBookFile& book, bool& bWritten) {
   bWritten = false;
   ProgramResourceWriter writer;
-  if (!writer.Load(job.strReaderCopy)) return true;
+  if (!writer.Load(job.strScratch)) return true;
   bWritten = true;
-  bool bNamed = false;  // the failure named a file the book is written from
   const auto write = [&](CFile& file) -> BOOL {
     try {
       return book.Write(file);
     } catch (CFileException* e) {
-      job.failure = BookFileFailureOf(*e, job.strTarget);
-      if (job.failure.strFile.CompareNoCase(job.strReaderCopy) == 0)
-        job.failure.strFile = job.strTarget;
-      bNamed = true;
+      // The failure names the file the book is written from, or the reader's copy.
+      job.Fail(BookFileFailureOf(*e, job.strTarget));
       throw;
     }
   };
   SetLastError(ERROR_SUCCESS);
-  if (writer.Save(job.strReaderCopy, kRcDataType, IDR_BOOKDATA, kBookResourceLanguage,
+  if (writer.Save(job.strScratch, kRcDataType, IDR_BOOKDATA, kBookResourceLanguage,
                   static_cast<DWORD>(book.nSize), write))
     return true;
-  if (bNamed) {
-    job.bFailed = true;
-  } else {
-    Fail(job, job.strTarget, GetLastError() ? GetLastError() : ERROR_GEN_FAILURE);
-  }
+  job.Fail(BookJobFile::Target, GetLastError());
   return false;
 }
 
@@ -242,21 +119,33 @@ bool StoreBookResource(BookJob& job) {
   CKwStdioFile file;
   CFileException error;
   if (!file.Open(job.strTempBook, CFile::modeRead | CFile::shareDenyNone, &error)) {
-    Fail(job, job.strTempBook, BookFileFailureOf(error, job.strTempBook).dwError);
+    job.Fail(BookJobFile::TempBook, BookFileFailureOf(error, job.strTempBook).dwError);
     return false;
   }
   const ULONGLONG nLength = file.GetLength();
   file.Close();
   if (nLength > 0xFFFFFFFFull) {
-    Fail(job, job.strTarget, ERROR_FILE_TOO_LARGE);
+    job.Fail(BookJobFile::Target, ERROR_FILE_TOO_LARGE);
     return false;
   }
   SetLastError(ERROR_SUCCESS);
   const int nResult =
-      PutBookResource(static_cast<DWORD>(nLength), job.strReaderCopy, IDR_BOOKDATA, job.strTempBook);
+      PutBookResource(static_cast<DWORD>(nLength), job.strScratch, IDR_BOOKDATA, job.strTempBook);
   if (nResult == 0) return true;
-  Fail(job, nResult == -1 ? job.strTempBook : job.strTarget,
-       GetLastError() ? GetLastError() : ERROR_GEN_FAILURE);
+  job.Fail(nResult == -1 ? BookJobFile::TempBook : BookJobFile::Target, GetLastError());
+  return false;
+}
+
+// The temporary book file written and stored, once this instance holds it.
+bool StoreThroughHeldTempFile(BookJob& job) {
+  BookFileFailure failure;
+  if (WriteScrambledBookFile(*job.pSnapshot, job.strTempBook, &failure))
+    return StoreBookResource(job);
+  if (failure.strFile.CompareNoCase(job.strTempBook) == 0) {
+    job.Fail(BookJobFile::TempBook, failure.dwError);
+  } else {
+    job.Fail(std::move(failure));
+  }
   return false;
 }
 
@@ -266,17 +155,21 @@ bool StoreBookResource(BookJob& job) {
 bool StoreBookThroughTempFile(BookJob& job) {
   TempBookFileLock lock(job.hGiveUp, kTempBookFileWait);
   if (!lock.IsHeld()) {
-    Fail(job, job.strTempBook, ERROR_SHARING_VIOLATION);
+    if (WaitForSingleObject(job.hGiveUp, 0) == WAIT_OBJECT_0) {
+      job.GiveUp();
+    } else {
+      job.Fail(BookJobFile::TempBook, ERROR_SHARING_VIOLATION);
+    }
     return false;
   }
-  const bool bStored = RunGuarded([&] {
-    if (!WriteScrambledBookFile(job.snapshot, job.strTempBook, &job.failure)) {
-      job.bFailed = true;
-      return false;
-    }
-    return StoreBookResource(job);
-  });
   // What is left of the temporary file is overwritten by the next publish of any instance.
+  bool bStored = false;
+  try {
+    bStored = StoreThroughHeldTempFile(job);
+  } catch (...) {
+    DeleteFileW(job.strTempBook);
+    throw;
+  }
   DeleteFileW(job.strTempBook);
   return bStored;
 }
@@ -292,26 +185,16 @@ ULONGLONG EbookSize(const CString& strReaderCopy, ULONGLONG nBookSize) {
 }
 
 bool PublishSnapshot(BookJob& job) {
-  const bool bStored = RunGuarded([&] {
-    const PlannedBookFile book = PlanScrambledBookFile(job.snapshot);
-    // A book beyond the format's 32-bit sizes is planned as none: at least 4 GB.
-    job.nEbookSize = EbookSize(job.strReaderCopy, book.nSize ? book.nSize : 0x100000000ull);
-    if (book.nSize == 0 || job.nEbookSize > kLargestEbookSize) {
-      Fail(job, job.strTarget, ERROR_FILE_TOO_LARGE);
-      return false;
-    }
-    job.nEbookSize = 0;
-    bool bWritten = false;
-    if (!StoreBookStraight(job, book, bWritten)) return false;
-    return bWritten || StoreBookThroughTempFile(job);
-  });
-  const bool bPublished =
-      bStored && Check(job, MoveIntoPlace(job.strReaderCopy, job.strTarget) != FALSE, job.strTarget);
-  if (!bPublished) {
-    if (!job.bFailed) Fail(job, job.strTarget, ERROR_NOT_ENOUGH_MEMORY);  // an exception ended it
-    DeleteFileW(job.strReaderCopy);
+  const PlannedBookFile book = PlanScrambledBookFile(*job.pSnapshot);
+  // A book beyond the format's 32-bit sizes is planned as none: at least 4 GB.
+  const ULONGLONG nEbookSize = EbookSize(job.strScratch, book.nSize ? book.nSize : 0x100000000ull);
+  if (book.nSize == 0 || nEbookSize > kLargestEbookSize) {
+    job.FailTooLarge(nEbookSize);
+    return false;
   }
-  return bPublished;
+  bool bWritten = false;
+  if (!StoreBookStraight(job, book, bWritten)) return false;
+  return bWritten || StoreBookThroughTempFile(job);
 }
 
 // "\Pagora\" in the common application data folder, where the temporary book file of
@@ -320,69 +203,6 @@ CString PublishTempFolder() {
   wchar_t szFolder[261] = {};
   SHGetSpecialFolderPathW(nullptr, szFolder, CSIDL_COMMON_APPDATA, FALSE);
   return CString(szFolder) + L"\\Pagora\\";
-}
-
-// The system's words for an error, in the user's language; our own where it has none.
-CString ErrorText(DWORD dwError) {
-  LPWSTR pszText = nullptr;
-  const DWORD nLength = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, dwError, 0, reinterpret_cast<LPWSTR>(&pszText), 0, nullptr);
-  CString strText;
-  if (nLength && pszText) strText = CString(pszText, static_cast<int>(nLength));
-  if (pszText) LocalFree(pszText);
-  strText.TrimRight();
-  if (strText.IsEmpty()) strText.Format(L"错误代码 %lu。", static_cast<unsigned long>(dwError));
-  return strText;
-}
-
-// Why a file failed: the file named when it is not the one the author chose, then the system's
-// words.
-CString FailureText(const CString& strTarget, const BookFileFailure& failure) {
-  CString strWhy;
-  if (!failure.strFile.IsEmpty() && failure.strFile.CompareNoCase(strTarget) != 0)
-    strWhy = failure.strFile + L"\n";
-  return strWhy + ErrorText(failure.dwError);
-}
-
-CString Megabytes(ULONGLONG nBytes) {
-  CString strSize;
-  strSize.Format(L"%llu MB", static_cast<unsigned long long>((nBytes + (1 << 20) - 1) >> 20));
-  return strSize;
-}
-
-// "无法保存文件" the file, why, and that the previous file is as it was.
-void ReportUnsaved(const CString& strTarget, const BookFileFailure& failure) {
-  GetBookHost().ShowMessage(L"无法保存文件\n" + strTarget + L"\n" +
-                            FailureText(strTarget, failure) + L"\n原有的文件没有改变，书籍仍未保存。");
-}
-
-void ReportUnpublished(const CString& strTarget, const BookFileFailure& failure) {
-  GetBookHost().ShowMessage(L"无法生成电子书\n" + strTarget + L"\n" +
-                            FailureText(strTarget, failure) + L"\n没有生成电子书。");
-}
-
-// An e-book larger than its reader can start: how large it would be and what the limit is.
-void ReportEbookTooLarge(const CString& strTarget, ULONGLONG nEbookSize) {
-  GetBookHost().ShowMessage(L"无法生成电子书\n" + strTarget + L"\n电子书将有 " +
-                            Megabytes(nEbookSize) + L"，超过了阅读程序能够启动的最大大小 " +
-                            Megabytes(kLargestEbookSize) + L"。\n没有生成电子书。");
-}
-
-// Tells the author how an ended job failed, and gives a failed save's book its previous path
-// back. True when it did not fail.
-bool ReportJob(const BookJob& job) {
-  if (!job.bFailed) return true;
-  BookDocument& doc = *job.pDoc;
-  if (job.bSave && doc.strPath == job.strTarget) doc.strPath = job.strPreviousPath;
-  if (job.bGivenUp && !job.bSave) return false;  // the window closed while it waited
-  if (job.bSave)
-    ReportUnsaved(job.strTarget, job.failure);
-  else if (job.nEbookSize > 0)
-    ReportEbookTooLarge(job.strTarget, job.nEbookSize);
-  else
-    ReportUnpublished(job.strTarget, job.failure);
-  return false;
 }
 
 // The platform's resource update: BeginUpdateResourceW, UpdateResourceW with the data read into
@@ -409,116 +229,93 @@ int UpdateResourceWithPlatform(CFile& file, DWORD cbData, LPCWSTR pszTarget, int
   return EndUpdateResourceW(hUpdate, FALSE) ? 0 : -7;
 }
 
-// The start of a save or publish, whose memory running short ends it as not started (0).
-template <typename Start>
-int StartedUnlessMemoryRunsShort(Start start) {
-  try {
-    return start();
-  } catch (const std::bad_alloc&) {
-    return 0;
+// SaveBook's questions and what its worker takes; false when cancelled or failed.
+bool PrepareSave(BookJob& job, int bSaveAs) {
+  BookDocument& doc = job.doc;
+  job.strTarget = doc.strPath;
+  if (job.strTarget.IsEmpty() || bSaveAs) {
+    if (!BookPathDialog::Current().AskSavePath(kSaveRequest, job.strTarget)) return false;
   }
+  // A save asked for while the dialog was open.
+  if (GetJobFlag(doc.bBusy)) {
+    job.Refuse();
+    return false;
+  }
+  if (!MayStoreText(doc)) return false;
+  job.strSwappedPath = job.strTarget;
+  job.bTargetExisted = GetFileAttributesW(job.strTarget) != INVALID_FILE_ATTRIBUTES;
+  job.pSnapshot.reset(new BookDocument(doc));
+  return true;
 }
 
-// Starts the publish worker on a snapshot of the document, whose reader's copy is made; false
-// when no worker started.
-bool StartPublishWorker(BookDocument& doc, const CString& strTarget, const CString& strReader,
-                        const CString& strReaderCopy) {
+// PublishBook's questions and what its worker takes: the reader's copy beside the target among
+// them. False when cancelled or failed.
+bool PreparePublish(BookJob& job) {
+  BookDocument& doc = job.doc;
+  if (!BookPathDialog::Current().AskSavePath(kPublishRequest, job.strTarget)) return false;
+  if (GetJobFlag(doc.bBusy)) {
+    job.Refuse();
+    return false;
+  }
+  if (!MayStoreText(doc)) return false;
+  job.strReader = GetBookHost().GetExeDir() + (doc.nBookType == BookType::MusicBox
+                                                   ? L"PagoraReader.exe"
+                                                   : L"PagoraViewer.exe");
+  if (!MakeScratch(job)) return false;
+  if (!CopyFileW(job.strReader, job.strScratch, FALSE)) {
+    job.Fail(BookJobFile::Reader, GetLastError());
+    return false;
+  }
   // Normally there already; when it cannot be made, the temporary book file's failure tells.
   CreateDirectoryW(PublishTempFolder(), nullptr);
-  const CString strTempBook = PublishTempBookPath();
-  std::unique_ptr<BookJob> pJob(
-      new BookJob{doc, strTarget, strReader, strReaderCopy, strTempBook, &doc});
-  pJob->bSave = false;
-  doc.strTargetPath = strTarget;
-  doc.strTempPath = strTempBook;
-  GetBookHost().SetStatusText(kSavingText);  // before the busy flag: it may run short of memory
-  SetFlag(doc.bBusy, 1);
-  return RunJob(PublishBookThread, std::move(pJob)) != 0;
+  job.strTempBook = PublishTempBookPath();
+  job.pSnapshot.reset(new BookDocument(doc));
+  doc.strTargetPath = job.strTarget;
+  doc.strTempPath = job.strTempBook;
+  return true;
 }
 
-// SaveBook as the header says; memory running short escapes from before anything changed.
-int StartSave(BookDocument& doc, int bSaveAs) {
-  CString strPath = doc.strPath;
-  if (strPath.IsEmpty() || bSaveAs) {
-    if (!BookPathDialog::Current().AskSavePath(kSaveRequest, strPath)) return 0;
-  }
-  if (GetFlag(doc.bBusy)) return 0;
-  if (!WaitForBookSave()) return 0;  // the last job ended; a failed save is told first
-  if (!MayStoreText(doc)) return 0;
-
-  std::unique_ptr<BookJob> pJob(new BookJob{doc, strPath, CString(), CString(), CString(), &doc});
-  pJob->strPreviousPath = doc.strPath;
-  CString strPreviousPath = doc.strPath;  // taken while a failed allocation still changes nothing
-  GetBookHost().SetStatusText(kSavingText);
-  doc.strPath = std::move(strPath);
-  SetFlag(doc.bBusy, 1);
-  // Cleared before the worker runs: one that fails at once marks the book modified again, and
-  // that mark must stand.
-  const int bWasModified = GetFlag(doc.bModified);
-  SetFlag(doc.bModified, 0);
-  if (!RunJob(SaveBookThread, std::move(pJob))) {
-    SetFlag(doc.bModified, bWasModified);
-    doc.strPath = std::move(strPreviousPath);  // nothing was saved under the new name
-    return 0;
-  }
-  return 1;
-}
-
-// PublishBook as the header says; memory running short escapes, leaving no reader's copy.
-int StartPublish(BookDocument& doc) {
-  CString strTarget;
-  if (!BookPathDialog::Current().AskSavePath(kPublishRequest, strTarget)) return 0;
-  if (GetFlag(doc.bBusy)) return 0;
-  if (!WaitForBookSave()) return 0;
-  if (!MayStoreText(doc)) return 0;
-
-  const CString strReader =
-      GetBookHost().GetExeDir() +
-      (doc.nBookType == BookType::MusicBox ? L"PagoraReader.exe" : L"PagoraViewer.exe");
-  const CString strReaderCopy = NewFileBeside(strTarget);
-  if (strReaderCopy.IsEmpty()) {
-    ReportUnpublished(strTarget, BookFileFailure{strTarget, GetLastError()});
-    return 0;
-  }
-  if (!CopyFileW(strReader, strReaderCopy, FALSE)) {
-    ReportUnpublished(strTarget, BookFileFailure{strReader, GetLastError()});
-    DeleteFileW(strReaderCopy);
-    return 0;
-  }
-  bool bStarted = false;
+// A job of the kind on the document, prepared and started; told unless done or cancelled.
+template <class Prepare>
+int StartJob(BookJobKind kind, BookDocument& doc, AFX_THREADPROC pfnWorker, Prepare prepare) {
+  std::unique_ptr<BookJob> pJob = MakeBookJob(kind, doc);
+  if (!pJob) return 0;
+  bool bPrepared = false;
   try {
-    bStarted = StartPublishWorker(doc, strTarget, strReader, strReaderCopy);
-  } catch (const std::bad_alloc&) {
-    DeleteFileW(strReaderCopy);  // no worker has it
-    throw;
+    bPrepared = prepare(*pJob);
+  } catch (...) {
+    pJob->FailOnException();
   }
-  if (!bStarted) DeleteFileW(strReaderCopy);
-  return bStarted ? 1 : 0;
+  return LaunchBookJob(std::move(pJob), pfnWorker, bPrepared);
 }
 
 }  // namespace
 
 int SaveBook(BookDocument& doc, int bSaveAs) {
-  return StartedUnlessMemoryRunsShort([&] { return StartSave(doc, bSaveAs); });
+  return StartJob(BookJobKind::Save, doc, SaveBookThread,
+                  [bSaveAs](BookJob& job) { return PrepareSave(job, bSaveAs); });
 }
 
 UINT SaveBookThread(LPVOID pParam) {
-  BookJob* pJob = static_cast<BookJob*>(pParam);
-  FinishJob(pJob, RunGuarded([&] { return SaveSnapshot(*pJob); }));
+  RunBookJob(*static_cast<BookJob*>(pParam), SaveSnapshot);
   return 0;
 }
 
 int LoadBook(BookDocument& doc, const CString& strPath, int* pnRead) {
   WaitForBookSave();
   if (pnRead) *pnRead = 0;
-  if (GetFlag(doc.bBusy)) return 0;
-  SetFlag(doc.bBusy, 1);
+  if (GetJobFlag(doc.bBusy)) return 0;
+  SetJobFlag(doc.bBusy, 1);
   BookHost& host = GetBookHost();
-  host.SetStatusText(kLoadingText);
   std::vector<UnreadPicture> unread;
-  const int nRead = ReadBookFile(doc, strPath, &unread);
+  int nRead = kBookPicturesTooLarge;  // what memory running short before the read stands for
+  try {
+    host.SetStatusText(kLoadingText);
+    nRead = ReadBookFile(doc, strPath, &unread);
+  } catch (const std::bad_alloc&) {
+  }
   if (pnRead) *pnRead = nRead;
-  SetFlag(doc.bBusy, 0);
+  SetJobFlag(doc.bBusy, 0);
   // The caller names a refused file and says why; the status keeps the reason of a book too large.
   host.SetStatusText(nRead == kBookPicturesTooLarge ? kBookTooLargeText : L"");
   if (nRead != 1) return 0;
@@ -528,14 +325,11 @@ int LoadBook(BookDocument& doc, const CString& strPath, int* pnRead) {
 }
 
 int PublishBook(BookDocument& doc) {
-  return StartedUnlessMemoryRunsShort([&] { return StartPublish(doc); });
+  return StartJob(BookJobKind::Publish, doc, PublishBookThread, PreparePublish);
 }
 
 UINT PublishBookThread(LPVOID pParam) {
-  BookJob* pJob = static_cast<BookJob*>(pParam);
-  PublishSnapshot(*pJob);
-  // A failed publish loses no edit: the modified flag is the saving's business.
-  FinishJob(pJob, true);
+  RunBookJob(*static_cast<BookJob*>(pParam), PublishSnapshot);
   return 0;
 }
 
@@ -566,23 +360,3 @@ int PutBookResource(DWORD dwSize, LPCWSTR pszTarget, int nId, LPCWSTR pszDataPat
 }
 
 CString PublishTempBookPath() { return PublishTempFolder() + L"PagoraTemp.efx"; }
-
-bool WaitForBookSave() {
-  if (!g_hWorker) return true;
-  AfxWaitForThread(g_hWorker);
-  CloseHandle(g_hWorker);
-  g_hWorker = nullptr;
-  const std::unique_ptr<BookJob> pJob = std::move(g_pJob);
-  return !pJob || ReportJob(*pJob);
-}
-
-void TellEndedBookJob() {
-  if (g_pJob && GetFlag(g_pJob->bEnded)) WaitForBookSave();
-}
-
-void GiveUpBookWaits() {
-  if (g_pJob) {
-    g_pJob->bGivenUp = true;
-    SetEvent(g_pJob->hGiveUp);
-  }
-}

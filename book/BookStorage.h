@@ -8,13 +8,15 @@
 #include "platform/framework/Framework.h"
 #include "book/BookDocument.h"
 #include "book/BookFile.h"
+#include "book/BookJobRunner.h"
 
-// Asks for a path when the book has none or bSaveAs is set, then starts the save worker.
-// 1 = started; 0 = cancelled (also at the question about characters the file cannot store), busy
-// or no thread. The path is taken and the modified flag cleared
-// before the worker starts (the flag comes back when no worker starts); a failed save marks the
-// book modified again, and once it has ended (WaitForBookSave) gives the book its previous path
-// back and tells the author which file could not be written and why.
+// Asks for a path when the book has none or bSaveAs is set, then starts the save worker (a job,
+// BookJobRunner.h). 1 = started; 0 = cancelled (also at the question about characters the file
+// cannot store), or not started, which the author is told: another save or publish runs (asked
+// before the dialog), the folder takes no new file, memory runs short. The path is taken and the
+// modified flag cleared before the worker starts (both come back when no worker starts); a failed
+// save marks the book modified again, and once it has ended (WaitForBookSave) gives the book its
+// previous path back and tells the author which file could not be written and why.
 int SaveBook(BookDocument& doc, int bSaveAs);
 
 // The save worker; its parameter is the job SaveBook made. Writes the snapshot to a new file
@@ -35,11 +37,11 @@ int LoadBook(BookDocument& doc, const CString& strPath, int* pnRead = nullptr);
 CString UnreadPicturesMessage(const std::vector<UnreadPicture>& unread);
 
 // Asks for the target program, copies the reader program of the book's type next to it and
-// starts the publish worker. 1 = started; 0 = cancelled (as for SaveBook), busy, memory running
-// short before the worker started (the copy is then gone again), or the reader could not be
-// copied (the target is then untouched, and the author told why). A publish that
-// fails leaves no e-book and is told once it has ended (WaitForBookSave); so is a book whose
-// e-book would be larger than kLargestEbookSize, which is not published.
+// starts the publish worker. 1 = started; 0 = cancelled (as for SaveBook) or not started, told as
+// for SaveBook, and also when the reader could not be copied; the target is then untouched and
+// no copy is left. A publish that fails leaves no e-book and is told once it has ended
+// (WaitForBookSave); so is a book whose e-book would be larger than kLargestEbookSize, which is
+// not published.
 int PublishBook(BookDocument& doc);
 
 // The publish worker; its parameter is the job PublishBook made. Writes the scrambled snapshot
@@ -60,23 +62,6 @@ int PutBookResource(DWORD dwSize, LPCWSTR pszTarget, int nId, LPCWSTR pszDataPat
 // The temporary book file of publishing: "PagoraTemp.efx" in "\Pagora\" of the common
 // application data folder.
 CString PublishTempBookPath();
-
-// Waits until a running save or publish has finished, handling messages sent to this thread
-// meanwhile (the worker's status text is such a message), then tells the author how it failed, if
-// it did. Closing the program, a new book and opening one call it first, so no save or publish is
-// cut off (a publish reads the book's working copies in the program's temporary folder) and a
-// failed save still shows as unsaved changes; TellEndedBookJob tells a failure as soon as its
-// worker ends. False when the save or publish it waited for failed.
-// User-interface thread only.
-bool WaitForBookSave();
-
-// What the host does on BookJobEnded, on the user-interface thread: tells the author of the
-// ended job's failure, if any, without waiting for a job that still runs.
-void TellEndedBookJob();
-
-// The window is closing: a running publish no longer waits for another program to finish with
-// the temporary book file (it fails at once, leaving no e-book), and its outcome is not told.
-void GiveUpBookWaits();
 
 // The largest e-book program the reader starts. The loader maps a program whole, as one range of
 // the 32-bit address space, and the reader reads its book in place from that mapping; a program

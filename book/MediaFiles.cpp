@@ -94,8 +94,13 @@ UINT32 FileSizeOf(const CString& strPath)
 UINT32 TakeInFile(const CString& strPath, const CString& strWorkPath)
 {
     const UINT32 nSize = FileSizeOf(strPath);
-    if (nSize == 0 || !CopyFileW(strPath, strWorkPath, FALSE))
+    if (nSize == 0)
         return 0;
+    if (!CopyFileW(strPath, strWorkPath, FALSE))
+    {
+        DeleteFileW(strWorkPath);  // a copy begun and not finished
+        return 0;
+    }
     return nSize;
 }
 
@@ -209,12 +214,13 @@ CString WorkingCopyName(const CString& strName)
     return strSafe.IsEmpty() ? CString(L"_") : strSafe;
 }
 
-void AddAudioFile(AudioItem& item, const CString& strPath)
+BOOL AddAudioFile(AudioItem& item, const CString& strPath)
 {
     item.strName = strPath.Mid(strPath.ReverseFind(L'\\') + 1);
     item.strWorkPath = NewWorkingPath(L"KwAudioTemp%d_", &BookHost::TakeAudioTempNo,
                                       WorkingCopyName(item.strName));
     item.nSize = TakeInFile(strPath, item.strWorkPath);
+    return item.nSize != 0 || FileSizeOf(strPath) == 0;
 }
 
 void AddFlashFile(FlashItem& item, const CString& strPath)

@@ -8,8 +8,9 @@
 #include <functional>
 
 // Fills size, name and working copy ("KwAudioTemp<n>_<name>") from the user's file; a file that
-// cannot be opened or copied leaves the item with size 0.
-void AddAudioFile(AudioItem& item, const CString& path);
+// cannot be opened or copied leaves the item with size 0. FALSE when the file holds bytes and no
+// working copy of them could be made (nothing of it is left in the temporary folder).
+BOOL AddAudioFile(AudioItem& item, const CString& path);
 // Fills size and working copy ("KwFlashTemp<n>.swf"), as AddAudioFile.
 void AddFlashFile(FlashItem& item, const CString& path);
 

@@ -2,42 +2,30 @@
 // book file's writer and the authoring program's storage, which the reader program does without.
 #include "book/BookFile.h"
 #include "book/BookStorage.h"
+#include "book/ListedMessage.h"
 
 namespace {
 
-const wchar_t kUnreadPicturesText[] = L"以下图片无法读取，未能载入：\n";
-
-// How many unread pictures the message names; beyond them it says how many there are in all,
-// so a badly damaged book still gives a box that fits the screen.
-constexpr size_t kNamedUnreadPictures = 10;
+// One unread picture's place in words ("封面的背景图片", "第3页的第1张图片").
+CString DescribeUnreadPicture(const UnreadPicture& picture) {
+  static const wchar_t* const kSectionNames[SectionId::Count] = {L"封面", L"前言", L"目录", L"正文",
+                                                                 L"封底"};
+  CString strLine;
+  if (picture.nElement < 0) {
+    const int nSection = picture.nSection >= 0 && picture.nSection < SectionId::Count
+                             ? picture.nSection
+                             : SectionId::Cover;
+    strLine.Format(L"%s的背景图片", kSectionNames[nSection]);
+  } else {
+    strLine.Format(L"第%d页的第%d张图片", picture.nPage + 1, picture.nElement + 1);
+  }
+  return strLine;
+}
 
 }  // namespace
 
-CString DescribeUnreadPictures(const std::vector<UnreadPicture>& unread) {
-  static const wchar_t* const kSectionNames[SectionId::Count] = {L"封面", L"前言", L"目录", L"正文",
-                                                                 L"封底"};
-  CString strText;
-  for (const UnreadPicture& picture : unread) {
-    CString strLine;
-    if (picture.nElement < 0) {
-      const int nSection = picture.nSection >= 0 && picture.nSection < SectionId::Count
-                               ? picture.nSection
-                               : SectionId::Cover;
-      strLine.Format(L"%s的背景图片", kSectionNames[nSection]);
-    } else {
-      strLine.Format(L"第%d页的第%d张图片", picture.nPage + 1, picture.nElement + 1);
-    }
-    if (!strText.IsEmpty()) strText += L"\n";
-    strText += strLine;
-  }
-  return strText;
-}
-
 CString UnreadPicturesMessage(const std::vector<UnreadPicture>& unread) {
-  if (unread.size() <= kNamedUnreadPictures)
-    return kUnreadPicturesText + DescribeUnreadPictures(unread);
-  CString strTotal;
-  strTotal.Format(L"\n……共 %d 张图片", static_cast<int>(unread.size()));
-  const std::vector<UnreadPicture> named(unread.begin(), unread.begin() + kNamedUnreadPictures);
-  return kUnreadPicturesText + DescribeUnreadPictures(named) + strTotal;
+  std::vector<CString> lines;
+  for (const UnreadPicture& picture : unread) lines.push_back(DescribeUnreadPicture(picture));
+  return ListedMessage(L"以下图片无法读取，未能载入：", lines, L"……共 %d 张图片");
 }

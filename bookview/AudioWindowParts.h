@@ -6,6 +6,7 @@
 #include "controls/CLogButton.h"
 #include "controls/CLogListCtrl.h"
 
+#include "book/AudioItem.h"
 #include "bookview/BookViewHost.h"
 
 // The fill colour of the audio windows' play buttons.
@@ -26,6 +27,11 @@ void ShowPlayGlyph(NS_KwWinCtrl::CPlayButton& button, int nGlyph);
 // The open-file dialog for audio files, several at once, starting in strFolder (the system's
 // choice when empty): the chosen paths in the dialog's order, none on cancel.
 std::vector<CString> ChooseAudioFiles(CWnd* pOwner, const CString& strFolder);
+
+// The item of an audio file the author adds, with its working copy. A file whose copy cannot be
+// made in the temporary folder is refused: the author is told the file and the folder, and false
+// says it is not to be listed.
+bool TakeInAudioFile(AudioItem& item, const CString& strPath);
 
 // The last path component.
 CString FileNameOfPath(const CString& strPath);

@@ -339,7 +339,7 @@ void CKwAudioEditDlg::AddSongs(const std::vector<CString>& paths) {
   if (!songs) return;
   for (const CString& path : paths) {
     AudioItem item;
-    AddAudioFile(item, path);
+    if (!TakeInAudioFile(item, path)) continue;
     ReadSongTags(item, path);
     songs->push_back(item);
     ProgramMarkBookModified();

@@ -72,9 +72,9 @@ void CKwBkAudioDlg::OnAdd() {
 
 void CKwBkAudioDlg::AddTracks(const std::vector<CString>& paths) {
   for (const CString& path : paths) {
-    const int row = lstTracks.InsertItem(lstTracks.GetItemCount(), FileNameOfPath(path), 0, TRUE);
     AudioItem item;
-    AddAudioFile(item, path);
+    if (!TakeInAudioFile(item, path)) continue;
+    const int row = lstTracks.InsertItem(lstTracks.GetItemCount(), FileNameOfPath(path), 0, TRUE);
     ProgramBook().arrMusic.push_back(item);
     ProgramMarkBookModified();
     SelectOnlyRow(lstTracks, row);

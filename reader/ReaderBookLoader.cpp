@@ -2,6 +2,7 @@
 
 #include "book/BookFile.h"
 #include "book/BookHost.h"
+#include "book/ListedMessage.h"
 #include "book/NewBook.h"
 #include "book/PendingCopiesGate.h"
 #include "book/TextBoxLayout.h"
@@ -17,22 +18,12 @@ bool LoadBookResource(HMODULE hModule, HRSRC hInfo, const void*& pBytes, DWORD& 
   return pBytes != nullptr;
 }
 
-// How many unwritten copies the message names; a book may hold thousands.
-constexpr size_t kNamedUnwrittenCopies = 10;
-
 }  // namespace
 
 CString UnwrittenCopiesMessage(const std::vector<CString>& unwritten) {
-  CString strText = L"\u4EE5\u4E0B\u5A92\u4F53\u6587\u4EF6\u65E0\u6CD5\u5199\u5165\uFF0C"
-                    L"\u4E0D\u80FD\u64AD\u653E\uFF1A";
-  for (size_t i = 0; i < unwritten.size() && i < kNamedUnwrittenCopies; ++i)
-    strText += L"\n" + unwritten[i];
-  if (unwritten.size() > kNamedUnwrittenCopies) {
-    CString strTotal;
-    strTotal.Format(L"\n\u2026\u2026\u5171 %d \u4E2A\u6587\u4EF6", static_cast<int>(unwritten.size()));
-    strText += strTotal;
-  }
-  return strText;
+  return ListedMessage(L"\u4EE5\u4E0B\u5A92\u4F53\u6587\u4EF6\u65E0\u6CD5\u5199\u5165\uFF0C"
+                       L"\u4E0D\u80FD\u64AD\u653E\uFF1A",
+                       unwritten, L"\u2026\u2026\u5171 %d \u4E2A\u6587\u4EF6");
 }
 
 int NewBook(ReaderBookDocument& doc) { return NewBook(doc, BookType::Normal); }

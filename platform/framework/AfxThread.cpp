@@ -37,3 +37,17 @@ DWORD AfxWaitForThread(HANDLE hThread, DWORD timeout) {
     if (woke != WAIT_OBJECT_0 + 1) return woke;
   }
 }
+
+DWORD AfxWaitForThreadPainting(HANDLE hThread) {
+  for (;;) {
+    AnswerSentMessages();
+    // A window that leaves its update region as it was would give WM_PAINT for ever: a few at a
+    // time, and the wait goes on between them.
+    MSG msg;
+    for (int i = 0; i < 16 && ::PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++i)
+      ::DispatchMessageW(&msg);
+    const DWORD woke =
+        ::MsgWaitForMultipleObjects(1, &hThread, FALSE, INFINITE, QS_SENDMESSAGE | QS_PAINT);
+    if (woke != WAIT_OBJECT_0 + 1) return woke;
+  }
+}

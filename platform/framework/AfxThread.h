@@ -17,3 +17,8 @@ CWinThread* AfxBeginThread(AFX_THREADPROC threadProc, LPVOID param,
 // WAIT_OBJECT_0 when the thread has ended, WAIT_TIMEOUT after `timeout` milliseconds, WAIT_FAILED
 // for a handle that cannot be waited on.
 DWORD AfxWaitForThread(HANDLE hThread, DWORD timeout = INFINITE);
+
+// AfxWaitForThread that also paints the calling thread's windows whose parts need it, so a long
+// wait (a close waiting for a publish) leaves them showing what they show. Input and other posted
+// messages stay queued. WAIT_OBJECT_0 when the thread has ended, WAIT_FAILED as above.
+DWORD AfxWaitForThreadPainting(HANDLE hThread);

@@ -125,6 +125,23 @@ TEST_F(AudioEditDlgTest, SongTitlesComeFromNamesAndTags) {
   EXPECT_FALSE(panel.IsPlaying());
 }
 
+// A song whose working copy cannot be made (the temporary folder is gone) is refused, naming the
+// file and the folder, and not listed: every song listed carries its bytes into the next save.
+TEST_F(AudioEditDlgTest, ASongWhoseWorkingCopyCannotBeMadeIsRefused) {
+  panel.AddSongs({Wave(L"kept.wav", 100).c_str()});
+  const std::wstring refused = Wave(L"refused.wav", 100);
+  const CString strTemp = theApp.strTempDir;
+  theApp.strTempDir = strTemp + L"gone\\";
+  const std::wstring text = MessageOf([&] { panel.AddSongs({refused.c_str()}); });
+  theApp.strTempDir = strTemp;
+  EXPECT_NE(std::wstring::npos, text.find(refused)) << text;
+  EXPECT_NE(std::wstring::npos, text.find(static_cast<LPCWSTR>(strTemp + L"gone\\"))) << text;
+  EXPECT_EQ(std::vector<std::wstring>{L"1"}, Column(panel.m_listSongs, 0));
+  ASSERT_EQ(1u, Songs().size());
+  EXPECT_GT(Songs()[0].nSize, 1u);
+  EXPECT_TRUE(ScratchFolder::Exists(static_cast<LPCWSTR>(Songs()[0].strWorkPath)));
+}
+
 TEST_F(AudioEditDlgTest, SongTextRoundTripsWithSurplusAndMissingParts) {
   EXPECT_EQ(L"<PageAudio></PageAudio>", std::wstring(panel.WriteMusicBoxAudio()));
   panel.AddSongs({Wave(L"one.wav", 100).c_str(), Wave(L"two.wav", 100).c_str()});

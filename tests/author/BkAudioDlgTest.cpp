@@ -78,6 +78,23 @@ TEST_F(BkAudioDlgTest, AddsAppendInOrderSelectingTheLastAndDeletesSelectTheRowBe
   EXPECT_FALSE(dlg.IsPlaying());
 }
 
+// A track whose working copy cannot be made (the temporary folder is gone) is refused, naming the
+// file and the folder, and not listed: every track listed carries its bytes into the next save.
+TEST_F(BkAudioDlgTest, ATrackWhoseWorkingCopyCannotBeMadeIsRefused) {
+  dlg.AddTracks({Wave(L"kept.wav", 500).c_str()});
+  const std::wstring refused = Wave(L"refused.wav", 500);
+  const CString strTemp = theApp.strTempDir;
+  theApp.strTempDir = strTemp + L"gone\\";
+  const std::wstring text = MessageOf([&] { dlg.AddTracks({refused.c_str()}); });
+  theApp.strTempDir = strTemp;
+  EXPECT_NE(std::wstring::npos, text.find(refused)) << text;
+  EXPECT_NE(std::wstring::npos, text.find(static_cast<LPCWSTR>(strTemp + L"gone\\"))) << text;
+  EXPECT_EQ(std::vector<std::wstring>{L"kept.wav"}, Rows());
+  ASSERT_EQ(1u, Music().size());
+  EXPECT_GT(Music()[0].nSize, 1u);
+  EXPECT_TRUE(ScratchFolder::Exists(static_cast<LPCWSTR>(Music()[0].strWorkPath)));
+}
+
 TEST_F(BkAudioDlgTest, FillMusicListSelectsRowZeroWithoutPlaying) {
   AudioItem one, two;
   one.strName = L"one.mp3";

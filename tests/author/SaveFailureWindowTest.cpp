@@ -57,6 +57,18 @@ BOOL CALLBACK FindMessageBox(HWND window, LPARAM param) {
   return FALSE;
 }
 
+// A dialog of the thread, owned by the main window, that is no message box: the book-type or file
+// dialog of a new book or an open that went on.
+BOOL CALLBACK FindOtherDialog(HWND window, LPARAM param) {
+  wchar_t szClass[16] = {};
+  ::GetClassNameW(window, szClass, 16);
+  if (!::IsWindowVisible(window) || !::GetWindow(window, GW_OWNER) ||
+      ::GetDlgItem(window, 0xFFFF) || wcscmp(szClass, L"#32770") != 0)
+    return TRUE;
+  *reinterpret_cast<HWND*>(param) = window;
+  return FALSE;
+}
+
 // Polls until `done` holds, for at most `dwTimeout` ms; false when it did not.
 template <typename Done>
 bool WaitUntil(Done done, DWORD dwTimeout) {
@@ -120,7 +132,14 @@ struct BoxAnswers {
     HWND answered = nullptr;
     while (!bDone) {
       ::Sleep(50);
-      HWND box = nullptr;
+      HWND box = nullptr, other = nullptr;
+      ::EnumThreadWindows(dwThread, &FindOtherDialog, reinterpret_cast<LPARAM>(&other));
+      if (other) {
+        ADD_FAILURE() << "the command went on after the failed save: a dialog was shown";
+        ::PostMessageW(other, WM_COMMAND, IDCANCEL, 0);
+        bDone = true;
+        continue;
+      }
       ::EnumThreadWindows(dwThread, &FindMessageBox, reinterpret_cast<LPARAM>(&box));
       if (!box || box == answered) continue;
       answered = box;

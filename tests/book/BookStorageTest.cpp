@@ -292,8 +292,9 @@ TEST_F(BookStorageTest, DialogIsShownOnlyWithoutAPathOrForSaveAs) {
   }
 }
 
-// A busy document (a publish or a save running) refuses a second save, a publish and an open;
-// the dialog may have been shown, but nothing changes and nothing is written.
+// A busy document (a publish or a save running) refuses a second save, a publish and an open.
+// Each save and publish is refused before its dialog and told; nothing changes and nothing is
+// written.
 TEST_F(BookStorageTest, BusyDocumentRefusesEveryOperation) {
   InstallReaders();
   const std::wstring target = OutDir() + L"book.exe", bookPath = OutDir() + L"a.efx";
@@ -308,23 +309,28 @@ TEST_F(BookStorageTest, BusyDocumentRefusesEveryOperation) {
   doc.bModified = 1;
   dialog.answers = {OutDir() + L"b.efx", target};
   EXPECT_EQ(0, SaveBook(doc, 0));
-  EXPECT_EQ(1u, dialog.requests.size());
   EXPECT_TRUE(doc.strPath.IsEmpty());
   EXPECT_EQ(0, PublishBook(doc));
-  EXPECT_EQ(2u, dialog.requests.size());
   EXPECT_EQ(0, LoadBook(doc, bookPath.c_str()));
   EXPECT_EQ(BookType::Normal, doc.nBookType);
   EXPECT_TRUE(doc.strPath.IsEmpty());
 
   doc.strPath = bookPath.c_str();
-  EXPECT_EQ(0, SaveBook(doc, 0));
-  EXPECT_EQ(2u, dialog.requests.size());
+  EXPECT_EQ(0, SaveBook(doc, 1));
+  EXPECT_EQ(0u, dialog.requests.size()) << "refused before the dialog";
   EXPECT_EQ(1, doc.bModified);
   EXPECT_EQ(1, doc.bBusy);
   EXPECT_TRUE(host.arrStatus.empty());
   EXPECT_EQ(0, host.nRefreshCount);
   EXPECT_TRUE(ScratchFolder::ReadBytes(target) == Text("an earlier program"));
   EXPECT_EQ((std::vector<std::wstring>{L"a.efx", L"book.exe"}), OutFiles());
+  const CString strRunning = L"上一次保存或生成电子书尚未完成";
+  const wchar_t* const kHeadlines[] = {L"无法保存文件\n", L"无法生成电子书\n", L"无法保存文件\n"};
+  ASSERT_EQ(std::size(kHeadlines), host.arrMessages.size()) << "each save and publish is told";
+  for (size_t i = 0; i < host.arrMessages.size(); ++i) {
+    EXPECT_EQ(0, host.arrMessages[i].Find(kHeadlines[i])) << i;
+    EXPECT_NE(-1, host.arrMessages[i].Find(strRunning)) << i;
+  }
 }
 
 // The worker writes what the book was when the save began, whatever happens to it afterwards;
@@ -766,13 +772,16 @@ TEST_F(BookStorageTest, AnUnreadableWorkingCopyStopsTheSaveAndThePublish) {
     EXPECT_NE(-1, message.Find(doc.arrMusic[0].strWorkPath)) << "names the song's copy";
 }
 
-// A publish that cannot be done (the folder is gone or is a file) says so and leaves no e-book;
-// so does a book whose e-book would be larger than the largest the reader starts, told with both
-// sizes: among them one of 1.07e9 bytes, a size the reader was seen not to start at.
+// A publish that cannot be done (the folder is gone or is a file) says so, naming the folder, and
+// leaves no e-book; so does a book whose e-book would be larger than the largest the reader
+// starts, told with both sizes: among them one of 1.07e9 bytes, a size the reader was seen not to
+// start at.
 TEST_F(BookStorageTest, AFailedOrTooLargePublishIsToldAndLeavesNoEbook) {
   InstallReaders();
   ScratchFolder::WriteBytes(OutDir() + L"not-a-folder", Text("a file"));
   const std::wstring tooLarge = OutDir() + L"large.exe";
+  const std::wstring folderGone = L"\n" + OutDir() + L"missing\\\n",
+                     folderFile = L"\n" + OutDir() + L"not-a-folder\\\n";
   CString strLimit;
   strLimit.Format(L"%llu MB", static_cast<unsigned long long>(kLargestEbookSize >> 20));
   struct Case {
@@ -782,8 +791,9 @@ TEST_F(BookStorageTest, AFailedOrTooLargePublishIsToldAndLeavesNoEbook) {
     const wchar_t* part;
   };
   const Case cases[] = {
-      {"folder gone", OutDir() + L"missing\\book.exe", 0, L"\n"},
-      {"folder is a file", OutDir() + L"not-a-folder\\book.exe", 0, L"\n"},
+      // The folder that refuses the reader's copy is named, not the reader.
+      {"folder gone", OutDir() + L"missing\\book.exe", 0, folderGone.c_str()},
+      {"folder is a file", OutDir() + L"not-a-folder\\book.exe", 0, folderFile.c_str()},
       {"seen not to start", tooLarge, 1070000000u, L"\u7535\u5B50\u4E66\u5C06\u6709 102"},  // 电子书将有 102x MB
       {"just beyond the limit", tooLarge, static_cast<UINT32>(kLargestEbookSize),
        L"\u7535\u5B50\u4E66\u5C06\u6709 "},
@@ -827,24 +837,49 @@ void InstallSignedViewer(const CString& strPath) {
 
 }  // namespace
 
-// The window closes while a publish waits for the temporary book file another instance holds: the
-// wait is given up at once, the publish leaves no e-book, and it is not told (the window is gone).
-TEST_F(BookStorageTest, ClosingGivesUpAPublishWaitingForAnotherInstance) {
+// The window closes while a publish runs. One waiting for the temporary book file another
+// instance holds gives the wait up at once; one that fails on its own fails as it would. Either
+// leaves no e-book, and is told: the close may yet be cancelled.
+TEST_F(BookStorageTest, APublishEndedWhileTheWindowClosesIsTold) {
+  InstallReaders();
   InstallSignedViewer(host.strExeDir + L"PagoraViewer.exe");
-  BookDocument doc;
-  NewBook(doc, BookType::Album);
+  struct Case {
+    const char* name;
+    int nType;         // the signed viewer goes by way of the temporary book file
+    bool bHoldSong;    // a song's working copy held open without sharing
+  };
+  const Case cases[] = {
+      {"failing while it writes", BookType::MusicBox, true},
+      {"waiting for another instance", BookType::Album, false},
+  };
   const std::wstring target = OutDir() + L"book.exe";
-  TempBookFileLock otherInstance;
-  dialog.answers = {target};
-  ASSERT_EQ(1, PublishBook(doc));
-  // Given up whether the worker waits already or is yet to: the stop stays set.
-  const DWORD dwStart = GetTickCount();
-  GiveUpBookWaits();
-  EXPECT_FALSE(WaitForBookSave());
-  EXPECT_LT(GetTickCount() - dwStart, 2000u);
-  EXPECT_EQ(0, doc.bBusy);
-  EXPECT_TRUE(OutFiles().empty()) << "no e-book, no copy";
-  EXPECT_TRUE(host.arrMessages.empty());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BookDocument doc;
+    BuildSampleBook(doc, c.nType, MediaKindsOfType(c.nType), SourceDir());
+    HANDLE hHeld = INVALID_HANDLE_VALUE;
+    if (c.bHoldSong)
+      hHeld = CreateFileW(doc.arrMusic[0].strWorkPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
+                          nullptr);
+    ASSERT_EQ(c.bHoldSong, hHeld != INVALID_HANDLE_VALUE);
+    std::unique_ptr<TempBookFileLock> pOtherInstance;
+    if (!c.bHoldSong) pOtherInstance.reset(new TempBookFileLock);
+    host.arrMessages.clear();
+    dialog.answers = {target};
+    ASSERT_EQ(1, PublishBook(doc));
+    // Given up whether the worker waits already or is yet to: the stop stays set.
+    const DWORD dwStart = GetTickCount();
+    GiveUpBookWaits();
+    EXPECT_FALSE(WaitForBookSave());
+    EXPECT_LT(GetTickCount() - dwStart, 2000u);
+    if (hHeld != INVALID_HANDLE_VALUE) CloseHandle(hHeld);
+    EXPECT_EQ(0, doc.bBusy);
+    EXPECT_TRUE(OutFiles().empty()) << "no e-book, no copy";
+    ASSERT_EQ(1u, host.arrMessages.size());
+    EXPECT_EQ(0, host.arrMessages[0].Find(L"无法生成电子书\n" + CString(target.c_str()) + L"\n"));
+    EXPECT_NE(-1, host.arrMessages[0].Find(c.bHoldSong ? doc.arrMusic[0].strWorkPath
+                                                        : PublishTempBookPath()));
+  }
 }
 
 TEST_F(BookStorageTest, PutBookResourceReportsEachFailure) {

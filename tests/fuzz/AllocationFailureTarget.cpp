@@ -56,7 +56,6 @@ AllocationFailureTarget::AllocationFailureTarget() : host_(kFuzzScale) {
   CreateDirectoryW(host_.strExeDir, nullptr);
   for (const wchar_t* pszName : {L"PagoraReader.exe", L"PagoraViewer.exe"})
     CopyFileW(BOOK_STUB_DIR L"\\book_viewer_stub.exe", host_.strExeDir + pszName, FALSE);
-  dialog_.strEbook = EbookPath().c_str();
   BookPathDialog::Install(&dialog_);
 }
 
@@ -119,29 +118,38 @@ void AllocationFailureTarget::SweepSaving(const BookDocument& book) {
   BookDocument plain = book;
   plain.strPath = SavePath().c_str();
   ASSERT_EQ(1, SaveBook(plain, 0));
-  WaitForBookSave();
+  ASSERT_TRUE(WaitForBookSave());
   const std::vector<BYTE> saved = ScratchFolder::ReadBytes(SavePath());
   ASSERT_FALSE(plain.bModified);
   const std::vector<std::wstring> filesBefore = folder_.ListFiles();
+  dialog_.strAnswer = SavePath().c_str();
   bool bFailed = true;
   for (long n = 1; bFailed; ++n) {
-    SCOPED_TRACE(testing::Message() << "saving with allocation " << n << " failing");
+    SCOPED_TRACE(testing::Message() << "saving as with allocation " << n << " failing");
     ++nSaves_;
     ScratchFolder::WriteBytes(SavePath(), previous);
     BookDocument doc = book;
-    doc.strPath = SavePath().c_str();
+    doc.strPath = folder_.File(L"out\\earlier.efx").c_str();
+    const CString strEarlier = doc.strPath;
     doc.bModified = 1;
-    int nStarted = -1;
+    const size_t nToldBefore = host_.arrMessages.size();
+    bool bSaved = false;
     bFailed = WithNthAllocationFailing(n, [&] {
-      nStarted = SaveBook(doc, 0);
-      WaitForBookSave();
+      const int nStarted = SaveBook(doc, 1);
+      bSaved = WaitForBookSave() && nStarted == 1;
     });
     EXPECT_FALSE(doc.bBusy);
-    if (nStarted == 1 && !doc.bModified) {
+    const size_t nTold = host_.arrMessages.size() - nToldBefore;
+    if (bSaved) {
       EXPECT_TRUE(ScratchFolder::ReadBytes(SavePath()) == saved) << "saved otherwise";
+      EXPECT_FALSE(doc.bModified);
+      EXPECT_TRUE(doc.strPath == SavePath().c_str());
+      EXPECT_EQ(0u, nTold) << "a save done is not told";
     } else {
       EXPECT_TRUE(ScratchFolder::ReadBytes(SavePath()) == previous) << "a failed save changed the file";
       EXPECT_TRUE(doc.bModified) << "a failed save left the book unmodified";
+      EXPECT_TRUE(doc.strPath == strEarlier) << "a failed save left the book the new name";
+      EXPECT_EQ(1u, nTold) << "a save that did not complete is told once";
     }
     EXPECT_EQ(std::wstring(), FilesMadeSince(filesBefore)) << "a save left files behind";
   }
@@ -150,17 +158,21 @@ void AllocationFailureTarget::SweepSaving(const BookDocument& book) {
 
 void AllocationFailureTarget::SweepPublishing(const BookDocument& book) {
   const std::vector<std::wstring> filesBefore = folder_.ListFiles();
+  dialog_.strAnswer = EbookPath().c_str();
   bool bFailed = true;
   for (long n = 1; bFailed; ++n) {
     SCOPED_TRACE(testing::Message() << "publishing with allocation " << n << " failing");
     ++nPublishes_;
     BookDocument doc = book;
+    const size_t nToldBefore = host_.arrMessages.size();
     bool bPublished = false;
     bFailed = WithNthAllocationFailing(n, [&] {
       const int nStarted = PublishBook(doc);
       bPublished = WaitForBookSave() && nStarted == 1;
     });
     EXPECT_FALSE(doc.bBusy);
+    EXPECT_EQ(bPublished ? 0u : 1u, host_.arrMessages.size() - nToldBefore)
+        << "a publish is told once unless it was done";
     if (bPublished) {
       EXPECT_EQ(L"out\\book.exe ", FilesMadeSince(filesBefore)) << "the e-book alone";
       DeleteFileW(EbookPath().c_str());

@@ -4,10 +4,11 @@
 // gives, saved to the same bytes (no picture shorter), or refuses it, as too large or as the plain
 // read refuses it, with the document untouched and nothing left in the temporary folder; once the
 // document is gone, so is its private copy of the file. An accepted book (every eighth, or every
-// one) is then saved over a previous file the same way: the save writes what the plain save
-// writes, or it fails, and then the previous file stays, the book stays modified and nothing is
-// left beside it. It is published the same way: the e-book is made, or nothing is left beside
-// its target, neither a half e-book nor the reader's copy.
+// one) is then saved as another file, over a previous one, the same way: the save writes what the
+// plain save writes, or it fails, and then the previous file stays, the book stays modified with
+// the name it had, nothing is left beside it, and the author is told once. It is published the
+// same way: the e-book is made, or nothing is left beside its target, neither a half e-book nor
+// the reader's copy, and the author is told once. A save or publish done is not told.
 #pragma once
 #include "book/BookFile.h"
 #include "book/BookPathDialog.h"
@@ -27,16 +28,16 @@ class AllocationFailureTarget : public FuzzTarget {
   std::string Counts() const override;
 
  private:
-  // Saving asks nothing: the book has its path, and any character it cannot store is let go.
-  // Publishing is answered with the e-book's path.
+  // Saving as and publishing are answered with the sweep's path, and any character the book
+  // cannot store is let go.
   class GoOnDialog : public BookPathDialog {
    public:
     BOOL AskSavePath(const BookPathRequest&, CString& strPath) override {
-      strPath = strEbook;
+      strPath = strAnswer;
       return TRUE;
     }
     BOOL ConfirmGoOn(const CString&) override { return TRUE; }
-    CString strEbook;
+    CString strAnswer;
   };
 
   // The plain read's result; `plain` gets the book when it is accepted.

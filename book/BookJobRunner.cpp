@@ -1,0 +1,145 @@
+#include "book/BookJobRunner.h"
+
+#include "book/BookHost.h"
+#include "book/BookJobReport.h"
+#include "platform/framework/AfxThread.h"
+
+#include <new>
+#include <utility>
+
+namespace {
+
+const wchar_t kSavingText[] = L"\u6B63\u5728\u4FDD\u5B58\u4E2D...";  // "正在保存中..."
+
+// The job that runs now or ran last, until its outcome is told. User-interface thread only.
+std::unique_ptr<BookJob> g_pJob;
+
+// The document shows the job. The status text comes last: it may run short of memory.
+void ShowJob(BookJob& job) {
+  BookDocument& doc = job.doc;
+  SetJobFlag(doc.bBusy, 1);
+  if (job.kind == BookJobKind::Save) {
+    std::swap(doc.strPath, job.strSwappedPath);
+    job.bWasModified = GetJobFlag(doc.bModified);
+    SetJobFlag(doc.bModified, 0);
+  }
+  job.bStarted = true;
+  GetBookHost().SetStatusText(kSavingText);
+}
+
+void ClearStatus() noexcept {
+  try {
+    GetBookHost().SetStatusText(L"");
+  } catch (...) {
+  }
+}
+
+void DeleteScratch(const BookJob& job) noexcept {
+  if (!job.strScratch.IsEmpty()) DeleteFileW(job.strScratch);
+}
+
+// A job that did not start: the document as it was, and no new file beside the target.
+void TakeBack(BookJob& job) noexcept {
+  if (job.bStarted) {
+    BookDocument& doc = job.doc;
+    if (job.kind == BookJobKind::Save) {
+      std::swap(doc.strPath, job.strSwappedPath);
+      SetJobFlag(doc.bModified, job.bWasModified);
+    }
+    SetJobFlag(doc.bBusy, 0);
+    ClearStatus();
+  }
+  DeleteScratch(job);
+}
+
+// The worker's last step. The snapshot goes now; the outcome stays for the user-interface thread.
+void EndJob(BookJob& job) noexcept {
+  const bool bDone = job.Outcome() == BookJobOutcome::Done;
+  if (!bDone) DeleteScratch(job);
+  job.pSnapshot.reset();
+  BookDocument& doc = job.doc;
+  // A failed publish loses no edit: the modified flag is the saving's business.
+  if (job.kind == BookJobKind::Save && !bDone) SetJobFlag(doc.bModified, 1);
+  SetJobFlag(doc.bBusy, 0);
+  ClearStatus();
+  try {
+    GetBookHost().BookJobEnded();
+  } catch (...) {
+  }
+  SetEvent(job.hEnded);
+}
+
+}  // namespace
+
+std::unique_ptr<BookJob> MakeBookJob(BookJobKind kind, BookDocument& doc) {
+  const bool bBusy = GetJobFlag(doc.bBusy) != 0;
+  if (!bBusy) WaitForBookSave();
+  std::unique_ptr<BookJob> pJob;
+  try {
+    pJob.reset(new BookJob(kind, doc));
+  } catch (const std::bad_alloc&) {
+    TellUnmadeBookJob(kind);
+    return nullptr;
+  }
+  if (!bBusy) return pJob;
+  pJob->Refuse();
+  TellBookJob(*pJob);
+  return nullptr;
+}
+
+int LaunchBookJob(std::unique_ptr<BookJob> pJob, AFX_THREADPROC pfnWorker, bool bPrepared) {
+  BookJob& job = *pJob;
+  if (bPrepared && !job.Events()) job.Fail(BookJobFile::Target, ERROR_NO_SYSTEM_RESOURCES);
+  if (bPrepared && job.Outcome() == BookJobOutcome::Running) {
+    CWinThread* pThread = nullptr;
+    try {
+      ShowJob(job);
+      // Suspended until the job is registered: a worker that ends at once is then waited for.
+      pThread = AfxBeginThread(pfnWorker, &job, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+      if (!pThread) job.Fail(BookJobFile::Target, GetLastError());
+    } catch (...) {
+      job.FailOnException();
+    }
+    if (job.Outcome() == BookJobOutcome::Running) {
+      g_pJob = std::move(pJob);
+      pThread->ResumeThread();
+      return 1;
+    }
+  }
+  TakeBack(job);
+  if (job.Outcome() != BookJobOutcome::Running) TellBookJob(job);
+  return 0;
+}
+
+void RunBookJob(BookJob& job, bool (*work)(BookJob&)) noexcept {
+  try {
+    if (work(job) &&
+        MoveFileExW(job.strScratch, job.strTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      job.Succeed();
+    else
+      job.Fail(BookJobFile::Target, GetLastError());  // unless the work recorded why
+  } catch (...) {
+    job.FailOnException();
+  }
+  EndJob(job);
+}
+
+bool WaitForBookSave() {
+  if (!g_pJob) return true;
+  AfxWaitForThreadPainting(g_pJob->hEnded);
+  const std::unique_ptr<BookJob> pJob = std::move(g_pJob);
+  BookDocument& doc = pJob->doc;
+  // Nothing was saved under the new name.
+  if (pJob->kind == BookJobKind::Save && pJob->Outcome() != BookJobOutcome::Done &&
+      doc.strPath == pJob->strTarget)
+    std::swap(doc.strPath, pJob->strSwappedPath);
+  return TellBookJob(*pJob);
+}
+
+void TellEndedBookJob() {
+  if (g_pJob && WaitForSingleObject(g_pJob->hEnded, 0) == WAIT_OBJECT_0) WaitForBookSave();
+}
+
+void GiveUpBookWaits() {
+  if (g_pJob) SetEvent(g_pJob->hGiveUp);
+}
