@@ -221,17 +221,21 @@ TEST_F(MainWindowPainting, ImportedTextAndWhatIsTypedAfterItCarryTheBoxsFormat) 
   for (const CharItem& item : Chars(0)) EXPECT_EQ(nBoxSize, SizeOf(item)) << static_cast<int>(item.ch);
 }
 
+// The boxes that open with an indent: a picture story's caption and an album's side box.
+struct IndentedBox {
+  int nBookType;
+  size_t nBox;
+  const wchar_t* pszName;
+};
+const IndentedBox kIndentedBoxes[] = {{BookType::Comic, 0, L"comic"}, {BookType::Album, 1, L"album"}};
+
 // A new picture story's caption and an album's side box start with an indent: the first letter
 // stands where it is stored, while typing and after the book was opened again (the e-book lays
 // the text out as the opened book does).
 TEST_F(MainWindowPainting, ANewCaptionsFirstLineStandsAtTheSameXWhileTypingAndAfterReopening) {
-  struct Case {
-    int nBookType;
-    size_t nBox;
-    const wchar_t* pszName;
-  };
-  for (const Case& c : {Case{BookType::Comic, 0, L"caption-comic"}, Case{BookType::Album, 1, L"caption-album"}}) {
+  for (const IndentedBox& c : kIndentedBoxes) {
     SCOPED_TRACE(c.nBookType);
+    const std::wstring name = L"caption-" + std::wstring(c.pszName);
     ShowNewBook(c.nBookType);
     Box(c.nBox).MoveCaretToEnd();
     Type(c.nBox, L"Hello");
@@ -244,15 +248,15 @@ TEST_F(MainWindowPainting, ANewCaptionsFirstLineStandsAtTheSameXWhileTypingAndAf
     HDC hdc = ::GetDC(Canvas().m_hWnd);
     const int xTyped = FirstInkColumn(hdc, rcLine);
     ::ReleaseDC(Canvas().m_hWnd, hdc);
-    Shoot((std::wstring(c.pszName) + L"-typed.bmp").c_str());
+    Shoot((name + L"-typed.bmp").c_str());
 
-    Reopen((std::wstring(c.pszName) + L".efx").c_str(), SectionId::Content);
+    Reopen((name + L".efx").c_str(), SectionId::Content);
     const RECT rcOpened = OnCanvas(c.nBox, Chars(c.nBox).at(nFirst));
     EXPECT_EQ(rcTyped.left, rcOpened.left);
     hdc = ::GetDC(Canvas().m_hWnd);
     EXPECT_EQ(xTyped, FirstInkColumn(hdc, rcLine));
     ::ReleaseDC(Canvas().m_hWnd, hdc);
-    Shoot((std::wstring(c.pszName) + L"-reopened.bmp").c_str());
+    Shoot((name + L"-reopened.bmp").c_str());
   }
 }
 
@@ -260,12 +264,7 @@ TEST_F(MainWindowPainting, ANewCaptionsFirstLineStandsAtTheSameXWhileTypingAndAf
 // box starts right of the dotted frame, and the cover subtitle's descenders end above the frame's
 // bottom line.
 TEST_F(MainWindowPainting, LettersStayInsideTheFramesOfCaptionsAndTheSubtitle) {
-  struct Case {
-    int nBookType;
-    size_t nBox;
-    const wchar_t* pszName;
-  };
-  for (const Case& c : {Case{BookType::Comic, 0, L"caption-lines"}, Case{BookType::Album, 1, L"side-box-lines"}}) {
+  for (const IndentedBox& c : kIndentedBoxes) {
     SCOPED_TRACE(c.nBookType);
     ShowNewBook(c.nBookType);
     Box(c.nBox).MoveCaretToEnd();
@@ -279,7 +278,7 @@ TEST_F(MainWindowPainting, LettersStayInsideTheFramesOfCaptionsAndTheSubtitle) {
     HDC hdc = ::GetDC(Canvas().m_hWnd);
     EXPECT_GT(FirstInkColumn(hdc, rcEdge), rcBox.left);
     ::ReleaseDC(Canvas().m_hWnd, hdc);
-    Shoot((std::wstring(c.pszName) + L".bmp").c_str());
+    Shoot((L"lines-" + std::wstring(c.pszName) + L".bmp").c_str());
   }
   Canvas().ShowPage(SectionId::Cover, 0);
   Pump();
