@@ -13,6 +13,7 @@
 #include "book/TextBoxLayout.h"
 #include "tests/SamplesDir.h"
 #include "tests/book/TestBookHost.h"
+#include "tests/controls/Screenshot.h"
 
 namespace {
 
@@ -69,15 +70,7 @@ class Picture {
     if (dir.empty()) return;
     GdiFlush();
     Gdiplus::Bitmap bitmap(m_hBitmap, nullptr);
-    CLSID png = {};
-    UINT nCount = 0, nBytes = 0;
-    Gdiplus::GetImageEncodersSize(&nCount, &nBytes);
-    std::vector<BYTE> buffer(nBytes);
-    auto* pCodecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-    Gdiplus::GetImageEncoders(nCount, nBytes, pCodecs);
-    for (UINT i = 0; i < nCount; ++i)
-      if (std::wstring(pCodecs[i].MimeType) == L"image/png") png = pCodecs[i].Clsid;
-    bitmap.Save((dir + name + L".png").c_str(), &png, nullptr);
+    SaveGdiplusBitmap(bitmap, dir + name + L".png", L"image/png");
   }
 
  private:

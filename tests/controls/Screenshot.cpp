@@ -1,5 +1,7 @@
 #include "tests/controls/Screenshot.h"
 
+#include <gdiplus.h>
+
 #include <cstdio>
 #include <vector>
 
@@ -55,4 +57,16 @@ bool SaveScreenArea(const RECT& area, const std::wstring& path) {
 bool SaveSampleScreenshot(const RECT& area, const wchar_t* name) {
   const std::wstring dir = SamplesDir();
   return dir.empty() || SaveScreenArea(area, dir + name);
+}
+
+bool SaveGdiplusBitmap(Gdiplus::Bitmap& bitmap, const std::wstring& path, const wchar_t* mime) {
+  UINT count = 0, size = 0;
+  Gdiplus::GetImageEncodersSize(&count, &size);
+  std::vector<BYTE> buffer(size);
+  auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+  if (!size || Gdiplus::GetImageEncoders(count, size, codecs) != Gdiplus::Ok) return false;
+  for (UINT i = 0; i < count; ++i)
+    if (lstrcmpW(codecs[i].MimeType, mime) == 0)
+      return bitmap.Save(path.c_str(), &codecs[i].Clsid, nullptr) == Gdiplus::Ok;
+  return false;
 }

@@ -5,6 +5,7 @@
 #include <gdiplus.h>
 
 #include "tests/book/ScratchFolder.h"
+#include "tests/controls/Screenshot.h"
 
 namespace {
 
@@ -29,14 +30,7 @@ bool WritePicture(const std::wstring& path, const wchar_t* mime, int w, int h, C
     Gdiplus::Graphics graphics(&bitmap);
     Gdiplus::SolidBrush brush(Gdiplus::Color(GetRValue(cr), GetGValue(cr), GetBValue(cr)));
     graphics.FillRectangle(&brush, 0, 0, w, h);
-    UINT count = 0, size = 0;
-    Gdiplus::GetImageEncodersSize(&count, &size);
-    std::vector<BYTE> buffer(size);
-    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-    Gdiplus::GetImageEncoders(count, size, codecs);
-    for (UINT i = 0; i < count; ++i)
-      if (lstrcmpW(codecs[i].MimeType, mime) == 0)
-        ok = bitmap.Save(path.c_str(), &codecs[i].Clsid, nullptr) == Gdiplus::Ok;
+    ok = SaveGdiplusBitmap(bitmap, path, mime);
   }
   Gdiplus::GdiplusShutdown(token);
   return ok;

@@ -111,15 +111,25 @@ TEST(PagoraMessageBoxes, TheBackgroundMusicWindowOpensInFrontOfTheMainWindow) {
   EXPECT_TRUE(pagora.Screenshot(L"background-music-in-front", ::GetDesktopWindow()));
   const HWND playlist = pagora.Child(kPlaylist, music);
   ASSERT_NE(nullptr, playlist);
-  const ScreenImage shown = ScreenImage::OfWindow(playlist);
+  // The display shows a window's paint once Wine hands it over, after the paint itself: until then
+  // the list's place is one blank colour, where the list drawn has its header and frame.
+  ASSERT_TRUE(pagora.WaitUntilPainted(music));
+  ScreenImage shown;
+  ASSERT_TRUE(PagoraDriver::WaitUntil("the playlist drawn on the display", [&] {
+    shown = ScreenImage::OfWindow(playlist);
+    const RECT whole = {0, 0, shown.Width(), shown.Height()};
+    return shown.Width() && shown.CountNear(whole, shown.MostCommon(whole), 0) < shown.Width() * shown.Height();
+  }, 20000));
   ASSERT_NO_FATAL_FAILURE(ShowSection(pagora, kCoverTab));
   EXPECT_TRUE(PagoraDriver::WaitUntil("the music window above the main window again",
                                       [&] { return IsAbove(music, pagora.Main()); }, 20000));
-  ASSERT_TRUE(pagora.Settle());
-  const ScreenImage after = ScreenImage::OfWindow(playlist);
-  ASSERT_TRUE(shown.Width() && after.Width());
+  ASSERT_TRUE(pagora.WaitUntilPainted(music));
   const RECT all = {0, 0, shown.Width(), shown.Height()};
-  EXPECT_EQ(shown.MostCommon(all), after.MostCommon(all));
+  ScreenImage after;
+  EXPECT_TRUE(PagoraDriver::WaitUntil("the playlist on the display as before the turn", [&] {
+    after = ScreenImage::OfWindow(playlist);
+    return after.Width() == shown.Width() && after.MostCommon(all) == shown.MostCommon(all);
+  }, 20000)) << "covered: " << after.MostCommon(all) << " where it showed " << shown.MostCommon(all);
   EXPECT_TRUE(pagora.Screenshot(L"background-music-after-turn", ::GetDesktopWindow()));
   ::PostMessageW(music, WM_CLOSE, 0, 0);
   pagora.Post(WM_CLOSE);
