@@ -399,19 +399,15 @@ class PaintProbe {
 };
 
 // The playlist and the music-box panel, each given one song whose working copy is named.
-class ReaderPlayersTest : public ReaderAudioTest {
+class ReaderPlayersTest : public ReaderMusicBoxTest {
  protected:
   void SetUp() override {
-    ReaderAudioTest::SetUp();
-    NewBook(theApp.doc, BookType::MusicBox);
+    ReaderMusicBoxTest::SetUp();
     ASSERT_TRUE(toolBar.Create(IDD_KWTOOLBAR_DIALOG, &parent));
-    ASSERT_TRUE(panel.Create(IDD_KW_AUDIOEDIT, &parent));
-    panel.ShowWindow(SW_SHOW);
   }
   void TearDown() override {
-    panel.DestroyWindow();
     toolBar.DestroyWindow();
-    ReaderAudioTest::TearDown();
+    ReaderMusicBoxTest::TearDown();
   }
 
   struct Player {
@@ -432,9 +428,8 @@ class ReaderPlayersTest : public ReaderAudioTest {
       toolBar.dlgBkAudio.FillMusicList();
       return {"playlist", &toolBar.dlgBkAudio, [this] { return toolBar.dlgBkAudio.IsPlaying(); }};
     }
-    auto& page = theApp.doc.sections[SectionId::Content].arrPages[0];
-    page.arrAudio = {song};
-    page.strExtraInfo = SongListText(page.arrAudio);
+    Songs() = {song};
+    theApp.doc.sections[SectionId::Content].arrPages[0].strExtraInfo = SongListText(Songs());
     panel.ReadMusicBoxAudio();
     return {"music box", &panel, [this] { return panel.IsPlaying(); }};
   }
@@ -443,7 +438,6 @@ class ReaderPlayersTest : public ReaderAudioTest {
   }
 
   CKwToolBarDlg toolBar;
-  CKwAudioEditDlg panel;
 };
 
 // A row whose working copy is not there is named when it is played, and nothing plays.

@@ -248,6 +248,22 @@ class ReaderProgram : public ::testing::Test {
   // Closes the window the way its close box does; the program then ends.
   static void Close(HWND hWnd) { ::PostMessageW(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
+  // A box over the cover, pictured (painted through first: the program's thread answers each
+  // paint), is closed; the load then ends without another box, and so does the program.
+  static void CloseTheOnlyBox(ReaderProcess& reader, HWND hWnd, HWND hBox, const wchar_t* pszShot) {
+    for (HWND hPainted : {hWnd, hBox})
+      ::RedrawWindow(hPainted, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT rcScreen = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    EXPECT_TRUE(SaveSampleScreenshot(rcScreen, pszShot));
+    ::PostMessageW(hBox, WM_COMMAND, IDOK, 0);
+    const HWND hStatus = Descendant(hWnd, IDC_NAVG_STATUS);
+    EXPECT_TRUE(WaitFor("the box to close and the status to clear", 30000,
+                        [&] { return !::IsWindow(hBox) && TextOf(hStatus).empty(); }));
+    EXPECT_EQ(nullptr, reader.MessageBoxWithin(0)) << "named again";
+    Close(hWnd);
+    EXPECT_EQ(WAIT_OBJECT_0, reader.Wait(30000));
+  }
+
   ScratchFolder folder;
 };
 
@@ -360,17 +376,7 @@ TEST_F(ReaderProgram, PicturesThatCannotBeTakenInAreNamedOverTheCover) {
   ASSERT_NE(nullptr, hBox);
   EXPECT_EQ(L"以下图片无法读取，未能载入：\n封面的背景图片\n第2页的第1张图片",
             TextOf(::GetDlgItem(hBox, 0xFFFF)));
-  // Painted through before the picture is taken: the program's thread answers each paint.
-  for (HWND hPainted : {hWnd, hBox})
-    ::RedrawWindow(hPainted, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  RECT rcScreen = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-  EXPECT_TRUE(SaveSampleScreenshot(rcScreen, L"reader-unread-pictures.bmp"));
-  ::PostMessageW(hBox, WM_COMMAND, IDOK, 0);
-  const HWND hStatus = Descendant(hWnd, IDC_NAVG_STATUS);
-  EXPECT_TRUE(WaitFor("the box to close and the status to clear", 30000, [&] { return !::IsWindow(hBox) && TextOf(hStatus).empty(); }));
-  EXPECT_EQ(nullptr, reader.MessageBoxWithin(0)) << "named again";
-  Close(hWnd);
-  EXPECT_EQ(WAIT_OBJECT_0, reader.Wait(30000));
+  CloseTheOnlyBox(reader, hWnd, hBox, L"reader-unread-pictures.bmp");
 }
 
 // An e-book whose temporary folder takes no file names, once and over its cover, every song it
@@ -398,17 +404,7 @@ TEST_F(ReaderProgram, SongsWhoseCopiesCannotBeMadeAreNamedOverTheCover) {
     expected.push_back(L"以下媒体文件无法写入，不能播放：\n" + InstanceFolder(n) +
                        L"KwAudioTemp0.track0.mp3\n" + InstanceFolder(n) + L"KwAudioTemp1.track1.mp3");
   EXPECT_NE(expected.end(), std::find(expected.begin(), expected.end(), text)) << text;
-  for (HWND hPainted : {hWnd, hBox})
-    ::RedrawWindow(hPainted, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  RECT rcScreen = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-  EXPECT_TRUE(SaveSampleScreenshot(rcScreen, L"reader-unwritten-copies.bmp"));
-  ::PostMessageW(hBox, WM_COMMAND, IDOK, 0);
-  const HWND hStatus = Descendant(hWnd, IDC_NAVG_STATUS);
-  EXPECT_TRUE(WaitFor("the box to close and the status to clear", 30000,
-                      [&] { return !::IsWindow(hBox) && TextOf(hStatus).empty(); }));
-  EXPECT_EQ(nullptr, reader.MessageBoxWithin(0)) << "named again";
-  Close(hWnd);
-  EXPECT_EQ(WAIT_OBJECT_0, reader.Wait(30000));
+  CloseTheOnlyBox(reader, hWnd, hBox, L"reader-unwritten-copies.bmp");
 }
 
 }  // namespace
