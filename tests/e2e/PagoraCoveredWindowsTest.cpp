@@ -23,8 +23,9 @@ int SamePixels(const ScreenImage& first, const RECT& a, const ScreenImage& secon
 }
 
 // The music-box panel's animation: a file dialog opened from the panel and cancelled leaves
-// nothing of itself where it covered the animation (the animation's place once kept the dialog's
-// picture until the panel was shown again).
+// nothing of itself where it covered the animation. (The animation's place on the display was
+// drawn by nobody but the GL driver; where the driver's picture did not reach the display, the
+// dialog's picture stayed there.)
 TEST(PagoraCoveredWindows, AFileDialogClosedOverTheMusicBoxPanelLeavesNoGhostOnItsAnimation) {
   PagoraDriver pagora;
   ASSERT_TRUE(pagora.Start());
