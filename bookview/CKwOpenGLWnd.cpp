@@ -85,7 +85,8 @@ AnimPlayback& CKwOpenGLWnd::Playback() {
 
 int CKwOpenGLWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CStatic::OnCreate(lpCreateStruct) == -1) return -1;
-  m_hDC = ::GetDC(m_hWnd);
+  if (!m_wndScene.Create(L"", WS_CHILD, CRect(0, 0, lpCreateStruct->cx, lpCreateStruct->cy), this)) return -1;
+  m_hDC = ::GetDC(m_wndScene.m_hWnd);
   PIXELFORMATDESCRIPTOR pfd = {};
   pfd.nSize = sizeof pfd;
   pfd.nVersion = 1;
@@ -106,6 +107,7 @@ void CKwOpenGLWnd::OnSize(UINT nType, int cx, int cy) {
   GetClientRect(&client);
   const int w = client.Width();
   const int h = client.Height() ? client.Height() : 1;
+  if (m_wndScene.m_hWnd) m_wndScene.MoveWindow(0, 0, w, h, FALSE);
   glViewport(0, 0, w, h);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -115,7 +117,9 @@ void CKwOpenGLWnd::OnSize(UINT nType, int cx, int cy) {
 }
 
 BOOL CKwOpenGLWnd::InitGLView(const RECT& rect, CWnd* pParent) {
-  const BOOL created = Create(L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP, rect, pParent, 0xFFFF);
+  // Each frame is laid over the window; the panel's controls above it stay in front.
+  const BOOL created =
+      Create(L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP, rect, pParent, 0xFFFF);
   m_fBannerWidth = 12.0f;
   m_fBannerHeight = 2.0f;
   for (int i = 0; i < 4; ++i)
@@ -227,7 +231,7 @@ void CKwOpenGLWnd::OnDestroy() {
   wglMakeCurrent(m_hDC, nullptr);
   wglDeleteContext(m_hRC);
   m_hRC = nullptr;
-  ::ReleaseDC(m_hWnd, m_hDC);
+  ::ReleaseDC(m_wndScene.m_hWnd, m_hDC);
   m_hDC = nullptr;
 }
 
@@ -237,7 +241,27 @@ void CKwOpenGLWnd::OnTimer(UINT_PTR) {
 
 void CKwOpenGLWnd::OnPaint() {
   CPaintDC dc(this);
-  ::FillRect(dc.m_hDC, CRect(5, 5, 640, 480), static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+  if (!ShowFrame(dc.m_hDC))
+    ::FillRect(dc.m_hDC, CRect(5, 5, 640, 480), static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+}
+
+void CKwOpenGLWnd::KeepFrame() {
+  CRect client;
+  GetClientRect(&client);
+  m_sizeFrame = {client.Width(), client.Height()};
+  m_frame.resize(static_cast<size_t>(m_sizeFrame.cx) * static_cast<size_t>(m_sizeFrame.cy) * 4u);
+  if (m_frame.empty()) return;
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, m_sizeFrame.cx, m_sizeFrame.cy, GL_BGRA_EXT, GL_UNSIGNED_BYTE, m_frame.data());
+}
+
+bool CKwOpenGLWnd::ShowFrame(HDC hdc) const {
+  if (m_frame.empty()) return false;
+  BITMAPINFO info = {};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), m_sizeFrame.cx, m_sizeFrame.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  ::SetDIBitsToDevice(hdc, 0, 0, static_cast<DWORD>(m_sizeFrame.cx), static_cast<DWORD>(m_sizeFrame.cy), 0, 0, 0,
+                      static_cast<UINT>(m_sizeFrame.cy), m_frame.data(), &info, DIB_RGB_COLORS);
+  return true;
 }
 
 void CKwOpenGLWnd::RenderFrame() {
@@ -245,8 +269,11 @@ void CKwOpenGLWnd::RenderFrame() {
   glLoadIdentity();
   gluLookAt(0.0, 0.0, 1.0, 0.0, 0.0, 2.0, 0.0, 1.0, 0.0);
   DrawScene(StepAnimPlayback(Playback()));
+  KeepFrame();
   ::SwapBuffers(m_hDC);
   glLoadIdentity();
+  CClientDC dc(this);
+  ShowFrame(dc.m_hDC);
 }
 
 void CKwOpenGLWnd::DrawScene(bool bSceneB) {

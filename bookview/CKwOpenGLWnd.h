@@ -1,10 +1,16 @@
 // The music-box panel's animated picture: an OpenGL window that alternates two scenes (a textured
 // background, rotating stars, drifting banners, a photo tilting into place and below it a label
 // with the lyric being sung). It draws a frame on its 10-ms timer while m_bAnimate is set.
+// The scene is drawn in a hidden child window and shown from a copy of each frame, so the window
+// paints like any other: a window with a pixel format of its own is left to the GL driver, and
+// where the driver's picture does not reach the display (Wine without a composited child window)
+// whatever last covered the window would stay there.
 #pragma once
 #include <windows.h>
 
 #include <GL/gl.h>
+
+#include <vector>
 
 #include "bookview/AnimScene.h"
 #include "platform/framework/FrameworkWindows.h"
@@ -39,7 +45,7 @@ class CKwOpenGLWnd : public CStatic {
   // The scenes' state shared by every window of the process.
   static AnimPlayback& Playback();
 
-  HDC m_hDC = nullptr;
+  HDC m_hDC = nullptr;  // of the hidden window the scene is drawn in
   HGLRC m_hRC = nullptr;
   BOOL m_bAnimate = FALSE;
   float m_fBannerWidth = 0.0f;
@@ -52,6 +58,9 @@ class CKwOpenGLWnd : public CStatic {
   GLuint m_nTex[10] = {};
   TexImage m_imgLabel[4] = {};
   GLuint m_nLabelTex[4] = {};
+  // The last frame drawn: 32-bit rows (bytes B, G, R, unused) from the bottom up, of this size.
+  std::vector<BYTE> m_frame;
+  SIZE m_sizeFrame = {};
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -68,6 +77,10 @@ class CKwOpenGLWnd : public CStatic {
   bool RenderLabels(const CString& strText);
   void FreeImages();
   void ShowFailure(LPCWSTR pszText);
+  // Copies the frame just drawn from the scene's back buffer.
+  void KeepFrame();
+  // The last frame at the window's top left; false when there is none yet.
+  bool ShowFrame(HDC hdc) const;
 
   void DrawScene(bool bSceneB);
   void DrawBackground(GLuint nTex);
@@ -76,6 +89,8 @@ class CKwOpenGLWnd : public CStatic {
   void DrawPetal(bool bSceneB, float a, float x, float y);
   void DrawPhoto(bool bSceneB, const TexImage& image, GLuint nTex, float rx, float ry);
   void DrawLabel(const TexImage& image, GLuint nTex);
+
+  CStatic m_wndScene;  // hidden; holds the pixel format and the GL drawable
 };
 
 // The pixels of a GDI+ bitmap (PixelFormat32bppARGB), allocated with new[]; false when the

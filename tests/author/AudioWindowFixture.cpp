@@ -80,15 +80,8 @@ std::wstring AudioWindowFixture::MessageOf(const std::function<void()>& act) {
 }
 
 std::vector<BYTE> AudioWindowFixture::AnimationFrame(CKwOpenGLWnd& anim, SIZE& size) {
-  CRect client;
-  anim.GetClientRect(&client);
-  size = {client.Width(), client.Height()};
-  std::vector<BYTE> pixels(static_cast<size_t>(size.cx) * size.cy * 4);
-  wglMakeCurrent(anim.m_hDC, anim.m_hRC);
-  // The frame just swapped, as the back buffer keeps it (the front one reads back empty here).
-  glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, size.cx, size.cy, GL_BGRA_EXT, GL_UNSIGNED_BYTE, pixels.data());
-  return pixels;
+  size = anim.m_sizeFrame;
+  return anim.m_frame;
 }
 
 void AudioWindowFixture::SaveWindowPicture(HWND hWindow, CKwOpenGLWnd* pAnim, const std::wstring& name) {

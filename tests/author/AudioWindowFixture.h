@@ -43,7 +43,7 @@ class AudioWindowFixture {
   // Runs `act`, which shows a message box: the box's text (it is closed with OK).
   static std::wstring MessageOf(const std::function<void()>& act);
 
-  // The animation's last frame: 32-bit BGRA rows, bottom row first (its context made current).
+  // The animation's last frame: 32-bit BGRA rows, bottom row first.
   static std::vector<BYTE> AnimationFrame(CKwOpenGLWnd& anim, SIZE& size);
   // A picture of the window as it shows on the screen, the animation's frame put in its place
   // (a screen copy does not see OpenGL's drawing), saved as PNG in the samples folder when set.
