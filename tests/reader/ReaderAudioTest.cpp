@@ -92,7 +92,7 @@ class ReaderPlaylistTest : public ReaderAudioTest {
     toolBar.DestroyWindow();
     ReaderAudioTest::TearDown();
   }
-  CKwBkAudioDlg& Playlist() { return toolBar.dlgBkAudio; }
+  CKwBkAudioDlg& Playlist() { return toolBar.Playlist(); }
   std::vector<std::wstring> Rows() { return Column(Playlist().lstTracks, 0); }
   // A book file with two tracks, as the program's book resource would hold it.
   std::wstring BookWithTwoTracks() {
