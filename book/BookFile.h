@@ -124,8 +124,8 @@ int ReadBookFile(BasicBookDocument<P>& doc, LPCWSTR path,
 template <>
 int ReadBookFile(BookDocument& doc, LPCWSTR path, std::vector<UnreadPicture>* pUnread);
 
-// A working copy that reading a book from memory left to be written: its file is there, empty,
-// until WritePendingCopies fills it with the nSize plain bytes at nOffset of the book.
+// A working copy that reading a book from memory left to be written: named, its file not made
+// until WritePendingCopies writes it with the nSize plain bytes at nOffset of the book.
 struct PendingCopy {
   CString strPath;
   ULONGLONG nOffset;
@@ -135,15 +135,15 @@ struct PendingCopy {
 // ReadBookFile over a book file held in memory; the document's path stays empty. Pictures that
 // can (the reader's) refer to their blocks in those bytes, which must then stay for as long as
 // the document or a copy of its pictures lives (a program's own resource does). With pPending
-// the audio and Flash working copies are named and made empty, and their blocks listed there to
-// be written later, so the book can be shown before its media are on disk.
+// the audio and Flash working copies are only named, and their blocks listed there to be written
+// later, so the book can be shown before its media are on disk.
 template <class P>
 int ReadBookBytes(BasicBookDocument<P>& doc, const BYTE* pBytes, size_t nSize,
                   std::vector<UnreadPicture>* pUnread, std::vector<PendingCopy>* pPending);
 
-// Fills the working copies ReadBookBytes listed from the same bytes, in their order, until hStop
-// (an event; may be null) is set. A copy that cannot be written whole is removed, and its path
-// returned with the others that could not be written (none of those a stop left out).
+// Writes the working copies ReadBookBytes listed from the same bytes, in their order, until hStop
+// (an event; may be null) is set. A copy that cannot be made or written whole is removed, and its
+// path returned with the others that could not be written (none of those a stop left out).
 std::vector<CString> WritePendingCopies(const BYTE* pBytes, size_t nSize,
                                         const std::vector<PendingCopy>& pending, HANDLE hStop);
 

@@ -18,7 +18,8 @@
 namespace BookFileReading {
 
 // What reading one file creates on disk, removed again when the file is refused. With a pending
-// list the copies are made empty and their blocks listed, to be filled later.
+// list the copies are only named and their blocks listed, to be written later: a copy that cannot
+// be made is then found, and told, when it is written.
 class WorkingCopies {
  public:
   explicit WorkingCopies(std::vector<PendingCopy>* pPending) : m_pPending(pPending) {}
@@ -71,11 +72,15 @@ inline CString EntryName(const MediaEntry& entry) {
   return CString(entry.szName, nLength);
 }
 
-// bMade is cleared when the working copy could not be made.
+// bMade is cleared when the working copy to be written now could not be made.
 inline AudioItem MakeAudioItem(const MediaEntry& entry, const WorkingCopyFiller& fill,
                                WorkingCopies& copies, bool& bMade) {
   AudioItem audio;
-  bMade = WriteAudioTempFile(static_cast<int>(entry.dwSize), fill, EntryName(entry), audio) != FALSE;
+  const int nSize = static_cast<int>(entry.dwSize);
+  if (copies.AreDeferred())
+    NameAudioTempFile(nSize, EntryName(entry), audio);
+  else
+    bMade = WriteAudioTempFile(nSize, fill, EntryName(entry), audio) != FALSE;
   copies.Add(audio.strWorkPath);
   return audio;
 }
@@ -83,7 +88,11 @@ inline AudioItem MakeAudioItem(const MediaEntry& entry, const WorkingCopyFiller&
 inline FlashItem MakeFlashItem(const MediaEntry& entry, const WorkingCopyFiller& fill,
                                WorkingCopies& copies, bool& bMade) {
   FlashItem flash;
-  bMade = WriteFlashTempFile(flash, static_cast<int>(entry.dwSize), fill) != FALSE;
+  const int nSize = static_cast<int>(entry.dwSize);
+  if (copies.AreDeferred())
+    NameFlashTempFile(flash, nSize);
+  else
+    bMade = WriteFlashTempFile(flash, nSize, fill) != FALSE;
   copies.Add(flash.strWorkPath);
   return flash;
 }
@@ -207,12 +216,10 @@ bool ReadEntry(BasicBookDocument<P>& doc, BookDataSource& source, const MediaEnt
   copies.SetBlock(source.Position(), entry.dwSize);
   const bool bMade = ApplyMediaEntry(
       doc, entry,
-      [&](CFile& file) -> BOOL {
-        return copies.AreDeferred() || (bRead = source.CopyTo(file, entry.dwSize));
-      },
-      fScale, copies);
+      [&](CFile& file) -> BOOL { return bRead = source.CopyTo(file, entry.dwSize); }, fScale,
+      copies);
   if (!bRead) return false;
-  if (!bMade && !copies.AreDeferred()) {
+  if (!bMade) {
     copies.NoteUnmade();
     return false;
   }

@@ -172,20 +172,27 @@ bool HasData(UINT32 nSize, const CString& strWorkPath)
 {
     return static_cast<int>(nSize) >= 2 && !strWorkPath.IsEmpty();
 }
-// Book-file data as a new working copy: fills the item's path and size, or leaves it without data.
-BOOL StoreWorkingCopy(LPCWSTR pszPrefix, TakeNumber pfnTake, const CString& strTail, int nSize,
-                      const WorkingCopyFiller& fill, UINT32& nItemSize, CString& strItemPath)
+// The item's path and size for book-file data: a new working-copy name, none without data.
+void NameWorkingCopy(LPCWSTR pszPrefix, TakeNumber pfnTake, const CString& strTail, int nSize,
+                     UINT32& nItemSize, CString& strItemPath)
 {
     nItemSize = 0;
     strItemPath.Empty();
     if (nSize <= 0)
-        return TRUE; // an entry stored without data has no working copy
-    CString strWorkPath = NewWorkingPath(pszPrefix, pfnTake, strTail);
-    if (!FillNewFile(strWorkPath, fill))
-        return FALSE;
-    strItemPath = std::move(strWorkPath); // allocates nothing once the file exists
+        return; // an entry stored without data has no working copy
+    strItemPath = NewWorkingPath(pszPrefix, pfnTake, strTail);
     nItemSize = static_cast<UINT32>(nSize);
-    return TRUE;
+}
+
+// Makes the working copy the item was named; one that cannot be made leaves it without data.
+// Named first, so nothing allocates once the file exists.
+BOOL StoreWorkingCopy(const WorkingCopyFiller& fill, UINT32& nItemSize, CString& strItemPath)
+{
+    if (strItemPath.IsEmpty() || FillNewFile(strItemPath, fill))
+        return TRUE;
+    nItemSize = 0;
+    strItemPath.Empty();
+    return FALSE;
 }
 } // namespace
 
@@ -258,16 +265,28 @@ BOOL WriteFlashTempFile(FlashItem& item, int nSize, const BYTE* pData)
     return WriteFlashTempFile(item, pData ? nSize : 0, WholeBlock(pData, nSize));
 }
 
+void NameAudioTempFile(int nSize, const CString& strName, AudioItem& item)
+{
+    item.strName = strName;
+    NameWorkingCopy(L"KwAudioTemp%d.", &BookHost::TakeAudioTempNo, WorkingCopyName(strName), nSize,
+                    item.nSize, item.strWorkPath);
+}
+
+void NameFlashTempFile(FlashItem& item, int nSize)
+{
+    NameWorkingCopy(L"KwFlashTemp%d.swf", &BookHost::TakeFlashTempNo, CString(), nSize, item.nSize,
+                    item.strWorkPath);
+}
+
 BOOL WriteAudioTempFile(int nSize, const WorkingCopyFiller& fill, const CString& strName,
                         AudioItem& item)
 {
-    item.strName = strName;
-    return StoreWorkingCopy(L"KwAudioTemp%d.", &BookHost::TakeAudioTempNo, WorkingCopyName(strName),
-                            nSize, fill, item.nSize, item.strWorkPath);
+    NameAudioTempFile(nSize, strName, item);
+    return StoreWorkingCopy(fill, item.nSize, item.strWorkPath);
 }
 
 BOOL WriteFlashTempFile(FlashItem& item, int nSize, const WorkingCopyFiller& fill)
 {
-    return StoreWorkingCopy(L"KwFlashTemp%d.swf", &BookHost::TakeFlashTempNo, CString(), nSize,
-                            fill, item.nSize, item.strWorkPath);
+    NameFlashTempFile(item, nSize);
+    return StoreWorkingCopy(fill, item.nSize, item.strWorkPath);
 }

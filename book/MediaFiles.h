@@ -34,6 +34,11 @@ typedef std::function<BOOL(CFile& file)> WorkingCopyFiller;
 BOOL WriteAudioTempFile(int size, const WorkingCopyFiller& fill, const CString& name,
                         AudioItem& item);
 BOOL WriteFlashTempFile(FlashItem& item, int size, const WorkingCopyFiller& fill);
+// Names the item's working copy as the two above do (its number taken) and fills name (audio),
+// path and size, without making the file: the caller writes it later. Without data the item gets
+// no working copy.
+void NameAudioTempFile(int size, const CString& name, AudioItem& item);
+void NameFlashTempFile(FlashItem& item, int size);
 
 // The part of a name that may follow a working-copy prefix: its last path component with reserved
 // characters replaced, no run of dots, no trailing dot or space, and a bounded length that keeps

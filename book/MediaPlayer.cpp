@@ -7,7 +7,7 @@
 namespace {
 
 // However large the e-book's media, its copies come from memory: a minute is more than enough,
-// and a window must not hang for good on a copy that never comes.
+// and a player must not wait for good on a copy that never comes (its window paints meanwhile).
 constexpr DWORD kPendingCopiesWaitMs = 60000;
 
 template <class T>

@@ -1,5 +1,7 @@
 #include "book/PendingCopiesGate.h"
 
+#include "platform/framework/AfxThread.h"
+
 namespace {
 
 // A manual-reset event, open from the start: a program that writes no copies later never waits.
@@ -19,5 +21,5 @@ void OpenPendingCopiesGate() {
 }
 
 bool WaitForPendingCopies(DWORD dwTimeout) {
-  return !Gate() || WaitForSingleObject(Gate(), dwTimeout) == WAIT_OBJECT_0;
+  return !Gate() || AfxWaitForThreadPainting(Gate(), dwTimeout) == WAIT_OBJECT_0;
 }

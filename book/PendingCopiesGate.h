@@ -9,5 +9,6 @@
 void ClosePendingCopiesGate();
 void OpenPendingCopiesGate();
 
-// Waits at most dwTimeout milliseconds for the gate to open; true when it is open.
+// Waits at most dwTimeout milliseconds for the gate to open; true when it is open. A player waits
+// on its window's thread: the thread's windows are painted meanwhile (input stays queued).
 bool WaitForPendingCopies(DWORD dwTimeout);

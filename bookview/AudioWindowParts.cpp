@@ -2,6 +2,7 @@
 
 #include "book/BookHost.h"
 #include "book/MediaFiles.h"
+#include "book/PendingCopiesGate.h"
 
 using NS_KwWinCtrl::CLogListCtrl;
 
@@ -41,5 +42,16 @@ bool TakeInAudioFile(AudioItem& item, const CString& strPath) {
   AfxMessageBox(L"无法添加音乐文件\n" + strPath + L"\n临时文件夹中无法存放它的副本：\n" +
                     GetBookHost().GetTempDir(),
                 MB_OK | MB_ICONWARNING);
+  return false;
+}
+
+bool PrepareTrack(MediaPlayer& player, CString& strOpenPath, const CString& strPath,
+                  bool& bReopened) {
+  if (PrepareMediaFile(player, strOpenPath, strPath, bReopened)) return true;
+  // A row stored without data has nothing to play; one whose copy is missing must say so.
+  const bool bMissing = !strPath.IsEmpty() && (!WaitForPendingCopies(0) ||
+                                               GetFileAttributesW(strPath) == INVALID_FILE_ATTRIBUTES);
+  if (bMissing)
+    AfxMessageBox(L"无法播放，媒体文件不存在或尚未写完：\n" + strPath, MB_OK | MB_ICONWARNING);
   return false;
 }

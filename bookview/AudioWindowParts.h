@@ -7,6 +7,7 @@
 #include "controls/CLogListCtrl.h"
 
 #include "book/AudioItem.h"
+#include "book/MediaPlayer.h"
 #include "bookview/BookViewHost.h"
 
 // The fill colour of the audio windows' play buttons.
@@ -35,3 +36,9 @@ bool TakeInAudioFile(AudioItem& item, const CString& strPath);
 
 // The last path component.
 CString FileNameOfPath(const CString& strPath);
+
+// PrepareMediaFile, the step before playing a row. A working copy that is not there, or that the
+// e-book has not finished writing within the player's wait, is named to the user, so a play
+// button never does nothing in silence. False when the row is not to be played.
+bool PrepareTrack(MediaPlayer& player, CString& strOpenPath, const CString& strPath,
+                  bool& bReopened);

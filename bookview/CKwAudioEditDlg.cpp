@@ -225,7 +225,7 @@ void CKwAudioEditDlg::PlayRow(int row) {
   if (!song) return;
   m_nCurSong = row;
   bool reopened = false;
-  const bool ready = PrepareMediaFile(m_player, m_strLoadedPath, song->strWorkPath, reopened);
+  const bool ready = PrepareTrack(m_player, m_strLoadedPath, song->strWorkPath, reopened);
   m_nLoadedSong = ready ? row : -1;
   if (reopened) {
     m_staticTitle.m_strInfo = L"标题:" + song->strTitle;

@@ -110,7 +110,7 @@ void CKwBkAudioDlg::OnPlayPause() {
     return;
   }
   bool reopened = false;
-  if (!PrepareMediaFile(player, strOpenPath, ProgramBook().arrMusic[row].strWorkPath, reopened)) return;
+  if (!PrepareTrack(player, strOpenPath, ProgramBook().arrMusic[row].strWorkPath, reopened)) return;
   if (!player.pControl) return;
   player.pControl->Run();
   ShowPlayGlyph(btnPlay, 1);

@@ -38,7 +38,7 @@ using BookReadHandler = std::function<void(BookResourceLoad)>;
 // pictures it could not take in are listed in pUnread when given. onRead, when given, hears the
 // outcome whatever it is. Nothing is read once hStop (an event, may be null) is set. The
 // document's pictures refer to the resource: the module stays loaded while they live. Working
-// copies that could not be written are listed in pUnwritten when given. Never throws.
+// copies that could not be made or written are listed in pUnwritten when given. Never throws.
 BookResourceLoad ExtractBookResource(HMODULE hModule, ReaderBookDocument& doc,
                                      const CString& strAppName, HANDLE hStop = nullptr,
                                      std::vector<UnreadPicture>* pUnread = nullptr,
@@ -46,10 +46,11 @@ BookResourceLoad ExtractBookResource(HMODULE hModule, ReaderBookDocument& doc,
                                      std::vector<CString>* pUnwritten = nullptr);
 
 // ExtractBookResource's work once it holds the resource's bytes, which must stay as long as the
-// document's pictures, which refer to them (and at least until it returns). The book is read straight from them, its text laid out at the host's scale, and
-// nothing is written before onRead has it: the audio and Flash working copies are written after,
-// and no longer once hStop is set; until then a player waits for them (PendingCopiesGate.h). The
-// temporary book file is never used. Never throws.
+// document's pictures, which refer to them (and at least until it returns). The book is read
+// straight from them, its text laid out at the host's scale, and nothing is written before
+// onRead has it: the audio and Flash working copies are made and written after, and no longer
+// once hStop is set; until then a player waits for them (PendingCopiesGate.h). The temporary book
+// file is never used. Never throws.
 BookResourceLoad LoadBookResourceBytes(const void* pBytes, DWORD dwSize, ReaderBookDocument& doc,
                                        const CString& strAppName, HANDLE hStop = nullptr,
                                        std::vector<UnreadPicture>* pUnread = nullptr,

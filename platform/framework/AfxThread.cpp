@@ -21,6 +21,13 @@ void AnswerSentMessages() {
   ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
 }
 
+// What is left of a wait of `timeout` milliseconds begun at `start`.
+DWORD RemainingOf(DWORD start, DWORD timeout) {
+  if (timeout == INFINITE) return INFINITE;
+  const DWORD elapsed = ::GetTickCount() - start;
+  return elapsed < timeout ? timeout - elapsed : 0;
+}
+
 }  // namespace
 
 DWORD AfxWaitForThread(HANDLE hThread, DWORD timeout) {
@@ -28,17 +35,14 @@ DWORD AfxWaitForThread(HANDLE hThread, DWORD timeout) {
   for (;;) {
     // Messages sent before the wait began would not wake it.
     AnswerSentMessages();
-    DWORD remaining = INFINITE;
-    if (timeout != INFINITE) {
-      const DWORD elapsed = ::GetTickCount() - start;
-      remaining = elapsed < timeout ? timeout - elapsed : 0;
-    }
-    const DWORD woke = ::MsgWaitForMultipleObjects(1, &hThread, FALSE, remaining, QS_SENDMESSAGE);
+    const DWORD woke = ::MsgWaitForMultipleObjects(1, &hThread, FALSE, RemainingOf(start, timeout),
+                                                   QS_SENDMESSAGE);
     if (woke != WAIT_OBJECT_0 + 1) return woke;
   }
 }
 
-DWORD AfxWaitForThreadPainting(HANDLE hThread) {
+DWORD AfxWaitForThreadPainting(HANDLE hThread, DWORD timeout) {
+  const DWORD start = ::GetTickCount();
   for (;;) {
     AnswerSentMessages();
     // A window that leaves its update region as it was would give WM_PAINT for ever: a few at a
@@ -46,8 +50,8 @@ DWORD AfxWaitForThreadPainting(HANDLE hThread) {
     MSG msg;
     for (int i = 0; i < 16 && ::PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++i)
       ::DispatchMessageW(&msg);
-    const DWORD woke =
-        ::MsgWaitForMultipleObjects(1, &hThread, FALSE, INFINITE, QS_SENDMESSAGE | QS_PAINT);
+    const DWORD woke = ::MsgWaitForMultipleObjects(1, &hThread, FALSE, RemainingOf(start, timeout),
+                                                   QS_SENDMESSAGE | QS_PAINT);
     if (woke != WAIT_OBJECT_0 + 1) return woke;
   }
 }

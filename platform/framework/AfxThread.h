@@ -20,5 +20,6 @@ DWORD AfxWaitForThread(HANDLE hThread, DWORD timeout = INFINITE);
 
 // AfxWaitForThread that also paints the calling thread's windows whose parts need it, so a long
 // wait (a close waiting for a publish) leaves them showing what they show. Input and other posted
-// messages stay queued. WAIT_OBJECT_0 when the thread has ended, WAIT_FAILED as above.
-DWORD AfxWaitForThreadPainting(HANDLE hThread);
+// messages stay queued. WAIT_OBJECT_0 when the thread has ended, WAIT_TIMEOUT and WAIT_FAILED as
+// above.
+DWORD AfxWaitForThreadPainting(HANDLE hThread, DWORD timeout = INFINITE);

@@ -91,11 +91,11 @@ std::vector<BYTE> AudioWindowFixture::AnimationFrame(CKwOpenGLWnd& anim, SIZE& s
   return pixels;
 }
 
-void AudioWindowFixture::SaveWindowPicture(CWnd& window, CKwOpenGLWnd* pAnim, const std::wstring& name) {
+void AudioWindowFixture::SaveWindowPicture(HWND hWindow, CKwOpenGLWnd* pAnim, const std::wstring& name) {
   const std::wstring dir = SamplesDir();
   if (dir.empty()) return;
   CRect rect;
-  window.GetWindowRect(&rect);
+  ::GetWindowRect(hWindow, &rect);
   HDC screen = ::GetDC(nullptr);
   HDC mem = ::CreateCompatibleDC(screen);
   HBITMAP bitmap = ::CreateCompatibleBitmap(screen, rect.Width(), rect.Height());

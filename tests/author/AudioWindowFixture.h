@@ -47,7 +47,7 @@ class AudioWindowFixture {
   static std::vector<BYTE> AnimationFrame(CKwOpenGLWnd& anim, SIZE& size);
   // A picture of the window as it shows on the screen, the animation's frame put in its place
   // (a screen copy does not see OpenGL's drawing), saved as PNG in the samples folder when set.
-  static void SaveWindowPicture(CWnd& window, CKwOpenGLWnd* pAnim, const std::wstring& name);
+  static void SaveWindowPicture(HWND hWindow, CKwOpenGLWnd* pAnim, const std::wstring& name);
 
   ScratchFolder folder;
 

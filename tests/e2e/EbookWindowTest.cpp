@@ -527,6 +527,13 @@ TEST_F(EbookWindow, TheSystemMenusMoveAndSizeTakeTheArrowKeysAndLeaveThePage) {
     SCOPED_TRACE(c.command);
     ASSERT_TRUE(reader->BringToFront());
     ASSERT_TRUE(ProgramDriver::WaitUntil("the e-book to hold the arrow key", [&] { return HoldsArrowKey(c.arrow); }, kWaitMs));
+    // The system's keyboard loops put the pointer on the caption's middle and follow each mouse
+    // move from there; a move queued from where the pointer was before (the menu closing makes
+    // one) would drag the window away, icon and all. Starting from the caption's middle, it
+    // cannot.
+    const RECT rc = WindowRect(reader->Main());
+    MovePointer(POINT{(rc.left + rc.right) / 2, rc.top + 14});
+    ASSERT_TRUE(reader->WaitUntilPainted());
     const ScreenImage icon = FramePart(*reader, kCaptionIcon);
     SendKeys({{VK_MENU, true}, {VK_SPACE, true}, {VK_SPACE, false}, {VK_MENU, false}});
     const HWND menu = WaitForMenu(*reader);
@@ -565,7 +572,7 @@ TEST_F(EbookWindow, AfterTheAboutBoxClosesNoTipStaysAndTheCaptionButtonsLookAsBe
   const RECT rcPage = WindowRect(FindCanvas(reader->Main()));
   const POINT onPage = {(rcPage.left + rcPage.right) / 2, (rcPage.top + rcPage.bottom) / 2};
   MovePointer(onPage);
-  ASSERT_TRUE(reader->Settle() && reader->Settle());
+  ASSERT_TRUE(reader->WaitUntilPainted());
   const ScreenImage normal = FramePart(*reader, kCaptionToolBar);
   ASSERT_NE(0, normal.Width());
   // The "?" button, the tool bar's second.

@@ -9,13 +9,16 @@
 #include <GL/gl.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "book/BookFile.h"
 #include "book/MediaFiles.h"
 #include "book/NewBook.h"
+#include "book/PendingCopiesGate.h"
 #include "bookview/AudioWindowParts.h"
 #include "bookview/CKwAudioEditDlg.h"
 #include "bookview/SwapInterval.h"
@@ -23,6 +26,7 @@
 #include "reader/ReaderBookLoader.h"
 #include "resources/reader/resource.h"
 #include "tests/author/AudioWindowFixture.h"
+#include "tests/platform/framework/DialogDriver.h"
 
 namespace {
 
@@ -350,6 +354,135 @@ TEST_F(ReaderMusicBoxTest, OtherBookTypesLeaveBothListsEmpty) {
     panel.ReadMusicBoxAudio();
     EXPECT_EQ(0, panel.m_listSongs.GetItemCount());
     EXPECT_EQ(0, panel.m_listLyrics.GetItemCount());
+  }
+}
+
+// Both players
+
+// A window of the test's thread that tells another thread when it has painted.
+class PaintProbe {
+ public:
+  PaintProbe() {
+    s_hPainted = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = &Proc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"ReaderPaintProbe";
+    ::RegisterClassW(&wc);
+    m_hWnd = ::CreateWindowExW(0, wc.lpszClassName, L"probe", WS_POPUP | WS_VISIBLE, 0, 0, 60, 40,
+                               nullptr, nullptr, wc.hInstance, nullptr);
+    ::UpdateWindow(m_hWnd);
+    ::ResetEvent(s_hPainted);
+  }
+  ~PaintProbe() {
+    ::DestroyWindow(m_hWnd);
+    ::CloseHandle(s_hPainted);
+  }
+  // On another thread: asks for a paint and waits, at most dwMs, until the window's thread has
+  // painted.
+  bool PaintedAfterInvalidating(DWORD dwMs) {
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    return ::WaitForSingleObject(s_hPainted, dwMs) == WAIT_OBJECT_0;
+  }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_PAINT) return ::DefWindowProcW(hWnd, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    ::BeginPaint(hWnd, &ps);
+    ::EndPaint(hWnd, &ps);
+    ::SetEvent(s_hPainted);
+    return 0;
+  }
+  static inline HANDLE s_hPainted = nullptr;
+  HWND m_hWnd;
+};
+
+// The playlist and the music-box panel, each given one song whose working copy is named.
+class ReaderPlayersTest : public ReaderMusicBoxTest {
+ protected:
+  void SetUp() override {
+    ReaderMusicBoxTest::SetUp();
+    ASSERT_TRUE(toolBar.Create(IDD_KWTOOLBAR_DIALOG, &parent));
+  }
+  void TearDown() override {
+    toolBar.DestroyWindow();
+    ReaderMusicBoxTest::TearDown();
+  }
+
+  struct Player {
+    const char* name;
+    CWnd* pWnd;
+    std::function<bool()> isPlaying;
+  };
+  static constexpr int kPlayers = 2;
+  // Player n (0 the playlist, 1 the music box) with the song as its one row.
+  Player PlayerWithCopy(int n, const std::wstring& copy) {
+    AudioItem song;
+    song.strName = L"song.wav";
+    song.strTitle = L"song";
+    song.strWorkPath = copy.c_str();
+    song.nSize = 1000;
+    if (n == 0) {
+      theApp.doc.arrMusic = {song};
+      toolBar.dlgBkAudio.FillMusicList();
+      return {"playlist", &toolBar.dlgBkAudio, [this] { return toolBar.dlgBkAudio.IsPlaying(); }};
+    }
+    Songs() = {song};
+    theApp.doc.sections[SectionId::Content].arrPages[0].strExtraInfo = SongListText(Songs());
+    panel.ReadMusicBoxAudio();
+    return {"music box", &panel, [this] { return panel.IsPlaying(); }};
+  }
+  std::wstring CopyPath(int n) {
+    return folder.File(L"Temp\\KwAudioTemp" + std::to_wstring(n) + L".song.wav");
+  }
+
+  CKwToolBarDlg toolBar;
+};
+
+// A row whose working copy is not there is named when it is played, and nothing plays.
+TEST_F(ReaderPlayersTest, PlayingARowWhoseCopyIsNotThereNamesIt) {
+  for (int n = 0; n < kPlayers; ++n) {
+    const Player player = PlayerWithCopy(n, CopyPath(n));
+    SCOPED_TRACE(player.name);
+    std::wstring text;
+    {
+      DialogDriver driver([&](HWND hBox) {
+        text = WindowText(::GetDlgItem(hBox, 0xFFFF));
+        if (n == 0) SaveWindowPicture(hBox, nullptr, L"reader-missing-copy.png");
+        ::PostMessageW(hBox, WM_COMMAND, IDOK, 0);
+      });
+      Click(*player.pWnd, IDC_AUDIO_PLAY);
+    }
+    EXPECT_EQ(L"\u65E0\u6CD5\u64AD\u653E\uFF0C\u5A92\u4F53\u6587\u4EF6\u4E0D\u5B58\u5728"
+              L"\u6216\u5C1A\u672A\u5199\u5B8C\uFF1A\n" + CopyPath(n), text);
+    EXPECT_FALSE(player.isPlaying());
+  }
+}
+
+// While the e-book writes its copies a player waits for them, its window painting meanwhile,
+// and then plays its song without a word. The copy is written only once the window has painted
+// during the wait, so a player that does not wait finds no copy.
+TEST_F(ReaderPlayersTest, APlayerWaitsPaintingForItsCopyAndThenPlaysIt) {
+  const std::wstring wave = Wave(L"song.wav", 3000);
+  for (int n = 0; n < kPlayers; ++n) {
+    const Player player = PlayerWithCopy(n, CopyPath(n));
+    SCOPED_TRACE(player.name);
+    PaintProbe probe;
+    BoxCounter boxes;
+    ClosePendingCopiesGate();
+    bool bPainted = false;
+    std::thread loader([&] {
+      bPainted = probe.PaintedAfterInvalidating(30000);
+      ::CopyFileW(wave.c_str(), CopyPath(n).c_str(), FALSE);
+      OpenPendingCopiesGate();
+    });
+    Click(*player.pWnd, IDC_AUDIO_PLAY);
+    loader.join();
+    EXPECT_TRUE(bPainted) << "the window did not paint while its player waited";
+    EXPECT_EQ(0, boxes.Count());
+    EXPECT_TRUE(player.isPlaying());
+    if (player.isPlaying()) Click(*player.pWnd, IDC_AUDIO_PLAY);
   }
 }
 

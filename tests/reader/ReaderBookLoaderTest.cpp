@@ -447,8 +447,8 @@ TEST_F(ReaderBookLoaderTest, TheBookIsReadWhileTheTemporaryFileIsLockedAndNotOnc
 }
 
 // The loader hands the book over before it writes a byte of its media: the working copies are
-// named and there, still empty, and filled once the book is handed over; a stop set meanwhile
-// leaves the rest unwritten.
+// named, not yet made, and written once the book is handed over; a stop set meanwhile leaves the
+// rest unwritten.
 TEST_F(ReaderBookLoaderTest, TheBookIsHandedOverBeforeItsMediaFilesAreWritten) {
   theApp.fScale = 1.0f;
   BookDocument source;
@@ -482,8 +482,7 @@ TEST_F(ReaderBookLoaderTest, TheBookIsHandedOverBeforeItsMediaFilesAreWritten) {
           EXPECT_EQ(handed, BookResourceLoad::Read);
           EXPECT_FALSE(WaitForPendingCopies(0)) << "a player may open a copy not yet written";
           paths = workPaths(doc);
-          for (const std::wstring& path : paths)
-            EXPECT_TRUE(ScratchFolder::Exists(path) && ScratchFolder::ReadBytes(path).empty()) << path;
+          for (const std::wstring& path : paths) EXPECT_FALSE(ScratchFolder::Exists(path)) << path;
           if (bStopped) SetEvent(hStop);
         }, &unwritten);
     CloseHandle(hStop);
@@ -492,40 +491,67 @@ TEST_F(ReaderBookLoaderTest, TheBookIsHandedOverBeforeItsMediaFilesAreWritten) {
     EXPECT_TRUE(WaitForPendingCopies(0)) << "players wait once the loader has ended";
     EXPECT_TRUE(unwritten.empty()) << "a stop is no failure to write";
     ASSERT_EQ(paths.size(), 3u);
-    for (int i = 0; i < 3; ++i)
-      EXPECT_EQ(ScratchFolder::ReadBytes(paths[i]),
-                bStopped ? Bytes() : PatternBytes(100, i + 1)) << paths[i];
+    for (int i = 0; i < 3; ++i) {
+      if (bStopped)
+        EXPECT_FALSE(ScratchFolder::Exists(paths[i])) << paths[i];
+      else
+        EXPECT_EQ(ScratchFolder::ReadBytes(paths[i]), PatternBytes(100, i + 1)) << paths[i];
+    }
   }
 }
 
-// A working copy held by another program while the loader writes it is told, not skipped: it is
-// listed as unwritten, and the copies after it are written all the same.
-TEST_F(ReaderBookLoaderTest, ACopyThatCannotBeWrittenIsListedAndTheOthersAreWritten) {
+// A working copy the loader cannot make or write is told, not skipped: it is listed as
+// unwritten, and the copies after it are written all the same. A temporary folder that takes no
+// file lists every copy, each under the name its entry refers to.
+TEST_F(ReaderBookLoaderTest, ACopyThatCannotBeMadeOrWrittenIsListedAndTheOthersAreWritten) {
   theApp.fScale = 1.0f;
   BookDocument source;
-  NewBook(source, BookType::Normal);
+  NewBook(source, BookType::FlashCollection);
   source.arrMusic.push_back(Audio(SourceDir(), L"a.mp3", 1));
   source.arrMusic.push_back(Audio(SourceDir(), L"b.mp3", 2));
+  FlashItem& flash = source.sections[SectionId::Content].arrPages[0].arrFlash.at(0);
+  const AudioItem movie = Audio(SourceDir(), L"m.swf", 3);
+  flash.nSize = movie.nSize;
+  flash.strWorkPath = movie.strWorkPath;
   const std::wstring program = ProgramWithBook(BookBytes(source, false));
   HMODULE hModule = LoadProgram(program);
   ASSERT_NE(hModule, nullptr);
-  ReaderBookDocument doc = DefaultBook();
-  HANDLE hHeld = INVALID_HANDLE_VALUE;
-  std::vector<CString> unwritten;
-  ExtractBookResource(
-      hModule, doc, L"Story", nullptr, nullptr,
-      [&](BookResourceLoad) {
-        hHeld = CreateFileW(doc.arrMusic.at(0).strWorkPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
-                            nullptr);
-      },
-      &unwritten);
-  ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
-  CloseHandle(hHeld);
-  EXPECT_EQ(unwritten, std::vector<CString>{doc.arrMusic.at(0).strWorkPath});
-  EXPECT_TRUE(ScratchFolder::ReadBytes(static_cast<LPCWSTR>(doc.arrMusic.at(0).strWorkPath)).empty());
-  EXPECT_EQ(ScratchFolder::ReadBytes(static_cast<LPCWSTR>(doc.arrMusic.at(1).strWorkPath)),
-            PatternBytes(100, 2));
-  EXPECT_TRUE(WaitForPendingCopies(0));
+  const struct {
+    const char* name;
+    bool bFolderMissing;  // else another program holds the first song's copy
+  } cases[] = {{"a copy held while it is written", false}, {"no temporary folder", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring tempDir = c.bFolderMissing ? folder.File(L"gone\\") : TempDir();
+    theApp.strTempDir = tempDir.c_str();
+    ReaderBookDocument doc = DefaultBook();
+    HANDLE hHeld = INVALID_HANDLE_VALUE;
+    std::vector<CString> unwritten;
+    EXPECT_EQ(ExtractBookResource(
+                  hModule, doc, L"Story", nullptr, nullptr,
+                  [&](BookResourceLoad) {
+                    if (!c.bFolderMissing)
+                      hHeld = CreateFileW(doc.arrMusic.at(0).strWorkPath, GENERIC_READ, 0, nullptr,
+                                          CREATE_NEW, 0, nullptr);
+                  },
+                  &unwritten),
+              BookResourceLoad::Read);
+    EXPECT_TRUE(WaitForPendingCopies(0));
+    if (hHeld != INVALID_HANDLE_VALUE) CloseHandle(hHeld);
+    const std::vector<CString> copies = {
+        doc.arrMusic.at(0).strWorkPath, doc.arrMusic.at(1).strWorkPath,
+        doc.sections[SectionId::Content].arrPages[0].arrFlash.at(0).strWorkPath};
+    for (const CString& copy : copies)
+      EXPECT_EQ(0, copy.Find(tempDir.c_str())) << static_cast<LPCWSTR>(copy);
+    if (c.bFolderMissing) {
+      EXPECT_EQ(unwritten, copies);
+      continue;
+    }
+    EXPECT_EQ(unwritten, std::vector<CString>{copies[0]});
+    EXPECT_TRUE(ScratchFolder::ReadBytes(static_cast<LPCWSTR>(copies[0])).empty());
+    EXPECT_EQ(ScratchFolder::ReadBytes(static_cast<LPCWSTR>(copies[1])), PatternBytes(100, 2));
+    EXPECT_EQ(ScratchFolder::ReadBytes(static_cast<LPCWSTR>(copies[2])), PatternBytes(100, 3));
+  }
 }
 
 TEST(UnwrittenCopiesMessage, NamesTheFirstTenAndCountsThemAll) {

@@ -177,6 +177,35 @@ class ReaderProcess {
   PROCESS_INFORMATION m_info = {};
 };
 
+// Files in the place of the first instance folders, so that a program started meanwhile has a
+// temporary folder that takes no file; they go with this object.
+class BlockedInstanceFolders {
+ public:
+  static constexpr int kCount = 4;
+  BlockedInstanceFolders() {
+    for (int n = 0; n < kCount; ++n) {
+      const std::wstring folder = InstanceFolder(n);
+      for (const std::wstring& name : FilesIn(folder)) ::DeleteFileW((folder + name).c_str());
+      ::RemoveDirectoryW(folder.c_str());
+      const HANDLE hFile = ::CreateFileW(Blocker(n).c_str(), GENERIC_WRITE, 0, nullptr,
+                                         CREATE_ALWAYS, 0, nullptr);
+      if (hFile == INVALID_HANDLE_VALUE) m_bBlocked = false;
+      else ::CloseHandle(hFile);
+    }
+  }
+  ~BlockedInstanceFolders() {
+    for (int n = 0; n < kCount; ++n) ::DeleteFileW(Blocker(n).c_str());
+  }
+  bool Blocked() const { return m_bBlocked; }
+
+ private:
+  static std::wstring Blocker(int n) {
+    const std::wstring folder = InstanceFolder(n);
+    return folder.substr(0, folder.size() - 1);
+  }
+  bool m_bBlocked = true;
+};
+
 class ReaderProgram : public ::testing::Test {
  protected:
   // A copy of the built reader under the name, with the bytes as its book resource when given.
@@ -218,6 +247,22 @@ class ReaderProgram : public ::testing::Test {
 
   // Closes the window the way its close box does; the program then ends.
   static void Close(HWND hWnd) { ::PostMessageW(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+  // A box over the cover, pictured (painted through first: the program's thread answers each
+  // paint), is closed; the load then ends without another box, and so does the program.
+  static void CloseTheOnlyBox(ReaderProcess& reader, HWND hWnd, HWND hBox, const wchar_t* pszShot) {
+    for (HWND hPainted : {hWnd, hBox})
+      ::RedrawWindow(hPainted, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT rcScreen = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    EXPECT_TRUE(SaveSampleScreenshot(rcScreen, pszShot));
+    ::PostMessageW(hBox, WM_COMMAND, IDOK, 0);
+    const HWND hStatus = Descendant(hWnd, IDC_NAVG_STATUS);
+    EXPECT_TRUE(WaitFor("the box to close and the status to clear", 30000,
+                        [&] { return !::IsWindow(hBox) && TextOf(hStatus).empty(); }));
+    EXPECT_EQ(nullptr, reader.MessageBoxWithin(0)) << "named again";
+    Close(hWnd);
+    EXPECT_EQ(WAIT_OBJECT_0, reader.Wait(30000));
+  }
 
   ScratchFolder folder;
 };
@@ -331,17 +376,35 @@ TEST_F(ReaderProgram, PicturesThatCannotBeTakenInAreNamedOverTheCover) {
   ASSERT_NE(nullptr, hBox);
   EXPECT_EQ(L"以下图片无法读取，未能载入：\n封面的背景图片\n第2页的第1张图片",
             TextOf(::GetDlgItem(hBox, 0xFFFF)));
-  // Painted through before the picture is taken: the program's thread answers each paint.
-  for (HWND hPainted : {hWnd, hBox})
-    ::RedrawWindow(hPainted, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  RECT rcScreen = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-  EXPECT_TRUE(SaveSampleScreenshot(rcScreen, L"reader-unread-pictures.bmp"));
-  ::PostMessageW(hBox, WM_COMMAND, IDOK, 0);
-  const HWND hStatus = Descendant(hWnd, IDC_NAVG_STATUS);
-  EXPECT_TRUE(WaitFor("the box to close and the status to clear", 30000, [&] { return !::IsWindow(hBox) && TextOf(hStatus).empty(); }));
-  EXPECT_EQ(nullptr, reader.MessageBoxWithin(0)) << "named again";
-  Close(hWnd);
-  EXPECT_EQ(WAIT_OBJECT_0, reader.Wait(30000));
+  CloseTheOnlyBox(reader, hWnd, hBox, L"reader-unread-pictures.bmp");
+}
+
+// An e-book whose temporary folder takes no file names, once and over its cover, every song it
+// could not write there, under the name its playlist row refers to.
+TEST_F(ReaderProgram, SongsWhoseCopiesCannotBeMadeAreNamedOverTheCover) {
+  Bytes book;
+  {
+    TestBookHost host;
+    BookDocument doc;
+    NewBook(doc, BookType::Normal);
+    AddLongMusic(doc, folder.Path(), 2, 4096);
+    book = BookFileOf(doc, true);
+  }
+  BlockedInstanceFolders blocked;
+  ASSERT_TRUE(blocked.Blocked());
+  ReaderProcess reader(CopyReader(L"Story.exe", book));
+  const HWND hWnd = reader.MainWindow();
+  ASSERT_NE(nullptr, hWnd);
+  const HWND hBox = reader.MessageBoxWithin(60000);
+  ASSERT_NE(nullptr, hBox);
+  const std::wstring text = TextOf(::GetDlgItem(hBox, 0xFFFF));
+  // The instance folder is the first one free.
+  std::vector<std::wstring> expected;
+  for (int n = 0; n < BlockedInstanceFolders::kCount; ++n)
+    expected.push_back(L"以下媒体文件无法写入，不能播放：\n" + InstanceFolder(n) +
+                       L"KwAudioTemp0.track0.mp3\n" + InstanceFolder(n) + L"KwAudioTemp1.track1.mp3");
+  EXPECT_NE(expected.end(), std::find(expected.begin(), expected.end(), text)) << text;
+  CloseTheOnlyBox(reader, hWnd, hBox, L"reader-unwritten-copies.bmp");
 }
 
 }  // namespace
