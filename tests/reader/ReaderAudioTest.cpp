@@ -425,7 +425,7 @@ class ReaderPlayersTest : public ReaderMusicBoxTest {
     song.nSize = 1000;
     if (n == 0) {
       theApp.doc.arrMusic = {song};
-      toolBar.dlgBkAudio.FillMusicList();
+      toolBar.Playlist().FillMusicList();
       return {"playlist", &toolBar.dlgBkAudio, [this] { return toolBar.dlgBkAudio.IsPlaying(); }};
     }
     Songs() = {song};
