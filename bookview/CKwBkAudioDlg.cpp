@@ -46,7 +46,9 @@ BOOL CKwBkAudioDlg::OnInitDialog() {
 #ifndef PAGORA_READER_BUILD
   CreateMediaPlayer(player);
 #endif
-  return TRUE;
+  // No control takes the focus yet: that would activate the hidden playlist, and the reader makes
+  // it after its own window shows. Shown, it gives its first control the focus all the same.
+  return FALSE;
 }
 
 void CKwBkAudioDlg::SetSlider(int nPos) {

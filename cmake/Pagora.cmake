@@ -92,3 +92,30 @@ function(pagora_program target)
     COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${debug} $<TARGET_FILE:${target}>
     VERBATIM)
 endfunction()
+
+# pagora_delay_loaded(<library>...)
+# For each system library, a target <library>_delayed to link in its place: the program then loads
+# the library when it first calls one of its functions, not before its entry point. Meant for the
+# libraries a start does not use (each one loaded costs the start its mapping and its own imports).
+# The delay-import library is made when the build is configured, from the toolchain's import
+# library (cmake/make-delay-import.sh). The helper that loads the library is the toolchain's
+# (libmingwex); the import hooks see each library it loads (CAPIHook.cpp).
+function(pagora_delay_loaded)
+  if(PAGORA_ARCH STREQUAL "i686")
+    set(machine -m i386 --kill-at)
+  else()
+    set(machine -m i386:x86-64)
+  endif()
+  set(dir ${CMAKE_BINARY_DIR}/delay-import)
+  file(MAKE_DIRECTORY ${dir})
+  foreach(library ${ARGN})
+    find_library(implib_${library} NAMES lib${library}.a REQUIRED NO_CACHE)
+    set(archive ${dir}/lib${library}_delayed.a)
+    execute_process(COMMAND ${PROJECT_SOURCE_DIR}/cmake/make-delay-import.sh ${CMAKE_NM} ${CMAKE_DLLTOOL}
+                            ${CMAKE_OBJCOPY} ${CMAKE_AR} ${implib_${library}} ${library}.dll ${archive}
+                            ${machine}
+                    COMMAND_ERROR_IS_FATAL ANY)
+    add_library(${library}_delayed STATIC IMPORTED GLOBAL)
+    set_target_properties(${library}_delayed PROPERTIES IMPORTED_LOCATION ${archive})
+  endforeach()
+endfunction()

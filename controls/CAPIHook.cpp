@@ -1,5 +1,7 @@
 #include "controls/CAPIHook.h"
 
+#include <delayimp.h>
+
 #include <vector>
 
 CAPIHook* CAPIHook::sm_pHead = nullptr;
@@ -63,7 +65,21 @@ void WriteImportEntry(PROC* entry, PROC value) {
   ::VirtualProtect(entry, sizeof *entry, previous, &previous);
 }
 
+// A library the program loads when it first calls it is loaded by the program's own code, which
+// no hook sees: the notice the delay-load helper gives before each such load loads it here, and
+// the library and those it brought get the hooks, as at start-up.
+FARPROC WINAPI LoadDelayedLibrary(unsigned notice, PDelayLoadInfo info) {
+  if (notice != dliNotePreLoadLibrary) return nullptr;
+  HMODULE hModule = ::LoadLibraryA(info->szDll);
+  if (hModule) CAPIHook::FixupAllModules();
+  return reinterpret_cast<FARPROC>(hModule);
+}
+
 }  // namespace
+
+// The toolchain's delay-load helper asks this variable (its default comes from another unit of its
+// library, which the linker then leaves out).
+PfnDliHook __pfnDliNotifyHook2 = &LoadDelayedLibrary;
 
 CAPIHook::CAPIHook(LPCSTR pszModuleName, LPCSTR pszFuncName, PROC pfnHook)
     : CAPIHook(pszModuleName, pszFuncName, pfnHook, kDeferPatching) {
@@ -155,12 +171,24 @@ void CAPIHook::ReplaceInModule(const SImportReplacement* replacements, int count
   }
 }
 
-void CAPIHook::FixupNewModule(HMODULE hModule, DWORD dwFlags) {
-  if (!hModule || (dwFlags & LOAD_LIBRARY_AS_DATAFILE)) return;
+std::vector<CAPIHook::SImportReplacement> CAPIHook::ListPatchings() {
   std::vector<SImportReplacement> replacements;
   for (CAPIHook* hook = sm_pHead; hook; hook = hook->m_pNext) replacements.push_back(hook->Patching());
+  return replacements;
+}
+
+void CAPIHook::FixupNewModule(HMODULE hModule, DWORD dwFlags) {
+  if (!hModule || (dwFlags & LOAD_LIBRARY_AS_DATAFILE)) return;
+  std::vector<SImportReplacement> replacements = ListPatchings();
   if (!replacements.empty())
     ReplaceInModule(replacements.data(), static_cast<int>(replacements.size()), hModule);
+}
+
+void CAPIHook::FixupAllModules() {
+  // A module patched already holds no original address, so only the new ones change.
+  std::vector<SImportReplacement> replacements = ListPatchings();
+  if (!replacements.empty())
+    ReplaceInAllModules(replacements.data(), static_cast<int>(replacements.size()), TRUE);
 }
 
 // The replacements are entered from other modules' code, on any thread; they throw nothing.

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <type_traits>
+#include <vector>
 
 // Any function as the address an import table holds (through void (*)(), the one function type
 // every other converts to without a warning).
@@ -48,6 +49,8 @@ class CAPIHook {
                               HMODULE hModCaller);
   // Gives a library loaded after the hooks were made every hook of the list.
   static void FixupNewModule(HMODULE hModule, DWORD dwFlags);
+  // Gives every loaded module every hook of the list: after a load that may have brought several.
+  static void FixupAllModules();
 
   static HMODULE WINAPI HookedLoadLibraryA(LPCSTR pszModulePath);
   static HMODULE WINAPI HookedLoadLibraryW(LPCWSTR pszModulePath);
@@ -67,6 +70,8 @@ class CAPIHook {
   CAPIHook* m_pNext;
   bool m_bPatched = false;
 
+  // Every hook of the list as its patching, in list order.
+  static std::vector<SImportReplacement> ListPatchings();
   SImportReplacement Patching() const { return {m_pszModuleName, m_pfnOrig, m_pfnHook}; }
   SImportReplacement Restoring() const { return {m_pszModuleName, m_pfnHook, m_pfnOrig}; }
   // Patches or restores the hooks whose state differs from `bPatched`, in one walk.

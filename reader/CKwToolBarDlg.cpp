@@ -35,9 +35,6 @@ BOOL CKwToolBarDlg::OnInitDialog()
     CKwChildDialog::OnInitDialog();
     if (m_hBandBitmap) ::DeleteObject(m_hBandBitmap);
     m_hBandBitmap = NS_KwWinCtrl::LoadSkinBitmap(L"ChildDialogCaption");
-    dlgBkAudio.Create(IDD_KW_BKAUDIO, this);
-    dlgBkAudio.SetWindowPos(nullptr, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    dlgBkAudio.ShowWindow(SW_HIDE);
 
     struct ButtonSpec
     {
@@ -67,10 +64,20 @@ BOOL CKwToolBarDlg::OnInitDialog()
     return TRUE;
 }
 
+CKwBkAudioDlg& CKwToolBarDlg::Playlist()
+{
+    if (!dlgBkAudio.GetSafeHwnd())
+    {
+        dlgBkAudio.Create(IDD_KW_BKAUDIO, this);
+        dlgBkAudio.SetWindowPos(nullptr, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return dlgBkAudio;
+}
+
 void CKwToolBarDlg::OnBkAudio()
 {
     if (IsMusicBox()) return;
-    dlgBkAudio.ShowWindow(SW_SHOW);
+    Playlist().ShowWindow(SW_SHOW);
 }
 
 void CKwToolBarDlg::OnSysSettings()

@@ -14,7 +14,9 @@ public:
 
     BOOL OnInitDialog() override;
 
-    // The playlist: made once, hidden, owned by the tool bar; hiding it keeps it playing.
+    // The playlist: made hidden, owned by the tool bar, when first asked for (the book's tracks
+    // or the music button), so the e-book's window shows without it; hiding it keeps it playing.
+    CKwBkAudioDlg& Playlist();
     CKwBkAudioDlg dlgBkAudio;
     NS_KwWinCtrl::CKwTransButton btnBkAudio;
     NS_KwWinCtrl::CKwTransButton btnSysSettings;

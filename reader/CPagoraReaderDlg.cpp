@@ -151,7 +151,7 @@ LRESULT CPagoraReaderDlg::OnLoaderDone(WPARAM, LPARAM lParam) {
 
 void CPagoraReaderDlg::ShowLoadedBook() {
   // Both windows use COM and belong to this thread, so they read the book here, not in the loader.
-  m_dlgToolBar.dlgBkAudio.FillMusicList();
+  m_dlgToolBar.Playlist().FillMusicList();
   m_dlgArea.PrepareMusicBox();
   m_dlgArea.ShowCover();
   m_dlgArea.Invalidate(TRUE);

@@ -4,6 +4,8 @@
 #include "controls/CKwLibraryStartup.h"
 #include "controls/WindowScrollInfo.h"
 
+#include <commdlg.h>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -149,6 +151,17 @@ TEST_F(CAPIHookTest, LibrariesLoadedLaterAreGivenTheHooksUnlessMappedAsData) {
     EXPECT_EQ(kFakeMetric, Export<ProbeMetricsFn>(late, "ProbeMetrics")(SM_CXSCREEN));
     ::FreeLibrary(late);
   }
+}
+
+// The program loads some system libraries on their first call, from its own code, which no hook
+// patches: such a library is given the hooks all the same. Its first call is made here, once.
+TEST_F(CAPIHookTest, ALibraryLoadedOnItsFirstCallIsGivenTheHooks) {
+  ASSERT_EQ(nullptr, ::GetModuleHandleW(L"comdlg32.dll"));
+  CAPIHook hook("User32.dll", "GetSystemMetrics", ToProc(&FakeMetrics));
+  EXPECT_EQ(0u, ::CommDlgExtendedError());
+  HMODULE comdlg32 = ::GetModuleHandleW(L"comdlg32.dll");
+  ASSERT_NE(nullptr, comdlg32);
+  EXPECT_EQ(ToProc(&FakeMetrics), ImportEntry(comdlg32, "user32.dll", "GetSystemMetrics"));
 }
 
 TEST_F(CAPIHookTest, TwoHooksOfOneFunctionEachUndoOnlyTheirOwnRedirection) {

@@ -96,7 +96,7 @@ class ReaderPlaylistTest : public ReaderAudioTest {
     toolBar.DestroyWindow();
     ReaderAudioTest::TearDown();
   }
-  CKwBkAudioDlg& Playlist() { return toolBar.dlgBkAudio; }
+  CKwBkAudioDlg& Playlist() { return toolBar.Playlist(); }
   std::vector<std::wstring> Rows() { return Column(Playlist().lstTracks, 0); }
   // A book file with two tracks, as the program's book resource would hold it.
   std::wstring BookWithTwoTracks() {
@@ -425,7 +425,7 @@ class ReaderPlayersTest : public ReaderMusicBoxTest {
     song.nSize = 1000;
     if (n == 0) {
       theApp.doc.arrMusic = {song};
-      toolBar.dlgBkAudio.FillMusicList();
+      toolBar.Playlist().FillMusicList();
       return {"playlist", &toolBar.dlgBkAudio, [this] { return toolBar.dlgBkAudio.IsPlaying(); }};
     }
     Songs() = {song};

@@ -174,9 +174,26 @@ TEST_F(ReaderDialogs, ToolBarPlacesItsThreeButtonsWithTheirBitmapsAndTips) {
   toolBar.DestroyWindow();
 }
 
+// The playlist is made when the book's tracks fill it, after the e-book's window shows: made
+// hidden, it leaves that window active (and so the e-book's page-turn keys its own).
+TEST_F(ReaderDialogs, ThePlaylistMadeLaterLeavesTheActiveWindowActive) {
+  CKwToolBarDlg toolBar;
+  ASSERT_TRUE(toolBar.Create(IDD_KWTOOLBAR_DIALOG, &parent));
+  parent.SetActiveWindow();
+  ASSERT_EQ(parent.GetSafeHwnd(), ::GetActiveWindow());
+  EXPECT_EQ(nullptr, toolBar.dlgBkAudio.GetSafeHwnd()) << "not made with the tool bar";
+  toolBar.Playlist().FillMusicList();
+  EXPECT_NE(nullptr, toolBar.dlgBkAudio.GetSafeHwnd());
+  EXPECT_FALSE(toolBar.dlgBkAudio.IsWindowVisible());
+  EXPECT_EQ(parent.GetSafeHwnd(), ::GetActiveWindow());
+  toolBar.DestroyWindow();
+}
+
 TEST_F(ReaderDialogs, ToolBarButtonsOpenTheirDialogsAndAMusicBoxHasNoSettings) {
   CKwToolBarDlg toolBar;
   ASSERT_TRUE(toolBar.Create(IDD_KWTOOLBAR_DIALOG, &parent));
+  // Made as the program makes it once the book is read, before a button can be pressed.
+  toolBar.Playlist();
   const std::wstring kAuthor = L"电子书文档制作者信息", kSettings = L"系统设置";
   for (int nType = BookType::Normal; nType <= BookType::MusicBox; ++nType) {
     SCOPED_TRACE(nType);
