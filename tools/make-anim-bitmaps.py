@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the music-box animation's ten pictures (24-bit BMP) into resources/author/anim/.
+"""Draws the music-box animation's ten pictures (8-bit palette BMP) into resources/author/anim/.
 Run again only to change the art; the pictures are kept in the repository."""
+import collections
 import math
 import os
 import random
@@ -11,20 +12,26 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources"
 
 
 def save(name, width, height, pixel):
-    stride = (width * 3 + 3) & ~3
-    rows = []
-    for y in range(height - 1, -1, -1):  # bottom-up
-        row = bytearray()
-        for x in range(width):
-            r, g, b = (max(0, min(255, int(c))) for c in pixel(x, y))
-            row += bytes((b, g, r))
-        row += b"\0" * (stride - width * 3)
-        rows.append(bytes(row))
-    data = b"".join(rows)
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    # Palette pictures: the art has a few hundred colours at most, and every e-book carries
+    # these bytes. A colour beyond the 256 most used takes the nearest of them.
+    rows = [[tuple(max(0, min(255, int(c))) for c in pixel(x, y)) for x in range(width)]
+            for y in range(height - 1, -1, -1)]  # bottom-up
+    used = collections.Counter(color for row in rows for color in row)
+    palette = [color for color, _ in used.most_common(256)]
+    index = {color: i for i, color in enumerate(palette)}
+    for color in used:
+        if color not in index:
+            index[color] = min(range(len(palette)),
+                               key=lambda i: sum((a - b) ** 2 for a, b in zip(color, palette[i])))
+    stride = (width + 3) & ~3
+    data = b"".join(bytes(index[color] for color in row) + b"\0" * (stride - width) for row in rows)
+    table = b"".join(bytes((b, g, r, 0)) for r, g, b in palette)
+    offset = 54 + len(table)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, len(data), 2835, 2835,
+                       len(palette), 0)
     with open(os.path.join(OUT, name + ".bmp"), "wb") as f:
-        f.write(header + info + data)
+        f.write(header + info + table + data)
 
 
 def mix(a, b, t):
