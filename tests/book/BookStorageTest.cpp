@@ -353,7 +353,8 @@ TEST_F(BookStorageTest, SaveWritesTheBookAsItWasWhenItStarted) {
 
 // A save that cannot be done (the file held open by another program, a folder that is gone, a
 // folder that is a file; as a plain save and as a save-as) keeps the previous file, leaves the
-// book modified with the path it had, and tells which file could not be written and why.
+// book modified with the path it had, and tells which file could not be written and why; that the
+// earlier file did not change is said only where there was one.
 TEST_F(BookStorageTest, FailedSaveIsToldAndKeepsThePreviousFileAndTheUnsavedMark) {
   const std::wstring path = OutDir() + L"book.efx";
   ScratchFolder::WriteBytes(path, Text("the previous save"));
@@ -362,12 +363,11 @@ TEST_F(BookStorageTest, FailedSaveIsToldAndKeepsThePreviousFileAndTheUnsavedMark
     const char* name;
     std::wstring target;  // a save-as to this path; "" saves to the book's own path
     bool bHold;           // the previous file held open without sharing
-    const wchar_t* why;   // a word of the system's reason
   };
   const Case cases[] = {
-      {"held open", L"", true, nullptr},
-      {"folder gone", OutDir() + L"missing\\book.efx", false, nullptr},
-      {"folder is a file", OutDir() + L"not-a-folder\\book.efx", false, nullptr},
+      {"held open", L"", true},
+      {"folder gone", OutDir() + L"missing\\book.efx", false},
+      {"folder is a file", OutDir() + L"not-a-folder\\book.efx", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -396,6 +396,8 @@ TEST_F(BookStorageTest, FailedSaveIsToldAndKeepsThePreviousFileAndTheUnsavedMark
     const CString strExpected = L"无法保存文件\n" + strTarget + L"\n";
     EXPECT_EQ(strExpected, host.arrMessages[0].Left(strExpected.GetLength()));
     EXPECT_GT(host.arrMessages[0].GetLength(), strExpected.GetLength() + 12) << "says why";
+    // Only the held file was there before: the other targets are new names.
+    EXPECT_EQ(c.bHold, host.arrMessages[0].Find(L"原有的文件没有改变") != -1);
   }
 }
 
