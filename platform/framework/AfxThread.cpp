@@ -61,6 +61,9 @@ DWORD AfxWaitForThread(HANDLE hThread, DWORD timeout) {
 }
 
 DWORD AfxWaitForThreadPainting(HANDLE hThread) {
+  // Ended already: nothing is waited for, and the input waiting is the next step's.
+  const DWORD ended = ::WaitForSingleObject(hThread, 0);
+  if (ended != WAIT_TIMEOUT) return ended;
   for (;;) {
     AnswerSentMessages();
     // A window that leaves its update region as it was would give WM_PAINT for ever: a few at a
