@@ -403,6 +403,48 @@ TEST_F(BookStorageTest, FailedSaveIsToldAndKeepsThePreviousFileAndTheUnsavedMark
 
 namespace {
 
+// A host whose worker, saying its job ended, waits until the user-interface thread answers a
+// message: that thread hears of the end while the worker's last step is still to come.
+class HeldEndHost : public TestBookHost {
+ public:
+  HeldEndHost()
+      : hSaid(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+        hUiWindow(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  nullptr, nullptr)) {}
+  ~HeldEndHost() override {
+    DestroyWindow(hUiWindow);
+    CloseHandle(hSaid);
+  }
+  void BookJobEnded() override {
+    SetEvent(hSaid);
+    SendMessageW(hUiWindow, WM_NULL, 0, 0);
+  }
+  const HANDLE hSaid;
+  const HWND hUiWindow;
+};
+
+}  // namespace
+
+// The word that a job ended may come before the worker's last step: the job is then waited for
+// and told, not left for the next command to find.
+TEST_F(BookStorageTest, AJobWhoseEndIsHeardBeforeItsLastStepIsTold) {
+  ScratchFolder::WriteBytes(OutDir() + L"not-a-folder", Text("a file"));
+  HeldEndHost held;
+  BookDocument doc;
+  NewBook(doc, BookType::Normal);
+  doc.bModified = 1;
+  dialog.answers = {OutDir() + L"not-a-folder\\book.efx"};
+  ASSERT_EQ(1, SaveBook(doc, 0));
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(held.hSaid, 60000));
+  TellEndedBookJob();
+  EXPECT_EQ(1u, held.arrMessages.size()) << "the failed save was not told";
+  EXPECT_TRUE(doc.strPath.IsEmpty()) << "the book keeps the name it had";
+  WaitForBookSave();  // lets the worker's word through when it was not waited for
+  EXPECT_EQ(1, doc.bModified);
+}
+
+namespace {
+
 // While it exists, this program's calls of ResumeThread (the one that starts a save worker among
 // them) return only once the resumed thread has ended: the scheduler letting a new thread run
 // first, made certain.
