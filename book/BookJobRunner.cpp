@@ -137,7 +137,9 @@ bool WaitForBookSave() {
 }
 
 void TellEndedBookJob() {
-  if (g_pJob && WaitForSingleObject(g_pJob->hEnded, 0) == WAIT_OBJECT_0) WaitForBookSave();
+  // The worker says so just before its very last step, and the word may come first: a job that is
+  // no longer busy is at that step. One that is busy started after the job that said it.
+  if (g_pJob && !GetJobFlag(g_pJob->doc.bBusy)) WaitForBookSave();
 }
 
 void GiveUpBookWaits() {

@@ -28,6 +28,28 @@ DWORD RemainingOf(DWORD start, DWORD timeout) {
   return elapsed < timeout ? timeout - elapsed : 0;
 }
 
+// Takes the keys and clicks that reached the thread off its queue, a beep for each press. Left
+// there, they would act once the wait is over, on whatever is in front then (a question that
+// follows the wait among them); taken, they also show the thread answering.
+void RefuseInput() {
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT)) {
+    switch (msg.message) {
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+      case WM_LBUTTONDOWN:
+      case WM_RBUTTONDOWN:
+      case WM_MBUTTONDOWN:
+      case WM_NCLBUTTONDOWN:
+      case WM_NCRBUTTONDOWN:
+        ::MessageBeep(MB_OK);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
 }  // namespace
 
 DWORD AfxWaitForThread(HANDLE hThread, DWORD timeout) {
@@ -42,6 +64,9 @@ DWORD AfxWaitForThread(HANDLE hThread, DWORD timeout) {
 }
 
 DWORD AfxWaitForThreadPainting(HANDLE hThread, DWORD timeout) {
+  // Ended already: nothing is waited for, and the input waiting is the next step's.
+  const DWORD ended = ::WaitForSingleObject(hThread, 0);
+  if (ended != WAIT_TIMEOUT) return ended;
   const DWORD start = ::GetTickCount();
   for (;;) {
     AnswerSentMessages();
@@ -50,8 +75,13 @@ DWORD AfxWaitForThreadPainting(HANDLE hThread, DWORD timeout) {
     MSG msg;
     for (int i = 0; i < 16 && ::PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++i)
       ::DispatchMessageW(&msg);
+    RefuseInput();
     const DWORD woke = ::MsgWaitForMultipleObjects(1, &hThread, FALSE, RemainingOf(start, timeout),
-                                                   QS_SENDMESSAGE | QS_PAINT);
-    if (woke != WAIT_OBJECT_0 + 1) return woke;
+                                                   QS_SENDMESSAGE | QS_PAINT | QS_INPUT);
+    if (woke != WAIT_OBJECT_0 + 1) {
+      // What came with the end is refused too: nothing done during the wait acts after it.
+      RefuseInput();
+      return woke;
+    }
   }
 }

@@ -19,7 +19,8 @@ CWinThread* AfxBeginThread(AFX_THREADPROC threadProc, LPVOID param,
 DWORD AfxWaitForThread(HANDLE hThread, DWORD timeout = INFINITE);
 
 // AfxWaitForThread that also paints the calling thread's windows whose parts need it, so a long
-// wait (a close waiting for a publish) leaves them showing what they show. Input and other posted
-// messages stay queued. WAIT_OBJECT_0 when the thread has ended, WAIT_TIMEOUT and WAIT_FAILED as
-// above.
+// wait (a close waiting for a publish) leaves them showing what they show, and refuses the keys
+// and clicks that reach them meanwhile (a beep for each press): none acts once the wait is over.
+// Posted messages stay queued. WAIT_OBJECT_0 when the thread has ended, WAIT_TIMEOUT and
+// WAIT_FAILED as above.
 DWORD AfxWaitForThreadPainting(HANDLE hThread, DWORD timeout = INFINITE);

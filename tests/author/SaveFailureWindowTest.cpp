@@ -119,25 +119,30 @@ bool DisplayShowsWindow(HWND window) {
   return true;
 }
 
-// Answers the message boxes of a thread as RunFailing says.
+// Answers the message boxes of a thread as RunFailing says, and cancels any other dialog of it
+// as a failure, until told it is done.
 struct BoxAnswers {
   DWORD dwThread;
   bool bPrompt;
   const wchar_t* shot;
   std::atomic<bool> bDone{false};
+  std::atomic<bool> bTold{false};  // the failure's message was answered
   bool bPrompted = false;
   std::wstring failure;
 
   void Run() {
     HWND answered = nullptr;
+    HWND cancelled = nullptr;
     while (!bDone) {
       ::Sleep(50);
       HWND box = nullptr, other = nullptr;
       ::EnumThreadWindows(dwThread, &FindOtherDialog, reinterpret_cast<LPARAM>(&other));
       if (other) {
-        ADD_FAILURE() << "the command went on after the failed save: a dialog was shown";
-        ::PostMessageW(other, WM_COMMAND, IDCANCEL, 0);
-        bDone = true;
+        if (other != cancelled) {
+          ADD_FAILURE() << "the command went on after the failed save: a dialog was shown";
+          ::PostMessageW(other, WM_COMMAND, IDCANCEL, 0);
+          cancelled = other;
+        }
         continue;
       }
       ::EnumThreadWindows(dwThread, &FindMessageBox, reinterpret_cast<LPARAM>(&box));
@@ -163,7 +168,7 @@ struct BoxAnswers {
       }
       failure = text;
       ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-      bDone = true;
+      bTold = true;
     }
   }
 };
@@ -188,15 +193,14 @@ class SaveFailureWindow : public MainWindowFixture {
     BoxAnswers answers{::GetCurrentThreadId(), bPrompt, shot};
     std::thread answering([&answers] { answers.Run(); });
     command();
+    // A save or publish is told once its worker has ended, after the command.
     const DWORD dwStart = ::GetTickCount();
-    while (!answers.bDone && ::GetTickCount() - dwStart < 60000) {
-      MSG msg;
-      if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-      } else {
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-      }
+    while (!answers.bTold && ::GetTickCount() - dwStart < 60000) {
+      if (!DispatchOne()) ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    // What the command left queued (a close that went on ends the window so) is done before the
+    // book is looked at.
+    while (DispatchOne()) {
     }
     answers.bDone = true;
     answering.join();
@@ -204,12 +208,21 @@ class SaveFailureWindow : public MainWindowFixture {
     return answers.failure;
   }
 
+  // Handles one message waiting for this thread; false when none waits.
+  static bool DispatchOne() {
+    MSG msg;
+    if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+    return true;
+  }
+
   void Command(UINT nId) { main->SendMessage(WM_COMMAND, nId, 0); }
 
   // The book is the one shown before the failure: still modified, the caption and path of the
   // file last saved, the window open.
   void ExpectBookKept(const CString& strLastSaved, int nPages) {
-    EXPECT_TRUE(::IsWindow(main->m_hWnd)) << "the window stays";
+    EXPECT_TRUE(::IsWindowVisible(main->m_hWnd)) << "the window stays";
     EXPECT_EQ(1, theApp.doc.bModified);
     EXPECT_EQ(strLastSaved, theApp.doc.strPath);
     EXPECT_EQ(std::wstring(BookWindowTitle(strLastSaved)), Title(main->m_hWnd));

@@ -353,7 +353,8 @@ TEST_F(BookStorageTest, SaveWritesTheBookAsItWasWhenItStarted) {
 
 // A save that cannot be done (the file held open by another program, a folder that is gone, a
 // folder that is a file; as a plain save and as a save-as) keeps the previous file, leaves the
-// book modified with the path it had, and tells which file could not be written and why.
+// book modified with the path it had, and tells which file could not be written and why; that the
+// earlier file did not change is said only where there was one.
 TEST_F(BookStorageTest, FailedSaveIsToldAndKeepsThePreviousFileAndTheUnsavedMark) {
   const std::wstring path = OutDir() + L"book.efx";
   ScratchFolder::WriteBytes(path, Text("the previous save"));
@@ -362,12 +363,11 @@ TEST_F(BookStorageTest, FailedSaveIsToldAndKeepsThePreviousFileAndTheUnsavedMark
     const char* name;
     std::wstring target;  // a save-as to this path; "" saves to the book's own path
     bool bHold;           // the previous file held open without sharing
-    const wchar_t* why;   // a word of the system's reason
   };
   const Case cases[] = {
-      {"held open", L"", true, nullptr},
-      {"folder gone", OutDir() + L"missing\\book.efx", false, nullptr},
-      {"folder is a file", OutDir() + L"not-a-folder\\book.efx", false, nullptr},
+      {"held open", L"", true},
+      {"folder gone", OutDir() + L"missing\\book.efx", false},
+      {"folder is a file", OutDir() + L"not-a-folder\\book.efx", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -396,7 +396,51 @@ TEST_F(BookStorageTest, FailedSaveIsToldAndKeepsThePreviousFileAndTheUnsavedMark
     const CString strExpected = L"无法保存文件\n" + strTarget + L"\n";
     EXPECT_EQ(strExpected, host.arrMessages[0].Left(strExpected.GetLength()));
     EXPECT_GT(host.arrMessages[0].GetLength(), strExpected.GetLength() + 12) << "says why";
+    // Only the held file was there before: the other targets are new names.
+    EXPECT_EQ(c.bHold, host.arrMessages[0].Find(L"原有的文件没有改变") != -1);
   }
+}
+
+namespace {
+
+// A host whose worker, saying its job ended, waits until the user-interface thread answers a
+// message: that thread hears of the end while the worker's last step is still to come.
+class HeldEndHost : public TestBookHost {
+ public:
+  HeldEndHost()
+      : hSaid(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+        hUiWindow(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  nullptr, nullptr)) {}
+  ~HeldEndHost() override {
+    DestroyWindow(hUiWindow);
+    CloseHandle(hSaid);
+  }
+  void BookJobEnded() override {
+    SetEvent(hSaid);
+    SendMessageW(hUiWindow, WM_NULL, 0, 0);
+  }
+  const HANDLE hSaid;
+  const HWND hUiWindow;
+};
+
+}  // namespace
+
+// The word that a job ended may come before the worker's last step: the job is then waited for
+// and told, not left for the next command to find.
+TEST_F(BookStorageTest, AJobWhoseEndIsHeardBeforeItsLastStepIsTold) {
+  ScratchFolder::WriteBytes(OutDir() + L"not-a-folder", Text("a file"));
+  HeldEndHost held;
+  BookDocument doc;
+  NewBook(doc, BookType::Normal);
+  doc.bModified = 1;
+  dialog.answers = {OutDir() + L"not-a-folder\\book.efx"};
+  ASSERT_EQ(1, SaveBook(doc, 0));
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(held.hSaid, 60000));
+  TellEndedBookJob();
+  EXPECT_EQ(1u, held.arrMessages.size()) << "the failed save was not told";
+  EXPECT_TRUE(doc.strPath.IsEmpty()) << "the book keeps the name it had";
+  WaitForBookSave();  // lets the worker's word through when it was not waited for
+  EXPECT_EQ(1, doc.bModified);
 }
 
 namespace {

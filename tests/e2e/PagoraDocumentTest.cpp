@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -378,14 +379,18 @@ TEST(PagoraDocument, TheCaptionNamesTheFileAfterEachMenuCommand) {
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
-// A file that is no book is refused with a message naming it and why; the book shown stays.
+// A file that is no book is refused with a message naming it and why; the book shown stays, with
+// its changes: "否" to the open's question left them unsaved, so the close asks about them.
 TEST(PagoraDocument, AFileThatIsNoBookIsRefusedWithAMessage) {
   ScratchFolder folder;
   const std::wstring damaged = folder.File(L"damaged.efx");
   ScratchFolder::WriteBytes(damaged, std::vector<BYTE>(300, 'x'));
   PagoraDriver pagora;
   ASSERT_TRUE(pagora.Start());
+  ASSERT_TRUE(pagora.Type(kCoverTitleBox, L"x"));
+  ASSERT_TRUE(pagora.Settle());
   pagora.Post(kCaptionOpen);
+  ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
   ASSERT_TRUE(pagora.AnswerFileDialog(L"打开Pagora书籍文件", damaged));
   const std::wstring message =
       L"无法打开文件\n" + damaged + L"\n文件无法读取，或不是Pagora书籍文件，或已损坏。";
@@ -394,9 +399,33 @@ TEST(PagoraDocument, AFileThatIsNoBookIsRefusedWithAMessage) {
   EXPECT_EQ(L"[Untitled] - Pagora v1.7", pagora.Title());
   EXPECT_TRUE(pagora.Child(kCoverTitleBox) != nullptr);
   pagora.Post(WM_CLOSE);
+  ASSERT_TRUE(PagoraDriver::WaitUntil("the question, or the window gone", [&] {
+    return pagora.WaitForMessageBox(kSavePrompt, 0) || !::IsWindow(pagora.Main());
+  }));
+  ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO, 0)) << "closed without asking";
   DWORD code = 1234;
   ASSERT_TRUE(pagora.WaitForExit(60000, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
+}
+
+// Publishes the shown book into `program` and closes the window while the publish worker is held
+// before it begins, so a book of a few kilobytes is caught as surely as one of many megabytes.
+// Returns once the close waits for the publish; `worker` lets it go.
+void CloseDuringAHeldPublish(PagoraDriver& pagora, const std::wstring& program,
+                             std::unique_ptr<HeldThreads>& worker) {
+  pagora.Post(kCaptionPublish);
+  ASSERT_TRUE(pagora.WaitForDialog(L"保存Pagora电子书籍文件"));
+  // The worker is the thread the program starts once the dialog is answered.
+  worker.reset(new HeldThreads(pagora.Program().ProcessId(), 1));
+  ASSERT_TRUE(worker->Attached());
+  ASSERT_TRUE(pagora.AnswerFileDialog(L"保存Pagora电子书籍文件", program));
+  ASSERT_TRUE(worker->WaitUntilHeld()) << "no publish worker";
+  EXPECT_FALSE(ScratchFolder::Exists(program)) << "written by another thread than the one held";
+  // Sent messages are answered in turn, and a close that waits answers them while it waits: once
+  // the second is answered the window is in its close.
+  ::SendNotifyMessageW(pagora.Main(), WM_CLOSE, 0, 0);
+  DWORD_PTR result = 0;
+  ASSERT_TRUE(::SendMessageTimeoutW(pagora.Main(), WM_NULL, 0, 0, SMTO_BLOCK, 60000, &result));
 }
 
 // Publishes a book of `nTracks` long songs and closes the window while the publish worker is held.
@@ -417,21 +446,10 @@ void CloseDuringAPublish(int nTracks) {
   ASSERT_TRUE(pagora.Start());
   pagora.Post(kCaptionOpen);
   ASSERT_NO_FATAL_FAILURE(OpenThroughDialog(pagora, book));
-  pagora.Post(kCaptionPublish);
-  ASSERT_TRUE(pagora.WaitForDialog(L"保存Pagora电子书籍文件"));
-  // The worker is the thread the program starts once the dialog is answered.
-  HeldThreads worker(pagora.Program().ProcessId(), 1);
-  ASSERT_TRUE(worker.Attached());
-  ASSERT_TRUE(pagora.AnswerFileDialog(L"保存Pagora电子书籍文件", program));
-  ASSERT_TRUE(worker.WaitUntilHeld()) << "no publish worker";
-  EXPECT_FALSE(ScratchFolder::Exists(program)) << "written by another thread than the one held";
-  // Sent messages are answered in turn, and a close that waits answers them while it waits: once
-  // the second is answered the window is in its close.
-  ::SendNotifyMessageW(pagora.Main(), WM_CLOSE, 0, 0);
-  DWORD_PTR result = 0;
-  ASSERT_TRUE(::SendMessageTimeoutW(pagora.Main(), WM_NULL, 0, 0, SMTO_BLOCK, 60000, &result));
+  std::unique_ptr<HeldThreads> worker;
+  ASSERT_NO_FATAL_FAILURE(CloseDuringAHeldPublish(pagora, program, worker));
   EXPECT_FALSE(pagora.WaitForMessageBox(kSavePrompt, 0)) << "asked while the publish runs";
-  worker.Release();
+  worker->Release();
   // Publishing marked the book: the question comes once the publish has ended.
   ASSERT_TRUE(pagora.WaitForMessageBox(kSavePrompt));
   EXPECT_TRUE(ScratchFolder::ReadBytes(book) == BookResource(program)) << "the e-book is whole";
@@ -453,6 +471,78 @@ TEST(PagoraDocument, ClosingDuringAPublishWaitsForIt) {
     SCOPED_TRACE(nTracks ? "a book of long music" : "a new book");
     ASSERT_NO_FATAL_FAILURE(CloseDuringAPublish(nTracks));
   }
+}
+
+// A message box of the program whose text starts with `prefix`, or null after the time.
+HWND WaitForMessageStarting(PagoraDriver& pagora, const std::wstring& prefix) {
+  HWND box = nullptr;
+  PagoraDriver::WaitUntil("a message box starting with the text", [&] {
+    for (HWND wnd = ::GetTopWindow(nullptr); wnd && !box; wnd = ::GetWindow(wnd, GW_HWNDNEXT)) {
+      DWORD pid = 0;
+      ::GetWindowThreadProcessId(wnd, &pid);
+      if (pid == pagora.Program().ProcessId() && ::IsWindowVisible(wnd) && ChildWithText(wnd, prefix))
+        box = wnd;
+    }
+    return box != nullptr;
+  });
+  return box;
+}
+
+// While the close waits for a publish, the window goes on painting and its status says what it
+// waits for. Keys pressed meanwhile are refused: none answers the question that follows the wait.
+// The close goes on once the publish has ended.
+TEST(PagoraDocument, AClosingWindowWaitingForAPublishPaintsAndRefusesKeys) {
+  ScratchFolder target;
+  const std::wstring program = target.File(L"waited.exe");
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+  ASSERT_TRUE(pagora.BringToFront());
+  std::unique_ptr<HeldThreads> worker;
+  ASSERT_NO_FATAL_FAILURE(CloseDuringAHeldPublish(pagora, program, worker));
+  ::RedrawWindow(pagora.Main(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
+  EXPECT_TRUE(pagora.Screenshot(L"closing-during-publish")) << "painted while it waits";
+  EXPECT_EQ(L"正在保存中...", pagora.StatusText());
+  EXPECT_EQ(::GetForegroundWindow(), pagora.Main());
+  for (WORD key : {VK_ESCAPE, VK_RETURN}) ASSERT_TRUE(pagora.PressKey(key));
+  ASSERT_TRUE(pagora.Settle());
+  worker->Release();
+  EXPECT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO)) << "the keys answered the question";
+  DWORD code = 1234;
+  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
+  EXPECT_TRUE(EndedCleanly(code)) << code;
+  EXPECT_FALSE(BookResource(program).empty()) << "the e-book was made";
+}
+
+// A publish that fails once the close waits for it is told before the question about the
+// changes; the close cancelled, the window and the book stay, and there is no e-book.
+TEST(PagoraDocument, APublishFailingWhileTheWindowClosesIsToldBeforeTheQuestion) {
+  ScratchFolder target;
+  const std::wstring program = target.File(L"failing.exe");
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+  std::unique_ptr<HeldThreads> worker;
+  ASSERT_NO_FATAL_FAILURE(CloseDuringAHeldPublish(pagora, program, worker));
+  // A folder of the e-book's name: the finished copy cannot take its place.
+  ASSERT_TRUE(::CreateDirectoryW(program.c_str(), nullptr));
+  worker->Release();
+  const std::wstring headline = L"无法生成电子书\n" + program + L"\n";
+  const HWND failure = WaitForMessageStarting(pagora, headline);
+  ASSERT_NE(nullptr, failure);
+  EXPECT_TRUE(pagora.Screenshot(L"publish-failed-while-closing", failure));
+  const std::wstring text = PagoraDriver::TextOf(ChildWithText(failure, headline));
+  EXPECT_NE(std::wstring::npos, text.find(L"没有生成电子书。")) << "says the e-book is not made";
+  ::PostMessageW(failure, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDCANCEL));
+  ASSERT_TRUE(pagora.Settle());
+  EXPECT_TRUE(::IsWindowVisible(pagora.Main()));
+  EXPECT_EQ(L"", pagora.StatusText());
+  EXPECT_EQ(std::vector<std::wstring>{}, FilesIn(target.Path())) << "no e-book, no reader's copy";
+  ::RemoveDirectoryW(program.c_str());
+  pagora.Post(WM_CLOSE);
+  ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
+  DWORD code = 1234;
+  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
+  EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
 // A program ended from outside leaves its temporary folder as it was, with the private copy of

@@ -75,6 +75,7 @@ void AllocationFailureTarget::Run(const std::vector<BYTE>& input) {
   {
     BookDocument plain;
     if (SweepReading(plain) == 1 && TimeForCostlyCheck(++nAccepted_)) {
+      SweepOpening(plain);
       SweepSaving(plain);
       SweepPublishing(plain);
     }
@@ -110,6 +111,30 @@ int AllocationFailureTarget::SweepReading(BookDocument& plain) {
     ExpectNoPrivateCopy(filesBefore);
   }
   return nPlain;
+}
+
+void AllocationFailureTarget::SweepOpening(const BookDocument& plain) {
+  const std::vector<BYTE> plainBytes = WrittenBytes(plain);
+  const std::vector<std::wstring> filesBefore = folder_.ListFiles();
+  const CString strPath = BookPath().c_str();
+  bool bFailed = true;
+  for (long n = 1; bFailed; ++n) {
+    SCOPED_TRACE(testing::Message() << "opening with allocation " << n << " failing");
+    ++nOpens_;
+    BookDocument doc = reference_;
+    int nRead = -1;
+    int nOpened = -1;
+    bFailed = WithNthAllocationFailing(n, [&] { nOpened = LoadBook(doc, strPath, &nRead); });
+    EXPECT_FALSE(doc.bBusy) << "an open left the book busy";
+    if (nOpened == 1) {
+      EXPECT_TRUE(WrittenBytes(doc) == plainBytes) << "the book opened is not the book";
+    } else {
+      EXPECT_EQ(kBookPicturesTooLarge, nRead);
+      ExpectSameBook(reference_, doc, 1.0f);
+    }
+    doc = BookDocument();
+    ExpectNoPrivateCopy(filesBefore);
+  }
 }
 
 void AllocationFailureTarget::SweepSaving(const BookDocument& book) {
@@ -208,7 +233,8 @@ void AllocationFailureTarget::ExpectNoPrivateCopy(
 }
 
 std::string AllocationFailureTarget::Counts() const {
-  return std::to_string(nAccepted_) + " read, " + std::to_string(nReads_) +
-         " reads, " + std::to_string(nSaves_) + " saves and " + std::to_string(nPublishes_) +
+  return std::to_string(nAccepted_) + " read, " + std::to_string(nReads_) + " reads, " +
+         std::to_string(nOpens_) + " opens, " + std::to_string(nSaves_) + " saves and " +
+         std::to_string(nPublishes_) +
          " publishes with an allocation failing";
 }

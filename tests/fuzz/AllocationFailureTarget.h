@@ -1,14 +1,16 @@
 // ReadBookFile and SaveBook with memory running short (tests/AllocationFailure.h). Each input is
 // read once as it is, then again with its first allocation failing, then its second, and so on
-// to its last. No failed allocation escapes either call. A read gives the book the plain read
-// gives, saved to the same bytes (no picture shorter), or refuses it, as too large or as the plain
-// read refuses it, with the document untouched and nothing left in the temporary folder; once the
-// document is gone, so is its private copy of the file. An accepted book (every eighth, or every
-// one) is then saved as another file, over a previous one, the same way: the save writes what the
-// plain save writes, or it fails, and then the previous file stays, the book stays modified with
-// the name it had, nothing is left beside it, and the author is told once. It is published the
-// same way: the e-book is made, or nothing is left beside its target, neither a half e-book nor
-// the reader's copy, and the author is told once. A save or publish done is not told.
+// to its last. No failed allocation escapes either call, nor an open of the book (LoadBook),
+// which never leaves the book busy. A read gives the book the plain read gives, saved to the same
+// bytes (no picture shorter), or refuses it, as too large or as the plain read refuses it, with
+// the document untouched and nothing left in the temporary folder; once the document is gone, so
+// is its private copy of the file. An accepted book (every eighth, or every one) is then opened
+// the same way: it is opened, or refused as too large with the document as it was. It is saved as
+// another file, over a previous one, the same way: the save writes what the plain save writes,
+// or it fails, and then the previous file stays, the book stays modified with the name it had,
+// nothing is left beside it, and the author is told once. It is published the same way: the
+// e-book is made, or nothing is left beside its target, neither a half e-book nor the reader's
+// copy, and the author is told once. A save or publish done is not told.
 #pragma once
 #include "book/BookFile.h"
 #include "book/BookPathDialog.h"
@@ -42,6 +44,9 @@ class AllocationFailureTarget : public FuzzTarget {
 
   // The plain read's result; `plain` gets the book when it is accepted.
   int SweepReading(BookDocument& plain);
+  // LoadBook as the open command calls it: the book opened, or the document as it was; either way
+  // not left busy.
+  void SweepOpening(const BookDocument& plain);
   void SweepSaving(const BookDocument& book);
   void SweepPublishing(const BookDocument& book);
   std::vector<BYTE> WrittenBytes(const BookDocument& doc) const;
@@ -58,6 +63,7 @@ class AllocationFailureTarget : public FuzzTarget {
   BookDocument reference_;  // what every input is read into
   size_t nAccepted_ = 0;
   size_t nReads_ = 0;
+  size_t nOpens_ = 0;
   size_t nSaves_ = 0;
   size_t nPublishes_ = 0;
 };

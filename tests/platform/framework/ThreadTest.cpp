@@ -197,6 +197,53 @@ TEST(AfxWaitForThreadTest, GivesUpAfterItsTimeout) {
   CloseHandle(go);
 }
 
+// Presses a key and lets it go, as the keyboard does: the keys reach the foreground window.
+bool PressKey(WORD key) {
+  INPUT inputs[2] = {};
+  for (INPUT& input : inputs) {
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+  }
+  inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  return SendInput(2, inputs, sizeof(INPUT)) == 2;
+}
+
+UINT __cdecl KeyPressingWorker(LPVOID) {
+  PressKey('K');
+  return 0;
+}
+
+// Keys pressed while the thread waits are taken off its queue, none left to act once the wait is
+// over; a wait for what has ended already waits for nothing and leaves the keys to what comes next.
+TEST(AfxWaitForThreadPaintingTest, RefusesTheKeysPressedWhileItWaitsOnly) {
+  CWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr));
+  SetForegroundWindow(wnd.m_hWnd);
+  ASSERT_EQ(wnd.m_hWnd, GetForegroundWindow());
+  const auto takeKey = [] {
+    MSG msg;
+    bool bTaken = false;
+    while (PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) bTaken = true;
+    return bTaken;
+  };
+  takeKey();
+
+  HANDLE ended = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+  ASSERT_TRUE(PressKey('K'));
+  EXPECT_EQ(WAIT_OBJECT_0, AfxWaitForThreadPainting(ended));
+  EXPECT_TRUE(takeKey()) << "a key of no wait was refused";
+  CloseHandle(ended);
+
+  CWinThread* thread =
+      AfxBeginThread(KeyPressingWorker, nullptr, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+  ASSERT_NE(nullptr, thread);
+  thread->m_bAutoDelete = FALSE;
+  thread->ResumeThread();
+  EXPECT_EQ(WAIT_OBJECT_0, AfxWaitForThreadPainting(thread->m_hThread));
+  EXPECT_FALSE(takeKey()) << "a key pressed during the wait was left to act after it";
+  delete thread;
+}
+
 BOOL CALLBACK PressOkInDialog(HWND window, LPARAM) {
   wchar_t cls[16] = {};
   GetClassNameW(window, cls, 16);
