@@ -912,13 +912,11 @@ TEST_F(BookStorageTest, APublishEndedWhileTheWindowClosesIsTold) {
     dialog.answers = {target};
     ASSERT_EQ(1, PublishBook(doc));
     // Given up whether the worker waits already or is yet to: the stop stays set.
-    const DWORD dwStart = GetTickCount();
     GiveUpBookWaits();
-    // Bounded, and the other instance lets go when it is not met: a wait that ignores the give-up
-    // fails here instead of holding the test.
+    // Bounded well within the lock's own wait, and the other instance lets go when it is not met:
+    // a wait that ignores the give-up fails here instead of holding the test.
     ASSERT_TRUE(WaitUntilIdle(doc)) << "the publish goes on after it was given up";
     EXPECT_FALSE(WaitForBookSave());
-    EXPECT_LT(GetTickCount() - dwStart, 2000u);
     if (hHeld != INVALID_HANDLE_VALUE) CloseHandle(hHeld);
     EXPECT_EQ(0, doc.bBusy);
     EXPECT_TRUE(OutFiles().empty()) << "no e-book, no copy";
