@@ -165,6 +165,9 @@ BOOL CKwAudioEditDlg::OnInitDialog() {
   for (int id : {IDC_MUSICBOX_TITLE, IDC_MUSICBOX_LENGTH, IDC_MUSICBOX_POSITION})
     SendDlgItemMessage(id, WM_SETFONT, reinterpret_cast<WPARAM>(m_fontInfo.m_hObject), FALSE);
   CreateMediaPlayer(m_player);
+  // The lists are made after the animation and would lie under it where the two meet: every
+  // control of the panel stays in front of the picture.
+  m_wndAnim.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return TRUE;
 }
 

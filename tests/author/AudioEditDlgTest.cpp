@@ -102,6 +102,14 @@ TEST_F(AudioEditDlgTest, ListsAndButtonsAreSetUp) {
   }
 }
 
+// The animation's rectangle reaches under the lists where the dialog's units make them wide: the
+// lists and every other control lie in front of it, so none is hidden by a frame.
+TEST_F(AudioEditDlgTest, EveryControlLiesInFrontOfTheAnimation) {
+  const HWND lowest = ::GetWindow(::GetWindow(panel.m_hWnd, GW_CHILD), GW_HWNDLAST);
+  EXPECT_EQ(panel.m_wndAnim.m_hWnd, lowest);
+  EXPECT_TRUE(panel.m_wndAnim.GetStyle() & WS_CLIPSIBLINGS);
+}
+
 TEST_F(AudioEditDlgTest, SongTitlesComeFromNamesAndTags) {
   const std::wstring tagged = folder.File(L"User\\tagged.MP3");
   ScratchFolder::WriteBytes(tagged, TaggedMp3("Tag Title", "Singer", "Album", "1999", "Note"));
