@@ -138,12 +138,10 @@ TEST_F(AudioEditDlgTest, SongTitlesComeFromNamesAndTags) {
 TEST_F(AudioEditDlgTest, ASongWhoseWorkingCopyCannotBeMadeIsRefused) {
   panel.AddSongs({Wave(L"kept.wav", 100).c_str()});
   const std::wstring refused = Wave(L"refused.wav", 100);
-  const CString strTemp = theApp.strTempDir;
-  theApp.strTempDir = strTemp + L"gone\\";
-  const std::wstring text = MessageOf([&] { panel.AddSongs({refused.c_str()}); });
-  theApp.strTempDir = strTemp;
+  std::wstring gone;
+  const std::wstring text = MessageWithTempFolderGone([&] { panel.AddSongs({refused.c_str()}); }, gone);
   EXPECT_NE(std::wstring::npos, text.find(refused)) << text;
-  EXPECT_NE(std::wstring::npos, text.find(static_cast<LPCWSTR>(strTemp + L"gone\\"))) << text;
+  EXPECT_NE(std::wstring::npos, text.find(gone)) << text;
   EXPECT_EQ(std::vector<std::wstring>{L"1"}, Column(panel.m_listSongs, 0));
   ASSERT_EQ(1u, Songs().size());
   EXPECT_GT(Songs()[0].nSize, 1u);

@@ -69,6 +69,16 @@ void AudioWindowFixture::Pump(int nMs) {
   PumpUntil("the time to pass", [] { return false; }, nMs);
 }
 
+std::wstring AudioWindowFixture::MessageWithTempFolderGone(const std::function<void()>& add,
+                                                          std::wstring& gone) {
+  const CString strTemp = theApp.strTempDir;
+  theApp.strTempDir = strTemp + L"gone\\";
+  gone = static_cast<LPCWSTR>(theApp.strTempDir);
+  const std::wstring text = MessageOf(add);
+  theApp.strTempDir = strTemp;
+  return text;
+}
+
 std::wstring AudioWindowFixture::MessageOf(const std::function<void()>& act) {
   std::wstring text;
   DialogDriver driver([&text](HWND box) {

@@ -42,6 +42,9 @@ class AudioWindowFixture {
   static void Pump(int nMs);
   // Runs `act`, which shows a message box: the box's text (it is closed with OK).
   static std::wstring MessageOf(const std::function<void()>& act);
+  // Runs `add`, which adds an audio file while the program's temporary folder (set to `gone`, a
+  // folder that does not exist) cannot take its working copy: the message it shows.
+  static std::wstring MessageWithTempFolderGone(const std::function<void()>& add, std::wstring& gone);
 
   // The animation's last frame: 32-bit BGRA rows, bottom row first.
   static std::vector<BYTE> AnimationFrame(CKwOpenGLWnd& anim, SIZE& size);

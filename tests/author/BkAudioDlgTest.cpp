@@ -83,12 +83,10 @@ TEST_F(BkAudioDlgTest, AddsAppendInOrderSelectingTheLastAndDeletesSelectTheRowBe
 TEST_F(BkAudioDlgTest, ATrackWhoseWorkingCopyCannotBeMadeIsRefused) {
   dlg.AddTracks({Wave(L"kept.wav", 500).c_str()});
   const std::wstring refused = Wave(L"refused.wav", 500);
-  const CString strTemp = theApp.strTempDir;
-  theApp.strTempDir = strTemp + L"gone\\";
-  const std::wstring text = MessageOf([&] { dlg.AddTracks({refused.c_str()}); });
-  theApp.strTempDir = strTemp;
+  std::wstring gone;
+  const std::wstring text = MessageWithTempFolderGone([&] { dlg.AddTracks({refused.c_str()}); }, gone);
   EXPECT_NE(std::wstring::npos, text.find(refused)) << text;
-  EXPECT_NE(std::wstring::npos, text.find(static_cast<LPCWSTR>(strTemp + L"gone\\"))) << text;
+  EXPECT_NE(std::wstring::npos, text.find(gone)) << text;
   EXPECT_EQ(std::vector<std::wstring>{L"kept.wav"}, Rows());
   ASSERT_EQ(1u, Music().size());
   EXPECT_GT(Music()[0].nSize, 1u);
