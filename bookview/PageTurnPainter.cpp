@@ -109,16 +109,16 @@ bool PlacePageImage(const CKwXImage& image, const RECT& inner, RECT& placed) {
 void DecodePageImage(int nBookType, const CKwXImage& image, const RECT& rc) {
   RECT placed;
   if (PlacePageImage(image, PictureFrameInner(nBookType, rc), placed))
-    image.PictureFor(placed.right - placed.left, placed.bottom - placed.top);
+    image.PictureAt(placed.right - placed.left, placed.bottom - placed.top);
 }
 
 void DrawPageImage(HDC hdc, int nBookType, const CKwXImage& image, const RECT& rc) {
   const RECT inner = DrawPictureFrames(hdc, nBookType, rc);
   RECT placed;
   if (!PlacePageImage(image, inner, placed)) return;
-  // The pixels come from a decoding at about the placed size.
-  const std::shared_ptr<const CImage> pPicture =
-      image.PictureFor(placed.right - placed.left, placed.bottom - placed.top);
+  // A photo comes at the placed size, averaged from a decoding at about that size.
+  const int nWidth = placed.right - placed.left, nHeight = placed.bottom - placed.top;
+  const std::shared_ptr<const CImage> pPicture = image.PictureAt(nWidth, nHeight);
   if (!pPicture) {
     DrawPictureNote(hdc, inner, kPictureUnreadable);
     return;
@@ -129,12 +129,15 @@ void DrawPageImage(HDC hdc, int nBookType, const CKwXImage& image, const RECT& r
     // Transparent parts show the page beneath: the picture is blended as the image draws it.
     pPicture->Draw(hdc, placed);
   } else {
-    ::SetStretchBltMode(hdc, HALFTONE);
-    ::SetBrushOrgEx(hdc, 0, 0, nullptr);
     const HDC hPicture = pPicture->GetDC();
-    ::StretchBlt(hdc, placed.left, placed.top, placed.right - placed.left,
-                 placed.bottom - placed.top, hPicture, 0, 0, pPicture->GetWidth(),
-                 pPicture->GetHeight(), SRCCOPY);
+    if (pPicture->GetWidth() == nWidth && pPicture->GetHeight() == nHeight) {
+      ::BitBlt(hdc, placed.left, placed.top, nWidth, nHeight, hPicture, 0, 0, SRCCOPY);
+    } else {
+      ::SetStretchBltMode(hdc, HALFTONE);
+      ::SetBrushOrgEx(hdc, 0, 0, nullptr);
+      ::StretchBlt(hdc, placed.left, placed.top, nWidth, nHeight, hPicture, 0, 0,
+                   pPicture->GetWidth(), pPicture->GetHeight(), SRCCOPY);
+    }
     pPicture->ReleaseDC();
   }
   ::RestoreDC(hdc, nSaved);

@@ -2,6 +2,7 @@
 
 #include "platform/imagekit/ImageCodecs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -25,12 +26,12 @@ std::shared_ptr<CImage> ImageOfPixels(const ImagePixels& pixels) {
   if (!pImage->Create(pixels.nWidth, pixels.nHeight, 24)) return nullptr;
   BYTE* pBits = static_cast<BYTE*>(pImage->GetBits());
   for (int y = 0; y < pixels.nHeight; ++y) {
-    BYTE* pRow = pBits + static_cast<ptrdiff_t>(y) * pImage->GetPitch();
-    for (int x = 0; x < pixels.nWidth; ++x) {
-      const RGBQUAD& px = PixelAt(pixels, x, y);
-      pRow[x * 3 + 0] = px.rgbBlue;
-      pRow[x * 3 + 1] = px.rgbGreen;
-      pRow[x * 3 + 2] = px.rgbRed;
+    BYTE* pOut = pBits + static_cast<ptrdiff_t>(y) * pImage->GetPitch();
+    const RGBQUAD* pIn = &PixelAt(pixels, 0, y);
+    for (const RGBQUAD* pEnd = pIn + pixels.nWidth; pIn != pEnd; ++pIn) {
+      *pOut++ = pIn->rgbBlue;
+      *pOut++ = pIn->rgbGreen;
+      *pOut++ = pIn->rgbRed;
     }
   }
   return pImage;
@@ -106,6 +107,14 @@ void CKwXImage::Destroy() {
 }
 
 std::shared_ptr<const CImage> CKwXImage::PictureFor(int nWidth, int nHeight) const {
+  return Decoding(nWidth, nHeight, false);
+}
+
+std::shared_ptr<const CImage> CKwXImage::PictureAt(int nWidth, int nHeight) const {
+  return Decoding(nWidth, nHeight, true);
+}
+
+std::shared_ptr<const CImage> CKwXImage::Decoding(int nWidth, int nHeight, bool bExact) const {
   if (!m_pStored) {
     if (CImage::IsNull()) return nullptr;
     return std::shared_ptr<const CImage>(std::shared_ptr<const CImage>(), this);
@@ -114,13 +123,21 @@ std::shared_ptr<const CImage> CKwXImage::PictureFor(int nWidth, int nHeight) con
   int nDecodeWidth = 0, nDecodeHeight = 0, nDenominator = 1;
   DecodeSizeFor(stored.nWidth, stored.nHeight, nWidth, nHeight, true, nDecodeWidth, nDecodeHeight,
                 nDenominator);
+  // The size kept: the decoding's, or the one asked for where that is smaller.
+  int nKeptWidth = nDecodeWidth, nKeptHeight = nDecodeHeight;
+  if (bExact) {
+    nKeptWidth = std::max(1, std::min(nWidth, nDecodeWidth));
+    nKeptHeight = std::max(1, std::min(nHeight, nDecodeHeight));
+  }
   DecodedPictureCache<CImage>& cache = DecodedPictures();
-  if (std::shared_ptr<const CImage> pFound = cache.Find(stored.id, nDecodeWidth, nDecodeHeight))
+  if (std::shared_ptr<const CImage> pFound = cache.Find(stored.id, nKeptWidth, nKeptHeight))
     return pFound->IsNull() ? nullptr : pFound;
   std::shared_ptr<CImage> pDecoded;
   try {
     ImagePixels pixels;
-    if (DecodeMaskedJpegScaled(stored.pData, stored.nSize, stored.mask, nDenominator, pixels))
+    if (DecodeMaskedJpegScaled(stored.pData, stored.nSize, stored.mask, nDenominator, pixels) &&
+        ((pixels.nWidth == nKeptWidth && pixels.nHeight == nKeptHeight) ||
+         ShrinkPixels(pixels, nKeptWidth, nKeptHeight, pixels)))
       pDecoded = ImageOfPixels(pixels);
   } catch (const std::bad_alloc&) {
     // Not kept: memory may be there the next time it is drawn.
@@ -129,7 +146,7 @@ std::shared_ptr<const CImage> CKwXImage::PictureFor(int nWidth, int nHeight) con
   // A picture that does not decode is remembered as such, so it is not tried at every paint.
   if (!pDecoded) pDecoded = std::make_shared<CImage>();
   const size_t nBytes = static_cast<size_t>(pDecoded->GetPitch()) * pDecoded->GetHeight();
-  cache.Add(stored.id, nDecodeWidth, nDecodeHeight, pDecoded, nBytes);
+  cache.Add(stored.id, nKeptWidth, nKeptHeight, pDecoded, nBytes);
   return pDecoded->IsNull() ? nullptr : pDecoded;
 }
 

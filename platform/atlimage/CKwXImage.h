@@ -46,6 +46,9 @@ class CKwXImage : public CImage {
   // smaller unless the picture is), or this image itself when it holds its pixels; nullptr for
   // an empty image or a picture that does not decode.
   std::shared_ptr<const CImage> PictureFor(int nWidth, int nHeight) const;
+  // The same at exactly nWidth x nHeight where a kept picture decodes larger: the decoding shrunk
+  // by averaging, and kept at that size, so drawing it again copies its pixels without stretching.
+  std::shared_ptr<const CImage> PictureAt(int nWidth, int nHeight) const;
 
   // Draws through PictureFor, stretched over the rectangle.
   using CImage::Draw;
@@ -57,5 +60,6 @@ class CKwXImage : public CImage {
  private:
   struct Stored;
   static bool Keep(CKwXImage& image, const std::shared_ptr<Stored>& pStored);
+  std::shared_ptr<const CImage> Decoding(int nWidth, int nHeight, bool bExact) const;
   std::shared_ptr<const Stored> m_pStored;
 };

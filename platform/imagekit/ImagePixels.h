@@ -31,3 +31,9 @@ const RGBQUAD& PixelAt(const ImagePixels& img, int x, int y);
 
 // Sets bAlpha from the pixels (after a decoder filled them).
 void UpdateAlphaFlag(ImagePixels& img);
+
+// The picture made smaller by averaging: each pixel of the result is the mean of the part of the
+// source it covers, a source pixel partly covered counting by how much of it is. Channels are
+// averaged as they are stored, which suits opaque pictures (the decoded JPEGs this serves). false
+// (dst untouched) for a size that is not within the source's, or when memory runs out.
+bool ShrinkPixels(const ImagePixels& src, int nWidth, int nHeight, ImagePixels& dst);

@@ -285,6 +285,30 @@ TEST(KeptBlock, AJpegBlockDecodesAsItsPlainBytesWhateverItsMask) {
   }
 }
 
+// A kept photo wanted at a size between two scales of the decoder comes at exactly that size:
+// the larger decoding averaged down, kept so the next drawing finds it. At a scale's own size it
+// is that decoding; a picture holding its pixels is itself.
+TEST(KeptBlock, APictureAtASizeIsTheDecodingAveragedToItAndIsKept) {
+  const Bytes plain = NoisyJpeg(640, 480);
+  CKwXImage image;
+  ASSERT_TRUE(CKwXImage::KeepImageBlock(image, plain.data(), plain.size(), 0));
+  ImagePixels half, expected;
+  ASSERT_TRUE(DecodeJpegScaled(plain.data(), plain.size(), 2, half));
+  ASSERT_TRUE(ShrinkPixels(half, 200, 150, expected));
+  const std::shared_ptr<const CImage> pPicture = image.PictureAt(200, 150);
+  ASSERT_TRUE(pPicture);
+  EXPECT_TRUE(SamePixels(*pPicture, expected));
+  EXPECT_EQ(pPicture, image.PictureAt(200, 150)) << "decoded again";
+  const std::shared_ptr<const CImage> pScale = image.PictureAt(320, 240);
+  ASSERT_TRUE(pScale);
+  EXPECT_TRUE(SamePixels(*pScale, half));
+  EXPECT_EQ(pScale, image.PictureFor(320, 240)) << "one decoding for both";
+
+  CKwXImage own;
+  FillMarked(own, 100, 40);
+  EXPECT_EQ(static_cast<const CImage*>(&own), own.PictureAt(50, 20).get());
+}
+
 // Other formats are decoded when taken, from a passing copy: the block is not needed after.
 TEST(KeptBlock, AnotherFormatIsDecodedWhenTaken) {
   Bytes block = Masked(MakePng(PNG_COLOR_TYPE_RGB, 8, false), 0x5A);

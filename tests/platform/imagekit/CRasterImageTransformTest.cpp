@@ -162,6 +162,65 @@ TEST(ImageKitResample, RefusesBadSizesAndModes)
     EXPECT_FALSE(empty.IsValid());
 }
 
+// A row of grey levels, one per pixel.
+ImagePixels GreyRow(const std::vector<int>& levels)
+{
+    ImagePixels row;
+    AllocatePixels(row, static_cast<long long>(levels.size()), 1);
+    for (size_t x = 0; x < levels.size(); ++x) {
+        const BYTE v = static_cast<BYTE>(levels[x]);
+        row.arrPixels[x] = RGBQUAD{v, v, v, 255};
+    }
+    return row;
+}
+
+// Each pixel of the shrunk picture is the mean of the source it covers, source pixels on its
+// borders counting by the part of them it covers, along both axes.
+TEST(ImageKitShrink, AveragesWhatEachPixelCovers)
+{
+    const struct {
+        const char* pszName;
+        std::vector<int> source;
+        std::vector<int> shrunk;
+    } cases[] = {
+        {"halved", {0, 100, 200, 50}, {50, 125}},
+        {"three into two: the middle shared", {0, 90, 180}, {30, 150}},
+        {"all into one", {10, 20, 30, 40, 250}, {70}},
+        {"the same size", {7, 8, 9}, {7, 8, 9}},
+        {"white stays white", {255, 255, 255, 255, 255, 255, 255}, {255, 255, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        const int nWidth = static_cast<int>(c.shrunk.size());
+        ImagePixels across, down;
+        ASSERT_TRUE(ShrinkPixels(GreyRow(c.source), nWidth, 1, across));
+        ASSERT_EQ(nWidth, across.nWidth);
+        ASSERT_EQ(1, across.nHeight);
+        // The same source standing as a column.
+        const ImagePixels row = GreyRow(c.source);
+        ImagePixels column;
+        AllocatePixels(column, 1, row.nWidth);
+        column.arrPixels = row.arrPixels;
+        ASSERT_TRUE(ShrinkPixels(column, 1, nWidth, down));
+        for (int x = 0; x < nWidth; ++x) {
+            EXPECT_EQ(c.shrunk[x], across.arrPixels[x].rgbGreen) << x;
+            EXPECT_EQ(c.shrunk[x], down.arrPixels[x].rgbRed) << x;
+            EXPECT_EQ(255, across.arrPixels[x].rgbReserved) << x;
+        }
+    }
+}
+
+TEST(ImageKitShrink, RefusesSizesBeyondTheSourceAndLeavesTheResultAlone)
+{
+    const ImagePixels source = GreyRow({1, 2, 3, 4});
+    ImagePixels kept = GreyRow({9});
+    for (const SIZE size : {SIZE{5, 1}, SIZE{4, 2}, SIZE{0, 1}, SIZE{2, 0}, SIZE{-1, 1}}) {
+        EXPECT_FALSE(ShrinkPixels(source, size.cx, size.cy, kept)) << size.cx << " x " << size.cy;
+        ASSERT_EQ(1, kept.nWidth);
+        EXPECT_EQ(9, kept.arrPixels[0].rgbBlue);
+    }
+}
+
 TEST(ImageKitPixels, SetAndGetInsideOnly)
 {
     CRasterImage img = PatternImage();
