@@ -3,6 +3,7 @@
 #include "book/BookHost.h"
 #include "book/BookJobReport.h"
 #include "platform/framework/AfxThread.h"
+#include "platform/framework/CHandleMap.h"
 
 #include <new>
 #include <utility>
@@ -13,6 +14,33 @@ const wchar_t kSavingText[] = L"\u6B63\u5728\u4FDD\u5B58\u4E2D...";  // "正在�
 
 // The job that runs now or ran last, until its outcome is told. User-interface thread only.
 std::unique_ptr<BookJob> g_pJob;
+
+// The thread that runs the jobs, one at a time: made for the first job and kept for the next
+// ones, since under Wine starting a thread costs about a third of writing a book of 20 MB. Woken
+// by g_hJobReady, it runs g_pfnWorker on g_pJobParam; the user-interface thread sets both before
+// the event, and again only once that job has ended.
+CWinThread* g_pJobThread = nullptr;
+HANDLE g_hJobReady = nullptr;
+AFX_THREADPROC g_pfnWorker = nullptr;
+LPVOID g_pJobParam = nullptr;
+
+UINT RunJobs(LPVOID) {
+  while (WaitForSingleObject(g_hJobReady, INFINITE) == WAIT_OBJECT_0) {
+    g_pfnWorker(g_pJobParam);
+    // Between jobs is this thread's idle point: the wrappers a job made go.
+    AfxDeleteTempMaps();
+  }
+  return 1;
+}
+
+// The thread that runs the jobs, made when there is none yet; false when it cannot be made.
+bool MakeJobThread() {
+  if (g_pJobThread) return true;
+  if (!g_hJobReady) g_hJobReady = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  if (!g_hJobReady) return false;
+  g_pJobThread = AfxBeginThread(RunJobs, nullptr);
+  return g_pJobThread != nullptr;
+}
 
 // The document shows the job. The status text comes last: it may run short of memory.
 void ShowJob(BookJob& job) {
@@ -91,18 +119,18 @@ int LaunchBookJob(std::unique_ptr<BookJob> pJob, AFX_THREADPROC pfnWorker, bool 
   BookJob& job = *pJob;
   if (bPrepared && !job.Events()) job.Fail(BookJobFile::Target, ERROR_NO_SYSTEM_RESOURCES);
   if (bPrepared && job.Outcome() == BookJobOutcome::Running) {
-    CWinThread* pThread = nullptr;
     try {
       ShowJob(job);
-      // Suspended until the job is registered: a worker that ends at once is then waited for.
-      pThread = AfxBeginThread(pfnWorker, &job, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
-      if (!pThread) job.Fail(BookJobFile::Target, GetLastError());
+      if (!MakeJobThread()) job.Fail(BookJobFile::Target, GetLastError());
     } catch (...) {
       job.FailOnException();
     }
     if (job.Outcome() == BookJobOutcome::Running) {
+      // Registered before it runs: a worker that ends at once is then waited for.
       g_pJob = std::move(pJob);
-      pThread->ResumeThread();
+      g_pfnWorker = pfnWorker;
+      g_pJobParam = &job;
+      SetEvent(g_hJobReady);
       return 1;
     }
   }

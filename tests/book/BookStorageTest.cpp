@@ -445,38 +445,45 @@ TEST_F(BookStorageTest, AJobWhoseEndIsHeardBeforeItsLastStepIsTold) {
 
 namespace {
 
-// While it exists, this program's calls of ResumeThread (the one that starts a save worker among
-// them) return only once the resumed thread has ended: the scheduler letting a new thread run
-// first, made certain.
+// While it exists, this thread's calls of SetEvent (the one that hands a save to the thread
+// that runs the jobs among them) return only once another thread has set an event, as a worker
+// does last when its job ends: the worker running the job through first, made certain however
+// the threads are scheduled.
 class WorkerRunsFirst {
  public:
-  WorkerRunsFirst()
-      : m_swap(reinterpret_cast<void*>(&::ResumeThread), reinterpret_cast<void*>(&ResumeAndWait)) {
-    s_pfnResume = reinterpret_cast<ResumeFn>(m_swap.Imported());
+  WorkerRunsFirst() : m_swap(reinterpret_cast<void*>(&::SetEvent), reinterpret_cast<void*>(&SetAndWait)) {
+    s_pfnSet = reinterpret_cast<SetFn>(m_swap.Imported());
+    s_dwThread = GetCurrentThreadId();
   }
 
   bool Installed() const { return m_swap.Installed(); }
 
  private:
-  using ResumeFn = DWORD(WINAPI*)(HANDLE);
+  using SetFn = BOOL(WINAPI*)(HANDLE);
 
-  static DWORD WINAPI ResumeAndWait(HANDLE hThread) {
-    HANDLE hWait = nullptr;
-    DuplicateHandle(GetCurrentProcess(), hThread, GetCurrentProcess(), &hWait, SYNCHRONIZE,
-                    FALSE, 0);
-    const DWORD dwPrevious = s_pfnResume(hThread);
-    if (hWait) {
-      WaitForSingleObject(hWait, 10000);
-      CloseHandle(hWait);
+  static BOOL WINAPI SetAndWait(HANDLE hEvent) {
+    if (GetCurrentThreadId() != s_dwThread) {
+      const BOOL bSet = s_pfnSet(hEvent);
+      InterlockedIncrement(&s_nOthersSet);
+      return bSet;
     }
-    return dwPrevious;
+    const LONG nBefore = InterlockedCompareExchange(&s_nOthersSet, 0, 0);
+    const BOOL bSet = s_pfnSet(hEvent);
+    const ULONGLONG nUntil = GetTickCount64() + 10000;
+    while (InterlockedCompareExchange(&s_nOthersSet, 0, 0) == nBefore && GetTickCount64() < nUntil)
+      Sleep(1);
+    return bSet;
   }
 
-  static ResumeFn s_pfnResume;
+  static SetFn s_pfnSet;
+  static DWORD s_dwThread;
+  static volatile LONG s_nOthersSet;
   ImportSwap m_swap;
 };
 
-WorkerRunsFirst::ResumeFn WorkerRunsFirst::s_pfnResume = nullptr;
+WorkerRunsFirst::SetFn WorkerRunsFirst::s_pfnSet = nullptr;
+DWORD WorkerRunsFirst::s_dwThread = 0;
+volatile LONG WorkerRunsFirst::s_nOthersSet = 0;
 
 
 
