@@ -5,6 +5,10 @@
 
 namespace {
 
+// How long the system may take to tell a new debugger of what is there, and to end the debugging.
+const DWORD kAttachMs = 60000;
+const DWORD kStopMs = 10000;
+
 template <class T>
 bool ReadFrom(HANDLE process, ULONG_PTR address, T& value) {
   SIZE_T read = 0;
@@ -48,11 +52,7 @@ HeldThreads::HeldThreads(const std::wstring& program, size_t count) : wantedCoun
 
 HeldThreads::~HeldThreads() {
   Release();
-  if (thread_) {
-    ::InterlockedExchange(&stop_, 1);
-    ::WaitForSingleObject(thread_, INFINITE);
-    ::CloseHandle(thread_);
-  }
+  StopDebugging();
   if (process_.hThread) ::CloseHandle(process_.hThread);
   if (process_.hProcess) ::CloseHandle(process_.hProcess);
   for (HANDLE event : {begun_, finished_})
@@ -64,13 +64,48 @@ bool HeldThreads::Begin() {
   ::InitializeCriticalSection(&lock_);
   begun_ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
   finished_ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  if (!begun_ || !finished_) return false;
   // Debug events go to the thread that became the debugger, which must wait for them all along.
-  thread_ = ::CreateThread(nullptr, 0, &HeldThreads::DebugThread, this, 0, nullptr);
-  if (!thread_) return false;
+  if (begun_ && finished_) thread_ = ::CreateThread(nullptr, 0, &HeldThreads::DebugThread, this, 0, nullptr);
+  if (!thread_) {
+    failure_ = "no debug thread: error " + std::to_string(::GetLastError());
+    return false;
+  }
   // The first breakpoint ends what the system tells of the threads and modules already there.
   const HANDLE waits[] = {begun_, finished_};
-  return ::WaitForMultipleObjects(2, waits, FALSE, 60000) == WAIT_OBJECT_0;
+  const DWORD waited = ::WaitForMultipleObjects(2, waits, FALSE, kAttachMs);
+  if (waited == WAIT_OBJECT_0) return true;
+  StopDebugging();
+  EndProgram();
+  if (waited == WAIT_TIMEOUT)
+    failure_ = "the debugger's first breakpoint did not come within " + std::to_string(kAttachMs) + " ms";
+  else if (attachError_)
+    failure_ = "the system refused the debugger: error " + std::to_string(attachError_);
+  else
+    failure_ = "the debugging ended before the debugger's first breakpoint";
+  failure_ += "; the program was ended";
+  return false;
+}
+
+void HeldThreads::StopDebugging() {
+  if (!thread_) return;
+  ::InterlockedExchange(&stop_, 1);
+  // The debug thread polls for the stop; one that does not come back waits inside the attach for
+  // the program, which stays frozen without an end: ending it ends that wait. Nothing of a test may
+  // wait without a bound, so a thread that still does not come back is ended too.
+  if (::WaitForSingleObject(thread_, kStopMs) == WAIT_TIMEOUT) {
+    EndProgram();
+    if (::WaitForSingleObject(thread_, kStopMs) == WAIT_TIMEOUT) ::TerminateThread(thread_, 1);
+  }
+  ::CloseHandle(thread_);
+  thread_ = nullptr;
+}
+
+void HeldThreads::EndProgram() {
+  HANDLE process = process_.hProcess;
+  if (!process) process = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId_);
+  if (!process) return;
+  if (::TerminateProcess(process, 1)) ::WaitForSingleObject(process, kStopMs);
+  if (process != process_.hProcess) ::CloseHandle(process);
 }
 
 DWORD WINAPI HeldThreads::DebugThread(LPVOID self) {
@@ -82,11 +117,13 @@ void HeldThreads::Debug() {
   bool debugging = false;
   if (program_.empty()) {
     debugging = ::DebugActiveProcess(processId_) != FALSE;
+    if (!debugging) attachError_ = ::GetLastError();
   } else {
     STARTUPINFOW si = {sizeof si};
     std::wstring commandLine = L"\"" + program_ + L"\"";
     debugging = ::CreateProcessW(program_.c_str(), &commandLine[0], nullptr, nullptr, FALSE,
                                  DEBUG_ONLY_THIS_PROCESS, nullptr, nullptr, &si, &process_) != FALSE;
+    if (!debugging) attachError_ = ::GetLastError();
     processId_ = process_.dwProcessId;
   }
   if (debugging) {

@@ -420,7 +420,7 @@ void CloseDuringAHeldPublish(PagoraDriver& pagora, const std::wstring& program,
   ASSERT_TRUE(pagora.WaitUntilPainted());
   // The worker is the thread the program starts once the dialog is answered.
   worker.reset(new HeldThreads(pagora.Program().ProcessId(), 1));
-  ASSERT_TRUE(worker->Attached());
+  ASSERT_TRUE(worker->Attached()) << worker->Failure();
   ASSERT_TRUE(pagora.AnswerFileDialog(L"保存Pagora电子书籍文件", program));
   ASSERT_TRUE(worker->WaitUntilHeld()) << "no publish worker";
   EXPECT_FALSE(ScratchFolder::Exists(program)) << "written by another thread than the one held";
