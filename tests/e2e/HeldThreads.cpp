@@ -40,6 +40,37 @@ std::string ModuleName(HANDLE process, ULONG_PTR base, ULONG_PTR& end) {
 // The C runtime's own thread start: the program's threads begin there, the system's elsewhere.
 bool IsRuntime(const std::string& name) { return name == "msvcrt.dll" || name == "ucrtbase.dll"; }
 
+template <class Function>
+Function NtdllFunction(const char* name) {
+  const FARPROC found = ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), name);
+  // Copied, not cast: the pointer is stored in a variable of the function's exact type.
+  Function function = nullptr;
+  static_assert(sizeof(function) == sizeof(found), "function pointers of one size");
+  std::memcpy(&function, &found, sizeof(function));
+  return function;
+}
+
+// Makes the calling thread the debugger of the process as the system's own attach does, but
+// without the thread that attach then starts in the program to raise the debugger's first
+// breakpoint. Under Wine that thread is made by the program's first thread, from wherever the
+// attach stopped it; stopped inside the C library's allocator (while it paints, say), it waits for
+// the allocator's lock it holds itself: the program is frozen for good and the attach never
+// returns. Attaching this way runs nothing in the program. Returns 0, or what refused the attach.
+LONG AttachWithoutBreakIn(DWORD processId) {
+  const auto connect = NtdllFunction<LONG(NTAPI*)()>("DbgUiConnectToDbg");
+  const auto debugObject = NtdllFunction<HANDLE(NTAPI*)()>("DbgUiGetThreadDebugObject");
+  const auto debugProcess = NtdllFunction<LONG(NTAPI*)(HANDLE, HANDLE)>("NtDebugActiveProcess");
+  if (!connect || !debugObject || !debugProcess) return ERROR_PROC_NOT_FOUND;
+  LONG status = connect();
+  if (status) return status;
+  const HANDLE process = ::OpenProcess(
+      PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_SUSPEND_RESUME | PROCESS_QUERY_INFORMATION, FALSE, processId);
+  if (!process) return static_cast<LONG>(::GetLastError());
+  status = debugProcess(process, debugObject());
+  ::CloseHandle(process);
+  return status;
+}
+
 }  // namespace
 
 HeldThreads::HeldThreads(DWORD processId, size_t count) : wantedCount_(count), processId_(processId) {
@@ -70,18 +101,18 @@ bool HeldThreads::Begin() {
     failure_ = "no debug thread: error " + std::to_string(::GetLastError());
     return false;
   }
-  // The first breakpoint ends what the system tells of the threads and modules already there.
+  // Armed once the system has told of the threads and modules already there.
   const HANDLE waits[] = {begun_, finished_};
   const DWORD waited = ::WaitForMultipleObjects(2, waits, FALSE, kAttachMs);
   if (waited == WAIT_OBJECT_0) return true;
   StopDebugging();
   EndProgram();
   if (waited == WAIT_TIMEOUT)
-    failure_ = "the debugger's first breakpoint did not come within " + std::to_string(kAttachMs) + " ms";
+    failure_ = "the system did not tell the debugger of the program within " + std::to_string(kAttachMs) + " ms";
   else if (attachError_)
     failure_ = "the system refused the debugger: error " + std::to_string(attachError_);
   else
-    failure_ = "the debugging ended before the debugger's first breakpoint";
+    failure_ = "the debugging ended before the system had told the debugger of the program";
   failure_ += "; the program was ended";
   return false;
 }
@@ -89,9 +120,10 @@ bool HeldThreads::Begin() {
 void HeldThreads::StopDebugging() {
   if (!thread_) return;
   ::InterlockedExchange(&stop_, 1);
-  // The debug thread polls for the stop; one that does not come back waits inside the attach for
-  // the program, which stays frozen without an end: ending it ends that wait. Nothing of a test may
-  // wait without a bound, so a thread that still does not come back is ended too.
+  // The debug thread polls for the stop; one that does not come back is stuck in a call into the
+  // system that waits on the program. Ending the program ends most such waits (not one for work the
+  // program took and never finished), and nothing of a test may wait without a bound: a thread
+  // that still does not come back is ended too.
   if (::WaitForSingleObject(thread_, kStopMs) == WAIT_TIMEOUT) {
     EndProgram();
     if (::WaitForSingleObject(thread_, kStopMs) == WAIT_TIMEOUT) ::TerminateThread(thread_, 1);
@@ -116,8 +148,8 @@ DWORD WINAPI HeldThreads::DebugThread(LPVOID self) {
 void HeldThreads::Debug() {
   bool debugging = false;
   if (program_.empty()) {
-    debugging = ::DebugActiveProcess(processId_) != FALSE;
-    if (!debugging) attachError_ = ::GetLastError();
+    attachError_ = static_cast<DWORD>(AttachWithoutBreakIn(processId_));
+    debugging = attachError_ == 0;
   } else {
     STARTUPINFOW si = {sizeof si};
     std::wstring commandLine = L"\"" + program_ + L"\"";
@@ -129,8 +161,15 @@ void HeldThreads::Debug() {
   if (debugging) {
     ::DebugSetProcessKillOnExit(FALSE);
     for (bool going = true; going && !stop_;) {
+      // What an attach tells of the threads and modules already there is all queued before the
+      // attach returns, and the program stays stopped until each is answered: the first wait that
+      // finds nothing more has seen it all.
+      const bool telling = program_.empty() && !armed_;
       DEBUG_EVENT event;
-      if (!::WaitForDebugEvent(&event, 50)) continue;
+      if (!::WaitForDebugEvent(&event, telling ? 0 : 50)) {
+        if (telling) Arm();
+        continue;
+      }
       DWORD continueStatus = DBG_CONTINUE;
       going = Handle(event, continueStatus);
       ::ContinueDebugEvent(event.dwProcessId, event.dwThreadId, continueStatus);
@@ -172,9 +211,10 @@ bool HeldThreads::Handle(const DEBUG_EVENT& event, DWORD& continueStatus) {
       break;
     }
     case EXCEPTION_DEBUG_EVENT:
-      if (!armed_ && event.u.Exception.ExceptionRecord.ExceptionCode == EXCEPTION_BREAKPOINT) {
-        armed_ = true;
-        ::SetEvent(begun_);
+      // A program started under the debugger stops at a breakpoint once its loader has told of it.
+      if (!armed_ && !program_.empty() &&
+          event.u.Exception.ExceptionRecord.ExceptionCode == EXCEPTION_BREAKPOINT) {
+        Arm();
       } else {
         continueStatus = DBG_EXCEPTION_NOT_HANDLED;
       }
@@ -185,6 +225,11 @@ bool HeldThreads::Handle(const DEBUG_EVENT& event, DWORD& continueStatus) {
       break;
   }
   return true;
+}
+
+void HeldThreads::Arm() {
+  armed_ = true;
+  ::SetEvent(begun_);
 }
 
 bool HeldThreads::StartsInRuntime(LPVOID start) const {
