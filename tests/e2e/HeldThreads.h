@@ -13,8 +13,9 @@
 class HeldThreads {
  public:
   // Becomes the debugger of the running process, to hold the next `count` threads it starts.
-  // Attached() says whether that worked; only threads started after the constructor returns are
-  // held.
+  // Attached() says whether that worked and Failure() why not; only threads started after the
+  // constructor returns are held. An attach that fails ends the program: one left half made can
+  // leave it frozen.
   HeldThreads(DWORD processId, size_t count);
   // Starts the program with the test as its debugger from its first instruction, to hold the
   // first `count` threads it starts. Process() is what starting it gave (the handles are this
@@ -25,6 +26,8 @@ class HeldThreads {
   HeldThreads& operator=(const HeldThreads&) = delete;
 
   bool Attached() const { return attached_; }
+  // Why the attach failed, for the test's message; empty when it worked.
+  const std::string& Failure() const { return failure_; }
   const PROCESS_INFORMATION& Process() const { return process_; }
 
   // Waits until all the threads asked for are held; false when they were not within the time (or
@@ -44,8 +47,13 @@ class HeldThreads {
   static DWORD WINAPI DebugThread(LPVOID self);
   void Debug();
   bool Begin();
+  // Ends the debug thread within a bound, ending the program when the thread is stuck in it.
+  void StopDebugging();
+  void EndProgram();
   // What the event asks of the debugger; false once the debugging is over.
   bool Handle(const DEBUG_EVENT& event, DWORD& continueStatus);
+  // From now on the threads the program starts are new.
+  void Arm();
   bool StartsInRuntime(LPVOID start) const;
 
   const DWORD wantedCount_;
@@ -54,7 +62,9 @@ class HeldThreads {
   PROCESS_INFORMATION process_ = {};
   HANDLE debuggee_ = nullptr;  // the process as the debug events give it
   bool attached_ = false;
-  bool armed_ = false;  // past the debugger's first breakpoint: threads from now on are new
+  std::string failure_;
+  DWORD attachError_ = 0;  // what refused the attach, set by the debug thread before it ends
+  bool armed_ = false;  // told of what was there: threads from now on are new
   std::vector<Module> runtime_;
   mutable CRITICAL_SECTION lock_;
   std::vector<HANDLE> held_;

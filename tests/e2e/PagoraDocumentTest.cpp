@@ -415,12 +415,9 @@ void CloseDuringAHeldPublish(PagoraDriver& pagora, const std::wstring& program,
                              std::unique_ptr<HeldThreads>& worker) {
   pagora.Post(kCaptionPublish);
   ASSERT_TRUE(pagora.WaitForDialog(L"保存Pagora电子书籍文件"));
-  // Attached while the dialog is still being set up (it loads modules then), the debugger's
-  // first breakpoint was once not delivered: attach once the dialog has painted.
-  ASSERT_TRUE(pagora.WaitUntilPainted());
   // The worker is the thread the program starts once the dialog is answered.
   worker.reset(new HeldThreads(pagora.Program().ProcessId(), 1));
-  ASSERT_TRUE(worker->Attached());
+  ASSERT_TRUE(worker->Attached()) << worker->Failure();
   ASSERT_TRUE(pagora.AnswerFileDialog(L"保存Pagora电子书籍文件", program));
   ASSERT_TRUE(worker->WaitUntilHeld()) << "no publish worker";
   EXPECT_FALSE(ScratchFolder::Exists(program)) << "written by another thread than the one held";

@@ -291,7 +291,7 @@ TEST_F(ReaderProgram, ClosingWhileTheBookLoadsStopsTheLoaderAndLeavesNothing) {
   AddLongMusic(doc, folder.Path(), kManyTracks, kTrackBytes);
   // The loader is the first thread the program starts.
   HeldThreads loader(CopyReader(L"Story.exe", BookFileOf(doc, true)), 1);
-  ASSERT_TRUE(loader.Attached());
+  ASSERT_TRUE(loader.Attached()) << loader.Failure();
   ReaderProcess reader(loader.Process());
   ASSERT_TRUE(loader.WaitUntilHeld()) << "no loader";
   const HWND hWnd = reader.MainWindow();
