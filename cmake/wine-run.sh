@@ -28,8 +28,20 @@ exec 9>&-
 # program's first window starts inherits that program's standard error and outlives it, and CTest
 # would wait for a pipe it holds until the test's time ran out.
 errors=$(mktemp)
-trap 'rm -f "$errors"' EXIT
+report=""
+trap 'rm -f "$errors" ${report:+"$report"}' EXIT
+# Where the emulator runs the 32-bit program, Wine starts it from a 64-bit helper, which reports
+# 0 when the program is ended from outside (the emulator crashing, the kernel's out-of-memory
+# killer). A test program writes its report as its last act: one that ended without it failed.
+if [ -z "${GTEST_OUTPUT:-}" ] && grep -qa "Running main() from" "$1" 2>/dev/null; then
+  report=$(mktemp -u --suffix=.xml)
+  export GTEST_OUTPUT="xml:Z:${report//\//\\}"
+fi
 "$WINELOADER" "$@" 2>"$errors"
 rc=$?
 cat "$errors" >&2
+if [ $rc -eq 0 ] && [ -n "$report" ] && [ ! -s "$report" ]; then
+  echo "wine-run.sh: $(basename "$1") ended without its test report: it did not finish" >&2
+  rc=1
+fi
 exit $rc
