@@ -36,6 +36,9 @@ public:
     // A save or publish worker is about to end (called on its thread): the user-interface thread
     // is to call WaitForBookSave soon, which tells the author of a failure.
     virtual void BookJobEnded() = 0;
+    // How long a publish waits for another instance to finish with the temporary book file, which
+    // it may hold for as long as it likes. Called on the worker thread.
+    virtual DWORD GetTempBookFileWait() const { return 60 * 1000; }
     // After a book was loaded: lay out its texts, show the cover, refill the playlists, reset
     // the section tabs and page buttons.
     virtual void RefreshViews() = 0;

@@ -53,8 +53,6 @@ class BookJob {
   // What an exception that ended a step stands for: memory running short or, for anything else
   // thrown, a failure of the target.
   void FailOnException() noexcept;
-  // Any job still running when its worker ends failed in a way nothing recorded.
-  void Settle() noexcept { Fail(BookJobFile::Target, ERROR_GEN_FAILURE); }
 
   BookJobOutcome Outcome() const { return m_outcome; }
   // The path the failure names ("" for Named without a file).

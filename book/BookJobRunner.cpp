@@ -13,7 +13,9 @@ namespace {
 const wchar_t kSavingText[] = L"\u6B63\u5728\u4FDD\u5B58\u4E2D...";  // "正在保存中..."
 
 // The job that runs now or ran last, until its outcome is told. User-interface thread only.
-std::unique_ptr<BookJob> g_pJob;
+// Shared with the waits for it: a wait entered again from inside another (a close sent while a
+// close waits) may tell the job first, and its events must outlive both waits.
+std::shared_ptr<BookJob> g_pJob;
 
 // The thread that runs the jobs, one at a time: made for the first job and kept for the next
 // ones, since under Wine starting a thread costs about a third of writing a book of 20 MB. Woken
@@ -100,8 +102,9 @@ void EndJob(BookJob& job) noexcept {
 }  // namespace
 
 std::unique_ptr<BookJob> MakeBookJob(BookJobKind kind, BookDocument& doc) {
-  const bool bBusy = GetJobFlag(doc.bBusy) != 0;
-  if (!bBusy) WaitForBookSave();
+  if (!GetJobFlag(doc.bBusy)) WaitForBookSave();
+  // The wait handles messages, and one of them may have started a job.
+  const bool bBusy = GetJobFlag(doc.bBusy) != 0 || g_pJob;
   std::unique_ptr<BookJob> pJob;
   try {
     pJob.reset(new BookJob(kind, doc));
@@ -117,6 +120,12 @@ std::unique_ptr<BookJob> MakeBookJob(BookJobKind kind, BookDocument& doc) {
 
 int LaunchBookJob(std::unique_ptr<BookJob> pJob, AFX_THREADPROC pfnWorker, bool bPrepared) {
   BookJob& job = *pJob;
+  if (bPrepared && g_pJob) {
+    // Another job started while this one was prepared (its file dialog handles messages): one
+    // that ended is told, and one that runs keeps the worker; this one is refused.
+    if (!GetJobFlag(job.doc.bBusy)) WaitForBookSave();
+    if (g_pJob) job.Refuse();
+  }
   if (bPrepared && !job.Events()) job.Fail(BookJobFile::Target, ERROR_NO_SYSTEM_RESOURCES);
   if (bPrepared && job.Outcome() == BookJobOutcome::Running) {
     try {
@@ -154,8 +163,11 @@ void RunBookJob(BookJob& job, bool (*work)(BookJob&)) noexcept {
 
 bool WaitForBookSave() {
   if (!g_pJob) return true;
-  AfxWaitForThreadPainting(g_pJob->hEnded);
-  const std::unique_ptr<BookJob> pJob = std::move(g_pJob);
+  const std::shared_ptr<BookJob> pJob = g_pJob;
+  AfxWaitForThreadPainting(pJob->hEnded);
+  // A wait inside this one told it already.
+  if (g_pJob != pJob) return pJob->Outcome() == BookJobOutcome::Done;
+  g_pJob.reset();
   BookDocument& doc = pJob->doc;
   // Nothing was saved under the new name.
   if (pJob->kind == BookJobKind::Save && pJob->Outcome() != BookJobOutcome::Done &&

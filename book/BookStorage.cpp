@@ -86,9 +86,6 @@ bool SaveSnapshot(BookJob& job) {
   return false;
 }
 
-// How long a publish waits for another instance to finish with the temporary book file.
-constexpr DWORD kTempBookFileWait = 60 * 1000;
-
 // Writes the book straight into the reader's copy as its resource: one pass over its bytes,
 // with no temporary book file to write and read back. Left undone (bWritten false, no failure)
 // when the copy's layout is left to the platform's update.
@@ -153,7 +150,7 @@ bool StoreThroughHeldTempFile(BookJob& job) {
 // book cannot be written into straight. Another instance may hold that file for as long as it
 // likes: the wait for it is bounded, and given up when the window closes.
 bool StoreBookThroughTempFile(BookJob& job) {
-  TempBookFileLock lock(job.hGiveUp, kTempBookFileWait);
+  TempBookFileLock lock(job.hGiveUp, GetBookHost().GetTempBookFileWait());
   if (!lock.IsHeld()) {
     if (WaitForSingleObject(job.hGiveUp, 0) == WAIT_OBJECT_0) {
       job.GiveUp();

@@ -10,5 +10,6 @@ void ClosePendingCopiesGate();
 void OpenPendingCopiesGate();
 
 // Waits at most dwTimeout milliseconds for the gate to open; true when it is open. A player waits
-// on its window's thread: the thread's windows are painted meanwhile (input stays queued).
+// on its window's thread: the thread's windows are painted meanwhile, and input that comes is
+// refused with a beep, so nothing done during the wait acts after it.
 bool WaitForPendingCopies(DWORD dwTimeout);

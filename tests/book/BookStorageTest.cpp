@@ -19,7 +19,9 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -34,6 +36,7 @@ class ScriptedPathDialog : public BookPathDialog {
 
   BOOL AskSavePath(const BookPathRequest& request, CString& strPath) override {
     requests.push_back(request);
+    if (whileAsked) std::exchange(whileAsked, nullptr)();
     if (answers.empty()) return FALSE;
     const std::wstring answer = answers.front();
     answers.pop_front();
@@ -50,17 +53,21 @@ class ScriptedPathDialog : public BookPathDialog {
 
   std::deque<std::wstring> answers;
   std::vector<BookPathRequest> requests;
+  // Runs once, while the next path is asked for (a real file dialog handles messages meanwhile).
+  std::function<void()> whileAsked;
   bool bGoOn = true;
   std::vector<CString> questions;
 };
 
-// The publish worker is not waited for by the program; the tests wait for its busy flag.
+// The publish worker is not waited for by the program; the tests wait for its busy flag. The bound
+// is one only a job that never ends reaches.
 bool WaitUntilIdle(const BookDocument& doc) {
-  for (int i = 0; i < 3000; ++i) {
-    if (!*static_cast<const volatile int*>(&doc.bBusy)) return true;
+  const ULONGLONG nUntil = GetTickCount64() + 120 * 1000;
+  while (*static_cast<const volatile int*>(&doc.bBusy)) {
+    if (GetTickCount64() > nUntil) return false;
     Sleep(10);
   }
-  return false;
+  return true;
 }
 
 // An RT_RCDATA resource of the program, in the given language or (-1) in any.
@@ -934,6 +941,29 @@ TEST_F(BookStorageTest, APublishEndedWhileTheWindowClosesIsTold) {
   }
 }
 
+// Another instance may hold the temporary book file for as long as it likes: a publish that
+// needs it waits only so long, then fails and names the file, and the e-book is not made.
+TEST_F(BookStorageTest, APublishWaitsForTheTemporaryBookFileOnlySoLong) {
+  InstallReaders();
+  InstallSignedViewer(host.strExeDir + L"PagoraViewer.exe");
+  host.dwTempBookFileWait = 200;
+  BookDocument doc;
+  BuildSampleBook(doc, BookType::Album, MediaKindsOfType(BookType::Album), SourceDir());
+  const std::wstring target = OutDir() + L"book.exe";
+  {
+    TempBookFileLock otherInstance;
+    dialog.answers = {target};
+    ASSERT_EQ(1, PublishBook(doc));
+    // Nothing gives the wait up: only its own bound ends it while the lock is held.
+    ASSERT_TRUE(WaitUntilIdle(doc)) << "the publish waits for the other instance without end";
+  }
+  EXPECT_FALSE(WaitForBookSave());
+  EXPECT_TRUE(OutFiles().empty()) << "no e-book, no copy";
+  ASSERT_EQ(1u, host.arrMessages.size());
+  EXPECT_EQ(0, host.arrMessages[0].Find(L"无法生成电子书\n" + CString(target.c_str()) + L"\n"));
+  EXPECT_NE(-1, host.arrMessages[0].Find(PublishTempBookPath()));
+}
+
 TEST_F(BookStorageTest, PutBookResourceReportsEachFailure) {
   InstallReaders();
   const std::wstring program = OutDir() + L"reader.exe", data = OutDir() + L"data.bin",
@@ -1064,4 +1094,135 @@ TEST(BookStorageWait, WaitingForASaveLetsItsStatusTextThrough) {
   EXPECT_EQ(2, host.nStatusCount);
   EXPECT_EQ(CString(L""), host.Text());
   EXPECT_TRUE(ScratchFolder::Exists(folder.File(L"book.efx")));
+}
+
+// ---- One job after another, and waits within waits
+
+namespace {
+
+// A host whose worker, as its job ends, waits at its last status text until the test lets it go.
+class HeldLastStepHost : public TestBookHost {
+ public:
+  HeldLastStepHost() : m_dwUiThread(GetCurrentThreadId()) {}
+  ~HeldLastStepHost() override {
+    SetEvent(hGo);
+    CloseHandle(hAtEnd);
+    CloseHandle(hGo);
+  }
+  void SetStatusText(const CString& strText) override {
+    if (GetCurrentThreadId() != m_dwUiThread && strText.IsEmpty()) {
+      SetEvent(hAtEnd);
+      WaitForSingleObject(hGo, 120 * 1000);
+    }
+    TestBookHost::SetStatusText(strText);
+  }
+
+  const HANDLE hAtEnd = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  const HANDLE hGo = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+
+ private:
+  const DWORD m_dwUiThread;
+};
+
+// A window of the user-interface thread that runs a call when another thread sends it WM_APP,
+// as a close sent by another program reaches the main window.
+class SentCall {
+ public:
+  explicit SentCall(std::function<void()> call) : m_call(std::move(call)) {
+    m_hWnd = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
+                             nullptr);
+    SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&m_call));
+    SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc));
+  }
+  ~SentCall() { DestroyWindow(m_hWnd); }
+  void Send() const { SendMessageW(m_hWnd, WM_APP, 0, 0); }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_APP) return DefWindowProcW(hWnd, message, wParam, lParam);
+    (*reinterpret_cast<std::function<void()>*>(GetWindowLongPtrW(hWnd, GWLP_USERDATA)))();
+    return 0;
+  }
+
+  std::function<void()> m_call;
+  HWND m_hWnd;
+};
+
+}  // namespace
+
+// A wait for a job entered again from inside itself (a close sent by another program while a
+// close waits for the save) tells the job once, and both waits hear how it ended.
+TEST_F(BookStorageTest, AWaitEnteredFromInsideAnotherTellsTheJobOnce) {
+  HeldLastStepHost held;
+  BookDocument doc;
+  NewBook(doc, BookType::Normal);
+  const CString strBefore = (OutDir() + L"before.efx").c_str();
+  doc.strPath = strBefore;
+  doc.bModified = 1;
+  dialog.answers = {OutDir() + L"missing\\book.efx"};
+  ASSERT_EQ(1, SaveBook(doc, 1));
+  int nInner = 0;
+  bool bInner = true;
+  const SentCall inner([&] {
+    SetEvent(held.hGo);
+    bInner = WaitForBookSave();
+    ++nInner;
+  });
+  std::thread sender([&] {
+    if (WaitForSingleObject(held.hAtEnd, 120 * 1000) == WAIT_OBJECT_0) inner.Send();
+  });
+  const bool bOuter = WaitForBookSave();
+  sender.join();
+  EXPECT_EQ(1, nInner) << "the call sent meanwhile was answered";
+  EXPECT_FALSE(bInner);
+  EXPECT_FALSE(bOuter);
+  EXPECT_EQ(1u, held.arrMessages.size()) << "the failed save is told once";
+  EXPECT_EQ(strBefore, doc.strPath);
+  EXPECT_EQ(1, doc.bModified);
+}
+
+// A job that started and ended while another was prepared (its file dialog handles messages) is
+// told when that one starts, never put aside untold.
+TEST_F(BookStorageTest, AJobThatEndedWhileAnotherWasPreparedIsTold) {
+  BookDocument doc;
+  NewBook(doc, BookType::Normal);
+  doc.bModified = 1;
+  const std::wstring missing = OutDir() + L"missing\\book.efx";
+  dialog.answers = {missing, OutDir() + L"outer.efx"};
+  int nInner = -1;
+  dialog.whileAsked = [&] {
+    nInner = SaveBook(doc, 1);
+    ASSERT_TRUE(WaitUntilIdle(doc));
+  };
+  ASSERT_EQ(1, SaveBook(doc, 1));
+  EXPECT_EQ(1, nInner);
+  ASSERT_EQ(1u, host.arrMessages.size()) << "the failed save in between is told";
+  EXPECT_EQ(0, host.arrMessages[0].Find(L"无法保存文件\n" + CString(missing.c_str())));
+  EXPECT_TRUE(WaitForBookSave());
+  EXPECT_EQ(std::vector<std::wstring>{L"outer.efx"}, OutFiles());
+}
+
+// The first job of the process: a test program of its own runs this, so a worker that ran only
+// one job fails it here instead of leaving every later wait without end.
+class BookJobWorker : public BookStorageTest {};
+
+// A job asked for after one that ended untold tells that one first, and the worker kept from the
+// first job runs the next ones.
+TEST_F(BookJobWorker, EachNewJobTellsTheEndedOneAndTheKeptWorkerRunsIt) {
+  BookDocument doc;
+  NewBook(doc, BookType::Normal);
+  doc.bModified = 1;
+  const std::wstring missing = OutDir() + L"missing\\book.efx";
+  dialog.answers = {missing, OutDir() + L"a.efx", OutDir() + L"b.efx"};
+  ASSERT_EQ(1, SaveBook(doc, 1));
+  ASSERT_TRUE(WaitUntilIdle(doc));
+  EXPECT_TRUE(host.arrMessages.empty()) << "nothing waited for the failed save yet";
+  for (const wchar_t* name : {L"a.efx", L"b.efx"}) {
+    ASSERT_EQ(1, SaveBook(doc, 1)) << name;
+    ASSERT_EQ(1u, host.arrMessages.size()) << "the failed save is told before the next job";
+    ASSERT_TRUE(WaitUntilIdle(doc)) << "no worker ran the save of " << name;
+  }
+  EXPECT_EQ(0, host.arrMessages[0].Find(L"无法保存文件\n" + CString(missing.c_str())));
+  EXPECT_TRUE(WaitForBookSave());
+  EXPECT_EQ((std::vector<std::wstring>{L"a.efx", L"b.efx"}), OutFiles());
 }

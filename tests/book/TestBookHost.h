@@ -35,6 +35,7 @@ public:
     // Console tests wait for the workers themselves.
     void BookJobEnded() override {}
     void ShowMessage(const CString& strText) override { arrMessages.push_back(strText); }
+    DWORD GetTempBookFileWait() const override { return dwTempBookFileWait; }
 
     void BuildCharItems(std::vector<FontItem>& arrFonts, std::vector<CharItem>& items,
                         const CString& strText, int nSize, int bCentered, int nWeight) override
@@ -61,4 +62,5 @@ public:
     std::vector<CString> arrStatus;
     int nRefreshCount = 0;
     std::vector<CString> arrMessages;
+    DWORD dwTempBookFileWait = 60 * 1000;
 };
