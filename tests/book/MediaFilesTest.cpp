@@ -173,7 +173,9 @@ TEST_F(MediaFilesTest, FileWhoseBytesCannotBeTakenInIsRefusedWithTheReason)
             EXPECT_EQ(c.reason, why->reason);
             EXPECT_NE(0u, why->dwError);
             if (c.dwError)
+            {
                 EXPECT_EQ(c.dwError, why->dwError);
+            }
         }
         EXPECT_STREQ(audioWhy.strPath, song.c_str());
         EXPECT_STREQ(flashWhy.strPath, movie.c_str());
