@@ -3,6 +3,7 @@
 #include "author/CPagoraApp.h"
 #include "author/PickerRules.h"
 #include "book/ScaledUnits.h"
+#include "book/UntakenFiles.h"
 #include "bookview/PageTurnPainter.h"
 
 namespace {
@@ -44,8 +45,6 @@ void DrawFrames(CDC* pDC, const RECT& rc, int nBookType) {
 }
 
 }  // namespace
-
-const wchar_t kUnreadImageFilesText[] = L"以下图片无法读取，未能插入：\n";
 
 CRect ImagePictureArea(const RECT& rcElement, int nBookType) {
   CRect rc(rcElement);
@@ -109,23 +108,19 @@ void CKwImageProcess::Paint(CDC* pDC) const {
   pDC->SetBkMode(nOldMode);
 }
 
-namespace {
-
-// The content tells the format; failing that the name does, as in the picker (some formats carry
-// no signature). A file that reads neither way leaves the picture as it was.
-bool LoadPictureFile(CRasterImage& image, const CString& strPath) {
-  return image.Load(strPath) || image.Load(strPath, ImageTypeOfFile(strPath));
+bool ReadPictureFile(CRasterImage& image, const CString& strPath) {
+  CRasterImage read;
+  if (!read.Load(strPath) && !read.Load(strPath, ImageTypeOfFile(strPath))) return false;
+  if (read.GetWidth() < 1 || read.GetHeight() < 1) return false;
+  image = read;
+  return true;
 }
 
-}  // namespace
-
-bool CKwImageProcess::LoadImage(const CString& strPath) {
+void CKwImageProcess::SetPicture(const CRasterImage& picture) {
   CPagoraApp& app = GetPagoraApp();
   app.doc.bModified = 1;
   if (app.doc.nBookType == BookType::Comic) {
-    CRasterImage work;
-    // A file that does not load leaves the element's picture alone.
-    if (!LoadPictureFile(work, strPath) || work.GetWidth() < 1 || work.GetHeight() < 1) return false;
+    CRasterImage work = picture;
     work.Crop(StoryCropRect(work.GetWidth(), work.GetHeight()));
     const int nWidth = rect.right - rect.left, nHeight = rect.bottom - rect.top;
     work.Resample(nWidth, nHeight, ResampleNearest);
@@ -136,10 +131,16 @@ bool CKwImageProcess::LoadImage(const CString& strPath) {
         work.SetPixelColor(x, work.GetHeight() - 1 - y, RGB(0, 0, 0));
       }
     image = work;
-  } else if (!LoadPictureFile(image, strPath)) {
-    return false;
+  } else {
+    image = picture;
   }
   if (owner && owner->m_hWnd) owner->InvalidateRect(&rect, TRUE);
+}
+
+bool CKwImageProcess::LoadImage(const CString& strPath) {
+  CRasterImage picture;
+  if (!ReadPictureFile(picture, strPath)) return false;
+  SetPicture(picture);
   return true;
 }
 
@@ -149,6 +150,5 @@ void CKwImageProcess::OnDblClick() {
   dialog.m_ofn.nFilterIndex = 1;
   dialog.m_ofn.lpstrTitle = L"打开图像文件";
   if (dialog.DoModal() != IDOK) return;
-  if (!LoadImage(dialog.GetPathName()))
-    AfxMessageBox(CString(kUnreadImageFilesText) + dialog.GetPathName(), MB_OK | MB_ICONWARNING);
+  if (!LoadImage(dialog.GetPathName())) TellUntakenFiles({UnloadedPicture(dialog.GetPathName())});
 }

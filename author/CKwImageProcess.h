@@ -14,10 +14,13 @@ class CKwImageProcess {
   virtual ~CKwImageProcess() = default;
 
   void Paint(CDC* pDC) const;
-  // Marks the book modified and loads the file (a picture story's cropped, resampled and banded);
-  // a file that does not load leaves the picture as it was: false.
+  // Marks the book modified and takes the picture (a picture story's cropped, resampled and
+  // banded).
+  void SetPicture(const CRasterImage& picture);
+  // ReadPictureFile, then SetPicture; a file that does not load leaves the picture as it was:
+  // false.
   bool LoadImage(const CString& strPath);
-  // "打开图像文件", then LoadImage of the chosen file; one that does not load is named.
+  // "打开图像文件", then LoadImage of the chosen file; one that does not load is named with why.
   void OnDblClick();
 
   CWnd* owner = nullptr;
@@ -25,8 +28,10 @@ class CKwImageProcess {
   CRasterImage image;
 };
 
-// Heads the names of picture files that could not be taken in.
-extern const wchar_t kUnreadImageFilesText[];
+// A picture file read: the content tells the format, failing that the name does, as in the picker
+// (some formats carry no signature). false, the image as it was, for a file that reads neither
+// way or holds no pixels.
+bool ReadPictureFile(CRasterImage& image, const CString& strPath);
 
 // The picture area of an element inside its frames: album pictures stand 10 pixels inside.
 CRect ImagePictureArea(const RECT& rcElement, int nBookType);

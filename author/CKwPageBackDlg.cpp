@@ -1,7 +1,9 @@
 #include "author/CKwPageBackDlg.h"
 
+#include "author/CKwImageProcess.h"
 #include "author/CPagoraApp.h"
 #include "author/PageBackPreview.h"
+#include "book/UntakenFiles.h"
 #include "resources/author/resource.h"
 
 using NS_KwWinCtrl::CKwDialog;
@@ -177,7 +179,11 @@ void CKwPageBackDlg::OnBrowse() {
   const CString strFolder = GetPagoraApp().strBkImagesDir;
   dialog.m_ofn.lpstrInitialDir = strFolder;
   if (dialog.DoModal() != IDOK) return;
-  if (imgBack.Load(dialog.GetPathName())) m_bImageLoaded = TRUE;
+  if (!ReadPictureFile(imgBack, dialog.GetPathName())) {
+    TellUntakenFiles({UnloadedPicture(dialog.GetPathName())});
+    return;
+  }
+  m_bImageLoaded = TRUE;
   Invalidate();
 }
 

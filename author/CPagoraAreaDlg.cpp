@@ -13,6 +13,7 @@
 #include "book/MediaFiles.h"
 #include "book/NewBook.h"
 #include "book/PageNavigation.h"
+#include "book/UntakenFiles.h"
 #include "bookview/BookPainter.h"
 #include "bookview/CHyperLink.h"
 #include "bookview/CKwFlashEditWnd.h"
@@ -477,50 +478,57 @@ int CPagoraAreaDlg::PublishDocument() {
   return PublishBook(doc);
 }
 
-bool CPagoraAreaDlg::LoadImageElement(size_t j, const CString& strPath, bool bCopyToPage) {
-  if (j >= m_arrImages.size()) return true;
-  const bool bLoaded = m_arrImages[j].LoadImage(strPath);
+void CPagoraAreaDlg::PlacePicture(size_t j, const CRasterImage& picture, bool bCopyToPage) {
+  if (j >= m_arrImages.size()) return;
+  m_arrImages[j].SetPicture(picture);
   BookPage* pPage = PageAt(SectionId::Content, m_nPage);
   if (bCopyToPage && pPage && j < pPage->arrImage.size()) pPage->arrImage[j] = m_arrImages[j].image;
-  return bLoaded;
 }
 
 void CPagoraAreaDlg::InsertImages(int nMode, const CStringArray& arrFiles) {
   const int nFiles = static_cast<int>(arrFiles.GetSize());
-  if (nFiles == 0) return;
-  BookDocument& doc = GetPagoraApp().doc;
-  doc.bModified = 1;
-  CString strUnread;
-  auto load = [&](size_t j, const CString& strPath, bool bCopyToPage) {
-    if (!LoadImageElement(j, strPath, bCopyToPage)) strUnread += strPath + L"\n";
+  std::vector<UntakenFile> untaken;
+  auto read = [&](const CString& strPath, CRasterImage& picture) {
+    if (ReadPictureFile(picture, strPath)) return true;
+    untaken.push_back(UnloadedPicture(strPath));
+    return false;
   };
-  if (nMode == 1 || nMode == 2) {
-    load(static_cast<size_t>(nMode - 1), arrFiles[0], false);
+  if ((nMode == 1 || nMode == 2) && nFiles > 0) {
+    const size_t j = static_cast<size_t>(nMode - 1);
+    CRasterImage picture;
+    if (j < m_arrImages.size() && read(arrFiles[0], picture)) PlacePicture(j, picture, false);
   } else if (nMode == 0) {
     // Pictures per page: one in an album, two in a picture story.
+    const int nBookType = GetPagoraApp().doc.nBookType;
     int nPerPage = 0;
-    if (doc.nBookType == BookType::Album) nPerPage = 1;
-    if (doc.nBookType == BookType::Comic) nPerPage = 2;
+    if (nBookType == BookType::Album) nPerPage = 1;
+    if (nBookType == BookType::Comic) nPerPage = 2;
+    // A file not taken in takes no place: no page is added for it.
+    int nPlaced = 0;
     for (int i = 0; nPerPage > 0 && i < nFiles; ++i) {
-      const int j = i % nPerPage;
-      if (i > 0 && j == 0) AddPage();
-      load(static_cast<size_t>(j), arrFiles[i], true);
+      CRasterImage picture;
+      if (!read(arrFiles[i], picture)) continue;
+      const int j = nPlaced++ % nPerPage;
+      if (j == 0 && nPlaced > 1) AddPage();
+      PlacePicture(static_cast<size_t>(j), picture, true);
     }
   }
-  // The others are taken; those that were not are named.
-  if (!strUnread.IsEmpty())
-    AfxMessageBox(CString(kUnreadImageFilesText) + strUnread, MB_OK | MB_ICONWARNING);
+  TellUntakenFiles(untaken);
 }
 
 void CPagoraAreaDlg::InsertFlash(const CString& strPath) {
-  GetPagoraApp().doc.bModified = 1;
   BookPage* pPage = PageAt(SectionId::Content, m_nPage);
   if (!pPage || pPage->arrFlash.empty()) return;
-  AddFlashFile(pPage->arrFlash[0], strPath);
-  if (!m_arrFlash.empty()) {
-    CKwFlashEditWnd* pFlash = static_cast<CKwFlashEditWnd*>(m_arrFlash[0].pWnd);
-    pFlash->m_flash.SetMovie(strPath);
-    pFlash->m_flash.ShowWindow(SW_SHOW);
+  UntakenFile why;
+  if (AddFlashFile(pPage->arrFlash[0], strPath, &why)) {
+    GetPagoraApp().doc.bModified = 1;
+    if (!m_arrFlash.empty()) {
+      CKwFlashEditWnd* pFlash = static_cast<CKwFlashEditWnd*>(m_arrFlash[0].pWnd);
+      pFlash->m_flash.SetMovie(strPath);
+      pFlash->m_flash.ShowWindow(SW_SHOW);
+    }
+  } else {
+    TellUntakenFiles({why});
   }
   ActivateMainWindow();
 }
@@ -532,8 +540,11 @@ void CPagoraAreaDlg::EditAuthorInfo() {
 
 void CPagoraAreaDlg::ImportTextFile(const CString& strPath) {
   CString strText;
-  // A file that did not open changes nothing.
-  if (!ReadImportedTextFile(strPath, strText)) return;
+  // A file that cannot be read changes nothing.
+  if (!ReadImportedTextFile(strPath, strText)) {
+    TellUntakenFiles({UnreadFile(strPath)});
+    return;
+  }
   GetPagoraApp().doc.bModified = 1;
   const bool bStartSecond = m_arrTextBoxes.size() >= 2 && TextBoxOf(m_arrTextBoxes[1])->m_bActive;
   CanvasImportTarget target(*this);

@@ -54,14 +54,16 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   int SaveDocumentAs();
   int PublishDocument();
   // Pictures into the shown content page's image elements: mode 1 the first element, mode 2 the
-  // second, mode 0 every file on the shown and new pages as the book type lays them out.
+  // second, mode 0 every file on the shown and new pages as the book type lays them out. Files
+  // that do not load are named with why in one message, and take no element or page.
   void InsertImages(int nMode, const CStringArray& arrFiles);
-  // A movie into the shown content page's first Flash element.
+  // A movie into the shown content page's first Flash element; one whose bytes cannot be taken
+  // in is named with why and leaves the element as it was.
   void InsertFlash(const CString& strPath);
   // The book's author information, edited in a modal dialog.
   void EditAuthorInfo();
   // A text file into the shown page's two text boxes (only the right one when it is active), then
-  // into new pages while text is left.
+  // into new pages while text is left; one that cannot be read is named with why.
   void ImportTextFile(const CString& strPath);
   // The first line of the shown page's first text box, at most 51 characters.
   CString GetFirstLineText() const;
@@ -131,9 +133,9 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   void ReportUnopenedBook(const CString& strPath, int nRead);
   // The main window's caption names the book's file.
   void ShowBookTitle();
-  // Loads a file into image element j of the shown page and, when asked, copies the picture into
-  // the page's image j; nothing for an element the page lacks. false when the file did not load.
-  bool LoadImageElement(size_t j, const CString& strPath, bool bCopyToPage);
+  // A picture into image element j of the shown page and, when asked, into the page's image j;
+  // nothing for an element the page lacks.
+  void PlacePicture(size_t j, const CRasterImage& picture, bool bCopyToPage);
   bool IsMusicBox() const;
   // Content page 0's song text from the music-box panel.
   void SaveSongList();

@@ -2,6 +2,7 @@
 
 #include "book/BookHost.h"
 #include "book/BookStorage.h"
+#include "book/ErrorText.h"
 
 #include <new>
 
@@ -12,25 +13,6 @@ const wchar_t kUnpublishedText[] = L"无法生成电子书";
 
 LPCWSTR Headline(BookJobKind kind) {
   return kind == BookJobKind::Save ? kUnsavedText : kUnpublishedText;
-}
-
-// The system's words for an error, in the user's language; our own where it has none.
-CString ErrorText(DWORD dwError) {
-  LPWSTR pszText = nullptr;
-  const DWORD nLength = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, dwError, 0, reinterpret_cast<LPWSTR>(&pszText), 0, nullptr);
-  CString strText;
-  try {
-    if (nLength && pszText) strText = CString(pszText, static_cast<int>(nLength));
-  } catch (...) {
-    LocalFree(pszText);
-    throw;
-  }
-  if (pszText) LocalFree(pszText);
-  strText.TrimRight();
-  if (strText.IsEmpty()) strText.Format(L"错误代码 %lu。", static_cast<unsigned long>(dwError));
-  return strText;
 }
 
 // Why a file failed: the file named when it is not the one the author chose, then the system's

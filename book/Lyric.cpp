@@ -40,13 +40,12 @@ void ShiftTime(LyricLine& line, int nTime)
 }
 } // namespace
 
-void CLyric::LoadLrc(const CString& strPath)
+bool CLyric::LoadLrc(const CString& strPath)
 {
-    // Read as every imported text is (ImportedText.h); a file that cannot be read leaves the
-    // lyrics as they were.
+    // Read as every imported text is (ImportedText.h).
     CString strText;
     if (!ReadImportedTextFile(strPath, strText))
-        return;
+        return false;
     CStringArray arrFileLines;
     SplitTextLines(strText, arrFileLines);
     std::vector<LyricLine> arrRead;
@@ -54,6 +53,7 @@ void CLyric::LoadLrc(const CString& strPath)
         AppendLrcLine(arrFileLines[i], arrRead);
     arrLines.swap(arrRead);
     SortByTime();
+    return true;
 }
 
 void CLyric::ParseText(const CString& strText)

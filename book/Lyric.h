@@ -22,8 +22,8 @@ public:
     virtual ~CLyric() = default;
 
     // Replaces the lines by those of an .lrc file (read as ImportedText.h says), sorted; a file
-    // that cannot be read leaves the lines as they were.
-    void LoadLrc(const CString& strPath);
+    // that cannot be read leaves the lines as they were: false.
+    bool LoadLrc(const CString& strPath);
     // Replaces the lines by those of a lyric text as ToText writes it, sorted.
     void ParseText(const CString& strText);
     // Tag, text and "\n" of every line.

@@ -1,6 +1,7 @@
 #include "book/MediaFiles.h"
 #include "book/BookHost.h"
 #include <new>
+#include <vector>
 
 namespace
 {
@@ -11,6 +12,8 @@ namespace
 const int kMaxNameLength = 70;
 // An extension longer than this is no extension worth keeping when a name is cut.
 const int kMaxKeptExtension = 16;
+// A user's file is copied into its working copy in pieces of this size.
+const size_t kCopyPiece = 256 * 1024;
 
 bool IsReservedInName(wchar_t ch)
 {
@@ -71,37 +74,98 @@ CString NewWorkingPath(LPCWSTR pszPrefix, TakeNumber pfnTake, const CString& str
     return host.GetTempDir() + strPrefix + strTail;
 }
 
-// Size of the user's file (its low 32 bits, as the book file stores it); 0 when it cannot be
-// opened.
-UINT32 FileSizeOf(const CString& strPath)
+// The system's error a file operation failed with; a short write is a full disk.
+DWORD OsErrorOf(const CFileException& error)
 {
-    CFile file;
-    if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
-        return 0;
-    try
-    {
-        return static_cast<UINT32>(file.GetLength());
-    }
-    catch (CException* e)
-    {
-        e->Delete();
-        return 0;
-    }
+    if (error.m_lOsError > 0)
+        return static_cast<DWORD>(error.m_lOsError);
+    return error.m_cause == CFileException::diskFull ? ERROR_DISK_FULL : 0;
 }
 
-// The size of the working copy made of the user's file; 0 when either step failed, so the item
-// never claims data that its working copy lacks.
-UINT32 TakeInFile(const CString& strPath, const CString& strWorkPath)
+// Copies what is left of `source` into `copy` and closes it, through `buffer`; throws the file
+// exceptions, `why` saying which side failed.
+UINT32 CopyRest(CFile& source, CFile& copy, std::vector<BYTE>& buffer, UntakenFile& why)
 {
-    const UINT32 nSize = FileSizeOf(strPath);
-    if (nSize == 0)
-        return 0;
-    if (!CopyFileW(strPath, strWorkPath, FALSE))
+    UINT32 nCopied = 0;
+    for (;;)
     {
-        DeleteFileW(strWorkPath);  // a copy begun and not finished
-        return 0;
+        why.reason = UntakenReason::Unreadable;
+        const UINT nRead = source.Read(buffer.data(), static_cast<UINT>(buffer.size()));
+        if (nRead == 0)
+            break;
+        why.reason = UntakenReason::WorkingCopyRefused;
+        copy.Write(buffer.data(), nRead);
+        nCopied += nRead;
     }
-    return nSize;
+    why.reason = UntakenReason::WorkingCopyRefused;
+    copy.Close();
+    return nCopied;
+}
+
+// Copies the user's file into a new working copy at strWorkPath and gives its size (the low 32
+// bits, as the book file stores it); an empty file gets no working copy, and an empty path. A
+// file that cannot be opened is no empty file: false, with `why` filled and nothing left in the
+// temporary folder, when the file cannot be read or its working copy cannot be made.
+bool TakeInFile(const CString& strPath, CString& strWorkPath, UINT32& nSize, UntakenFile& why)
+{
+    why = UntakenFile{strPath, UntakenReason::Unreadable, 0};
+    CFile source, copy;
+    CFileException error;
+    if (!source.Open(strPath, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, &error))
+    {
+        why.dwError = OsErrorOf(error);
+        return false;
+    }
+    bool bCopyMade = false;
+    try
+    {
+        if (source.GetLength() == 0)
+        {
+            nSize = 0;
+            strWorkPath.Empty();
+            return true;
+        }
+        std::vector<BYTE> buffer(kCopyPiece); // before the copy exists: no allocation fails after
+        if (!copy.Open(strWorkPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &error))
+        {
+            why.reason = UntakenReason::WorkingCopyRefused;
+            why.dwError = OsErrorOf(error);
+            return false;
+        }
+        bCopyMade = true;
+        nSize = CopyRest(source, copy, buffer, why);
+        return true;
+    }
+    catch (CFileException* e)
+    {
+        why.dwError = OsErrorOf(*e);
+        e->Delete();
+    }
+    if (bCopyMade)
+    {
+        copy.Abort();
+        DeleteFileW(strWorkPath); // a copy begun and not finished
+    }
+    return false;
+}
+
+// Takes the user's file in under a new working-copy name; the item's path and size change only
+// when it was taken.
+BOOL TakeInNamed(LPCWSTR pszPrefix, TakeNumber pfnTake, const CString& strTail,
+                 const CString& strPath, UINT32& nItemSize, CString& strItemPath, UntakenFile* pWhy)
+{
+    CString strWorkPath = NewWorkingPath(pszPrefix, pfnTake, strTail);
+    UINT32 nSize = 0;
+    UntakenFile why;
+    if (!TakeInFile(strPath, strWorkPath, nSize, why))
+    {
+        if (pWhy)
+            *pWhy = why;
+        return FALSE;
+    }
+    nItemSize = nSize;
+    strItemPath = strWorkPath;
+    return TRUE;
 }
 
 // Exactly nSize bytes of the file in a new buffer; runs on the save worker thread, so nothing
@@ -221,19 +285,20 @@ CString WorkingCopyName(const CString& strName)
     return strSafe.IsEmpty() ? CString(L"_") : strSafe;
 }
 
-BOOL AddAudioFile(AudioItem& item, const CString& strPath)
+BOOL AddAudioFile(AudioItem& item, const CString& strPath, UntakenFile* pWhy)
 {
-    item.strName = strPath.Mid(strPath.ReverseFind(L'\\') + 1);
-    item.strWorkPath = NewWorkingPath(L"KwAudioTemp%d_", &BookHost::TakeAudioTempNo,
-                                      WorkingCopyName(item.strName));
-    item.nSize = TakeInFile(strPath, item.strWorkPath);
-    return item.nSize != 0 || FileSizeOf(strPath) == 0;
+    const CString strName = strPath.Mid(strPath.ReverseFind(L'\\') + 1);
+    if (!TakeInNamed(L"KwAudioTemp%d_", &BookHost::TakeAudioTempNo, WorkingCopyName(strName), strPath,
+                     item.nSize, item.strWorkPath, pWhy))
+        return FALSE;
+    item.strName = strName;
+    return TRUE;
 }
 
-void AddFlashFile(FlashItem& item, const CString& strPath)
+BOOL AddFlashFile(FlashItem& item, const CString& strPath, UntakenFile* pWhy)
 {
-    item.strWorkPath = NewWorkingPath(L"KwFlashTemp%d.swf", &BookHost::TakeFlashTempNo, CString());
-    item.nSize = TakeInFile(strPath, item.strWorkPath);
+    return TakeInNamed(L"KwFlashTemp%d.swf", &BookHost::TakeFlashTempNo, CString(), strPath, item.nSize,
+                       item.strWorkPath, pWhy);
 }
 
 BOOL ReadAudioBlob(const AudioItem& item, int& nSize, BYTE*& pData)

@@ -4,15 +4,17 @@
 #pragma once
 #include "book/AudioItem.h"
 #include "book/FlashItem.h"
+#include "book/UntakenFiles.h"
 
 #include <functional>
 
-// Fills size, name and working copy ("KwAudioTemp<n>_<name>") from the user's file; a file that
-// cannot be opened or copied leaves the item with size 0. FALSE when the file holds bytes and no
-// working copy of them could be made (nothing of it is left in the temporary folder).
-BOOL AddAudioFile(AudioItem& item, const CString& path);
+// Fills size, name and working copy ("KwAudioTemp<n>_<name>") from the user's file; a file of 0
+// bytes gets size 0 and no working copy (an empty path), as an entry stored without data. FALSE, the item as it was and nothing of the file left in
+// the temporary folder, when the file cannot be opened or read, or its working copy cannot be
+// made; *pWhy then says which.
+BOOL AddAudioFile(AudioItem& item, const CString& path, UntakenFile* pWhy = nullptr);
 // Fills size and working copy ("KwFlashTemp<n>.swf"), as AddAudioFile.
-void AddFlashFile(FlashItem& item, const CString& path);
+BOOL AddFlashFile(FlashItem& item, const CString& path, UntakenFile* pWhy = nullptr);
 
 // The working copy's nSize bytes in a new buffer (new[]; the caller delete[]s it). FALSE, with
 // nothing allocated, when the item has no data or its working copy is missing or too short.

@@ -1,7 +1,5 @@
 #include "bookview/AudioWindowParts.h"
 
-#include "book/BookHost.h"
-#include "book/MediaFiles.h"
 #include "book/PendingCopiesGate.h"
 
 using NS_KwWinCtrl::CLogListCtrl;
@@ -35,14 +33,6 @@ std::vector<CString> ChooseAudioFiles(CWnd* pOwner, const CString& strFolder) {
 
 CString FileNameOfPath(const CString& strPath) {
   return strPath.Mid(strPath.ReverseFind(L'\\') + 1);
-}
-
-bool TakeInAudioFile(AudioItem& item, const CString& strPath) {
-  if (AddAudioFile(item, strPath)) return true;
-  AfxMessageBox(L"无法添加音乐文件\n" + strPath + L"\n临时文件夹中无法存放它的副本：\n" +
-                    GetBookHost().GetTempDir(),
-                MB_OK | MB_ICONWARNING);
-  return false;
 }
 
 bool PrepareTrack(MediaPlayer& player, CString& strOpenPath, const CString& strPath,

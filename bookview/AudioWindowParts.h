@@ -29,11 +29,6 @@ void ShowPlayGlyph(NS_KwWinCtrl::CPlayButton& button, int nGlyph);
 // choice when empty): the chosen paths in the dialog's order, none on cancel.
 std::vector<CString> ChooseAudioFiles(CWnd* pOwner, const CString& strFolder);
 
-// The item of an audio file the author adds, with its working copy. A file whose copy cannot be
-// made in the temporary folder is refused: the author is told the file and the folder, and false
-// says it is not to be listed.
-bool TakeInAudioFile(AudioItem& item, const CString& strPath);
-
 // The last path component.
 CString FileNameOfPath(const CString& strPath);
 

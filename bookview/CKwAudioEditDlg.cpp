@@ -7,6 +7,7 @@
 #include "book/Id3v1Tag.h"
 #include "book/LyricTime.h"
 #include "book/MediaFiles.h"
+#include "book/UntakenFiles.h"
 #include "book/SongText.h"
 #include "book/StringHelpers.h"
 #include "bookview/AudioWindowParts.h"
@@ -340,9 +341,14 @@ void CKwAudioEditDlg::AppendSongRow(const AudioItem& item) {
 void CKwAudioEditDlg::AddSongs(const std::vector<CString>& paths) {
   std::vector<AudioItem>* songs = Songs();
   if (!songs) return;
+  std::vector<UntakenFile> untaken;
   for (const CString& path : paths) {
     AudioItem item;
-    if (!TakeInAudioFile(item, path)) continue;
+    UntakenFile why;
+    if (!AddAudioFile(item, path, &why)) {
+      untaken.push_back(why);
+      continue;
+    }
     ReadSongTags(item, path);
     songs->push_back(item);
     ProgramMarkBookModified();
@@ -354,6 +360,7 @@ void CKwAudioEditDlg::AddSongs(const std::vector<CString>& paths) {
   }
   m_listSongs.RecalcLayout();
   m_listSongs.Invalidate();
+  TellUntakenFiles(untaken);
 }
 
 void CKwAudioEditDlg::OnDeleteMusic() {
@@ -397,8 +404,11 @@ void CKwAudioEditDlg::ImportLyrics(const CString& strPath) {
   const int row = CurrentSongOrAsk();
   AudioItem* song = Song(row);
   if (!song) return;
+  if (!song->lyric.LoadLrc(strPath)) {
+    TellUntakenFiles({UnreadFile(strPath)});
+    return;
+  }
   ProgramMarkBookModified();
-  song->lyric.LoadLrc(strPath);
   FillLyricList(row);
 }
 

@@ -30,10 +30,11 @@ class CKwAudioEditDlg : public NS_KwWinCtrl::CKwDialog {
   // After a new book: both lists and the page's songs emptied; the player is left alone.
   void ClearMusicBox();
 #endif
-  // Appends the files as songs (the add command after its file dialog).
+  // Appends the files as songs (the add command after its file dialog); those that cannot be
+  // taken in with their bytes are named in one message and not listed.
   void AddSongs(const std::vector<CString>& paths);
   // Replaces the selected song's lines by those of an .lrc file (the import command after its
-  // file dialog).
+  // file dialog); a file that cannot be read is named with why, and changes nothing.
   void ImportLyrics(const CString& strPath);
   bool IsPlaying() const { return m_btnPlay.m_nGlyph == 1; }
 

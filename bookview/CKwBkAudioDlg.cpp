@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "book/MediaFiles.h"
+#include "book/UntakenFiles.h"
 #include "bookview/AudioWindowParts.h"
 #include "bookview/DialogListSetup.h"
 #include "bookview/ResourceIds.h"
@@ -73,14 +74,20 @@ void CKwBkAudioDlg::OnAdd() {
 }
 
 void CKwBkAudioDlg::AddTracks(const std::vector<CString>& paths) {
+  std::vector<UntakenFile> untaken;
   for (const CString& path : paths) {
     AudioItem item;
-    if (!TakeInAudioFile(item, path)) continue;
+    UntakenFile why;
+    if (!AddAudioFile(item, path, &why)) {
+      untaken.push_back(why);
+      continue;
+    }
     const int row = lstTracks.InsertItem(lstTracks.GetItemCount(), FileNameOfPath(path), 0, TRUE);
     ProgramBook().arrMusic.push_back(item);
     ProgramMarkBookModified();
     SelectOnlyRow(lstTracks, row);
   }
+  TellUntakenFiles(untaken);
 }
 
 void CKwBkAudioDlg::OnDelete() {

@@ -20,7 +20,8 @@ class CKwBkAudioDlg : public NS_KwWinCtrl::CKwDialog {
   void FillMusicList();
   // Empties the list (a new book has no tracks); plays on what plays.
   void ClearMusicList();
-  // Appends the files as tracks (the add command after its file dialog).
+  // Appends the files as tracks (the add command after its file dialog); those that cannot be
+  // taken in with their bytes are named in one message and not listed.
   void AddTracks(const std::vector<CString>& paths);
   bool IsPlaying() const { return btnPlay.m_nGlyph == 1; }
 

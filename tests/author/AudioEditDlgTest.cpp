@@ -13,6 +13,8 @@
 #include "controls/KwMessages.h"
 #include "resources/author/resource.h"
 #include "tests/author/AudioWindowFixture.h"
+#include "tests/author/ModalScript.h"
+#include "tests/book/HeldFile.h"
 
 
 namespace {
@@ -133,19 +135,29 @@ TEST_F(AudioEditDlgTest, SongTitlesComeFromNamesAndTags) {
   EXPECT_FALSE(panel.IsPlaying());
 }
 
-// A song whose working copy cannot be made (the temporary folder is gone) is refused, naming the
-// file and the folder, and not listed: every song listed carries its bytes into the next save.
-TEST_F(AudioEditDlgTest, ASongWhoseWorkingCopyCannotBeMadeIsRefused) {
+// A song whose bytes cannot be taken in (the file held open without sharing by another program,
+// or the temporary folder gone) is refused, naming the file and why, and not listed: every song
+// listed carries its bytes into the next save. A file chosen with it is taken.
+TEST_F(AudioEditDlgTest, ASongWhoseBytesCannotBeTakenInIsRefused) {
   panel.AddSongs({Wave(L"kept.wav", 100).c_str()});
+  const std::wstring held = Wave(L"held.wav", 100), taken = Wave(L"taken.wav", 100);
+  {
+    HeldFile holder(held.c_str());
+    const std::wstring text = MessageOf([&] { panel.AddSongs({held.c_str(), taken.c_str()}); });
+    EXPECT_NE(std::wstring::npos, text.find(held + L"\n文件无法读取")) << text;
+    EXPECT_EQ(std::wstring::npos, text.find(taken)) << text;
+  }
   const std::wstring refused = Wave(L"refused.wav", 100);
   std::wstring gone;
   const std::wstring text = MessageWithTempFolderGone([&] { panel.AddSongs({refused.c_str()}); }, gone);
-  EXPECT_NE(std::wstring::npos, text.find(refused)) << text;
-  EXPECT_NE(std::wstring::npos, text.find(gone)) << text;
-  EXPECT_EQ(std::vector<std::wstring>{L"1"}, Column(panel.m_listSongs, 0));
-  ASSERT_EQ(1u, Songs().size());
-  EXPECT_GT(Songs()[0].nSize, 1u);
-  EXPECT_TRUE(ScratchFolder::Exists(static_cast<LPCWSTR>(Songs()[0].strWorkPath)));
+  EXPECT_NE(std::wstring::npos, text.find(refused + L"\n临时文件夹中无法存放它的副本：\n" + gone)) << text;
+
+  EXPECT_EQ((std::vector<std::wstring>{L"kept", L"taken"}), Column(panel.m_listSongs, 1));
+  ASSERT_EQ(2u, Songs().size());
+  for (const AudioItem& song : Songs()) {
+    EXPECT_GT(song.nSize, 1u);
+    EXPECT_TRUE(ScratchFolder::Exists(static_cast<LPCWSTR>(song.strWorkPath)));
+  }
 }
 
 TEST_F(AudioEditDlgTest, SongTextRoundTripsWithSurplusAndMissingParts) {
@@ -451,6 +463,43 @@ TEST_F(AudioEditDlgTest, ImportedLyricsReplaceTheSelectedSongsLinesAndStayWithIt
   EXPECT_EQ(L"second", std::wstring(Songs()[1].lyric.arrLines[1].strText));
   ASSERT_EQ(1u, Songs()[0].lyric.arrLines.size());
   EXPECT_EQ(L"old", std::wstring(Songs()[0].lyric.arrLines[0].strText));
+}
+
+// A lyric file that cannot be read is named with why, and the song keeps its lines, the book
+// unchanged. The temporary folder plays no part: lines are held as text.
+TEST_F(AudioEditDlgTest, ALyricFileThatCannotBeReadIsNamedAndTheSongKeepsItsLines) {
+  panel.AddSongs({Wave(L"one.wav", 100).c_str()});
+  Lines(0, L"[00:09.00]old\n");
+  Reload();
+  const std::wstring lrc = folder.File(L"User\\held.lrc");
+  const std::string bytes = "[00:01.00]new\r\n";
+  ScratchFolder::WriteBytes(lrc, std::vector<BYTE>(bytes.begin(), bytes.end()));
+  // The boxes it shows answered: their texts.
+  auto import = [&] {
+    ModalScript script;
+    script.Run([&] {
+      panel.ImportLyrics(lrc.c_str());
+      return INT_PTR(0);
+    });
+    return script.messages;
+  };
+  theApp.doc.bModified = 0;
+  {
+    HeldFile holder(lrc.c_str());
+    const std::vector<std::wstring> messages = import();
+    ASSERT_EQ(1u, messages.size());
+    EXPECT_NE(std::wstring::npos, messages[0].find(lrc + L"\n文件无法读取")) << messages[0];
+  }
+  EXPECT_FALSE(theApp.doc.bModified);
+  EXPECT_EQ((std::vector<std::wstring>{L"old"}), Column(panel.m_listLyrics, 2));
+  ASSERT_EQ(1u, Songs()[0].lyric.arrLines.size());
+
+  const CString strTemp = theApp.strTempDir;
+  theApp.strTempDir += L"gone\\";
+  EXPECT_TRUE(import().empty());
+  theApp.strTempDir = strTemp;
+  EXPECT_EQ((std::vector<std::wstring>{L"new"}), Column(panel.m_listLyrics, 2));
+  EXPECT_TRUE(theApp.doc.bModified);
 }
 
 TEST_F(AudioEditDlgTest, InfoStaticsPaintWhiteOnBlackInAWhiteFrame) {

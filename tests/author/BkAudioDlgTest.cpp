@@ -5,6 +5,7 @@
 #include "bookview/CKwBkAudioDlg.h"
 #include "resources/author/resource.h"
 #include "tests/author/AudioWindowFixture.h"
+#include "tests/book/HeldFile.h"
 
 #include <commctrl.h>
 
@@ -78,19 +79,29 @@ TEST_F(BkAudioDlgTest, AddsAppendInOrderSelectingTheLastAndDeletesSelectTheRowBe
   EXPECT_FALSE(dlg.IsPlaying());
 }
 
-// A track whose working copy cannot be made (the temporary folder is gone) is refused, naming the
-// file and the folder, and not listed: every track listed carries its bytes into the next save.
-TEST_F(BkAudioDlgTest, ATrackWhoseWorkingCopyCannotBeMadeIsRefused) {
+// A track whose bytes cannot be taken in (the file held open without sharing by another program,
+// or the temporary folder gone) is refused, naming the file and why, and not listed: every track
+// listed carries its bytes into the next save. A file chosen with it is taken.
+TEST_F(BkAudioDlgTest, ATrackWhoseBytesCannotBeTakenInIsRefused) {
   dlg.AddTracks({Wave(L"kept.wav", 500).c_str()});
+  const std::wstring held = Wave(L"held.wav", 500), taken = Wave(L"taken.wav", 500);
+  {
+    HeldFile holder(held.c_str());
+    const std::wstring text = MessageOf([&] { dlg.AddTracks({held.c_str(), taken.c_str()}); });
+    EXPECT_NE(std::wstring::npos, text.find(held + L"\n文件无法读取")) << text;
+    EXPECT_EQ(std::wstring::npos, text.find(taken)) << text;
+  }
   const std::wstring refused = Wave(L"refused.wav", 500);
   std::wstring gone;
   const std::wstring text = MessageWithTempFolderGone([&] { dlg.AddTracks({refused.c_str()}); }, gone);
-  EXPECT_NE(std::wstring::npos, text.find(refused)) << text;
-  EXPECT_NE(std::wstring::npos, text.find(gone)) << text;
-  EXPECT_EQ(std::vector<std::wstring>{L"kept.wav"}, Rows());
-  ASSERT_EQ(1u, Music().size());
-  EXPECT_GT(Music()[0].nSize, 1u);
-  EXPECT_TRUE(ScratchFolder::Exists(static_cast<LPCWSTR>(Music()[0].strWorkPath)));
+  EXPECT_NE(std::wstring::npos, text.find(refused + L"\n临时文件夹中无法存放它的副本：\n" + gone)) << text;
+
+  EXPECT_EQ((std::vector<std::wstring>{L"kept.wav", L"taken.wav"}), Rows());
+  ASSERT_EQ(2u, Music().size());
+  for (const AudioItem& track : Music()) {
+    EXPECT_GT(track.nSize, 1u);
+    EXPECT_TRUE(ScratchFolder::Exists(static_cast<LPCWSTR>(track.strWorkPath)));
+  }
 }
 
 TEST_F(BkAudioDlgTest, FillMusicListSelectsRowZeroWithoutPlaying) {

@@ -14,6 +14,7 @@
 #include "controls/CKwSysCtrlFace.h"
 #include "resources/author/resource.h"
 #include "tests/author/ModalScript.h"
+#include "tests/book/HeldFile.h"
 #include "tests/controls/Screenshot.h"
 #include "tests/platform/framework/TempFolder.h"
 
@@ -78,6 +79,17 @@ HBITMAP TwoColourBitmap(int width, int height) {
   ::DeleteDC(dc);
   ::ReleaseDC(nullptr, screen);
   return bitmap;
+}
+
+// A two-colour bitmap file of 8 x 4 in the folder: its path.
+CString WriteTwoColourBitmapFile(const TempFolder& folder, LPCWSTR pszName) {
+  const CString path = folder.Path(pszName);
+  HBITMAP bitmap = TwoColourBitmap(8, 4);
+  HDC screen = ::GetDC(nullptr);
+  EXPECT_TRUE(SaveBitmapFile(screen, bitmap, 8, 4, path.GetString()));
+  ::ReleaseDC(nullptr, screen);
+  ::DeleteObject(bitmap);
+  return path;
 }
 
 CRasterImage TwoColourImage(int width, int height) {
@@ -393,12 +405,7 @@ TEST_F(BookDialogs, BackgroundPreviewTilesOrStretchesTheImage) {
 
 TEST_F(BookDialogs, BackgroundBrowsedImageIsKeptOnOkAndDroppedOnCancel) {
   TempFolder folder;
-  const CString path = folder.Path(L"back.bmp");
-  HBITMAP bitmap = TwoColourBitmap(8, 4);
-  HDC screen = ::GetDC(nullptr);
-  ASSERT_TRUE(SaveBitmapFile(screen, bitmap, 8, 4, path.GetString()));
-  ::ReleaseDC(nullptr, screen);
-  ::DeleteObject(bitmap);
+  const CString path = WriteTwoColourBitmapFile(folder, L"back.bmp");
   const BookSection before = Section(SectionId::Preface);
 
   ModalScript cancel;
@@ -427,6 +434,44 @@ TEST_F(BookDialogs, BackgroundBrowsedImageIsKeptOnOkAndDroppedOnCancel) {
   EXPECT_EQ(1, Section(SectionId::Preface).bHasImage);
   EXPECT_EQ(1, Section(SectionId::Preface).bUseColor);
   EXPECT_EQ(1, Doc().bModified);
+}
+
+// A browsed file that cannot be read, or is no picture, is named with why and the dialog keeps the
+// picture it had. The temporary folder plays no part: a picture is held as its bytes.
+TEST_F(BookDialogs, BackgroundBrowsedFileThatCannotBeReadIsNamedAndThePictureStays) {
+  TempFolder folder;
+  const CString held = WriteTwoColourBitmapFile(folder, L"held.bmp");
+  const CString text = folder.WriteBytes(L"text.bmp", "no picture");
+  const CString taken = WriteTwoColourBitmapFile(folder, L"taken.bmp");
+  HeldFile holder(held);
+  ASSERT_TRUE(holder.IsHeld());
+  CKwPageBackDlg dialog(&parent);
+  dialog.nSection = SectionId::Cover;
+  dialog.strCaption = L"封面背景";
+  dialog.imgBack = TwoColourImage(46, 24);
+  const CString savedTemp = theApp.strTempDir;
+  ModalScript script;
+  for (const CString& path : {held, text}) {
+    script.On(L"封面背景", [](HWND w) { ClickButton(w, IDC_BACK_BROWSE); });
+    script.On(L"打开图像文件...", [path](HWND w) { ChooseFileName(w, path.GetString()); });
+  }
+  script.On(L"封面背景", [&](HWND w) {
+    EXPECT_EQ(46, dialog.imgBack.GetWidth());
+    EXPECT_FALSE(dialog.ImageLoaded());
+    theApp.strTempDir = folder.Path(L"gone\\");
+    ClickButton(w, IDC_BACK_BROWSE);
+  });
+  script.On(L"打开图像文件...", [&](HWND w) { ChooseFileName(w, taken.GetString()); });
+  script.On(L"封面背景", [](HWND w) { ClickButton(w, IDCANCEL); });
+  script.Run([&] { return dialog.DoModal(); });
+  theApp.strTempDir = savedTemp;
+  ASSERT_EQ(2u, script.messages.size());
+  EXPECT_NE(std::wstring::npos, script.messages[0].find(static_cast<LPCWSTR>(held + L"\n文件无法读取")))
+      << script.messages[0];
+  EXPECT_NE(std::wstring::npos, script.messages[1].find(static_cast<LPCWSTR>(text + L"\n不是可以读取的图片")))
+      << script.messages[1];
+  EXPECT_EQ(8, dialog.imgBack.GetWidth());
+  EXPECT_TRUE(dialog.ImageLoaded());
 }
 
 TEST_F(BookDialogs, BackgroundOkWithoutAChangeLeavesTheBookUnmodified) {

@@ -30,6 +30,9 @@
 #include "tests/SamplesDir.h"
 #include "tests/author/CanvasFixture.h"
 #include "tests/author/MainWindowFixture.h"
+#include "tests/author/ModalScript.h"
+#include "tests/book/HeldFile.h"
+#include "tests/book/ScratchFolder.h"
 #include "tests/controls/ComboPixels.h"
 #include "tests/controls/Screenshot.h"
 
@@ -138,11 +141,23 @@ std::vector<COLORREF> ShownPixels(HWND hParent, HWND hChild) {
   return pixels;
 }
 
-// A 24-bit bitmap file of one colour, or with `side` columns at the left and right in another.
-CString WriteBitmapFile(const wchar_t* pszName, int w, int h, COLORREF cr, int side = 0, COLORREF crSide = 0) {
+// The path of a file of that name in the system's temporary folder.
+CString TempFilePath(const wchar_t* pszName) {
   wchar_t szDir[MAX_PATH];
   ::GetTempPathW(MAX_PATH, szDir);
-  const CString strPath = CString(szDir) + pszName;
+  return CString(szDir) + pszName;
+}
+
+// A file of these bytes in the system's temporary folder: its path.
+CString WriteTempFile(const wchar_t* pszName, const std::vector<BYTE>& bytes) {
+  const CString strPath = TempFilePath(pszName);
+  ScratchFolder::WriteBytes(static_cast<LPCWSTR>(strPath), bytes);
+  return strPath;
+}
+
+// A 24-bit bitmap file of one colour, or with `side` columns at the left and right in another.
+CString WriteBitmapFile(const wchar_t* pszName, int w, int h, COLORREF cr, int side = 0, COLORREF crSide = 0) {
+  const CString strPath = TempFilePath(pszName);
   const int stride = (w * 3 + 3) & ~3;
   BITMAPFILEHEADER file = {};
   BITMAPINFOHEADER info = {};
@@ -184,7 +199,31 @@ class EditingTools : public CanvasFixture {
   }
   BookDocument& Doc() { return theApp.doc; }
   std::vector<BookPage>& Pages(int nSection) { return Doc().sections[nSection].arrPages; }
+  // Runs `act` with the message boxes it shows answered: their texts.
+  static std::vector<std::wstring> MessagesOf(const std::function<void()>& act) {
+    ModalScript script;
+    script.Run([&] {
+      act();
+      return INT_PTR(0);
+    });
+    return script.messages;
+  }
+  static bool Names(const std::wstring& strText, const CString& strWhat) {
+    return strText.find(static_cast<LPCWSTR>(strWhat)) != std::wstring::npos;
+  }
+};
 
+// The program's temporary folder is a scratch folder while the object lives; Refuse() makes it a
+// folder that does not exist, which takes no working copy.
+class ScratchTempFolder {
+ public:
+  ScratchTempFolder() : strSaved_(theApp.strTempDir) { theApp.strTempDir = folder_.Path().c_str(); }
+  ~ScratchTempFolder() { theApp.strTempDir = strSaved_; }
+  CString Refuse() { return theApp.strTempDir = (folder_.Path() + L"gone\\").c_str(); }
+
+ private:
+  CString strSaved_;
+  ScratchFolder folder_;
 };
 
 // ---- Book type dialog and new books
@@ -733,6 +772,68 @@ TEST_F(EditingTools, PicturesOfEveryPickerFormatInsertAndShow) {
   EXPECT_TRUE(Shoot(canvas.m_hWnd, L"album-wbmp.bmp"));
 }
 
+// Pictures that cannot be read, or are no pictures, are named with why in one message and take no
+// page; the others fill the pages in order. The temporary folder plays no part: a picture is held
+// as its bytes.
+TEST_F(EditingTools, PicturesThatCannotBeReadAreNamedAndTakeNoPage) {
+  ScratchTempFolder temp;
+  temp.Refuse();
+  const CString strRed = WriteBitmapFile(L"i30-red-40.bmp", 40, 30, RGB(255, 0, 0));
+  const CString strHeld = WriteBitmapFile(L"i30-held.bmp", 50, 30, RGB(0, 0, 255));
+  const CString strBlue = WriteBitmapFile(L"i30-blue-41.bmp", 41, 30, RGB(0, 0, 255));
+  const CString strText = WriteTempFile(L"i30-no-picture.bmp", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'});
+  CStringArray files;
+  for (const CString& strFile : {strRed, strHeld, strBlue, strText, strRed}) files.Add(strFile);
+  MakeCanvas(BookType::Album);
+  canvas.ShowPage(SectionId::Content, 0);
+  Doc().bModified = 0;
+  HeldFile held(strHeld);
+  ASSERT_TRUE(held.IsHeld());
+  const std::vector<std::wstring> messages = MessagesOf([&] { canvas.InsertImages(0, files); });
+  ASSERT_EQ(1u, messages.size());
+  EXPECT_TRUE(Names(messages[0], strHeld + L"\n文件无法读取")) << messages[0];
+  EXPECT_TRUE(Names(messages[0], strText + L"\n不是可以读取的图片")) << messages[0];
+  EXPECT_FALSE(Names(messages[0], strRed)) << messages[0];
+  const std::vector<BookPage>& pages = Pages(SectionId::Content);
+  ASSERT_EQ(3u, pages.size());
+  EXPECT_EQ(40, pages[0].arrImage[0].GetWidth());
+  EXPECT_EQ(41, pages[1].arrImage[0].GetWidth());
+  EXPECT_EQ(40, pages[2].arrImage[0].GetWidth());
+  EXPECT_EQ(1, Doc().bModified);
+}
+
+// A double-click on an element chooses its picture: one that cannot be read is named with why,
+// and the element keeps the picture it had.
+TEST_F(EditingTools, APictureChosenForAnElementThatCannotBeReadIsNamedAndTheElementKeepsItsPicture) {
+  const CString strGreen = WriteBitmapFile(L"i30-green-64.bmp", 64, 48, RGB(0, 255, 0));
+  const CString strHeld = WriteBitmapFile(L"i30-held-element.bmp", 32, 24, RGB(0, 0, 255));
+  const CString strText = WriteTempFile(L"i30-element-text.bmp", {'t', 'e', 'x', 't'});
+  MakeCanvas(BookType::Album);
+  canvas.ShowPage(SectionId::Content, 0);
+  CKwImageProcess& element = canvas.m_arrImages[0];
+  ASSERT_TRUE(element.LoadImage(strGreen));
+  Doc().bModified = 0;
+  HeldFile held(strHeld);
+  const struct {
+    CString strFile;
+    const wchar_t* pszWhy;
+  } cases[] = {{strHeld, L"文件无法读取"}, {strText, L"不是可以读取的图片"}};
+  for (const auto& c : cases) {
+    const CString& strFile = c.strFile;
+    SCOPED_TRACE(static_cast<LPCWSTR>(strFile));
+    ModalScript script;
+    script.On(L"打开图像文件", [&](HWND dialog) { ChooseFileName(dialog, static_cast<LPCWSTR>(strFile)); });
+    script.Run([&] {
+      element.OnDblClick();
+      return INT_PTR(0);
+    });
+    ASSERT_EQ(1u, script.messages.size());
+    EXPECT_TRUE(Names(script.messages[0], strFile + L"\n" + c.pszWhy)) << script.messages[0];
+    EXPECT_EQ(64, element.image.GetWidth());
+    EXPECT_EQ(0, Doc().bModified);
+  }
+}
+
 TEST_F(EditingTools, FlashCollectionPagesCarryPlayersAndTakeAMovie) {
   MakeCanvas(BookType::FlashCollection);
   canvas.ShowPage(SectionId::Content, 0);
@@ -758,13 +859,41 @@ TEST_F(EditingTools, FlashCollectionPagesCarryPlayersAndTakeAMovie) {
   EXPECT_TRUE(pFlash->m_flash.IsWindowVisible());
 }
 
+// A movie whose bytes cannot be taken in (held open without sharing by another program, or refused
+// by the temporary folder) is named with why: the page keeps the movie it had, shown and with its
+// working copy, and the book is unchanged.
+TEST_F(EditingTools, AMovieThatCannotBeTakenInIsRefusedAndThePageKeepsItsMovie) {
+  ScratchTempFolder temp;
+  MakeCanvas(BookType::FlashCollection);
+  canvas.ShowPage(SectionId::Content, 0);
+  const CString strKept = WriteBitmapFile(L"i30-kept.swf", 4, 4, 0);
+  canvas.InsertFlash(strKept);
+  const FlashItem kept = Pages(SectionId::Content)[0].arrFlash[0];
+  ASSERT_GT(kept.nSize, 1u);
+  Doc().bModified = 0;
+  const CString strRefused = WriteBitmapFile(L"i30-refused.swf", 8, 8, 0);
+  CKwFlashEditWnd* pFlash = static_cast<CKwFlashEditWnd*>(canvas.m_arrFlash[0].pWnd);
+  for (const bool bHeld : {true, false}) {
+    SCOPED_TRACE(bHeld ? "held open without sharing" : "temporary folder refuses");
+    std::unique_ptr<HeldFile> held(bHeld ? new HeldFile(strRefused) : nullptr);
+    const CString strFolder = bHeld ? CString() : temp.Refuse();
+    const std::vector<std::wstring> messages = MessagesOf([&] { canvas.InsertFlash(strRefused); });
+    ASSERT_EQ(1u, messages.size());
+    EXPECT_TRUE(Names(messages[0], strRefused)) << messages[0];
+    EXPECT_TRUE(Names(messages[0], bHeld ? CString(L"文件无法读取") : strFolder)) << messages[0];
+    const FlashItem& item = Pages(SectionId::Content)[0].arrFlash[0];
+    EXPECT_EQ(kept.nSize, item.nSize);
+    EXPECT_STREQ(kept.strWorkPath, item.strWorkPath);
+    EXPECT_STREQ(strKept, pFlash->m_flash.GetMovie());
+    EXPECT_EQ(0, Doc().bModified);
+  }
+}
+
 // ---- Text import and the first line
 
 // An ANSI text file of `n` letters a to z over and over.
 CString WriteLetters(const wchar_t* pszName, int n, CString& strText) {
-  wchar_t szDir[MAX_PATH];
-  ::GetTempPathW(MAX_PATH, szDir);
-  const CString strPath = CString(szDir) + pszName;
+  const CString strPath = TempFilePath(pszName);
   std::string bytes;
   strText.Empty();
   for (int i = 0; i < n; ++i) {
@@ -807,14 +936,26 @@ TEST_F(EditingTools, ImportedTextRunsThroughBothBoxesAndNewPagesInOrder) {
   EXPECT_TRUE(Shoot(canvas.m_hWnd, L"imported-text.bmp"));
 }
 
-TEST_F(EditingTools, ImportFromTheActiveRightBoxLeavesTheLeftBoxAndAMissingFileChangesNothing) {
+TEST_F(EditingTools, ImportFromTheActiveRightBoxLeavesTheLeftBoxAndAFileThatCannotBeReadChangesNothing) {
   CString strText;
   const CString strFile = WriteLetters(L"i30-import-1500.txt", 1500, strText);
   MakeCanvas(BookType::Normal);
   canvas.ShowPage(SectionId::Content, 0);
-  canvas.ImportTextFile(L"C:\\no such text.txt");
-  EXPECT_EQ(0, Doc().bModified);
-  EXPECT_EQ(1u, Pages(SectionId::Content).size());
+  CString strHeldText;
+  const CString strHeld = WriteLetters(L"i30-import-held.txt", 10, strHeldText);
+  HeldFile held(strHeld);
+  for (const CString& strUnread : {CString(L"C:\\no such text.txt"), strHeld}) {
+    SCOPED_TRACE(static_cast<LPCWSTR>(strUnread));
+    const std::vector<std::wstring> messages = MessagesOf([&] { canvas.ImportTextFile(strUnread); });
+    ASSERT_EQ(1u, messages.size());
+    EXPECT_TRUE(Names(messages[0], strUnread + L"\n文件无法读取")) << messages[0];
+    EXPECT_EQ(0, Doc().bModified);
+    EXPECT_EQ(1u, Pages(SectionId::Content).size());
+  }
+
+  // Text is held as characters: a temporary folder that takes no file plays no part.
+  ScratchTempFolder temp;
+  temp.Refuse();
 
   canvas.SetActiveTextBox(canvas.m_arrTextBoxes[1].nId);
   canvas.ImportTextFile(strFile);

@@ -71,7 +71,7 @@ TEST_P(LoadLrcTest, ReadsOneLineForEveryTimeTag)
     ScratchFolder::WriteBytes(path, c.file);
 
     CLyric lyric = LyricOf({{L"[09:09.09]", 549090, L"old"}});
-    lyric.LoadLrc(path.c_str());
+    EXPECT_TRUE(lyric.LoadLrc(path.c_str()));
     EXPECT_EQ(LinesOf(lyric), c.lines);
 }
 
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LoadLrcTest, MissingFileKeepsTheLines)
 {
     CLyric lyric = LyricOf({{L"[00:01.00]", 1000, L"a"}});
-    lyric.LoadLrc(L"Z:\\no\\such\\folder\\song.lrc");
+    EXPECT_FALSE(lyric.LoadLrc(L"Z:\\no\\such\\folder\\song.lrc"));
     EXPECT_EQ(LinesOf(lyric), (LyricLines{{L"[00:01.00]", 1000, L"a"}}));
 }
 

@@ -1,4 +1,6 @@
+#include "book/ErrorText.h"
 #include "book/MediaFiles.h"
+#include "tests/book/HeldFile.h"
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/TestBookHost.h"
 #include <gtest/gtest.h>
@@ -88,22 +90,128 @@ TEST_F(MediaFilesTest, PercentSignInANameIsKeptAsText)
     EXPECT_TRUE(ScratchFolder::Exists(Str(item.strWorkPath)));
 }
 
-TEST_F(MediaFilesTest, FileThatCannotBeOpenedIsAddedWithoutData)
+// A file whose bytes cannot reach a working copy is refused with the reason, the item left as it
+// was: nothing is ever listed or shown without its bytes. A file of 0 bytes has none to lose and is
+// taken without data.
+TEST_F(MediaFilesTest, FileWhoseBytesCannotBeTakenInIsRefusedWithTheReason)
 {
-    AudioItem item;
-    AddAudioFile(item, (UserDir() + L"missing.mp3").c_str());
-    EXPECT_EQ(item.nSize, 0u);
-    EXPECT_STREQ(item.strName, L"missing.mp3");
-    FlashItem movie;
-    AddFlashFile(movie, (UserDir() + L"missing.swf").c_str());
-    EXPECT_EQ(movie.nSize, 0u);
+    enum Setup { Missing, HeldWithoutSharing, FolderGone, NameTakenByAFolder, Empty };
+    struct Case
+    {
+        const char* name;
+        Setup setup;
+        UntakenReason reason;
+        DWORD dwError; // 0: any error
+    };
+    const Case cases[] = {
+        {"missing", Missing, UntakenReason::Unreadable, ERROR_FILE_NOT_FOUND},
+        {"held open without sharing", HeldWithoutSharing, UntakenReason::Unreadable,
+         ERROR_SHARING_VIOLATION},
+        {"temporary folder gone", FolderGone, UntakenReason::WorkingCopyRefused, ERROR_PATH_NOT_FOUND},
+        {"working copy's name taken by a folder", NameTakenByAFolder,
+         UntakenReason::WorkingCopyRefused, 0},
+        {"empty", Empty, UntakenReason::Unreadable, 0},
+    };
+    const Bytes bytes = {1, 2, 3, 4};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        CreateDirectoryW(scratch.File(L"Temp0\\").c_str(), nullptr);
+        host.strTempDir = scratch.File(c.setup == FolderGone ? L"Temp0\\gone\\" : L"Temp0\\").c_str();
+        host.nAudioTempNo = host.nFlashTempNo = 0;
+        const std::wstring song = scratch.File(L"song.mp3"), movie = scratch.File(L"clip.swf");
+        if (c.setup != Missing)
+        {
+            ScratchFolder::WriteBytes(song, c.setup == Empty ? Bytes() : bytes);
+            ScratchFolder::WriteBytes(movie, c.setup == Empty ? Bytes() : bytes);
+        }
+        if (c.setup == NameTakenByAFolder)
+        {
+            CreateDirectoryW(scratch.File(L"Temp0\\KwAudioTemp0_song.mp3").c_str(), nullptr);
+            CreateDirectoryW(scratch.File(L"Temp0\\KwFlashTemp0.swf").c_str(), nullptr);
+        }
+        std::vector<std::unique_ptr<HeldFile>> held;
+        if (c.setup == HeldWithoutSharing)
+            for (const std::wstring& path : {song, movie})
+                held.push_back(std::make_unique<HeldFile>(path.c_str()));
+        const std::vector<std::wstring> filesBefore = scratch.ListFiles();
 
-    int nSize = -1;
-    BYTE* pData = nullptr;
-    EXPECT_FALSE(ReadAudioBlob(item, nSize, pData));
-    EXPECT_FALSE(ReadFlashBlob(movie, nSize, pData));
-    EXPECT_EQ(pData, nullptr);
-    EXPECT_EQ(nSize, -1);
+        AudioItem audio;
+        audio.strName = L"before.mp3";
+        audio.nSize = 7;
+        audio.strWorkPath = L"before";
+        FlashItem flash;
+        flash.nSize = 7;
+        flash.strWorkPath = L"before";
+        UntakenFile audioWhy, flashWhy;
+        const BOOL bAudio = AddAudioFile(audio, song.c_str(), &audioWhy);
+        const BOOL bFlash = AddFlashFile(flash, movie.c_str(), &flashWhy);
+        held.clear();
+
+        EXPECT_EQ(filesBefore, scratch.ListFiles()) << "no working copy left";
+        if (c.setup == Empty)
+        {
+            EXPECT_TRUE(bAudio);
+            EXPECT_TRUE(bFlash);
+            EXPECT_STREQ(audio.strName, L"song.mp3");
+            EXPECT_EQ(0u, audio.nSize);
+            EXPECT_EQ(0u, flash.nSize);
+            EXPECT_TRUE(audio.strWorkPath.IsEmpty());
+            EXPECT_TRUE(flash.strWorkPath.IsEmpty());
+            continue;
+        }
+        EXPECT_FALSE(bAudio);
+        EXPECT_FALSE(bFlash);
+        EXPECT_STREQ(audio.strName, L"before.mp3");
+        EXPECT_EQ(7u, audio.nSize);
+        EXPECT_STREQ(audio.strWorkPath, L"before");
+        EXPECT_EQ(7u, flash.nSize);
+        EXPECT_STREQ(flash.strWorkPath, L"before");
+        for (const UntakenFile* why : {&audioWhy, &flashWhy})
+        {
+            EXPECT_EQ(c.reason, why->reason);
+            EXPECT_NE(0u, why->dwError);
+            if (c.dwError)
+            {
+                EXPECT_EQ(c.dwError, why->dwError);
+            }
+        }
+        EXPECT_STREQ(audioWhy.strPath, song.c_str());
+        EXPECT_STREQ(flashWhy.strPath, movie.c_str());
+    }
+}
+
+// One message tells every file not taken in, each with why; the system's words where it gave
+// some, the temporary folder where it refused the copy.
+TEST_F(MediaFilesTest, UntakenFilesAreNamedWithWhy)
+{
+    host.strTempDir = L"C:\\Temp0\\";
+    const CString strMessage = UntakenFilesMessage(
+        {UntakenFile{L"C:\\a.mp3", UntakenReason::Unreadable, ERROR_SHARING_VIOLATION},
+         UntakenFile{L"C:\\b.swf", UntakenReason::WorkingCopyRefused, ERROR_ACCESS_DENIED},
+         UntakenFile{L"C:\\c.bmp", UntakenReason::NotAPicture, 0},
+         UntakenFile{L"C:\\d.txt", UntakenReason::Unreadable, 0}});
+    const CString strExpected = CString(L"以下文件未能加入书中：\n") + L"C:\\a.mp3\n文件无法读取。\n" +
+                                ErrorText(ERROR_SHARING_VIOLATION) + L"\nC:\\b.swf\n" +
+                                L"临时文件夹中无法存放它的副本：\nC:\\Temp0\\\n" +
+                                ErrorText(ERROR_ACCESS_DENIED) + L"\nC:\\c.bmp\n" +
+                                L"不是可以读取的图片，或已损坏。\nC:\\d.txt\n文件无法读取。";
+    EXPECT_STREQ(strExpected, strMessage);
+    EXPECT_NE(ErrorText(ERROR_SHARING_VIOLATION), ErrorText(ERROR_ACCESS_DENIED));
+
+    TellUntakenFiles({});
+    EXPECT_TRUE(host.arrMessages.empty()) << "nothing to tell";
+    TellUntakenFiles({UnreadFile((UserDir() + L"gone.txt").c_str())});
+    ASSERT_EQ(1u, host.arrMessages.size());
+    EXPECT_NE(-1, host.arrMessages[0].Find(ErrorText(ERROR_FILE_NOT_FOUND)));
+
+    // A picture that opens but does not decode is no picture; one that does not open is unread.
+    const std::wstring text = UserFile(L"note.bmp", {'t', 'e', 'x', 't'});
+    EXPECT_EQ(UntakenReason::NotAPicture, UnloadedPicture(text.c_str()).reason);
+    const UntakenFile gone = UnloadedPicture((UserDir() + L"gone.bmp").c_str());
+    EXPECT_EQ(UntakenReason::Unreadable, gone.reason);
+    EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), gone.dwError);
 }
 
 TEST_F(MediaFilesTest, BlobsGiveTheWorkingCopyBytes)
@@ -205,8 +313,8 @@ TEST_F(MediaFilesTest, WorkingCopyThatCannotBeWrittenLeavesTheEntryWithoutData)
     EXPECT_TRUE(flash.strWorkPath.IsEmpty());
 
     AudioItem added;
-    AddAudioFile(added, UserFile(L"b.mp3", stored).c_str());
-    EXPECT_EQ(added.nSize, 0u) << "the copy failed";
+    EXPECT_FALSE(AddAudioFile(added, UserFile(L"b.mp3", stored).c_str())) << "the copy failed";
+    EXPECT_EQ(added.nSize, 0u);
 }
 
 // Data that arrives piece by piece: a filler that cannot have all the bytes, or cannot write

@@ -1,0 +1,51 @@
+#include "book/UntakenFiles.h"
+
+#include "book/BookHost.h"
+#include "book/ErrorText.h"
+#include "book/ListedMessage.h"
+
+namespace {
+
+DWORD OpenForReadingError(const CString& strPath) {
+  const HANDLE hFile = CreateFileW(strPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE) return GetLastError();
+  CloseHandle(hFile);
+  return 0;
+}
+
+// The system's words on a line of their own; nothing where it gave none.
+CString SystemWords(DWORD dwError) { return dwError ? L"\n" + ErrorText(dwError) : CString(); }
+
+CString Reason(const UntakenFile& file) {
+  switch (file.reason) {
+    case UntakenReason::NotAPicture:
+      return L"不是可以读取的图片，或已损坏。";
+    case UntakenReason::WorkingCopyRefused:
+      return L"临时文件夹中无法存放它的副本：\n" + GetBookHost().GetTempDir() + SystemWords(file.dwError);
+    default:
+      return L"文件无法读取。" + SystemWords(file.dwError);
+  }
+}
+
+}  // namespace
+
+UntakenFile UnreadFile(const CString& strPath) {
+  return UntakenFile{strPath, UntakenReason::Unreadable, OpenForReadingError(strPath)};
+}
+
+UntakenFile UnloadedPicture(const CString& strPath) {
+  UntakenFile file = UnreadFile(strPath);
+  if (!file.dwError) file.reason = UntakenReason::NotAPicture;
+  return file;
+}
+
+CString UntakenFilesMessage(const std::vector<UntakenFile>& files) {
+  std::vector<CString> items;
+  for (const UntakenFile& file : files) items.push_back(file.strPath + L"\n" + Reason(file));
+  return ListedMessage(L"以下文件未能加入书中：", items, L"……共 %d 个文件");
+}
+
+void TellUntakenFiles(const std::vector<UntakenFile>& files) {
+  if (!files.empty()) GetBookHost().ShowMessage(UntakenFilesMessage(files));
+}

@@ -1,0 +1,30 @@
+// What the author is told of files chosen to go into the book that did not go in: each file named
+// with why. Songs, background tracks, Flash movies, pictures, imported text and lyrics are either
+// taken in with their bytes or refused aloud, never listed or shown without them.
+#pragma once
+#include "platform/framework/Framework.h"
+
+#include <vector>
+
+enum class UntakenReason {
+  Unreadable,          // the file could not be opened or read (held by another program, no access)
+  NotAPicture,         // read, but no picture the program can decode
+  WorkingCopyRefused,  // the temporary folder refused the file's working copy
+};
+
+struct UntakenFile {
+  CString strPath;
+  UntakenReason reason = UntakenReason::Unreadable;
+  DWORD dwError = 0;  // the system's error; 0 where it gave none
+};
+
+// A file a reader failed on that tells nothing more: the system's error of opening it for reading
+// now, 0 when it opens.
+UntakenFile UnreadFile(const CString& strPath);
+// A picture that did not load: unreadable when it does not open, else not a picture.
+UntakenFile UnloadedPicture(const CString& strPath);
+
+// A head line, then each file with why (the first ten; beyond them how many there are in all).
+CString UntakenFilesMessage(const std::vector<UntakenFile>& files);
+// Tells the author through the book host; nothing for an empty list.
+void TellUntakenFiles(const std::vector<UntakenFile>& files);
