@@ -20,7 +20,7 @@ fi
 export PAGORA_WINEPREFIX="$build/wine-prefix"
 . "$TOOLS_DIR/wine-env.sh"
 echo "ctest: $PAGORA_ARCH programs${PAGORA_I386_EMULATION:+ under the i386 user-mode emulator} in a $WINEARCH Wine prefix"
-"$TOOLS_DIR/setup-wineprefix.sh" "$PAGORA_ARCH" || exit 1
+"$TOOLS_DIR/setup-wineprefix.sh" "$PAGORA_ARCH" tests || exit 1
 
 screen="-screen 0 1024x768x24 -nolisten tcp"
 displays=${PAGORA_DISPLAYS:-$(nproc)}

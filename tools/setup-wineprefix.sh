@@ -1,12 +1,14 @@
 #!/bin/bash
 # The private Wine prefix of the project for one architecture (created once):
-#   tools/setup-wineprefix.sh <i686|x86_64>
+#   tools/setup-wineprefix.sh <i686|x86_64> [tests]
 # zh-CN, one virtual desktop, the Chinese UI faces mapped to the installed CJK font, no Mono/Gecko.
+# A prefix for tests has no crash dialog: a program that crashes ends at once, with its backtrace
+# on standard error, instead of waiting on the dialog until its test's time runs out.
 set -euo pipefail
 export PAGORA_ARCH="${1:-i686}"
 . "$(cd "$(dirname "$0")" && pwd)/wine-env.sh"
 # The prefix is made again whenever this script changes.
-stamp=$( (cat "$0"; echo "$WINEARCH") | sha256sum | cut -c1-16)
+stamp=$( (cat "$0"; echo "$WINEARCH ${2:-}") | sha256sum | cut -c1-16)
 [ "$(cat "$WINEPREFIX/.pagora-prefix-ready" 2>/dev/null)" = "$stamp" ] && exit 0
 unset DISPLAY
 rm -rf "$WINEPREFIX"
@@ -35,6 +37,7 @@ Windows Registry Editor Version 5.00
 "黑体"="WenQuanYi Micro Hei"
 "SimHei"="WenQuanYi Micro Hei"
 REG
+[ "${2:-}" != tests ] || printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\n"ShowCrashDialog"=dword:00000000\n' >> "$reg.utf8"
 { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$reg.utf8"; } > "$reg"
 "$WINELOADER" regedit /S "$reg" >/dev/null 2>&1
 wineserver -w
