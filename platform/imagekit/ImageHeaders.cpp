@@ -8,13 +8,13 @@
 namespace {
 
 // The larger of two declared sizes, side by side.
-void Grow(long long& nWidth, long long& nHeight, long long nOtherWidth, long long nOtherHeight)
+void GrowToHold(long long& nWidth, long long& nHeight, long long nOtherWidth, long long nOtherHeight)
 {
     nWidth = std::max(nWidth, nOtherWidth);
     nHeight = std::max(nHeight, nOtherHeight);
 }
 
-bool ReadPngSize(const MaskedBytes& b, size_t nAt, long long& nWidth, long long& nHeight)
+bool PngDeclares(const MaskedBytes& b, size_t nAt, long long& nWidth, long long& nHeight)
 {
     // The signature, then the header chunk: its length, "IHDR", the width and the height.
     static const char kHeaderChunk[] = "IHDR";
@@ -31,7 +31,7 @@ bool ReadPngSize(const MaskedBytes& b, size_t nAt, long long& nWidth, long long&
 
 // A device-independent bitmap's header at nAt: a core header's 16-bit sides or a later header's
 // signed ones (a negative height tells rows stored top down).
-bool ReadDibSize(const MaskedBytes& b, size_t nAt, long long& nWidth, long long& nHeight)
+bool DibDeclares(const MaskedBytes& b, size_t nAt, long long& nWidth, long long& nHeight)
 {
     DWORD nHeaderSize, w, h;
     if (!b.U32LE(nAt, nHeaderSize))
@@ -54,7 +54,7 @@ bool ReadDibSize(const MaskedBytes& b, size_t nAt, long long& nWidth, long long&
 
 // Every image of the icon, a PNG or a bitmap (whose header counts the mask's rows too): the
 // largest of them, whichever one a decoder picks.
-bool ReadIcoSize(const MaskedBytes& b, long long& nWidth, long long& nHeight)
+bool IconDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
 {
     static const BYTE kPng[] = {0x89, 'P', 'N', 'G'};
     DWORD nCount;
@@ -69,9 +69,9 @@ bool ReadIcoSize(const MaskedBytes& b, long long& nWidth, long long& nHeight)
         for (size_t k = 0; k < sizeof kPng; ++k)
             bPng = bPng && b[nOffset + k] == kPng[k];
         long long w = 0, h = 0;
-        if (bPng ? !ReadPngSize(b, nOffset, w, h) : !ReadDibSize(b, nOffset, w, h))
+        if (bPng ? !PngDeclares(b, nOffset, w, h) : !DibDeclares(b, nOffset, w, h))
             return false;
-        Grow(nWidth, nHeight, w, bPng ? h : h / 2);
+        GrowToHold(nWidth, nHeight, w, bPng ? h : h / 2);
     }
     return true;
 }
@@ -91,7 +91,7 @@ bool SkipGifSubBlocks(const MaskedBytes& b, size_t& i)
 
 // The logical screen grown to hold every frame: the first frame is what is shown, but a
 // decoder may read them all.
-bool ReadGifSize(const MaskedBytes& b, long long& nWidth, long long& nHeight)
+bool GifDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
 {
     DWORD w, h, nFlags;
     if (!b.U16LE(6, w) || !b.U16LE(8, h) || !b.U8(10, nFlags))
@@ -112,7 +112,7 @@ bool ReadGifSize(const MaskedBytes& b, long long& nWidth, long long& nHeight)
             if (!b.U16LE(i + 1, nLeft) || !b.U16LE(i + 3, nTop) || !b.U16LE(i + 5, w) ||
                 !b.U16LE(i + 7, h) || !b.U8(i + 9, nFrameFlags))
                 return false;
-            Grow(nWidth, nHeight, nLeft + w, nTop + h);
+            GrowToHold(nWidth, nHeight, nLeft + w, nTop + h);
             bFrame = true;
             i += 10;
             if (nFrameFlags & 0x80)
@@ -128,7 +128,7 @@ bool ReadGifSize(const MaskedBytes& b, long long& nWidth, long long& nHeight)
 }
 
 // The first directory's ImageWidth and ImageLength, each a SHORT or a LONG in the file's order.
-bool ReadTiffSize(const MaskedBytes& b, long long& nWidth, long long& nHeight)
+bool TiffDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
 {
     if (!b.Has(0, 4))
         return false;
@@ -156,7 +156,7 @@ bool ReadTiffSize(const MaskedBytes& b, long long& nWidth, long long& nHeight)
 
 // The code stream's size marker, in a bare code stream or inside a JP2 file: the reference grid
 // less the picture's offset on it.
-bool ReadJpeg2000Size(const MaskedBytes& b, long long& nWidth, long long& nHeight)
+bool Jpeg2000Declares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
 {
     J2kSizeMarker siz;
     if (!ReadJ2kSizeMarker(b, siz))
@@ -166,16 +166,16 @@ bool ReadJpeg2000Size(const MaskedBytes& b, long long& nWidth, long long& nHeigh
     return true;
 }
 
-bool IsTextSpace(BYTE c)
+bool IsHeaderSpace(BYTE c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
 // A decimal number at i after white space (and, where comments are allowed, comments from '#'
 // to the end of the line); numbers beyond 32 bits do not read.
-bool ReadTextNumber(const MaskedBytes& b, size_t& i, bool bComments, long long& nValue)
+bool ReadHeaderNumber(const MaskedBytes& b, size_t& i, bool bComments, long long& nValue)
 {
-    while (i < b.nSize && (IsTextSpace(b[i]) || (bComments && b[i] == '#'))) {
+    while (i < b.nSize && (IsHeaderSpace(b[i]) || (bComments && b[i] == '#'))) {
         if (b[i] == '#')
             while (i < b.nSize && b[i] != '\n' && b[i] != '\r')
                 ++i;
@@ -193,24 +193,24 @@ bool ReadTextNumber(const MaskedBytes& b, size_t& i, bool bComments, long long& 
 }
 
 // "P1" to "P6", then the width and the height.
-bool ReadPnmSize(const MaskedBytes& b, long long& nWidth, long long& nHeight)
+bool PnmDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
 {
     size_t i = 2;
-    return ReadTextNumber(b, i, true, nWidth) && ReadTextNumber(b, i, true, nHeight);
+    return ReadHeaderNumber(b, i, true, nWidth) && ReadHeaderNumber(b, i, true, nHeight);
 }
 
 // "PG", the byte order, the sign and the depth, then the width and the height.
-bool ReadPgxSize(const MaskedBytes& b, long long& nWidth, long long& nHeight)
+bool PgxDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
 {
     size_t i = 2;
-    while (i < b.nSize && (IsTextSpace(b[i]) || b[i] == 'M' || b[i] == 'L' || b[i] == '+' || b[i] == '-'))
+    while (i < b.nSize && (IsHeaderSpace(b[i]) || b[i] == 'M' || b[i] == 'L' || b[i] == '+' || b[i] == '-'))
         ++i;
     long long nDepth;
-    return ReadTextNumber(b, i, false, nDepth) && ReadTextNumber(b, i, false, nWidth) &&
-           ReadTextNumber(b, i, false, nHeight);
+    return ReadHeaderNumber(b, i, false, nDepth) && ReadHeaderNumber(b, i, false, nWidth) &&
+           ReadHeaderNumber(b, i, false, nHeight);
 }
 
-bool ReadSunRasterSize(const MaskedBytes& b, long long& nWidth, long long& nHeight)
+bool SunRasterDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
 {
     DWORD w, h;
     if (!b.U32BE(4, w) || !b.U32BE(8, h))
@@ -220,7 +220,7 @@ bool ReadSunRasterSize(const MaskedBytes& b, long long& nWidth, long long& nHeig
     return true;
 }
 
-bool ReadTgaSize(const MaskedBytes& b, long long& nWidth, long long& nHeight)
+bool TgaDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
 {
     DWORD w, h;
     if (!b.U16LE(12, w) || !b.U16LE(14, h))
@@ -231,7 +231,7 @@ bool ReadTgaSize(const MaskedBytes& b, long long& nWidth, long long& nHeight)
 }
 
 // The window's corners, inclusive.
-bool ReadPcxSize(const MaskedBytes& b, long long& nWidth, long long& nHeight)
+bool PcxDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
 {
     DWORD nLeft, nTop, nRight, nBottom;
     if (!b.U16LE(4, nLeft) || !b.U16LE(6, nTop) || !b.U16LE(8, nRight) || !b.U16LE(10, nBottom))
@@ -243,7 +243,7 @@ bool ReadPcxSize(const MaskedBytes& b, long long& nWidth, long long& nHeight)
 
 // Multi-byte integers (seven bits a byte, the high bit set on all but the last): the type, then a
 // fixed header byte, the width and the height.
-bool ReadWbmpSize(const MaskedBytes& b, long long& nWidth, long long& nHeight)
+bool WbmpDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
 {
     size_t i = 0;
     auto next = [&](long long& nValue) {
@@ -298,19 +298,19 @@ bool ReadDeclaredImageSize(const BYTE* pData, size_t nSize, BYTE mask, int nForm
     }
     switch (nFormat) {
     case ImageFormatJpeg: return ReadJpegFrameSize(b, nWidth, nHeight);
-    case ImageFormatPng: return ReadPngSize(b, 0, nWidth, nHeight);
-    case ImageFormatGif: return ReadGifSize(b, nWidth, nHeight);
-    case ImageFormatBmp: return ReadDibSize(b, 14, nWidth, nHeight);
-    case ImageFormatIco: return ReadIcoSize(b, nWidth, nHeight);
-    case ImageFormatTiff: return ReadTiffSize(b, nWidth, nHeight);
+    case ImageFormatPng: return PngDeclares(b, 0, nWidth, nHeight);
+    case ImageFormatGif: return GifDeclares(b, nWidth, nHeight);
+    case ImageFormatBmp: return DibDeclares(b, 14, nWidth, nHeight);
+    case ImageFormatIco: return IconDeclares(b, nWidth, nHeight);
+    case ImageFormatTiff: return TiffDeclares(b, nWidth, nHeight);
     case ImageFormatJp2:
-    case ImageFormatJ2k: return ReadJpeg2000Size(b, nWidth, nHeight);
-    case ImageFormatPnm: return ReadPnmSize(b, nWidth, nHeight);
-    case ImageFormatPgx: return ReadPgxSize(b, nWidth, nHeight);
-    case ImageFormatRas: return ReadSunRasterSize(b, nWidth, nHeight);
-    case ImageFormatTga: return ReadTgaSize(b, nWidth, nHeight);
-    case ImageFormatPcx: return ReadPcxSize(b, nWidth, nHeight);
-    case ImageFormatWbmp: return ReadWbmpSize(b, nWidth, nHeight);
+    case ImageFormatJ2k: return Jpeg2000Declares(b, nWidth, nHeight);
+    case ImageFormatPnm: return PnmDeclares(b, nWidth, nHeight);
+    case ImageFormatPgx: return PgxDeclares(b, nWidth, nHeight);
+    case ImageFormatRas: return SunRasterDeclares(b, nWidth, nHeight);
+    case ImageFormatTga: return TgaDeclares(b, nWidth, nHeight);
+    case ImageFormatPcx: return PcxDeclares(b, nWidth, nHeight);
+    case ImageFormatWbmp: return WbmpDeclares(b, nWidth, nHeight);
     default: return false;
     }
 }
