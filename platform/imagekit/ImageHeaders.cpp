@@ -148,8 +148,11 @@ bool TiffDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
             continue;
         if (nType == 3 ? !u16(nEntry + 8, nValue) : nType == 4 ? !u32(nEntry + 8, nValue) : true)
             return false;
-        (nTag == 256 ? nWidth : nHeight) = nValue;
-        (nTag == 256 ? bWidth : bHeight) = true;
+        // A tag given twice: a decoder may take either.
+        long long& nSide = nTag == 256 ? nWidth : nHeight;
+        bool& bSide = nTag == 256 ? bWidth : bHeight;
+        nSide = bSide ? std::max<long long>(nSide, nValue) : nValue;
+        bSide = true;
     }
     return bWidth && bHeight;
 }
