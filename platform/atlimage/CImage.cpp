@@ -1,6 +1,7 @@
 #include "platform/atlimage/CImage.h"
 
-#include "platform/atlimage/JpegSegments.h"
+#include "platform/imagekit/ImageCodecs.h"
+#include "platform/imagekit/JpegSegments.h"
 
 #include <cstring>
 #include <mutex>
@@ -8,10 +9,6 @@
 #include <vector>
 
 #include <gdiplus.h>
-#include <wincodec.h>
-
-extern "C" HRESULT WINAPI WICCreateImagingFactory_Proxy(UINT uSDKVersion,
-                                                        IWICImagingFactory** ppFactory);
 
 namespace {
 
@@ -45,30 +42,6 @@ class GdiplusUse {
   }
 };
 
-template <class T>
-void ReleaseCom(T*& p) {
-  if (p) p->Release();
-  p = nullptr;
-}
-
-// The size the stream's first frame declares, read from its header alone; false when the data
-// are no picture the system's codecs know. The stream is put back at its start.
-bool DeclaredSize(IStream* pStream, UINT& nWidth, UINT& nHeight) {
-  IWICImagingFactory* pFactory = nullptr;
-  IWICBitmapDecoder* pDecoder = nullptr;
-  IWICBitmapFrameDecode* pFrame = nullptr;
-  bool bKnown = SUCCEEDED(WICCreateImagingFactory_Proxy(WINCODEC_SDK_VERSION, &pFactory)) &&
-                SUCCEEDED(pFactory->CreateDecoderFromStream(
-                    pStream, nullptr, WICDecodeMetadataCacheOnDemand, &pDecoder)) &&
-                SUCCEEDED(pDecoder->GetFrame(0, &pFrame)) &&
-                SUCCEEDED(pFrame->GetSize(&nWidth, &nHeight));
-  ReleaseCom(pFrame);
-  ReleaseCom(pDecoder);
-  ReleaseCom(pFactory);
-  LARGE_INTEGER start = {};
-  return SUCCEEDED(pStream->Seek(start, STREAM_SEEK_SET, nullptr)) && bKnown;
-}
-
 // Whether the picture has transparent parts: an alpha channel, or a palette entry that is
 // transparent (a GIF's transparency index).
 bool CarriesTransparency(Gdiplus::GpBitmap* pBitmap, Gdiplus::PixelFormat format) {
@@ -101,16 +74,14 @@ bool ReadWholeStream(IStream* pStream, std::vector<BYTE>& bytes) {
   return SUCCEEDED(pStream->Seek(start, STREAM_SEEK_SET, nullptr)) && bRead;
 }
 
-// Whether the system's decoders may be handed the stream's data (JpegSegments.h).
+// Whether the system's decoders may be handed the stream's data: the size its headers declare is
+// within the limits, and no JPEG segment sends the decoder past the data (JpegSegments.h). Only
+// asked for the size, a system decoder may decode the whole picture first.
 bool SafeToDecode(IStream* pStream) {
   std::vector<BYTE> bytes;
-  return ReadWholeStream(pStream, bytes) && JpegSegmentsFitData(bytes.data(), bytes.size());
-}
-
-bool SizeAllowed(UINT nWidth, UINT nHeight) {
-  return nWidth > 0 && nHeight > 0 && nWidth <= CImage::kMaxSide &&
-         nHeight <= CImage::kMaxSide &&
-         static_cast<long long>(nWidth) * nHeight <= CImage::kMaxPixels;
+  return ReadWholeStream(pStream, bytes) &&
+         DeclaredSizeWithinLimits(bytes.data(), bytes.size(), 0, ImageFormatUnknown) &&
+         JpegSegmentsFitData(bytes.data(), bytes.size());
 }
 
 }  // namespace
@@ -168,7 +139,7 @@ bool CImage::MakeSection(int nWidth, int nHeight, int nBPP) {
 
 BOOL CImage::Create(int nWidth, int nHeight, int nBPP, DWORD dwFlags) {
   Destroy();
-  if ((nBPP != 24 && nBPP != 32) || !SizeAllowed(nWidth, nHeight)) return FALSE;
+  if ((nBPP != 24 && nBPP != 32) || !IsSaneImageSize(nWidth, nHeight)) return FALSE;
   if (!MakeSection(nWidth, nHeight, nBPP)) return FALSE;
   m_bAlpha = nBPP == 32 && (dwFlags & createAlphaChannel);
   return TRUE;
@@ -190,10 +161,7 @@ HRESULT CImage::Load(IStream* pStream) {
     GdiplusUse::Add();
     m_bUsesGdiplus = true;
   }
-  UINT nWidth = 0, nHeight = 0;
-  if (!SafeToDecode(pStream) || !DeclaredSize(pStream, nWidth, nHeight) ||
-      !SizeAllowed(nWidth, nHeight))
-    return E_FAIL;
+  if (!SafeToDecode(pStream)) return E_FAIL;
   if (!DecodeWithGdiplus(pStream)) {
     Destroy();
     return E_FAIL;
@@ -210,7 +178,7 @@ bool CImage::DecodeWithGdiplus(IStream* pStream) {
   bool bDecoded = DllExports::GdipGetImageWidth(pBitmap, &nWidth) == Ok &&
                   DllExports::GdipGetImageHeight(pBitmap, &nHeight) == Ok &&
                   DllExports::GdipGetImagePixelFormat(pBitmap, &format) == Ok &&
-                  SizeAllowed(nWidth, nHeight);
+                  IsSaneImageSize(nWidth, nHeight);
   if (bDecoded) {
     // Transparency is kept premultiplied, as blending wants it.
     const bool bAlpha = CarriesTransparency(pBitmap, format);

@@ -11,11 +11,6 @@ class CImage {
   // Flag of Create: the bitmap carries an alpha channel that drawing blends.
   static constexpr DWORD createAlphaChannel = 0x01;
 
-  // Decoded pictures larger than this, in pixels or on either side, are refused before anything
-  // is allocated for them.
-  static constexpr int kMaxSide = 32767;
-  static constexpr long long kMaxPixels = 1ll << 25;
-
   CImage();
   virtual ~CImage();
   CImage(const CImage&) = delete;
@@ -24,9 +19,11 @@ class CImage {
   CImage(CImage&& other) noexcept;
   CImage& operator=(CImage&& other) noexcept;
 
-  // Decodes the stream's picture (any format GDI+ reads); a picture with transparency keeps its
-  // alpha channel (32 bits, premultiplied), others become 24-bit. E_FAIL when the data do not
-  // decode, declare a picture too large or cannot be held: the image is then empty.
+  // Decodes the stream's picture (any format GDI+ reads whose headers the image kit reads); a
+  // picture with transparency keeps its alpha channel (32 bits, premultiplied), others become
+  // 24-bit. E_FAIL when the data do not decode, declare a picture beyond the image kit's limits
+  // (IsSaneImageSize, checked before the system's decoders see the data) or cannot be held: the
+  // image is then empty.
   HRESULT Load(IStream* pStream);
 
   // A blank bitmap of that size (bits per pixel 24 or 32; 32 with createAlphaChannel blends).

@@ -71,10 +71,13 @@ bool CKwXImage::KeepImageBlock(CKwXImage& image, const BYTE* pBlock, size_t nSiz
   }
 }
 
-// A JPEG whose header reads is kept as the stored bytes; anything else is decoded now, from the
-// bytes restored when they are masked.
+// A picture declaring a size beyond the limits is refused before any decoder sees it. A JPEG
+// whose header reads is kept as the stored bytes; anything else is decoded now, from the bytes
+// restored when they are masked.
 bool CKwXImage::Keep(CKwXImage& image, const std::shared_ptr<Stored>& pStored) {
   Stored& stored = *pStored;
+  if (!DeclaredSizeWithinLimits(stored.pData, stored.nSize, stored.mask, ImageFormatUnknown))
+    return false;
   BYTE signature[4] = {};
   const size_t nSignature = stored.nSize < sizeof signature ? stored.nSize : sizeof signature;
   for (size_t i = 0; i < nSignature; ++i) signature[i] = stored.pData[i] ^ stored.mask;

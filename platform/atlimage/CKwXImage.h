@@ -19,7 +19,8 @@ class CKwXImage : public CImage {
 
   // Takes a book's picture by its content: a JPEG is kept as its bytes, undecoded (its header
   // read); any other format is decoded now, as LoadImageFromMemory does. false, with the image
-  // empty, when the bytes are no picture.
+  // empty, when the bytes are no picture or declare one beyond the limits (IsSaneImageSize):
+  // such bytes reach no decoder.
   static bool KeepImageBytes(CKwXImage& image, std::vector<BYTE>&& bytes);
   // The same for a block that stays where it is for as long as the image (a published program's
   // book resource), stored XORed with `mask`: a JPEG refers to the block, of which only the header

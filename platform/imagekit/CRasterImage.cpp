@@ -247,6 +247,8 @@ bool CRasterImage::DecodeKeeping(const BYTE* pData, size_t nSize, int nFormat,
 {
     if (nFormat == ImageFormatUnknown)
         nFormat = DetectImageFormat(pData, nSize);
+    if (!DeclaredSizeWithinLimits(pData, nSize, 0, nFormat))
+        return false;
     try {
         ImagePixels decoded;
         const bool bJpeg = nFormat == ImageFormatJpeg;
@@ -274,7 +276,8 @@ bool CRasterImage::DecodeKeeping(const BYTE* pData, size_t nSize, int nFormat,
 bool CRasterImage::KeepEncoded(std::vector<BYTE>&& data, int nFormat)
 {
     long long nWidth = 0, nHeight = 0;
-    if (!IsStoredFormat(nFormat) || !ReadImageSize(data.data(), data.size(), nFormat, nWidth, nHeight))
+    if (!IsStoredFormat(nFormat) || !DeclaredSizeWithinLimits(data.data(), data.size(), 0, nFormat) ||
+        !ReadImageSize(data.data(), data.size(), nFormat, nWidth, nHeight))
         return false;
     // The bytes move into a holder only once it is made, and back should the picture not take
     // them: memory running short leaves them with the caller, never half kept.
@@ -292,7 +295,8 @@ bool CRasterImage::KeepLent(std::shared_ptr<const void> pLender, const BYTE* pDa
                             BYTE mask)
 {
     long long nWidth = 0, nHeight = 0;
-    if (!ReadMaskedJpegSize(pData, nSize, mask, nWidth, nHeight))
+    if (!DeclaredSizeWithinLimits(pData, nSize, mask, ImageFormatJpeg) ||
+        !ReadMaskedJpegSize(pData, nSize, mask, nWidth, nHeight))
         return false;
     try {
         SetStored(nullptr, ImageFormatJpeg, static_cast<int>(nWidth), static_cast<int>(nHeight));

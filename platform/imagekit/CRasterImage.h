@@ -32,7 +32,8 @@ public:
     void Destroy();
 
     // Loading and decoding leave the image as it was when they fail. ImageFormatUnknown detects
-    // the format from the content (every format but TGA carries a signature).
+    // the format from the content (every format but TGA carries a signature). Data whose headers
+    // declare a size beyond the limits (DeclaredSizeWithinLimits) reach no decoder: they fail.
     bool Load(LPCWSTR pszPath, int nFormat = ImageFormatUnknown);
     bool Decode(const BYTE* pData, size_t nSize, int nFormat = ImageFormatUnknown);
     // The same for bytes the caller gives up: kept as they are, never copied.
@@ -40,7 +41,8 @@ public:
 
     // Keeps ImageFormatJpeg or ImageFormatGif bytes as they are, without decoding them: the
     // picture's size comes from their headers. false, the image unchanged, when the headers do
-    // not read as that format; damage after them shows when the picture is drawn (Draw fails).
+    // not read as that format or declare a size beyond the limits; damage after them shows when
+    // the picture is drawn (Draw fails).
     // Memory running short throws std::bad_alloc, the image unchanged and the bytes in `data`.
     bool KeepEncoded(std::vector<BYTE>&& data, int nFormat);
     // Keeps JPEG bytes that another object holds and lends (a mapped book file), stored XORed

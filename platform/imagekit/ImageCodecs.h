@@ -4,6 +4,7 @@
 // before it allocates for it.
 
 #include "platform/imagekit/ImagePixels.h"
+#include "platform/imagekit/MaskedBytes.h"
 
 #include <vector>
 
@@ -33,6 +34,27 @@ int DetectImageFormat(const BYTE* pData, size_t nSize);
 
 // Decodes with the decoder of nFormat; false for a format without one.
 bool DecodeImage(const BYTE* pData, size_t nSize, int nFormat, ImagePixels& out);
+
+// The size the picture's headers declare, read from them alone, before any decoder (the system's
+// or a library) sees the bytes, which may be stored XORed with `mask`. nFormat, or
+// ImageFormatUnknown for the one the signature tells. Where a decoder may read more than one
+// picture, the largest: every frame of a GIF on its logical screen, every image of an icon. false
+// when the headers do not read as that format.
+bool ReadDeclaredImageSize(const BYTE* pData, size_t nSize, BYTE mask, int nFormat,
+                           long long& nWidth, long long& nHeight);
+// Whether the data may be handed to a decoder: their headers read and declare a size within the
+// limits (IsSaneImageSize). Both programs ask before any decoder sees a picture's bytes: a decoder
+// asked only for the size may already decode the whole picture (the system's do), so a picture
+// beyond the limits must cost none of them any work.
+bool DeclaredSizeWithinLimits(const BYTE* pData, size_t nSize, BYTE mask, int nFormat);
+
+// A JPEG 2000 code stream's size marker (SIZ), in a bare code stream or inside a JP2 file: the
+// reference grid, the picture's offset on it, the tile size and the tiles' offset.
+struct J2kSizeMarker
+{
+    DWORD nX1, nY1, nX0, nY0, nTileW, nTileH, nTileX0, nTileY0;
+};
+bool ReadJ2kSizeMarker(const MaskedBytes& bytes, J2kSizeMarker& siz);
 
 // The size of the picture that decoding the data as ImageFormatGif or ImageFormatJpeg would
 // give, read from the headers alone (nothing is decoded or allocated for the pixels); false when

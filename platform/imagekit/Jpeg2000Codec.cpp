@@ -1,6 +1,5 @@
 // JPEG 2000 through OpenJPEG: JP2 files and bare code streams, components scaled to 8 bits.
 
-#include "platform/imagekit/ByteReader.h"
 #include "platform/imagekit/ImageCodecs.h"
 
 #include <openjpeg.h>
@@ -70,23 +69,15 @@ opj_stream_t* OpenStream(OpjSource& src)
 // seconds before it refused them.
 bool SizeMarkerFits(const BYTE* pData, size_t nSize)
 {
-    static const BYTE kSizeMarker[] = {0xFF, 0x4F, 0xFF, 0x51};
-    const BYTE* pEnd = pData + nSize;
-    const BYTE* pAt = std::search(pData, pEnd, kSizeMarker, kSizeMarker + sizeof kSizeMarker);
-    if (pAt == pEnd)
+    J2kSizeMarker siz;
+    if (!ReadJ2kSizeMarker(MaskedBytes{pData, nSize, 0}, siz))
         return false;
-    ByteReader r(pAt + sizeof kSizeMarker, static_cast<size_t>(pEnd - pAt) - sizeof kSizeMarker);
-    WORD nLength, nCaps;
-    DWORD nX1, nY1, nX0, nY0, nTileW, nTileH, nTileX0, nTileY0;
-    if (!r.ReadU16BE(nLength) || !r.ReadU16BE(nCaps) || !r.ReadU32BE(nX1) || !r.ReadU32BE(nY1) ||
-        !r.ReadU32BE(nX0) || !r.ReadU32BE(nY0) || !r.ReadU32BE(nTileW) || !r.ReadU32BE(nTileH) ||
-        !r.ReadU32BE(nTileX0) || !r.ReadU32BE(nTileY0))
+    if (siz.nX1 <= siz.nX0 || siz.nY1 <= siz.nY0 || !IsSaneImageSize(siz.nX1 - siz.nX0, siz.nY1 - siz.nY0) ||
+        siz.nTileW == 0 || siz.nTileH == 0 || siz.nTileX0 > siz.nX0 || siz.nTileY0 > siz.nY0)
         return false;
-    if (nX1 <= nX0 || nY1 <= nY0 || !IsSaneImageSize(nX1 - nX0, nY1 - nY0) || nTileW == 0 ||
-        nTileH == 0 || nTileX0 > nX0 || nTileY0 > nY0)
-        return false;
-    const unsigned long long nTiles = (static_cast<unsigned long long>(nX1 - nTileX0) + nTileW - 1) /
-                                      nTileW * ((static_cast<unsigned long long>(nY1 - nTileY0) + nTileH - 1) / nTileH);
+    const unsigned long long nTiles =
+        (static_cast<unsigned long long>(siz.nX1 - siz.nTileX0) + siz.nTileW - 1) / siz.nTileW *
+        ((static_cast<unsigned long long>(siz.nY1 - siz.nTileY0) + siz.nTileH - 1) / siz.nTileH);
     return nTiles * 14 <= nSize;
 }
 

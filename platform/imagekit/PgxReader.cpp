@@ -17,7 +17,7 @@ void SkipBlanks(ByteReader& r)
         r.Skip(1);
 }
 
-bool ReadNumber(ByteReader& r, unsigned nMax, unsigned& nValue)
+bool ReadPgxNumber(ByteReader& r, unsigned nMax, unsigned& nValue)
 {
     SkipBlanks(r);
     return r.ReadDecimal(nMax, nValue);
@@ -49,8 +49,8 @@ bool ReadHeader(ByteReader& r, PgxHeader& h)
         h.bSigned |= *r.Current() == '-';
         r.Skip(1);
     }
-    if (!ReadNumber(r, 32, h.nDepth) || h.nDepth == 0 || !ReadNumber(r, kMaxImageSide, h.nWidth) ||
-        !ReadNumber(r, kMaxImageSide, h.nHeight))
+    if (!ReadPgxNumber(r, 32, h.nDepth) || h.nDepth == 0 || !ReadPgxNumber(r, kMaxImageSide, h.nWidth) ||
+        !ReadPgxNumber(r, kMaxImageSide, h.nHeight))
         return false;
     BYTE c;
     while (r.ReadU8(c) && c != '\n') {

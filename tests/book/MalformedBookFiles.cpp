@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "book/BookFile.h"
 #include "tests/book/LittleEndianBytes.h"
 #include "tests/book/SampleBooks.h"
@@ -24,6 +27,16 @@ std::function<void(std::vector<BYTE>&)> TruncateAt(std::function<size_t(const st
 // music (3), page 0: two images, a movie, two songs; page 1: an empty image element and an empty
 // Flash element.
 constexpr size_t kFirstMusic = 3, kFirstPageImage = 6;
+
+// The sample's photo of 64 x 48 pixels declaring 52171 x 51915, as a mutation of the book made it:
+// its frame header (baseline, 8-bit, 48 lines of 64 samples) with only the two sizes changed.
+void ForgePhotoSize(std::vector<BYTE>& f) {
+  static const BYTE kFrame[] = {0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0x30, 0x00, 0x40};
+  const auto at = std::search(f.begin(), f.end(), std::begin(kFrame), std::end(kFrame));
+  ASSERT_NE(f.end(), at);
+  const BYTE forged[] = {0xCA, 0xCB, 0xCB, 0xCB};  // 51915 lines, 52171 samples
+  std::copy(std::begin(forged), std::end(forged), at + 5);
+}
 
 size_t PageImages(const BookDocument& doc) {
   return doc.sections[SectionId::Content].arrPages[0].arrImage.size();
@@ -101,6 +114,14 @@ std::vector<MalformedBookFileCase> BuildTable() {
        }},
       {"unknown kind", [](std::vector<BYTE>& f) { SetU16(f, EntryAt(f, kFirstMusic) + 0, 77); },
        1, [](const BookDocument& doc) { EXPECT_EQ(2u, doc.arrMusic.size()); }},
+      {"photo declaring a size beyond the limits", ForgePhotoSize, 1,
+       [](const BookDocument& doc) {
+         const BookPage& page = doc.sections[SectionId::Content].arrPages[0];
+         ASSERT_EQ(2u, page.arrImage.size());
+         EXPECT_TRUE(page.arrImage[0].IsValid());
+         EXPECT_FALSE(page.arrImage[1].IsValid());
+         EXPECT_TRUE(page.arrImage[1].IsUndecoded());
+       }},
       {"picture that does not decode",
        [](std::vector<BYTE>& f) { f[BlocksAt(f)] ^= 0xFF; }, 1,
        [](const BookDocument& doc) {

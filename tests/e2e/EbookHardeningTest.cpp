@@ -26,6 +26,9 @@
 #include "tests/e2e/ReaderCopy.h"
 #include "tests/e2e/ReaderDriver.h"
 #include "tests/e2e/ReaderViews.h"
+#include "tests/e2e/ScreenImage.h"
+#include "tests/platform/imagekit/ForgedPictures.h"
+#include "bookview/PageTurnPainter.h"
 
 namespace {
 
@@ -77,6 +80,20 @@ bool DebuggerRuns() {
   for (BOOL more = ::Process32FirstW(snapshot, &entry); more && !found;
        more = ::Process32NextW(snapshot, &entry))
     found = lstrcmpiW(entry.szExeFile, L"winedbg.exe") == 0;
+  ::CloseHandle(snapshot);
+  return found;
+}
+
+// Whether the process has loaded the module.
+bool HasLoaded(DWORD processId, const wchar_t* module) {
+  HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId);
+  EXPECT_NE(INVALID_HANDLE_VALUE, snapshot) << "no list of the modules";
+  if (snapshot == INVALID_HANDLE_VALUE) return false;
+  MODULEENTRY32W entry = {sizeof entry};
+  bool found = false;
+  for (BOOL more = ::Module32FirstW(snapshot, &entry); more && !found;
+       more = ::Module32NextW(snapshot, &entry))
+    found = lstrcmpiW(entry.szModule, module) == 0;
   ::CloseHandle(snapshot);
   return found;
 }
@@ -293,3 +310,47 @@ TEST_F(EbookHardening, TwoReadersStartedTogetherUseTheirOwnTemporaryFolders) {
 }
 
 }  // namespace
+
+// A photo whose header declares a size beyond the limits (as a mutation of a book's photo made it)
+// reaches no decoder of the system: the e-book names it over its cover as a picture it cannot take
+// in, the system's image codecs are never loaded (the book's other photo is decoded by the reader
+// itself), and its page shows the frames alone, as for any picture that does not read; the e-book
+// goes on without an error window.
+TEST_F(EbookHardening, APhotoDeclaringASizeBeyondTheLimitsReachesNoDecoderOfTheSystem) {
+  constexpr COLORREF kPhotoRed = RGB(200, 0, 0);
+  BookDocument doc;
+  NewBook(doc, BookType::Album);
+  BookSection& content = doc.sections[SectionId::Content];
+  AppendPage(doc, content, BookType::Album);
+  content.arrPages[0].arrImage.at(0).KeepUndecoded(MutatedJpeg(), ImageFormatJpeg);
+  ASSERT_TRUE(content.arrPages[1].arrImage.at(0).KeepEncoded(SolidJpeg(64, 48, kPhotoRed), ImageFormatJpeg));
+  const std::wstring path = folder_.File(L"forged.efx");
+  ASSERT_TRUE(WriteBookFile(doc, path.c_str()));
+  RunningCopy copy = Copy(L"Forged", ScratchFolder::ReadBytes(path), L"PagoraReader.exe");
+  ReaderDriver& reader = *copy.reader;
+  ASSERT_TRUE(reader.Start());
+  ASSERT_TRUE(reader.AnswerMessageBox(L"以下图片无法读取，未能载入：\n第1页的第1张图片", IDOK));
+  ASSERT_TRUE(reader.WaitForStatusEmpty());
+  EXPECT_FALSE(HasLoaded(reader.Program().ProcessId(), L"windowscodecs.dll"))
+      << "a decoder of the system was handed a picture";
+  // Content pages are numbers 3 and 4: the forged photo's frames stay empty, the other photo shows.
+  for (int nPage : {3, 4}) {
+    SCOPED_TRACE(nPage);
+    ASSERT_TRUE(reader.Click(ReaderDriver::kFirstPageButton + nPage));
+    ASSERT_TRUE(reader.WaitForPage(nPage, 2));
+    ::SetForegroundWindow(reader.Main());
+    ASSERT_TRUE(reader.WaitUntilPainted());
+    const ScreenImage page = ScreenImage::OfWindow(reader.PageArea());
+    ASSERT_GT(page.Width(), 0) << page.Trouble();
+    const RECT all = {0, 0, page.Width(), page.Height()};
+    EXPECT_GT(page.CountNear(all, PictureFrameFill, 0), 0) << "no picture frame";
+    EXPECT_EQ(nPage == 4, page.CountNear(all, kPhotoRed, 40) > 0);
+    EXPECT_TRUE(reader.Screenshot(nPage == 3 ? L"forged-size-photo" : L"forged-size-next-photo"));
+  }
+  DWORD code = 0;
+  EXPECT_FALSE(reader.Program().WaitForExit(0, &code)) << "ended with " << code;
+  for (const std::wstring& other : OtherWindows(reader.Program().ProcessId(), reader.Main()))
+    ADD_FAILURE() << "a window of its own: " << Narrow(other);
+  EXPECT_FALSE(DebuggerRuns()) << "a crash dialog";
+  EXPECT_TRUE(reader.Close());
+}

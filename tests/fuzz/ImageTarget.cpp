@@ -56,8 +56,8 @@ std::vector<FuzzSeed> ImageTarget::MakeSeeds() {
 void ImageTarget::Run(const std::vector<BYTE>& input) {
   CRasterImage image;
   const int nFormat = DetectImageFormat(input.data(), input.size());
-  const bool bDecoded =
-      image.Decode(input.data(), input.size(), nFormat == ImageFormatUnknown ? ImageFormatTga : nFormat);
+  const int nDecodedAs = nFormat == ImageFormatUnknown ? ImageFormatTga : nFormat;
+  const bool bDecoded = image.Decode(input.data(), input.size(), nDecodedAs);
   if (!bDecoded) {
     ++nRefused_;
     EXPECT_FALSE(image.IsValid());
@@ -65,6 +65,12 @@ void ImageTarget::Run(const std::vector<BYTE>& input) {
   }
   ++nDecoded_;
   EXPECT_TRUE(IsSaneImageSize(image.GetWidth(), image.GetHeight()));
+  // Nothing decodes larger than the size the headers declared, which let the bytes through.
+  long long nDeclaredWidth = 0, nDeclaredHeight = 0;
+  EXPECT_TRUE(ReadDeclaredImageSize(input.data(), input.size(), 0, nDecodedAs, nDeclaredWidth,
+                                    nDeclaredHeight));
+  EXPECT_LE(image.GetWidth(), nDeclaredWidth);
+  EXPECT_LE(image.GetHeight(), nDeclaredHeight);
   long long nWidth = 0, nHeight = 0;
   if (ReadImageSize(input.data(), input.size(), nFormat, nWidth, nHeight)) {
     EXPECT_EQ(nWidth, image.GetWidth());

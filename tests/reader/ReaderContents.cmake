@@ -19,8 +19,10 @@ if(NOT winsock EQUAL -1)
   list(APPEND found ws2_32)
 endif()
 # Pictures in books are JPEG or GIF: the reader decodes JPEG itself and leaves the rest to the
-# system, so of the image kit it carries the JPEG reader alone, and no other format's library.
-set(image_kit_read JpegCodec JpegErrorTrap ImageSignatures ImagePixels DecodedPictureCache)
+# system, so of the image kit it carries the JPEG reader alone, and no other format's library;
+# besides, the headers' reading that checks every picture before a decoder sees it.
+set(image_kit_read JpegCodec JpegErrorTrap ImageSignatures ImagePixels DecodedPictureCache
+    ImageHeaders JpegSegments)
 string(REGEX MATCHALL "libimagekit\\.a\\([A-Za-z0-9_]+\\.cpp\\.obj\\)" members "${map}")
 foreach(member ${members})
   string(REGEX REPLACE "libimagekit\\.a\\(([A-Za-z0-9_]+)\\.cpp\\.obj\\)" "\\1" unit "${member}")

@@ -2,13 +2,12 @@
 // damaged bytes give false, leave the image as it was, crash nothing and allocate nothing large.
 
 #include "platform/imagekit/CRasterImage.h"
-#include "tests/platform/imagekit/TestPictures.h"
+#include "tests/platform/imagekit/ForgedPictures.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 #include <psapi.h>
 #include <tiffio.h>
-#include <zlib.h>
 
 #include <cstring>
 #include <functional>
@@ -58,119 +57,9 @@ struct BadInput
     int nFormat;
 };
 
-// ---- patching declared sizes ----
-
-void Set16(Bytes& b, size_t at, unsigned v)
+Bytes Text(const std::string& s)
 {
-    b[at] = static_cast<BYTE>(v);
-    b[at + 1] = static_cast<BYTE>(v >> 8);
-}
-
-void Set32(Bytes& b, size_t at, unsigned v)
-{
-    Set16(b, at, v & 0xFFFF);
-    Set16(b, at + 2, v >> 16);
-}
-
-void Set16BE(Bytes& b, size_t at, unsigned v)
-{
-    b[at] = static_cast<BYTE>(v >> 8);
-    b[at + 1] = static_cast<BYTE>(v);
-}
-
-void Set32BE(Bytes& b, size_t at, unsigned v)
-{
-    Set16BE(b, at, v >> 16);
-    Set16BE(b, at + 2, v & 0xFFFF);
-}
-
-size_t Find(const Bytes& b, std::initializer_list<BYTE> seq)
-{
-    auto it = std::search(b.begin(), b.end(), seq.begin(), seq.end());
-    return it == b.end() ? std::string::npos : static_cast<size_t>(it - b.begin());
-}
-
-// The IHDR's size with its CRC made right again, so libpng reads the size rather than a bad CRC.
-Bytes PngOfSize(unsigned w, unsigned h)
-{
-    Bytes b = MakePng(PNG_COLOR_TYPE_RGB, 8, false);
-    Set32BE(b, 16, w);
-    Set32BE(b, 20, h);
-    Set32BE(b, 29, static_cast<unsigned>(crc32(0, &b[12], 17)));
-    return b;
-}
-
-Bytes JpegOfSize(unsigned w, unsigned h)
-{
-    Bytes b = MakeJpegGrey();
-    size_t sof = Find(b, {0xFF, 0xC0});
-    Set16BE(b, sof + 5, h);
-    Set16BE(b, sof + 7, w);
-    return b;
-}
-
-// The fixture's frame sits at (1, 1).
-Bytes GifOfSize(unsigned nScreenW, unsigned nScreenH, unsigned nFrameW, unsigned nFrameH)
-{
-    Bytes b = MakeGifInterlacedOnScreen();
-    Set16(b, 6, nScreenW);
-    Set16(b, 8, nScreenH);
-    size_t desc = Find(b, {0x2C, 1, 0, 1, 0});
-    Set16(b, desc + 5, nFrameW);
-    Set16(b, desc + 7, nFrameH);
-    return b;
-}
-
-// Rewrites the width and length tags of the first directory of a little-endian TIFF.
-Bytes TiffOfSize(unsigned w, unsigned h)
-{
-    Bytes b = MakeTiff(COMPRESSION_LZW, false);
-    size_t ifd = b[4] | b[5] << 8 | b[6] << 16 | static_cast<size_t>(b[7]) << 24;
-    unsigned nEntries = b[ifd] | b[ifd + 1] << 8;
-    for (unsigned i = 0; i < nEntries; ++i) {
-        size_t e = ifd + 2 + 12 * i;
-        unsigned tag = b[e] | b[e + 1] << 8, type = b[e + 2] | b[e + 3] << 8;
-        if (tag != TIFFTAG_IMAGEWIDTH && tag != TIFFTAG_IMAGELENGTH)
-            continue;
-        unsigned v = tag == TIFFTAG_IMAGEWIDTH ? w : h;
-        if (type == TIFF_SHORT)
-            Set16(b, e + 8, v);
-        else
-            Set32(b, e + 8, v);
-    }
-    return b;
-}
-
-Bytes J2kOfSize(unsigned w, unsigned h)
-{
-    Bytes b = MakeJpeg2000(false);
-    Set32BE(b, 8, w); // SIZ: Xsiz, Ysiz
-    Set32BE(b, 12, h);
-    return b;
-}
-
-Bytes BmpOfSize(unsigned w, unsigned h)
-{
-    Bytes b = MakeBmp24();
-    Set32(b, 18, w);
-    Set32(b, 22, h);
-    return b;
-}
-
-Bytes TgaOfSize(unsigned w, unsigned h)
-{
-    Bytes b = MakeTga24();
-    Set16(b, 12, w);
-    Set16(b, 14, h);
-    return b;
-}
-
-Bytes RasOfSize(unsigned w, unsigned h)
-{
-    Bytes b = MakeSunRaster24();
-    Set32BE(b, 4, w);
-    Set32BE(b, 8, h);
-    return b;
+    return Bytes(s.begin(), s.end());
 }
 
 Bytes RasRleOfSize(unsigned w, unsigned h)
@@ -181,40 +70,25 @@ Bytes RasRleOfSize(unsigned w, unsigned h)
     return b;
 }
 
-Bytes Text(const std::string& s)
-{
-    return Bytes(s.begin(), s.end());
-}
-
 // Zero sizes; sizes over the limit; and sizes under it that the few bytes given could never fill
 // (8000 x 4000, 128 MB of pixels, from well under a kilobyte).
 std::vector<BadInput> DeclaredSizeCases()
 {
     std::vector<BadInput> cases;
-    struct Size
-    {
-        const char* pszName;
-        unsigned w, h;
-    };
-    for (Size s : {Size{"zero", 0, 3}, Size{"zeroheight", 5, 0}, Size{"huge", 30000, 30000},
-                   Size{"unfillable", 8000, 4000}}) {
+    for (ForgedSize s : {ForgedSize{"zero", 0, 3}, ForgedSize{"zeroheight", 5, 0}, ForgedSize{"huge", 30000, 30000},
+                         ForgedSize{"unfillable", 8000, 4000}}) {
         std::string n = s.pszName;
-        std::string dims = std::to_string(s.w) + " " + std::to_string(s.h);
-        cases.push_back({"png-" + n, PngOfSize(s.w, s.h), ImageFormatPng});
-        cases.push_back({"jpeg-" + n, JpegOfSize(s.w, s.h), ImageFormatJpeg});
-        cases.push_back({"gif-" + n, GifOfSize(s.w, s.h, s.w, s.h), ImageFormatGif});
-        cases.push_back({"tiff-" + n, TiffOfSize(s.w, s.h), ImageFormatTiff});
-        cases.push_back({"j2k-" + n, J2kOfSize(s.w, s.h), ImageFormatJ2k});
-        cases.push_back({"bmp-" + n, BmpOfSize(s.w, s.h), ImageFormatBmp});
-        cases.push_back({"tga-" + n, TgaOfSize(s.w & 0xFFFF, s.h & 0xFFFF), ImageFormatTga});
-        cases.push_back({"ras-" + n, RasOfSize(s.w, s.h), ImageFormatRas});
-        cases.push_back({"rasrle-" + n, RasRleOfSize(s.w, s.h), ImageFormatRas});
-        cases.push_back({"pnm-" + n, Text("P6 " + dims + " 255\n\x01\x02\x03"), ImageFormatPnm});
+        std::string dims = std::to_string(s.nWidth) + " " + std::to_string(s.nHeight);
+        for (const ForgedFormat& format : ForgedFormats())
+            cases.push_back({std::string(format.pszName) + "-" + n, format.forge(s.nWidth, s.nHeight), format.nFormat});
+        cases.push_back({"rasrle-" + n, RasRleOfSize(s.nWidth, s.nHeight), ImageFormatRas});
         cases.push_back({"pnmascii-" + n, Text("P3 " + dims + " 255\n1 2 3 4 5 6"), ImageFormatPnm});
-        cases.push_back({"pgx-" + n, Text("PG ML +8 " + dims + "\n\x01\x02"), ImageFormatPgx});
     }
     // A one-pixel frame on a vast screen.
-    cases.push_back({"gif-unfillablescreen", GifOfSize(8000, 4000, 5, 3), ImageFormatGif});
+    Bytes gif = MakeGifInterlacedOnScreen();
+    Set16(gif, 6, 8000);
+    Set16(gif, 8, 4000);
+    cases.push_back({"gif-unfillablescreen", gif, ImageFormatGif});
     return cases;
 }
 

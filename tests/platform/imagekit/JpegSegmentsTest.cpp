@@ -1,4 +1,4 @@
-#include "platform/atlimage/JpegSegments.h"
+#include "platform/imagekit/JpegSegments.h"
 
 #include <gtest/gtest.h>
 

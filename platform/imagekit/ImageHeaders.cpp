@@ -1,0 +1,326 @@
+// The sizes pictures declare, read from their headers alone, apart from the decoders: a program
+// that decodes through the system checks them without linking a codec.
+#include "platform/imagekit/ImageCodecs.h"
+#include "platform/imagekit/JpegSegments.h"
+
+#include <algorithm>
+
+namespace {
+
+// The larger of two declared sizes, side by side.
+void GrowToHold(long long& nWidth, long long& nHeight, long long nOtherWidth, long long nOtherHeight)
+{
+    nWidth = std::max(nWidth, nOtherWidth);
+    nHeight = std::max(nHeight, nOtherHeight);
+}
+
+bool PngDeclares(const MaskedBytes& b, size_t nAt, long long& nWidth, long long& nHeight)
+{
+    // The signature, then the header chunk: its length, "IHDR", the width and the height.
+    static const char kHeaderChunk[] = "IHDR";
+    DWORD w, h;
+    if (!b.Has(nAt + 12, 4) || !b.U32BE(nAt + 16, w) || !b.U32BE(nAt + 20, h))
+        return false;
+    for (size_t i = 0; i < 4; ++i)
+        if (b[nAt + 12 + i] != static_cast<BYTE>(kHeaderChunk[i]))
+            return false;
+    nWidth = w;
+    nHeight = h;
+    return true;
+}
+
+// A device-independent bitmap's header at nAt: a core header's 16-bit sides or a later header's
+// signed ones (a negative height tells rows stored top down).
+bool DibDeclares(const MaskedBytes& b, size_t nAt, long long& nWidth, long long& nHeight)
+{
+    DWORD nHeaderSize, w, h;
+    if (!b.U32LE(nAt, nHeaderSize))
+        return false;
+    if (nHeaderSize == 12) {
+        if (!b.U16LE(nAt + 4, w) || !b.U16LE(nAt + 6, h))
+            return false;
+        nWidth = w;
+        nHeight = h;
+        return true;
+    }
+    if (nHeaderSize < 40 || !b.U32LE(nAt + 4, w) || !b.U32LE(nAt + 8, h))
+        return false;
+    nWidth = static_cast<LONG>(w);
+    nHeight = static_cast<LONG>(h);
+    if (nHeight < 0)
+        nHeight = -nHeight;
+    return true;
+}
+
+// Every image of the icon, a PNG or a bitmap (whose header counts the mask's rows too): the
+// largest of them, whichever one a decoder picks.
+bool IconDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
+{
+    static const BYTE kPng[] = {0x89, 'P', 'N', 'G'};
+    DWORD nCount;
+    if (!b.U16LE(4, nCount) || nCount == 0)
+        return false;
+    nWidth = nHeight = 0;
+    for (DWORD i = 0; i < nCount; ++i) {
+        DWORD nOffset;
+        if (!b.U32LE(6 + 16 * i + 12, nOffset) || !b.Has(nOffset, sizeof kPng))
+            return false;
+        bool bPng = true;
+        for (size_t k = 0; k < sizeof kPng; ++k)
+            bPng = bPng && b[nOffset + k] == kPng[k];
+        long long w = 0, h = 0;
+        if (bPng ? !PngDeclares(b, nOffset, w, h) : !DibDeclares(b, nOffset, w, h))
+            return false;
+        GrowToHold(nWidth, nHeight, w, bPng ? h : h / 2);
+    }
+    return true;
+}
+
+// Past a run of data sub-blocks (each a length byte and that many bytes, a 0 length ending them).
+bool SkipGifSubBlocks(const MaskedBytes& b, size_t& i)
+{
+    for (;;) {
+        DWORD nLength;
+        if (!b.U8(i, nLength))
+            return false;
+        i += 1 + nLength;
+        if (nLength == 0)
+            return true;
+    }
+}
+
+// The logical screen grown to hold every frame: the first frame is what is shown, but a
+// decoder may read them all.
+bool GifDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
+{
+    DWORD w, h, nFlags;
+    if (!b.U16LE(6, w) || !b.U16LE(8, h) || !b.U8(10, nFlags))
+        return false;
+    nWidth = w;
+    nHeight = h;
+    size_t i = 13;
+    if (nFlags & 0x80)
+        i += 3u << ((nFlags & 7) + 1);
+    bool bFrame = false;
+    for (;;) {
+        DWORD nIntroducer, nLeft, nTop, nFrameFlags;
+        if (!b.U8(i, nIntroducer) || nIntroducer == 0x3B)
+            return bFrame;
+        if (nIntroducer == 0x21) {
+            i += 2;
+        } else if (nIntroducer == 0x2C) {
+            if (!b.U16LE(i + 1, nLeft) || !b.U16LE(i + 3, nTop) || !b.U16LE(i + 5, w) ||
+                !b.U16LE(i + 7, h) || !b.U8(i + 9, nFrameFlags))
+                return false;
+            GrowToHold(nWidth, nHeight, nLeft + w, nTop + h);
+            bFrame = true;
+            i += 10;
+            if (nFrameFlags & 0x80)
+                i += 3u << ((nFrameFlags & 7) + 1);
+            ++i;  // the LZW code size
+        } else {
+            return false;
+        }
+        // An extension's data, or a frame's; a frame cut short has been read as far as it goes.
+        if (!SkipGifSubBlocks(b, i))
+            return bFrame;
+    }
+}
+
+// The first directory's ImageWidth and ImageLength, each a SHORT or a LONG in the file's order.
+bool TiffDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
+{
+    if (!b.Has(0, 4))
+        return false;
+    const bool bLittle = b[0] == 'I';
+    auto u16 = [&](size_t nAt, DWORD& n) { return bLittle ? b.U16LE(nAt, n) : b.U16BE(nAt, n); };
+    auto u32 = [&](size_t nAt, DWORD& n) { return bLittle ? b.U32LE(nAt, n) : b.U32BE(nAt, n); };
+    DWORD nDirectory, nEntries;
+    if (!u32(4, nDirectory) || !u16(nDirectory, nEntries))
+        return false;
+    bool bWidth = false, bHeight = false;
+    for (DWORD k = 0; k < nEntries; ++k) {
+        const size_t nEntry = static_cast<size_t>(nDirectory) + 2 + 12 * static_cast<size_t>(k);
+        DWORD nTag, nType, nValue;
+        if (!u16(nEntry, nTag) || !u16(nEntry + 2, nType))
+            return false;
+        if (nTag != 256 && nTag != 257)
+            continue;
+        if (nType == 3 ? !u16(nEntry + 8, nValue) : nType == 4 ? !u32(nEntry + 8, nValue) : true)
+            return false;
+        // A tag given twice: a decoder may take either.
+        long long& nSide = nTag == 256 ? nWidth : nHeight;
+        bool& bSide = nTag == 256 ? bWidth : bHeight;
+        nSide = bSide ? std::max<long long>(nSide, nValue) : nValue;
+        bSide = true;
+    }
+    return bWidth && bHeight;
+}
+
+// The code stream's size marker, in a bare code stream or inside a JP2 file: the reference grid
+// less the picture's offset on it.
+bool Jpeg2000Declares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
+{
+    J2kSizeMarker siz;
+    if (!ReadJ2kSizeMarker(b, siz))
+        return false;
+    nWidth = static_cast<long long>(siz.nX1) - siz.nX0;
+    nHeight = static_cast<long long>(siz.nY1) - siz.nY0;
+    return true;
+}
+
+bool IsHeaderSpace(BYTE c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// A decimal number at i after white space (and, where comments are allowed, comments from '#'
+// to the end of the line); numbers beyond 32 bits do not read.
+bool ReadHeaderNumber(const MaskedBytes& b, size_t& i, bool bComments, long long& nValue)
+{
+    while (i < b.nSize && (IsHeaderSpace(b[i]) || (bComments && b[i] == '#'))) {
+        if (b[i] == '#')
+            while (i < b.nSize && b[i] != '\n' && b[i] != '\r')
+                ++i;
+        else
+            ++i;
+    }
+    nValue = 0;
+    const size_t nStart = i;
+    for (; i < b.nSize && b[i] >= '0' && b[i] <= '9'; ++i) {
+        nValue = nValue * 10 + (b[i] - '0');
+        if (nValue > 0xFFFFFFFFLL)
+            return false;
+    }
+    return i > nStart;
+}
+
+// "P1" to "P6", then the width and the height.
+bool PnmDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
+{
+    size_t i = 2;
+    return ReadHeaderNumber(b, i, true, nWidth) && ReadHeaderNumber(b, i, true, nHeight);
+}
+
+// "PG", the byte order, the sign and the depth, then the width and the height.
+bool PgxDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
+{
+    size_t i = 2;
+    while (i < b.nSize && (IsHeaderSpace(b[i]) || b[i] == 'M' || b[i] == 'L' || b[i] == '+' || b[i] == '-'))
+        ++i;
+    long long nDepth;
+    return ReadHeaderNumber(b, i, false, nDepth) && ReadHeaderNumber(b, i, false, nWidth) &&
+           ReadHeaderNumber(b, i, false, nHeight);
+}
+
+bool SunRasterDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
+{
+    DWORD w, h;
+    if (!b.U32BE(4, w) || !b.U32BE(8, h))
+        return false;
+    nWidth = w;
+    nHeight = h;
+    return true;
+}
+
+bool TgaDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
+{
+    DWORD w, h;
+    if (!b.U16LE(12, w) || !b.U16LE(14, h))
+        return false;
+    nWidth = w;
+    nHeight = h;
+    return true;
+}
+
+// The window's corners, inclusive.
+bool PcxDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
+{
+    DWORD nLeft, nTop, nRight, nBottom;
+    if (!b.U16LE(4, nLeft) || !b.U16LE(6, nTop) || !b.U16LE(8, nRight) || !b.U16LE(10, nBottom))
+        return false;
+    nWidth = static_cast<long long>(nRight) - nLeft + 1;
+    nHeight = static_cast<long long>(nBottom) - nTop + 1;
+    return true;
+}
+
+// Multi-byte integers (seven bits a byte, the high bit set on all but the last): the type, then a
+// fixed header byte, the width and the height.
+bool WbmpDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
+{
+    size_t i = 0;
+    auto next = [&](long long& nValue) {
+        nValue = 0;
+        for (int k = 0; k < 4 && i < b.nSize; ++k) {
+            const BYTE c = b[i++];
+            nValue = nValue << 7 | (c & 0x7F);
+            if (!(c & 0x80))
+                return true;
+        }
+        return false;
+    };
+    long long nType;
+    if (!next(nType))
+        return false;
+    ++i;
+    return next(nWidth) && next(nHeight);
+}
+
+} // namespace
+
+bool ReadJ2kSizeMarker(const MaskedBytes& b, J2kSizeMarker& siz)
+{
+    static const BYTE kSizeMarker[] = {0xFF, 0x4F, 0xFF, 0x51};
+    size_t i = 0;
+    while (b.Has(i, sizeof kSizeMarker) &&
+           !(b[i] == kSizeMarker[0] && b[i + 1] == kSizeMarker[1] && b[i + 2] == kSizeMarker[2] &&
+             b[i + 3] == kSizeMarker[3]))
+        ++i;
+    // The marker, its length and the capabilities, then eight 32-bit fields.
+    i += sizeof kSizeMarker + 4;
+    DWORD* const fields[] = {&siz.nX1,    &siz.nY1,    &siz.nX0,     &siz.nY0,
+                             &siz.nTileW, &siz.nTileH, &siz.nTileX0, &siz.nTileY0};
+    for (DWORD* pField : fields) {
+        if (!b.U32BE(i, *pField))
+            return false;
+        i += 4;
+    }
+    return true;
+}
+
+bool ReadDeclaredImageSize(const BYTE* pData, size_t nSize, BYTE mask, int nFormat,
+                           long long& nWidth, long long& nHeight)
+{
+    const MaskedBytes b{pData, pData ? nSize : 0, mask};
+    if (nFormat == ImageFormatUnknown) {
+        BYTE signature[12] = {};
+        const size_t nSignature = std::min(b.nSize, sizeof signature);
+        for (size_t i = 0; i < nSignature; ++i)
+            signature[i] = b[i];
+        nFormat = DetectImageFormat(signature, nSignature);
+    }
+    switch (nFormat) {
+    case ImageFormatJpeg: return ReadJpegFrameSize(b, nWidth, nHeight);
+    case ImageFormatPng: return PngDeclares(b, 0, nWidth, nHeight);
+    case ImageFormatGif: return GifDeclares(b, nWidth, nHeight);
+    case ImageFormatBmp: return DibDeclares(b, 14, nWidth, nHeight);
+    case ImageFormatIco: return IconDeclares(b, nWidth, nHeight);
+    case ImageFormatTiff: return TiffDeclares(b, nWidth, nHeight);
+    case ImageFormatJp2:
+    case ImageFormatJ2k: return Jpeg2000Declares(b, nWidth, nHeight);
+    case ImageFormatPnm: return PnmDeclares(b, nWidth, nHeight);
+    case ImageFormatPgx: return PgxDeclares(b, nWidth, nHeight);
+    case ImageFormatRas: return SunRasterDeclares(b, nWidth, nHeight);
+    case ImageFormatTga: return TgaDeclares(b, nWidth, nHeight);
+    case ImageFormatPcx: return PcxDeclares(b, nWidth, nHeight);
+    case ImageFormatWbmp: return WbmpDeclares(b, nWidth, nHeight);
+    default: return false;
+    }
+}
+
+bool DeclaredSizeWithinLimits(const BYTE* pData, size_t nSize, BYTE mask, int nFormat)
+{
+    long long nWidth = 0, nHeight = 0;
+    return ReadDeclaredImageSize(pData, nSize, mask, nFormat, nWidth, nHeight) &&
+           IsSaneImageSize(nWidth, nHeight);
+}

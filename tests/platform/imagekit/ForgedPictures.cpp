@@ -1,0 +1,320 @@
+#include "tests/platform/imagekit/ForgedPictures.h"
+
+#include <png.h>
+#include <tiffio.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <string>
+
+void Set16(Bytes& b, size_t at, unsigned v)
+{
+    b.at(at) = static_cast<BYTE>(v);
+    b.at(at + 1) = static_cast<BYTE>(v >> 8);
+}
+
+void Set32(Bytes& b, size_t at, unsigned v)
+{
+    Set16(b, at, v & 0xFFFF);
+    Set16(b, at + 2, v >> 16);
+}
+
+void Set16BE(Bytes& b, size_t at, unsigned v)
+{
+    b.at(at) = static_cast<BYTE>(v >> 8);
+    b.at(at + 1) = static_cast<BYTE>(v);
+}
+
+void Set32BE(Bytes& b, size_t at, unsigned v)
+{
+    Set16BE(b, at, v >> 16);
+    Set16BE(b, at + 2, v & 0xFFFF);
+}
+
+namespace {
+
+size_t Find(const Bytes& b, std::initializer_list<BYTE> seq)
+{
+    auto it = std::search(b.begin(), b.end(), seq.begin(), seq.end());
+    EXPECT_NE(it, b.end()) << "the writer's picture lacks the field";
+    return static_cast<size_t>(it - b.begin());
+}
+
+// The header chunk at `at` (its length field) declaring the size, its CRC made right again so a
+// decoder reads the size rather than stopping at a bad CRC.
+void ForgePngHeader(Bytes& b, size_t at, unsigned w, unsigned h)
+{
+    Set32BE(b, at + 8, w);
+    Set32BE(b, at + 12, h);
+    Set32BE(b, at + 21, static_cast<unsigned>(crc32(0, &b[at + 4], 17)));
+}
+
+Bytes PngOfSize(unsigned w, unsigned h)
+{
+    Bytes b = MakePng(PNG_COLOR_TYPE_RGB, 8, false);
+    ForgePngHeader(b, 8, w, h);
+    return b;
+}
+
+// The first frame header (baseline or progressive): lines, then samples per line.
+Bytes ForgeJpeg(Bytes b, unsigned w, unsigned h)
+{
+    size_t sof = 2;
+    while (sof + 1 < b.size() && !(b[sof] == 0xFF && (b[sof + 1] == 0xC0 || b[sof + 1] == 0xC2)))
+        ++sof;
+    Set16BE(b, sof + 5, h);
+    Set16BE(b, sof + 7, w);
+    return b;
+}
+
+Bytes JpegOfSize(unsigned w, unsigned h)
+{
+    return ForgeJpeg(MakeJpegGrey(), w, h);
+}
+
+// The logical screen, and the frame at (1, 1) reaching its edges.
+Bytes GifOfSize(unsigned w, unsigned h)
+{
+    Bytes b = MakeGifInterlacedOnScreen();
+    Set16(b, 6, w);
+    Set16(b, 8, h);
+    const size_t desc = Find(b, {0x2C, 1, 0, 1, 0});
+    Set16(b, desc + 5, w - 1);
+    Set16(b, desc + 7, h - 1);
+    return b;
+}
+
+Bytes BmpOfSize(unsigned w, unsigned h)
+{
+    Bytes b = MakeBmp24();
+    Set32(b, 18, w);
+    Set32(b, 22, h);
+    return b;
+}
+
+// The icon's one image is a PNG.
+Bytes IcoOfSize(unsigned w, unsigned h)
+{
+    Bytes b = MakeIcoPng();
+    ForgePngHeader(b, Find(b, {'I', 'H', 'D', 'R'}) - 4, w, h);
+    return b;
+}
+
+// The width and length tags of the first directory of a little-endian TIFF.
+Bytes TiffOfSize(unsigned w, unsigned h)
+{
+    Bytes b = MakeTiff(COMPRESSION_LZW, false);
+    const size_t ifd = b[4] | b[5] << 8 | b[6] << 16 | static_cast<size_t>(b[7]) << 24;
+    const unsigned nEntries = b[ifd] | b[ifd + 1] << 8;
+    for (unsigned i = 0; i < nEntries; ++i) {
+        const size_t e = ifd + 2 + 12 * i;
+        const unsigned tag = b[e] | b[e + 1] << 8, type = b[e + 2] | b[e + 3] << 8;
+        if (tag != TIFFTAG_IMAGEWIDTH && tag != TIFFTAG_IMAGELENGTH)
+            continue;
+        const unsigned v = tag == TIFFTAG_IMAGEWIDTH ? w : h;
+        if (type == TIFF_SHORT)
+            Set16(b, e + 8, v);
+        else
+            Set32(b, e + 8, v);
+    }
+    return b;
+}
+
+// The code stream's size marker: the reference grid's size (the picture sits at its origin).
+Bytes Jpeg2000OfSize(bool bJp2, unsigned w, unsigned h)
+{
+    Bytes b = MakeJpeg2000(bJp2);
+    const size_t siz = Find(b, {0xFF, 0x4F, 0xFF, 0x51});
+    Set32BE(b, siz + 8, w);
+    Set32BE(b, siz + 12, h);
+    return b;
+}
+
+// The text header's "5 3".
+Bytes TextHeaderOfSize(Bytes b, unsigned w, unsigned h)
+{
+    const size_t at = Find(b, {'5', ' ', '3'});
+    const std::string size = std::to_string(w) + " " + std::to_string(h);
+    b.erase(b.begin() + static_cast<ptrdiff_t>(at), b.begin() + static_cast<ptrdiff_t>(at) + 3);
+    b.insert(b.begin() + static_cast<ptrdiff_t>(at), size.begin(), size.end());
+    return b;
+}
+
+Bytes RasOfSize(unsigned w, unsigned h)
+{
+    Bytes b = MakeSunRaster24();
+    Set32BE(b, 4, w);
+    Set32BE(b, 8, h);
+    return b;
+}
+
+Bytes TgaOfSize(unsigned w, unsigned h)
+{
+    Bytes b = MakeTga24();
+    Set16(b, 12, w);
+    Set16(b, 14, h);
+    return b;
+}
+
+// The pattern as 24-bit PCX: three planes a line, each byte written as itself (below 0xC0) or
+// as a run of one.
+Bytes PcxOfSize(unsigned w, unsigned h)
+{
+    Bytes b(128, 0);
+    b[0] = 0x0A;
+    b[1] = 5;
+    b[2] = 1;
+    b[3] = 8;
+    Set16(b, 8, w - 1);
+    Set16(b, 10, h - 1);
+    b[65] = 3;
+    Set16(b, 66, kPatternWidth + 1);
+    for (int y = 0; y < kPatternHeight; ++y) {
+        for (int nPlane = 0; nPlane < 3; ++nPlane) {
+            for (int x = 0; x <= kPatternWidth; ++x) {
+                const COLORREF c = PatternColour(std::min(x, kPatternWidth - 1), y);
+                const BYTE v = nPlane == 0 ? GetRValue(c) : nPlane == 1 ? GetGValue(c) : GetBValue(c);
+                if (v >= 0xC0)
+                    b.push_back(0xC1);
+                b.push_back(v);
+            }
+        }
+    }
+    return b;
+}
+
+void PutMultiByte(Bytes& b, unsigned v)
+{
+    Bytes digits = {static_cast<BYTE>(v & 0x7F)};
+    for (v >>= 7; v; v >>= 7)
+        digits.insert(digits.begin(), static_cast<BYTE>(0x80 | (v & 0x7F)));
+    b.insert(b.end(), digits.begin(), digits.end());
+}
+
+// A wireless bitmap of the pattern's checkerboard.
+Bytes WbmpOfSize(unsigned w, unsigned h)
+{
+    Bytes b = {0, 0};
+    PutMultiByte(b, w);
+    PutMultiByte(b, h);
+    for (int y = 0; y < kPatternHeight; ++y)
+        b.push_back(y % 2 ? 0xA8 : 0x50);
+    return b;
+}
+
+// Pixels whose rows and columns are told apart.
+ImagePixels Gradient(int nWidth, int nHeight)
+{
+    ImagePixels pixels;
+    EXPECT_TRUE(AllocatePixels(pixels, nWidth, nHeight));
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < nWidth; ++x)
+            PixelAt(pixels, x, y) = RGBQUAD{static_cast<BYTE>(x), static_cast<BYTE>(y * 40), 200, 255};
+    return pixels;
+}
+
+Bytes EncodedOfSize(int nFormat, int nWidth, int nHeight)
+{
+    const ImagePixels pixels = Gradient(nWidth, nHeight);
+    Bytes b;
+    EXPECT_TRUE(nFormat == ImageFormatJpeg ? EncodeJpeg(pixels, 75, b) : EncodeGif(pixels, b));
+    return b;
+}
+
+// 24 bits a pixel, rows bottom up, each padded to 4 bytes.
+Bytes BmpMadeAt(int nWidth, int nHeight)
+{
+    const ImagePixels pixels = Gradient(nWidth, nHeight);
+    Bytes b = MakeBmp24();
+    b.resize(54);
+    Set32(b, 18, static_cast<unsigned>(nWidth));
+    Set32(b, 22, static_cast<unsigned>(nHeight));
+    for (int y = nHeight - 1; y >= 0; --y) {
+        for (int x = 0; x < nWidth; ++x) {
+            const RGBQUAD& px = PixelAt(pixels, x, y);
+            b.insert(b.end(), {px.rgbBlue, px.rgbGreen, px.rgbRed});
+        }
+        b.resize(54 + (b.size() - 54 + 3) / 4 * 4, 0);
+    }
+    Set32(b, 2, static_cast<unsigned>(b.size()));
+    return b;
+}
+
+} // namespace
+
+const std::vector<ForgedFormat>& ForgedFormats()
+{
+    static const std::vector<ForgedFormat> formats = {
+        {"jpeg", ImageFormatJpeg, JpegOfSize, true},
+        {"png", ImageFormatPng, PngOfSize, true},
+        {"gif", ImageFormatGif, GifOfSize, true},
+        {"bmp", ImageFormatBmp, BmpOfSize, true},
+        {"ico", ImageFormatIco, IcoOfSize, true},
+        {"tiff", ImageFormatTiff, TiffOfSize, true},
+        {"jp2", ImageFormatJp2, [](unsigned w, unsigned h) { return Jpeg2000OfSize(true, w, h); }, false},
+        {"j2k", ImageFormatJ2k, [](unsigned w, unsigned h) { return Jpeg2000OfSize(false, w, h); }, false},
+        {"pnm", ImageFormatPnm, [](unsigned w, unsigned h) { return TextHeaderOfSize(MakePnm('6'), w, h); }, false},
+        {"pgx", ImageFormatPgx, [](unsigned w, unsigned h) { return TextHeaderOfSize(MakePgx(false), w, h); }, false},
+        {"ras", ImageFormatRas, RasOfSize, false},
+        {"tga", ImageFormatTga, TgaOfSize, false},
+        {"pcx", ImageFormatPcx, PcxOfSize, false},
+        {"wbmp", ImageFormatWbmp, WbmpOfSize, false},
+    };
+    return formats;
+}
+
+const std::vector<ForgedSize>& SizesBeyondTheLimits()
+{
+    static const std::vector<ForgedSize> sizes = {
+        {"a side one past the limit", kMaxImageSide + 1, 2},
+        {"the other side one past the limit", 2, kMaxImageSide + 1},
+        {"one row more pixels than the limit", 8192, 4097},
+        {"the size a mutation found", 52171, 51915},
+    };
+    return sizes;
+}
+
+const std::vector<ForgedSize>& SizesAtTheLimits()
+{
+    static const std::vector<ForgedSize> sizes = {
+        {"a side at the limit", kMaxImageSide, 2},
+        {"the other side at the limit", 2, kMaxImageSide},
+        {"as many pixels as the limit", 8192, 4096},
+    };
+    return sizes;
+}
+
+Bytes MutatedJpeg()
+{
+    return ForgeJpeg(SolidJpeg(64, 48, RGB(200, 0, 0)), 52171, 51915);
+}
+
+Bytes GifWithSecondFrameOf(unsigned nWidth, unsigned nHeight)
+{
+    Bytes b = MakeGifInterlacedOnScreen();
+    const size_t desc = Find(b, {0x2C, 1, 0, 1, 0});
+    Bytes frame(b.begin() + static_cast<ptrdiff_t>(desc), b.end() - 1);
+    Set16(frame, 5, nWidth);
+    Set16(frame, 7, nHeight);
+    b.insert(b.end() - 1, frame.begin(), frame.end());
+    return b;
+}
+
+Bytes IconWithOtherImageOf(unsigned nWidth, unsigned nHeight)
+{
+    // The first image is the 1 x 1 one; its bitmap's header follows the two directory entries.
+    Bytes b = MakeIco8();
+    Set32(b, 6 + 2 * 16 + 4, nWidth);
+    Set32(b, 6 + 2 * 16 + 8, 2 * nHeight);
+    return b;
+}
+
+const std::vector<PictureMaker>& PictureMakers()
+{
+    static const std::vector<PictureMaker> makers = {
+        {"jpeg", ImageFormatJpeg, [](int w, int h) { return EncodedOfSize(ImageFormatJpeg, w, h); }},
+        {"gif", ImageFormatGif, [](int w, int h) { return EncodedOfSize(ImageFormatGif, w, h); }},
+        {"bmp", ImageFormatBmp, BmpMadeAt},
+    };
+    return makers;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Small real pictures of every format the programs read, with only their size fields changed, as
+// a mutation of a book changes them: the headers declare the size asked for, the rest stays as
+// the writer made it.
+
+#include "tests/platform/imagekit/TestPictures.h"
+
+#include <functional>
+#include <vector>
+
+// A field of the picture written in place, little-endian or big-endian.
+void Set16(Bytes& b, size_t at, unsigned v);
+void Set32(Bytes& b, size_t at, unsigned v);
+void Set16BE(Bytes& b, size_t at, unsigned v);
+void Set32BE(Bytes& b, size_t at, unsigned v);
+
+struct ForgedFormat
+{
+    const char* pszName;
+    int nFormat;
+    // The picture declaring nWidth x nHeight.
+    std::function<Bytes(unsigned nWidth, unsigned nHeight)> forge;
+    // Whether the system's decoders read the format (the reader decodes its pictures there).
+    bool bSystemReads;
+};
+const std::vector<ForgedFormat>& ForgedFormats();
+
+struct ForgedSize
+{
+    const char* pszName;
+    unsigned nWidth, nHeight;
+};
+// Sizes just beyond each limit (a side, the pixels), and the size a mutation found.
+const std::vector<ForgedSize>& SizesBeyondTheLimits();
+// The largest sizes the limits allow.
+const std::vector<ForgedSize>& SizesAtTheLimits();
+
+// The picture the mutation found in a book: a JPEG of 64 x 48 pixels declaring 52171 x 51915.
+Bytes MutatedJpeg();
+// A GIF whose first frame fits, followed by a second frame declaring the size.
+Bytes GifWithSecondFrameOf(unsigned nWidth, unsigned nHeight);
+// An icon whose largest image fits, beside a small one whose bitmap declares the size.
+Bytes IconWithOtherImageOf(unsigned nWidth, unsigned nHeight);
+
+// Real pictures of any size, in the formats the kit's encoders or a few bytes make: JPEG, GIF and
+// BMP.
+struct PictureMaker
+{
+    const char* pszName;
+    int nFormat;
+    std::function<Bytes(int nWidth, int nHeight)> make;
+};
+const std::vector<PictureMaker>& PictureMakers();
