@@ -133,7 +133,7 @@ void CKwToolBarDlg::CreateBkAudioDialog() {
   m_dlgBkAudio.ShowWindow(SW_HIDE);
 }
 
-void CKwToolBarDlg::OnBkAudio() { m_dlgBkAudio.ShowWindow(SW_SHOW); }
+void CKwToolBarDlg::OnBkAudio() { m_dlgBkAudio.ShowInFront(); }
 
 void CKwToolBarDlg::InitButtons() {
   for (int i = 0; i < kToolBarItemCount; ++i) {

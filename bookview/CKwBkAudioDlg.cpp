@@ -150,3 +150,9 @@ void CKwBkAudioDlg::OnHScroll(UINT, UINT, CScrollBar* pScrollBar) {
   LONGLONG target = MediaSeekTarget(player.llDuration, pos);
   player.pSeeking->SetPositions(&target, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning);
 }
+
+void CKwBkAudioDlg::ShowInFront() {
+  // Showing a window that shows already neither raises nor activates it.
+  ShowWindow(SW_SHOW);
+  BringWindowToTop();
+}

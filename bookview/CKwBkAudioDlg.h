@@ -15,6 +15,9 @@ class CKwBkAudioDlg : public NS_KwWinCtrl::CKwDialog {
   ~CKwBkAudioDlg() override;
 
   BOOL OnInitDialog() override;
+  // Shows the window in front of the others with the keys, also when it is shown already but
+  // behind them.
+  void ShowInFront();
 
   // Rebuilds the list from the book's playlist and selects row 0; plays nothing.
   void FillMusicList();

@@ -442,7 +442,7 @@ int CKwComboBox::SetItemHeight(int height) {
     CRect client;
     GetClientRect(&client);
     m_pDropDown->SetWindowPos(nullptr, 0, 0, client.Width(), m_nDropHeight,
-                              SWP_NOMOVE | SWP_NOZORDER);
+                              SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_pDropDown->RecalcVisibleRows();
     m_pDropDown->UpdateScrollBar();
   }
@@ -474,7 +474,9 @@ void CKwComboBox::OnSize(UINT, int, int) {
     CRect list;
     GetDropDownRect(&list);
     ClientToScreen(&list);
-    m_pDropDown->SetWindowPos(&wndTop, list.left, list.top, list.Width(), list.Height(), 0);
+    // The list follows the box, shown or not. Placed without SWP_NOACTIVATE, a popup becomes the
+    // active window even while hidden, and the keys typed next go to it.
+    m_pDropDown->SetWindowPos(&wndTop, list.left, list.top, list.Width(), list.Height(), SWP_NOACTIVATE);
     m_pDropDown->PositionScrollBar();
   }
   PlaceEdit();

@@ -77,7 +77,7 @@ CKwBkAudioDlg& CKwToolBarDlg::Playlist()
 void CKwToolBarDlg::OnBkAudio()
 {
     if (IsMusicBox()) return;
-    Playlist().ShowWindow(SW_SHOW);
+    Playlist().ShowInFront();
 }
 
 void CKwToolBarDlg::OnSysSettings()

@@ -1,5 +1,6 @@
 #include "platform/framework/AfxMessageBox.h"
 
+#include "platform/framework/CModalFocus.h"
 #include "platform/framework/CString.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/framework/SafeOwner.h"
@@ -27,6 +28,7 @@ int AfxMessageBox(LPCWSTR text, UINT type, UINT) {
   const HWND owner = AfxGetSafeOwner(nullptr);
   // Without an owner the box still blocks the thread's other windows.
   if (!owner) type |= MB_TASKMODAL;
+  CModalFocus focus;
   return MessageBoxW(owner, text ? text : L"", app ? app->m_pszAppName : nullptr, WithDefaultIcon(type));
 }
 

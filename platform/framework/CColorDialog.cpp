@@ -1,6 +1,7 @@
 #include "platform/framework/CColorDialog.h"
 
 #include "platform/framework/AfxMessagePump.h"
+#include "platform/framework/CModalFocus.h"
 #include "platform/framework/SafeOwner.h"
 
 IMPLEMENT_DYNAMIC(CColorDialog, CDialog)
@@ -30,5 +31,6 @@ INT_PTR CColorDialog::DoModal() {
   HWND preferred = m_pParentWnd->GetSafeHwnd();
   if (!preferred) preferred = AfxGetMainWnd()->GetSafeHwnd();
   m_cc.hwndOwner = preferred ? AfxGetSafeOwner(preferred) : nullptr;
+  CModalFocus focus;
   return ::ChooseColorW(&m_cc) ? IDOK : IDCANCEL;
 }

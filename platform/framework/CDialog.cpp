@@ -2,6 +2,7 @@
 
 #include "platform/framework/AfxMessagePump.h"
 #include "platform/framework/AfxModule.h"
+#include "platform/framework/CModalFocus.h"
 #include "platform/framework/CWinThread.h"
 #include "platform/framework/SafeOwner.h"
 
@@ -19,7 +20,8 @@ namespace {
 // messages in front of it, so it asks for the default behaviour of everything.
 INT_PTR CALLBACK AfxDlgProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
-// Keeps the owner disabled and the window alive only as long as the modal run.
+// Keeps the owner disabled and the window alive only as long as the modal run, and leaves the
+// owner active with its focus as it was.
 class ModalScope {
  public:
   ModalScope(CDialog* dialog, HWND hWndOwner) : dialog_(dialog), hWndOwner_(hWndOwner) {
@@ -29,17 +31,23 @@ class ModalScope {
     }
   }
   ~ModalScope() {
+    // The owner comes back before the dialog goes, as the system's own dialogs do: an active
+    // window that hides or goes while its owner is disabled makes the system activate another
+    // window of its choice.
+    if (ownerDisabled_) ::EnableWindow(hWndOwner_, TRUE);
     HWND hWnd = dialog_->m_hWnd;
-    // Hidden before the owner comes back, so activation returns to the owner at once.
-    if (hWnd)
+    if (hWnd) {
+      const bool bWasActive = ::GetActiveWindow() == hWnd;
       ::SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-    if (ownerDisabled_) ::EnableWindow(hWndOwner_, TRUE);
-    if (hWndOwner_ && hWnd && ::GetActiveWindow() == hWnd) ::SetActiveWindow(hWndOwner_);
+      if (hWndOwner_ && bWasActive) ::SetActiveWindow(hWndOwner_);
+    }
     dialog_->DestroyWindow();
   }
 
  private:
+  // Taken before the owner is disabled, which takes the focus from it.
+  CModalFocus focus_;
   CDialog* dialog_;
   HWND hWndOwner_;
   bool ownerDisabled_ = false;

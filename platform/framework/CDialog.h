@@ -17,7 +17,8 @@ class CDialog : public CWnd {
   virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
   virtual BOOL Create(LPCWSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
   // Modal: the owner (the parent's top-level window, else the main window) is disabled while
-  // the dialog runs. Returns the EndDialog result, -1 when the dialog could not be made.
+  // the dialog runs, and afterwards active again with the focus where it was. Returns the
+  // EndDialog result, -1 when the dialog could not be made.
   virtual INT_PTR DoModal();
   void EndDialog(int nResult);
 

@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "platform/framework/CModalFocus.h"
 #include "platform/framework/CWnd.h"
 #include "platform/framework/SafeOwner.h"
 
@@ -42,6 +43,7 @@ CFileDialog::CFileDialog(BOOL openFileDialog, LPCWSTR defaultExt, LPCWSTR fileNa
 
 INT_PTR CFileDialog::DoModal() {
   m_ofn.hwndOwner = AfxGetSafeOwner(m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr);
+  CModalFocus focus;
   const BOOL chosen = m_bOpenFileDialog ? GetOpenFileNameW(&m_ofn) : GetSaveFileNameW(&m_ofn);
   return chosen ? IDOK : IDCANCEL;
 }

@@ -7,6 +7,7 @@
 #include "platform/framework/AfxModule.h"
 #include "platform/framework/CDataExchange.h"
 #include "platform/framework/CMenu.h"
+#include "platform/framework/CModalFocus.h"
 #include "platform/framework/COleControlHost.h"
 #include "platform/framework/CScrollBar.h"
 #include "platform/framework/CWinApp.h"
@@ -661,6 +662,7 @@ void CWnd::EndModalLoop(int nResult) {
 int CWnd::MessageBox(LPCWSTR lpszText, LPCWSTR lpszCaption, UINT nType) {
   CWinApp* app = AfxGetApp();
   if (!lpszCaption && app) lpszCaption = app->m_pszAppName;
+  CModalFocus focus;
   return ::MessageBoxW(m_hWnd, lpszText, lpszCaption, nType);
 }
 

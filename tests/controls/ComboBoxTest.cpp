@@ -332,6 +332,36 @@ TEST_F(ComboBoxTest, ItemHeightSetsFieldButtonAndRowsAndRefusesBelowOne) {
   EXPECT_EQ(dropHeight, combo_->GetDropHeight());
 }
 
+// Laid out again while closed (resized, given another row height), a combo takes its hidden list
+// along without making it the active window: the keys typed next still go to the field that had
+// them.
+TEST_F(ComboBoxTest, LaidOutAgainAClosedComboLeavesTheActiveWindowAndTheFocus) {
+  Make({L"one", L"two", L"three"}, TRUE);
+  const HWND field = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 200, 150, 24,
+                                     host_->hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+  };
+  const Step steps[] = {
+      {"resized", [&] { combo_->SetWindowPos(nullptr, 0, 0, 160, 100, SWP_NOMOVE | SWP_NOZORDER); }},
+      {"moved and resized", [&] { combo_->MoveWindow(30, 40, 180, 100); }},
+      {"rows made higher", [&] { combo_->SetItemHeight(22); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    SetForegroundWindow(host_->hwnd());
+    ASSERT_TRUE(PumpInputUntil("the host to be active", [&] { return GetActiveWindow() == host_->hwnd(); }));
+    SetFocus(field);
+    step.act();
+    PumpPending();
+    EXPECT_EQ(host_->hwnd(), GetActiveWindow());
+    EXPECT_EQ(host_->hwnd(), GetForegroundWindow());
+    EXPECT_EQ(field, GetFocus());
+    EXPECT_FALSE(combo_->GetDropDown()->IsWindowVisible());
+  }
+}
+
 TEST_F(ComboBoxTest, APressOpensTheListBelowOrAboveNearTheScreenBottom) {
   Make({L"one", L"two", L"three"}, TRUE);
   PressField();

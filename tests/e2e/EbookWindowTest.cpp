@@ -597,4 +597,22 @@ TEST_F(EbookWindow, AfterTheAboutBoxClosesNoTipStaysAndTheCaptionButtonsLookAsBe
   EXPECT_TRUE(reader->Close());
 }
 
+// The playlist window left open while the main window is active again comes to the front with
+// the keys at the next press of its button.
+TEST_F(EbookWindow, ThePlaylistLeftOpenComesToTheFrontAtItsButton) {
+  auto reader = Ebook(L"PlaylistBook");
+  ASSERT_TRUE(reader->Start());
+  ASSERT_TRUE(reader->BringToFront());
+  const HWND playlist = reader->OpenDialog(ReaderDriver::kMusicButton, L"背景音乐", kWaitMs);
+  ASSERT_NE(nullptr, playlist);
+  ASSERT_TRUE(reader->BringToFront());
+  ASSERT_TRUE(reader->Click(ReaderDriver::kMusicButton));
+  ASSERT_TRUE(reader->Settle() && reader->Settle());
+  EXPECT_EQ(playlist, ::GetForegroundWindow());
+  EXPECT_TRUE(ProgramDriver::WaitUntil("the playlist above the main window",
+                                       [&] { return ProgramDriver::IsAbove(playlist, reader->Main()); }, kWaitMs));
+  EXPECT_TRUE(reader->Screenshot(L"window-playlist-in-front", ::GetDesktopWindow()));
+  EXPECT_TRUE(reader->Close());
+}
+
 }  // namespace

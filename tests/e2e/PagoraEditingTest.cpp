@@ -441,4 +441,39 @@ TEST(PagoraEditing, WordsAtTwoSizesShowInTheEditorAndTheEbook) {
   EXPECT_TRUE(ebook.Close());
 }
 
+// Keys typed right after a new book's dialog closes go into the cover's first text box, where its
+// caret blinks, for every type; and again once the save's file dialog has closed ("new-book-typed"
+// in the samples folder).
+TEST(PagoraEditing, KeysTypedRightAfterANewBookGoToItsFirstBox) {
+  TestBookHost host;
+  ScratchFolder folder;
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+  ASSERT_TRUE(pagora.BringToFront());
+  for (int nType = BookType::Normal; nType <= BookType::MusicBox; ++nType) {
+    SCOPED_TRACE(nType);
+    ASSERT_NO_FATAL_FAILURE(NewBookOfType(pagora, 1000 + nType));
+    const HWND box = pagora.Child(kFirstTextBox);
+    ASSERT_TRUE(pagora.Settle());
+    EXPECT_TRUE(KeysGoTo(pagora, box));
+    ASSERT_TRUE(pagora.PressKey('A') && pagora.PressKey('B'));
+    ASSERT_TRUE(pagora.WaitUntilPainted());
+    if (nType == BookType::Normal) {
+      EXPECT_TRUE(pagora.Screenshot(L"new-book-typed"));
+    }
+    const std::wstring path = folder.File(L"typed" + std::to_wstring(nType) + L".efx");
+    ASSERT_NO_FATAL_FAILURE(WriteThroughDialog(pagora, kCaptionSave, L"保存Pagora书籍文件", path));
+    ASSERT_TRUE(pagora.Settle());
+    EXPECT_TRUE(KeysGoTo(pagora, box));
+    BookDocument saved;
+    ASSERT_EQ(1, ReadBookFile(saved, path.c_str()));
+    std::wstring text;
+    for (const CharItem& item : saved.sections[SectionId::Cover].arrPages.at(0).arrBoxText.at(0))
+      if (item.ch != L'\n') text += item.ch;
+    EXPECT_TRUE(text.size() >= 2 && text.compare(text.size() - 2, 2, L"ab") == 0)
+        << testing::PrintToString(text);
+  }
+  CloseProgram(pagora);
+}
+
 }  // namespace

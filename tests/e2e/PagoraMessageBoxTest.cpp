@@ -15,13 +15,6 @@ namespace {
 constexpr int kCoverTab = 1011, kContentTab = 1014, kBackgroundMusicButton = 198, kPlaylist = 1009;
 constexpr wchar_t kNoBook[] = L"\n文件无法读取，或不是Pagora书籍文件，或已损坏。";
 
-// `upper` stands before `lower` in the z-order of the top-level windows.
-bool IsAbove(HWND upper, HWND lower) {
-  for (HWND w = ::GetWindow(lower, GW_HWNDPREV); w; w = ::GetWindow(w, GW_HWNDPREV))
-    if (w == upper) return true;
-  return false;
-}
-
 // The window of the program's thread that has the keyboard.
 HWND FocusOf(HWND main) {
   GUITHREADINFO info = {};
@@ -66,7 +59,7 @@ TEST(PagoraMessageBoxes, ARefusedOpensMessageIsInFrontAndEnterClosesIt) {
     ASSERT_TRUE(pagora.Settle());
     EXPECT_EQ(box, ::GetForegroundWindow())
         << "main " << pagora.Main() << ", in front: " << PagoraDriver::TextOf(::GetForegroundWindow());
-    EXPECT_TRUE(IsAbove(box, pagora.Main()));
+    EXPECT_TRUE(PagoraDriver::IsAbove(box, pagora.Main()));
     EXPECT_TRUE(::IsChild(box, FocusOf(pagora.Main())) || FocusOf(pagora.Main()) == box);
     EXPECT_FALSE(::IsWindowEnabled(pagora.Main()));
     if (book.bWritten && book.bytes.empty()) {
@@ -92,7 +85,8 @@ TEST(PagoraMessageBoxes, ARefusedOpensMessageIsInFrontAndEnterClosesIt) {
 
 // The background-music window opens in front of the main window that owns it, with the keys, as
 // a user clicking its button in the typing meets it; and it stays in front when the main window
-// is active again (a page turned): its playlist still shows where it stood.
+// is active again (a page turned): its playlist still shows where it stood. Left open behind the
+// active main window, it comes to the front with the keys again at a press of its button.
 TEST(PagoraMessageBoxes, TheBackgroundMusicWindowOpensInFrontOfTheMainWindow) {
   PagoraDriver pagora;
   ASSERT_TRUE(pagora.Start());
@@ -105,7 +99,7 @@ TEST(PagoraMessageBoxes, TheBackgroundMusicWindowOpensInFrontOfTheMainWindow) {
   ASSERT_TRUE(pagora.Settle());
   ASSERT_TRUE(pagora.Settle());
   EXPECT_EQ(pagora.Main(), ::GetWindow(music, GW_OWNER));
-  EXPECT_TRUE(IsAbove(music, pagora.Main()));
+  EXPECT_TRUE(PagoraDriver::IsAbove(music, pagora.Main()));
   EXPECT_EQ(music, ::GetForegroundWindow())
       << "in front: " << PagoraDriver::TextOf(::GetForegroundWindow());
   EXPECT_TRUE(pagora.Screenshot(L"background-music-in-front", ::GetDesktopWindow()));
@@ -122,7 +116,7 @@ TEST(PagoraMessageBoxes, TheBackgroundMusicWindowOpensInFrontOfTheMainWindow) {
   }, 20000));
   ASSERT_NO_FATAL_FAILURE(ShowSection(pagora, kCoverTab));
   EXPECT_TRUE(PagoraDriver::WaitUntil("the music window above the main window again",
-                                      [&] { return IsAbove(music, pagora.Main()); }, 20000));
+                                      [&] { return PagoraDriver::IsAbove(music, pagora.Main()); }, 20000));
   ASSERT_TRUE(pagora.WaitUntilPainted(music));
   const RECT all = {0, 0, shown.Width(), shown.Height()};
   ScreenImage after;
@@ -131,6 +125,17 @@ TEST(PagoraMessageBoxes, TheBackgroundMusicWindowOpensInFrontOfTheMainWindow) {
     return after.Width() == shown.Width() && after.MostCommon(all) == shown.MostCommon(all);
   }, 20000)) << "covered: " << after.MostCommon(all) << " where it showed " << shown.MostCommon(all);
   EXPECT_TRUE(pagora.Screenshot(L"background-music-after-turn", ::GetDesktopWindow()));
+  ASSERT_EQ(pagora.Main(), ::GetForegroundWindow());
+  ASSERT_TRUE(pagora.Click(kBackgroundMusicButton));
+  ASSERT_TRUE(pagora.Settle());
+  ASSERT_TRUE(pagora.Settle());
+  EXPECT_EQ(music, ::GetForegroundWindow())
+      << "in front: " << PagoraDriver::TextOf(::GetForegroundWindow());
+  EXPECT_TRUE(::IsChild(music, FocusOf(pagora.Main())) || FocusOf(pagora.Main()) == music);
+  // Here the stacking that another program reads changes a moment after the activation, once the
+  // program has handled the display's news of the raise: it is waited for, as after the turn.
+  EXPECT_TRUE(PagoraDriver::WaitUntil("the music window above the main window",
+                                      [&] { return PagoraDriver::IsAbove(music, pagora.Main()); }, 20000));
   ::PostMessageW(music, WM_CLOSE, 0, 0);
   pagora.Post(WM_CLOSE);
   ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));

@@ -92,6 +92,12 @@ HWND ProgramDriver::TopWindow(DWORD processId, const wchar_t* title, const wchar
   return s.found;
 }
 
+bool ProgramDriver::IsAbove(HWND upper, HWND lower) {
+  for (HWND w = ::GetWindow(lower, GW_HWNDPREV); w; w = ::GetWindow(w, GW_HWNDPREV))
+    if (w == upper) return true;
+  return false;
+}
+
 void ProgramDriver::Post(UINT message, WPARAM wParam, LPARAM lParam) const {
   ::PostMessageW(main_, message, wParam, lParam);
 }

@@ -62,6 +62,8 @@ class ProgramDriver {
   // The first visible top-level window of the process with the title and the window property
   // (null: any), or null.
   static HWND TopWindow(DWORD processId, const wchar_t* title, const wchar_t* property);
+  // `upper` stands before `lower` in the z-order of the top-level windows.
+  static bool IsAbove(HWND upper, HWND lower);
   // Polls until `done` holds; a failure names `what` was awaited and how long.
   template <class Done>
   static ::testing::AssertionResult WaitUntil(const char* what, Done done,
