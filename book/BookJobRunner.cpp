@@ -127,8 +127,12 @@ int LaunchBookJob(std::unique_ptr<BookJob> pJob, AFX_THREADPROC pfnWorker, bool 
     if (g_pJob) job.Refuse();
   }
   if (bPrepared && !job.Events()) job.Fail(BookJobFile::Target, ERROR_NO_SYSTEM_RESOURCES);
+  // Holds the job from here to the end, whichever way it goes.
+  std::shared_ptr<BookJob> pHeld;
   if (bPrepared && job.Outcome() == BookJobOutcome::Running) {
     try {
+      // Memory may run short here, before the document shows the job; the job then stays pJob's.
+      pHeld = std::move(pJob);
       ShowJob(job);
       if (!MakeJobThread()) job.Fail(BookJobFile::Target, GetLastError());
     } catch (...) {
@@ -136,7 +140,7 @@ int LaunchBookJob(std::unique_ptr<BookJob> pJob, AFX_THREADPROC pfnWorker, bool 
     }
     if (job.Outcome() == BookJobOutcome::Running) {
       // Registered before it runs: a worker that ends at once is then waited for.
-      g_pJob = std::move(pJob);
+      g_pJob = std::move(pHeld);
       g_pfnWorker = pfnWorker;
       g_pJobParam = &job;
       SetEvent(g_hJobReady);
