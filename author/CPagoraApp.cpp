@@ -95,7 +95,7 @@ BOOL CPagoraApp::InitInstance() {
 int CPagoraApp::ExitInstance() {
   // A worker still writing reads the temporary folder's working copies and reports to the host.
   GiveUpBookWaits();
-  WaitForBookSave();
+  WaitForBookJob();
   ::CoUninitialize();
   NS_KwWinCtrl::RemoveScrollApiHooks();
   // The book's photos refer to a private copy of its file in the temporary folder, which goes

@@ -382,7 +382,7 @@ BOOL CPagoraAreaDlg::OnEraseBkgnd(CDC*) { return TRUE; }
 BOOL CPagoraAreaDlg::QuerySaveChanges() {
   // A running save or publish ends first: a save decides the modified flag when it ends (a failed
   // one marks the book again), and a publish still reads the book's working copies.
-  WaitForBookSave();
+  WaitForBookJob();
   ShowBookTitle();
   BookDocument& doc = GetPagoraApp().doc;
   if (!doc.bModified) return TRUE;
@@ -391,7 +391,7 @@ BOOL CPagoraAreaDlg::QuerySaveChanges() {
       // The save of the save command, so the shown page's edits go with it. One that did not
       // start (cancelled, busy) or failed keeps the book: the operation stops.
       if (!SaveDocument()) return FALSE;
-      const bool bSaved = WaitForBookSave();
+      const bool bSaved = WaitForBookJob();
       ShowBookTitle();
       return bSaved ? TRUE : FALSE;
     }

@@ -34,7 +34,7 @@ public:
     // be taken in, a book that cannot be opened). User-interface thread only.
     virtual void ShowMessage(const CString& strText) = 0;
     // A save or publish worker is about to end (called on its thread): the user-interface thread
-    // is to call WaitForBookSave soon, which tells the author of a failure.
+    // is to call WaitForBookJob soon, which tells the author of a failure.
     virtual void BookJobEnded() = 0;
     // How long a publish waits for another instance to finish with the temporary book file, which
     // it may hold for as long as it likes. Called on the worker thread.

@@ -102,7 +102,7 @@ void EndJob(BookJob& job) noexcept {
 }  // namespace
 
 std::unique_ptr<BookJob> MakeBookJob(BookJobKind kind, BookDocument& doc) {
-  if (!GetJobFlag(doc.bBusy)) WaitForBookSave();
+  if (!GetJobFlag(doc.bBusy)) WaitForBookJob();
   // The wait handles messages, and one of them may have started a job.
   const bool bBusy = GetJobFlag(doc.bBusy) != 0 || g_pJob;
   std::unique_ptr<BookJob> pJob;
@@ -123,7 +123,7 @@ int LaunchBookJob(std::unique_ptr<BookJob> pJob, AFX_THREADPROC pfnWorker, bool 
   if (bPrepared && g_pJob) {
     // Another job started while this one was prepared (its file dialog handles messages): one
     // that ended is told, and one that runs keeps the worker; this one is refused.
-    if (!GetJobFlag(job.doc.bBusy)) WaitForBookSave();
+    if (!GetJobFlag(job.doc.bBusy)) WaitForBookJob();
     if (g_pJob) job.Refuse();
   }
   if (bPrepared && !job.Events()) job.Fail(BookJobFile::Target, ERROR_NO_SYSTEM_RESOURCES);
@@ -165,7 +165,7 @@ void RunBookJob(BookJob& job, bool (*work)(BookJob&)) noexcept {
   EndJob(job);
 }
 
-bool WaitForBookSave() {
+bool WaitForBookJob() {
   if (!g_pJob) return true;
   const std::shared_ptr<BookJob> pJob = g_pJob;
   AfxWaitForThreadPainting(pJob->hEnded);
@@ -183,7 +183,7 @@ bool WaitForBookSave() {
 void TellEndedBookJob() {
   // The worker says so just before its very last step, and the word may come first: a job that is
   // no longer busy is at that step. One that is busy started after the job that said it.
-  if (g_pJob && !GetJobFlag(g_pJob->doc.bBusy)) WaitForBookSave();
+  if (g_pJob && !GetJobFlag(g_pJob->doc.bBusy)) WaitForBookJob();
 }
 
 void GiveUpBookWaits() {

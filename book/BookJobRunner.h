@@ -14,7 +14,9 @@ std::unique_ptr<BookJob> MakeBookJob(BookJobKind kind, BookDocument& doc);
 // beside the target) succeeded, once the document shows the job: busy, "正在保存中...", and for a
 // save its new path and the modified flag cleared (the worker marks the book again when the save
 // fails). A job that does not start leaves the document as it was, removes the new file beside
-// the target and is told, unless it was cancelled (not prepared, no outcome). 1 = started.
+// the target and is told, unless it was cancelled (not prepared, no outcome). A job that started
+// and ended while this one was prepared is told first; one still running refuses this one, which
+// never takes its place. 1 = started.
 int LaunchBookJob(std::unique_ptr<BookJob> pJob, AFX_THREADPROC pfnWorker, bool bPrepared);
 
 // The worker's frame: runs the work, which writes the target's new file (strScratch), and puts
@@ -28,14 +30,15 @@ void RunBookJob(BookJob& job, bool (*work)(BookJob&)) noexcept;
 // author its outcome unless it was done, and gives a failed save's book its previous path back.
 // Closing the program, a new book and opening one call it first, so no save or publish is cut off
 // (a publish reads the book's working copies in the program's temporary folder) and a failed save
-// still shows as unsaved changes. False when the job it waited for did not end done.
-// User-interface thread only.
-bool WaitForBookSave();
+// still shows as unsaved changes. False when the job it waited for did not end done. A message
+// handled meanwhile may wait again (a close sent while a close waits): the job is told once, by
+// the wait that ends first, and both hear its outcome. User-interface thread only.
+bool WaitForBookJob();
 
 // What the host does on BookJobEnded, on the user-interface thread: tells the author the ended
 // job's outcome, without waiting for a job that still runs.
 void TellEndedBookJob();
 
 // The window is closing: a running publish no longer waits for another program to finish with
-// the temporary book file (it is given up at once, leaving no e-book; WaitForBookSave tells it).
+// the temporary book file (it is given up at once, leaving no e-book; WaitForBookJob tells it).
 void GiveUpBookWaits();

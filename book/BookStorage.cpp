@@ -299,7 +299,7 @@ UINT SaveBookThread(LPVOID pParam) {
 }
 
 int LoadBook(BookDocument& doc, const CString& strPath, int* pnRead) {
-  WaitForBookSave();
+  WaitForBookJob();
   if (pnRead) *pnRead = 0;
   if (GetJobFlag(doc.bBusy)) return 0;
   SetJobFlag(doc.bBusy, 1);

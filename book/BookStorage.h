@@ -15,7 +15,7 @@
 // cannot store), or not started, which the author is told: another save or publish runs (asked
 // before the dialog), the folder takes no new file, memory runs short. The path is taken and the
 // modified flag cleared before the worker starts (both come back when no worker starts); a failed
-// save marks the book modified again, and once it has ended (WaitForBookSave) gives the book its
+// save marks the book modified again, and once it has ended (WaitForBookJob) gives the book its
 // previous path back and tells the author which file could not be written and why.
 int SaveBook(BookDocument& doc, int bSaveAs);
 
@@ -40,7 +40,7 @@ CString UnreadPicturesMessage(const std::vector<UnreadPicture>& unread);
 // starts the publish worker. 1 = started; 0 = cancelled (as for SaveBook) or not started, told as
 // for SaveBook, and also when the reader could not be copied; the target is then untouched and
 // no copy is left. A publish that fails leaves no e-book and is told once it has ended
-// (WaitForBookSave); so is a book whose e-book would be larger than kLargestEbookSize, which is
+// (WaitForBookJob); so is a book whose e-book would be larger than kLargestEbookSize, which is
 // not published.
 int PublishBook(BookDocument& doc);
 

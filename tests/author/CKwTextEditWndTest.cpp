@@ -836,7 +836,7 @@ TEST_F(TextBoxWindows, CtrlSSavesTheTypedText) {
   MSG msg;
   ASSERT_TRUE(::PeekMessageW(&msg, canvas.m_hWnd, WM_TEXTBOX_REQUEST, WM_TEXTBOX_REQUEST, PM_REMOVE));
   ::DispatchMessageW(&msg);
-  WaitForBookSave();
+  WaitForBookJob();
   BookDocument saved;
   ASSERT_EQ(1, ReadBookFile(saved, path.c_str()));
   EXPECT_EQ(L"xyzHi\n", CharsOf(saved.sections[SectionId::Content].arrPages[0].arrBoxText[1]));

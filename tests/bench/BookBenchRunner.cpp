@@ -223,7 +223,7 @@ void BookBenchRunner::MeasureSave(BookDocument& doc) {
   const auto save = [&] {
     const double t0 = NowSeconds();
     if (!SaveBook(doc, 0)) Warn("the save did not start");
-    WaitForBookSave();
+    WaitForBookJob();
     if (doc.bModified) Warn("the save failed");
     return NowSeconds() - t0;
   };
@@ -238,7 +238,7 @@ void BookBenchRunner::MeasureSnapshot(BookDocument& doc) {
     const double t0 = NowSeconds();
     SaveBook(doc, 0);
     const double dSeconds = NowSeconds() - t0;
-    WaitForBookSave();
+    WaitForBookJob();
     return dSeconds;
   });
   row.dBest = figures.dBest;

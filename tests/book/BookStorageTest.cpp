@@ -159,7 +159,7 @@ TEST_F(BookStorageTest, SaveThenOpenGivesTheBookBackAndLeavesTheFileAsItWas) {
                 L"\u4FDD\u5B58Pagora\u4E66\u7C4D\u6587\u4EF6");
   EXPECT_EQ(CString(path.c_str()), doc.strPath);
   EXPECT_EQ(0, doc.bModified);
-  WaitForBookSave();
+  WaitForBookJob();
   EXPECT_EQ(0, doc.bBusy);
   EXPECT_EQ((std::vector<CString>{kSavingText, L""}), host.arrStatus);
   const std::vector<BYTE> saved = ScratchFolder::ReadBytes(path);
@@ -219,7 +219,7 @@ TEST_F(BookStorageTest, CharactersTheFileCannotStoreAreNamedBeforeSavingOrPublis
   dialog.bGoOn = true;
   dialog.answers = {path, target};
   ASSERT_EQ(1, SaveBook(doc, 0));
-  WaitForBookSave();
+  WaitForBookJob();
   EXPECT_TRUE(ScratchFolder::ReadBytes(path) == ScrambledBookOf(doc));
   ASSERT_EQ(1, PublishBook(doc));
   ASSERT_TRUE(WaitUntilIdle(doc));
@@ -231,7 +231,7 @@ TEST_F(BookStorageTest, CharactersTheFileCannotStoreAreNamedBeforeSavingOrPublis
   BuildSampleBook(plain, BookType::Normal, MediaKinds(), SourceDir());
   dialog.answers = {path};
   ASSERT_EQ(1, SaveBook(plain, 1));
-  WaitForBookSave();
+  WaitForBookJob();
   EXPECT_EQ(4u, dialog.questions.size());
 }
 
@@ -291,7 +291,7 @@ TEST_F(BookStorageTest, DialogIsShownOnlyWithoutAPathOrForSaveAs) {
     dialog.answers = {c.answer};
 
     EXPECT_EQ(c.nResult, SaveBook(doc, c.bSaveAs));
-    WaitForBookSave();
+    WaitForBookJob();
     EXPECT_EQ(c.nAsked, dialog.requests.size());
     EXPECT_EQ(CString(c.expectedPath.c_str()), doc.strPath);
     EXPECT_EQ(c.nModified, doc.bModified);
@@ -389,7 +389,7 @@ TEST_F(BookStorageTest, FailedSaveIsToldAndKeepsThePreviousFileAndTheUnsavedMark
     ASSERT_EQ(c.bHold, holder != INVALID_HANDLE_VALUE);
     dialog.answers = {c.target};
     ASSERT_EQ(1, SaveBook(doc, c.target.empty() ? 0 : 1));
-    EXPECT_FALSE(WaitForBookSave());
+    EXPECT_FALSE(WaitForBookJob());
     if (c.bHold) CloseHandle(holder);
     EXPECT_EQ(1, doc.bModified);
     EXPECT_EQ(0, doc.bBusy);
@@ -446,7 +446,7 @@ TEST_F(BookStorageTest, AJobWhoseEndIsHeardBeforeItsLastStepIsTold) {
   TellEndedBookJob();
   EXPECT_EQ(1u, held.arrMessages.size()) << "the failed save was not told";
   EXPECT_TRUE(doc.strPath.IsEmpty()) << "the book keeps the name it had";
-  WaitForBookSave();  // lets the worker's word through when it was not waited for
+  WaitForBookJob();  // lets the worker's word through when it was not waited for
   EXPECT_EQ(1, doc.bModified);
 }
 
@@ -509,7 +509,7 @@ TEST_F(BookStorageTest, SaveThatFailsAtOnceKeepsTheUnsavedMark) {
     ASSERT_EQ(1, SaveBook(doc, 0));
     EXPECT_EQ(0, doc.bBusy) << "the worker has ended";
   }
-  WaitForBookSave();
+  WaitForBookJob();
   EXPECT_EQ(1, doc.bModified);
   EXPECT_EQ(0, doc.bBusy);
   EXPECT_EQ(CString(L""), host.arrStatus.back());
@@ -595,7 +595,7 @@ TEST_F(BookStorageTest, SaveFailingAtAnyStepKeepsThePreviousFile) {
       FailingSaveStep counting(0);
       ASSERT_TRUE(counting.Installed());
       ASSERT_EQ(1, SaveBook(doc, 0));
-      WaitForBookSave();
+      WaitForBookJob();
       nSteps = FailingSaveStep::Steps();
     }
     ASSERT_EQ(0, doc.bModified);
@@ -608,14 +608,14 @@ TEST_F(BookStorageTest, SaveFailingAtAnyStepKeepsThePreviousFile) {
       {
         FailingSaveStep failing(nFailAt);
         ASSERT_EQ(1, SaveBook(doc, 0));
-        WaitForBookSave();
+        WaitForBookJob();
       }
       EXPECT_TRUE(ScratchFolder::ReadBytes(path) == previous);
       EXPECT_EQ(1, doc.bModified);
       EXPECT_EQ(std::vector<std::wstring>{L"book.efx"}, OutFiles()) << "no temporary file left";
 
       ASSERT_EQ(1, SaveBook(doc, 0));
-      WaitForBookSave();
+      WaitForBookJob();
       EXPECT_EQ(0, doc.bModified);
       BookDocument opened;
       ASSERT_EQ(1, ReadBookFile(opened, path.c_str()));
@@ -792,7 +792,7 @@ TEST_F(BookStorageTest, PublishingWritesTheBookStraight) {
   dialog.answers = {target};
   ASSERT_EQ(1, PublishBook(doc));
   ASSERT_TRUE(WaitUntilIdle(doc));
-  EXPECT_TRUE(WaitForBookSave());
+  EXPECT_TRUE(WaitForBookJob());
   EXPECT_TRUE(ProgramResource(target, IDR_BOOKDATA, 1033) == ScrambledBookOf(doc));
   EXPECT_FALSE(ScratchFolder::Exists(static_cast<LPCWSTR>(PublishTempBookPath())));
   EXPECT_TRUE(host.arrMessages.empty());
@@ -813,10 +813,10 @@ TEST_F(BookStorageTest, AnUnreadableWorkingCopyStopsTheSaveAndThePublish) {
   doc.strPath = book.c_str();
   doc.bModified = 1;
   ASSERT_EQ(1, SaveBook(doc, 0));
-  EXPECT_FALSE(WaitForBookSave());
+  EXPECT_FALSE(WaitForBookJob());
   dialog.answers = {ebook};
   ASSERT_EQ(1, PublishBook(doc));
-  EXPECT_FALSE(WaitForBookSave());
+  EXPECT_FALSE(WaitForBookJob());
   CloseHandle(hHeld);
 
   EXPECT_EQ(1, doc.bModified);
@@ -864,7 +864,7 @@ TEST_F(BookStorageTest, AFailedOrTooLargePublishIsToldAndLeavesNoEbook) {
     host.arrMessages.clear();
     dialog.answers = {c.target};
     if (PublishBook(doc)) {
-      EXPECT_FALSE(WaitForBookSave());
+      EXPECT_FALSE(WaitForBookJob());
     }
     EXPECT_EQ(0, doc.bBusy);
     ASSERT_EQ(1u, host.arrMessages.size());
@@ -930,7 +930,7 @@ TEST_F(BookStorageTest, APublishEndedWhileTheWindowClosesIsTold) {
     // Bounded well within the lock's own wait, and the other instance lets go when it is not met:
     // a wait that ignores the give-up fails here instead of holding the test.
     ASSERT_TRUE(WaitUntilIdle(doc)) << "the publish goes on after it was given up";
-    EXPECT_FALSE(WaitForBookSave());
+    EXPECT_FALSE(WaitForBookJob());
     if (hHeld != INVALID_HANDLE_VALUE) CloseHandle(hHeld);
     EXPECT_EQ(0, doc.bBusy);
     EXPECT_TRUE(OutFiles().empty()) << "no e-book, no copy";
@@ -957,7 +957,7 @@ TEST_F(BookStorageTest, APublishWaitsForTheTemporaryBookFileOnlySoLong) {
     // Nothing gives the wait up: only its own bound ends it while the lock is held.
     ASSERT_TRUE(WaitUntilIdle(doc)) << "the publish waits for the other instance without end";
   }
-  EXPECT_FALSE(WaitForBookSave());
+  EXPECT_FALSE(WaitForBookJob());
   EXPECT_TRUE(OutFiles().empty()) << "no e-book, no copy";
   ASSERT_EQ(1u, host.arrMessages.size());
   EXPECT_EQ(0, host.arrMessages[0].Find(L"无法生成电子书\n" + CString(target.c_str()) + L"\n"));
@@ -1089,7 +1089,7 @@ TEST(BookStorageWait, WaitingForASaveLetsItsStatusTextThrough) {
   doc.strPath = folder.File(L"book.efx").c_str();
   ASSERT_EQ(1, SaveBook(doc, 0));
   EXPECT_EQ(kSavingText, host.Text());
-  WaitForBookSave();  // would never return if the worker's status text could not get through
+  WaitForBookJob();  // would never return if the worker's status text could not get through
   EXPECT_EQ(0, doc.bBusy);
   EXPECT_EQ(2, host.nStatusCount);
   EXPECT_EQ(CString(L""), host.Text());
@@ -1165,13 +1165,13 @@ TEST_F(BookStorageTest, AWaitEnteredFromInsideAnotherTellsTheJobOnce) {
   bool bInner = true;
   const SentCall inner([&] {
     SetEvent(held.hGo);
-    bInner = WaitForBookSave();
+    bInner = WaitForBookJob();
     ++nInner;
   });
   std::thread sender([&] {
     if (WaitForSingleObject(held.hAtEnd, 120 * 1000) == WAIT_OBJECT_0) inner.Send();
   });
-  const bool bOuter = WaitForBookSave();
+  const bool bOuter = WaitForBookJob();
   sender.join();
   EXPECT_EQ(1, nInner) << "the call sent meanwhile was answered";
   EXPECT_FALSE(bInner);
@@ -1198,7 +1198,7 @@ TEST_F(BookStorageTest, AJobThatEndedWhileAnotherWasPreparedIsTold) {
   EXPECT_EQ(1, nInner);
   ASSERT_EQ(1u, host.arrMessages.size()) << "the failed save in between is told";
   EXPECT_EQ(0, host.arrMessages[0].Find(L"无法保存文件\n" + CString(missing.c_str())));
-  EXPECT_TRUE(WaitForBookSave());
+  EXPECT_TRUE(WaitForBookJob());
   EXPECT_EQ(std::vector<std::wstring>{L"outer.efx"}, OutFiles());
 }
 
@@ -1223,6 +1223,6 @@ TEST_F(BookJobWorker, EachNewJobTellsTheEndedOneAndTheKeptWorkerRunsIt) {
     ASSERT_TRUE(WaitUntilIdle(doc)) << "no worker ran the save of " << name;
   }
   EXPECT_EQ(0, host.arrMessages[0].Find(L"无法保存文件\n" + CString(missing.c_str())));
-  EXPECT_TRUE(WaitForBookSave());
+  EXPECT_TRUE(WaitForBookJob());
   EXPECT_EQ((std::vector<std::wstring>{L"a.efx", L"b.efx"}), OutFiles());
 }

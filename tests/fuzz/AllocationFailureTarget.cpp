@@ -143,7 +143,7 @@ void AllocationFailureTarget::SweepSaving(const BookDocument& book) {
   BookDocument plain = book;
   plain.strPath = SavePath().c_str();
   ASSERT_EQ(1, SaveBook(plain, 0));
-  ASSERT_TRUE(WaitForBookSave());
+  ASSERT_TRUE(WaitForBookJob());
   const std::vector<BYTE> saved = ScratchFolder::ReadBytes(SavePath());
   ASSERT_FALSE(plain.bModified);
   const std::vector<std::wstring> filesBefore = folder_.ListFiles();
@@ -161,7 +161,7 @@ void AllocationFailureTarget::SweepSaving(const BookDocument& book) {
     bool bSaved = false;
     bFailed = WithNthAllocationFailing(n, [&] {
       const int nStarted = SaveBook(doc, 1);
-      bSaved = WaitForBookSave() && nStarted == 1;
+      bSaved = WaitForBookJob() && nStarted == 1;
     });
     EXPECT_FALSE(doc.bBusy);
     const size_t nTold = host_.arrMessages.size() - nToldBefore;
@@ -193,7 +193,7 @@ void AllocationFailureTarget::SweepPublishing(const BookDocument& book) {
     bool bPublished = false;
     bFailed = WithNthAllocationFailing(n, [&] {
       const int nStarted = PublishBook(doc);
-      bPublished = WaitForBookSave() && nStarted == 1;
+      bPublished = WaitForBookJob() && nStarted == 1;
     });
     EXPECT_FALSE(doc.bBusy);
     EXPECT_EQ(bPublished ? 0u : 1u, host_.arrMessages.size() - nToldBefore)
