@@ -1,6 +1,7 @@
 #include "platform/atlimage/CImage.h"
 
 #include "platform/atlimage/JpegSegments.h"
+#include "platform/atlimage/WicFactoryProxy.h"
 
 #include <cstring>
 #include <mutex>
@@ -8,10 +9,6 @@
 #include <vector>
 
 #include <gdiplus.h>
-#include <wincodec.h>
-
-extern "C" HRESULT WINAPI WICCreateImagingFactory_Proxy(UINT uSDKVersion,
-                                                        IWICImagingFactory** ppFactory);
 
 namespace {
 
