@@ -99,7 +99,9 @@ endfunction()
 # libraries a start does not use (each one loaded costs the start its mapping and its own imports).
 # The delay-import library is made when the build is configured, from the toolchain's import
 # library (cmake/make-delay-import.sh). The helper that loads the library is the toolchain's
-# (libmingwex); the import hooks see each library it loads (CAPIHook.cpp).
+# (libmingwex); the import hooks see each library it loads (CAPIHook.cpp). A library that does not
+# load, or lacks a function, is told to the user and its functions answered by stand-ins
+# (controls/DelayLoadFailure.cpp, which names what each library serves).
 function(pagora_delay_loaded)
   if(PAGORA_ARCH STREQUAL "i686")
     set(machine -m i386 --kill-at)

@@ -1,6 +1,6 @@
 #include "controls/CAPIHook.h"
 
-#include <delayimp.h>
+#include "controls/DelayLoadFailure.h"  // and <delayimp.h>, which has no include guard
 
 #include <vector>
 
@@ -77,9 +77,10 @@ FARPROC WINAPI LoadDelayedLibrary(unsigned notice, PDelayLoadInfo info) {
 
 }  // namespace
 
-// The toolchain's delay-load helper asks this variable (its default comes from another unit of its
-// library, which the linker then leaves out).
+// The toolchain's delay-load helper asks these variables (their defaults come from other units of
+// its library, which the linker then leaves out).
 PfnDliHook __pfnDliNotifyHook2 = &LoadDelayedLibrary;
+PfnDliHook __pfnDliFailureHook2 = &DelayLoadFailure::OnFailure;
 
 CAPIHook::CAPIHook(LPCSTR pszModuleName, LPCSTR pszFuncName, PROC pfnHook)
     : CAPIHook(pszModuleName, pszFuncName, pfnHook, kDeferPatching) {
