@@ -33,7 +33,7 @@ std::wstring WindowText(HWND window) {
 
 DialogDriver::DialogDriver(std::function<void(HWND)> act)
     : m_thread([this, act] {
-        for (const DWORD start = GetTickCount(); GetTickCount() - start < kHangMs; Sleep(50)) {
+        for (const DWORD start = GetTickCount(); !m_done && GetTickCount() - start < kHangMs; Sleep(50)) {
           if (HWND dialog = FindProcessDialog()) {
             // Set up once painted: what its set-up posted to it comes before its first paint.
             for (const DWORD shown = GetTickCount(); HasUnpainted(dialog) && GetTickCount() - shown < kHangMs;)
@@ -46,5 +46,6 @@ DialogDriver::DialogDriver(std::function<void(HWND)> act)
       }) {}
 
 DialogDriver::~DialogDriver() {
+  m_done = true;
   m_thread.join();
 }
