@@ -371,19 +371,23 @@ TEST_F(AudioEditDlgTest, PreviousAndNextAtTheEndsOnlyClearTheSelectionAndDoubleC
   EXPECT_EQ(-1, panel.m_nCurSong);
 }
 
+// Each line shows for a minute and the test puts the position at the second line and at the end,
+// so one tick of the playing timer sees each, however busy the machine.
 TEST_F(AudioEditDlgTest, PlayingShowsTheLyricAndTheLastSongWrapsToTheFirst) {
-  panel.AddSongs({Wave(L"first.wav", 3000).c_str(), Wave(L"second.wav", 1000).c_str()});
-  Lines(0, L"[00:00.20]hello\n[00:01.50]world\n");
+  panel.AddSongs({Wave(L"first.wav", kLongSongMs).c_str(), Wave(L"second.wav", 1000).c_str()});
+  Lines(0, L"[00:00.20]hello\n[01:00.00]world\n");
   PickSong(0);
   Click(IDC_AUDIO_PLAY);
   ASSERT_TRUE(panel.IsPlaying());
   EXPECT_TRUE(panel.m_wndAnim.m_bAnimate);
   panel.m_wndAnim.m_bAnimate = FALSE;  // no frames: the ticks keep time under emulation too
   EXPECT_EQ(L"标题:first", std::wstring(panel.m_staticTitle.m_strInfo));
-  EXPECT_EQ(L"长度:00:03.00", std::wstring(panel.m_staticLength.m_strInfo));
+  EXPECT_EQ(L"长度:02:00.00", std::wstring(panel.m_staticLength.m_strInfo));
   ASSERT_TRUE(PumpUntil("the first lyric line", [&] { return panel.m_nCurLyric == 0; }));
+  DragSlider(panel.m_hWnd, 50);
   ASSERT_TRUE(PumpUntil("the second lyric line", [&] { return panel.m_nCurLyric == 1; }));
   EXPECT_GT(panel.m_wndAnim.m_imgLabel[0].nWidth, 100u) << "the label shows the line";
+  DragSlider(panel.m_hWnd, 100);
   ASSERT_TRUE(PumpUntil("the second song", [&] { return panel.m_nCurSong == 1; }))
       << PlayerState(panel.m_player);
   EXPECT_TRUE(panel.IsPlaying());
@@ -425,13 +429,11 @@ TEST_F(AudioEditDlgTest, TheSliderSeeksTheLoadedSongToItsShareOfTheLength) {
   Click(IDC_AUDIO_PLAY);  // paused: the position stays where the slider puts it
   ASSERT_FALSE(panel.IsPlaying());
   ASSERT_NEAR(40000000, panel.m_player.llDuration, 100000);
-  const HWND hSlider = ::GetDlgItem(panel.m_hWnd, IDC_AUDIO_SLIDER);
   for (int nPos : {50, 25, 100, 0, 75}) {
-    ::SendMessageW(hSlider, TBM_SETPOS, TRUE, nPos);
-    panel.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, nPos), reinterpret_cast<LPARAM>(hSlider));
+    DragSlider(panel.m_hWnd, nPos);
     EXPECT_NEAR(40000000LL * nPos / 100, Position(), 100000) << nPos;
   }
-  ::SendMessageW(hSlider, TBM_SETPOS, TRUE, 10);
+  ::SendDlgItemMessageW(panel.m_hWnd, IDC_AUDIO_SLIDER, TBM_SETPOS, TRUE, 10);
   panel.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 10), 0);
   EXPECT_NEAR(30000000, Position(), 100000);
 }
@@ -527,8 +529,8 @@ TEST_F(AudioEditDlgTest, InfoStaticsPaintWhiteOnBlackInAWhiteFrame) {
 TEST_F(AudioEditDlgTest, ScreenshotOfThePlayingPanel) {
   panel.MoveWindow(0, 0, 1000, 640);
   panel.m_wndAnim.MoveWindow(5, 5, 635, 475);
-  panel.AddSongs({Wave(L"shot.wav", 4000).c_str()});
-  Lines(0, L"[00:00.10]月亮代表我的心\n[00:03.00]end\n");
+  panel.AddSongs({Wave(L"shot.wav", kLongSongMs).c_str()});
+  Lines(0, L"[00:00.10]月亮代表我的心\n[01:59.00]end\n");
   Reload();
   Click(IDC_AUDIO_PLAY);
   panel.m_wndAnim.m_bAnimate = FALSE;  // one frame is drawn below, once the line shows

@@ -58,16 +58,19 @@ TEST_F(MainWindowAudio, TheToolbarShowsItsHiddenMusicDialogAndClosingOnlyHidesIt
 
   main->m_dlgToolBar.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_BKAUDIO, BN_CLICKED), 0);
   EXPECT_TRUE(dlg.IsWindowVisible());
-  dlg.AddTracks({Wave(L"song.wav", 4000).c_str()});
+  dlg.AddTracks({Wave(L"song.wav", kLongSongMs).c_str()});
   dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_AUDIO_PLAY, BN_CLICKED), 0);
   ASSERT_TRUE(dlg.IsPlaying());
   dlg.SendMessage(WM_CLOSE);
   EXPECT_TRUE(PumpUntil("the closed playlist to hide", [&] { return !dlg.IsWindowVisible(); }));
   EXPECT_TRUE(::IsWindow(dlg.m_hWnd));
   EXPECT_TRUE(dlg.IsPlaying());
-  // The slider keeps following the track while the window is hidden.
+  // The slider keeps following the track while the window is hidden: to the middle, where the
+  // track is put.
+  LONGLONG llMiddle = dlg.player.llDuration / 2;
+  dlg.player.pSeeking->SetPositions(&llMiddle, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning);
   ASSERT_TRUE(PumpUntil("the slider to follow the hidden playlist's track",
-                        [&] { return dlg.SendDlgItemMessage(IDC_AUDIO_SLIDER, TBM_GETPOS) > 10; }));
+                        [&] { return dlg.SendDlgItemMessage(IDC_AUDIO_SLIDER, TBM_GETPOS) >= 50; }));
   main->m_dlgToolBar.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BTN_BKAUDIO, BN_CLICKED), 0);
   EXPECT_TRUE(dlg.IsWindowVisible());
   dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_AUDIO_PLAY, BN_CLICKED), 0);

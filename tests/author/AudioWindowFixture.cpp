@@ -1,8 +1,10 @@
 #include "tests/author/AudioWindowFixture.h"
 
+#include <commctrl.h>
 #include <gdiplus.h>
 
 #include "book/NewBook.h"
+#include "bookview/ResourceIds.h"
 #include "controls/CKwSysCtrlFace.h"
 #include "tests/SamplesDir.h"
 #include "tests/book/WaveFile.h"
@@ -41,17 +43,18 @@ std::wstring AudioWindowFixture::Wave(const std::wstring& name, int nMs) {
 
 ::testing::AssertionResult AudioWindowFixture::PumpUntil(const char* what,
                                                          const std::function<bool()>& done,
-                                                         int nMs) {
+                                                         DWORD nMs) {
   const DWORD start = GetTickCount();
   while (!done()) {
-    if (GetTickCount() - start > static_cast<DWORD>(nMs))
-      return ::testing::AssertionFailure() << "waited " << nMs << " ms for " << what;
+    const DWORD spent = GetTickCount() - start;
+    if (spent > nMs) return ::testing::AssertionFailure() << "waited " << nMs << " ms for " << what;
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
+    } else {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, nMs - spent, QS_ALLINPUT);
     }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
   }
   return ::testing::AssertionSuccess();
 }
@@ -65,7 +68,13 @@ std::string AudioWindowFixture::PlayerState(const MediaPlayer& player) {
          ", graph state " + std::to_string(state);
 }
 
-void AudioWindowFixture::Pump(int nMs) {
+void AudioWindowFixture::DragSlider(HWND hWindow, int nPos) {
+  const HWND hSlider = ::GetDlgItem(hWindow, IDC_AUDIO_SLIDER);
+  ::SendMessageW(hSlider, TBM_SETPOS, TRUE, nPos);
+  ::SendMessageW(hWindow, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, nPos), reinterpret_cast<LPARAM>(hSlider));
+}
+
+void AudioWindowFixture::Pump(DWORD nMs) {
   PumpUntil("the time to pass", [] { return false; }, nMs);
 }
 

@@ -10,6 +10,7 @@
 
 #include "book/MediaPlayer.h"
 #include "bookview/CKwOpenGLWnd.h"
+#include "tests/HangBound.h"
 #include "tests/book/ScratchFolder.h"
 // The audio windows are built into both programs; the tests run each build with its own
 // application object.
@@ -29,17 +30,28 @@ class AudioWindowFixture {
   AudioWindowFixture();
   ~AudioWindowFixture();
 
+  // A song that plays for two minutes: what a playing window shows for a stretch of it (a lyric
+  // line, the slider past a mark) is seen by one tick of its timer, however busy the machine.
+  // Its end comes when a test puts the position there (DragSlider to 100), not by waiting.
+  static constexpr int kLongSongMs = 120000;
+
   // A WAV of the given length in the user folder.
   std::wstring Wave(const std::wstring& name, int nMs);
-  // Pumps messages until `done` holds; a failure names `what` was awaited and how long. Playback
-  // under the emulator on a loaded machine can take many times the clip's length to reach its end.
+  // Pumps messages until `done` holds; a failure names `what` was awaited and how long. `done` is
+  // asked after each message, so a state that one message sets and a later one ends is seen
+  // however long the queue stays full (a frame timer whose handler takes longer than its period
+  // keeps it full on a busy machine).
   static ::testing::AssertionResult PumpUntil(const char* what, const std::function<bool()>& done,
-                                              int nMs = 180000);
+                                              DWORD nMs = kHangMs);
+  // Moves the slider of the window `hWindow` (its control IDC_AUDIO_SLIDER) to nPos (0..100) as a
+  // user drags it: the window seeks its loaded song there. At 100 the song is at its end, which
+  // the window's next tick finds.
+  static void DragSlider(HWND hWindow, int nPos);
   // Where the player stands, for a wait that failed: its position, the file's duration and the
   // graph's state.
   static std::string PlayerState(const MediaPlayer& player);
   // Pumps messages for a while (timers run).
-  static void Pump(int nMs);
+  static void Pump(DWORD nMs);
   // Runs `act`, which shows a message box: the box's text (it is closed with OK).
   static std::wstring MessageOf(const std::function<void()>& act);
   // Runs `add`, which adds an audio file while the program's temporary folder (set to `gone`, a

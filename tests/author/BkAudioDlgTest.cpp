@@ -119,33 +119,35 @@ TEST_F(BkAudioDlgTest, FillMusicListSelectsRowZeroWithoutPlaying) {
 }
 
 TEST_F(BkAudioDlgTest, PauseResumesTheSameFileAndTheSliderSeeksWhilePaused) {
-  dlg.AddTracks({Wave(L"long.wav", 6000).c_str()});
+  dlg.AddTracks({Wave(L"long.wav", kLongSongMs).c_str()});
   Click(IDC_AUDIO_PLAY);
   ASSERT_TRUE(dlg.IsPlaying());
   EXPECT_EQ(1, dlg.btnPlay.m_nGlyph);
-  EXPECT_NEAR(60000000.0, static_cast<double>(dlg.player.llDuration), 100000.0);
+  const LONGLONG llHalf = kLongSongMs * 5000LL;
+  EXPECT_NEAR(2.0 * llHalf, static_cast<double>(dlg.player.llDuration), 100000.0);
   ASSERT_TRUE(PumpUntil("the track to pass 0.2 s", [&] { return Position() > 2000000; }));
   Click(IDC_AUDIO_PLAY);
   EXPECT_FALSE(dlg.IsPlaying());
   EXPECT_EQ(0, dlg.btnPlay.m_nGlyph);
 
   IGraphBuilder* const graph = dlg.player.pGraph;
-  dlg.SendDlgItemMessage(IDC_AUDIO_SLIDER, TBM_SETPOS, TRUE, 50);
-  dlg.SendMessage(WM_HSCROLL, TB_THUMBPOSITION, reinterpret_cast<LPARAM>(dlg.GetDlgItem(IDC_AUDIO_SLIDER)->m_hWnd));
-  EXPECT_NEAR(30000000.0, static_cast<double>(Position()), 10000.0);
+  DragSlider(dlg.m_hWnd, 50);
+  EXPECT_NEAR(static_cast<double>(llHalf), static_cast<double>(Position()), 10000.0);
   Click(IDC_AUDIO_PLAY);
   EXPECT_EQ(graph, dlg.player.pGraph) << "the paused file is not reopened";
-  ASSERT_TRUE(PumpUntil("the track to pass 3.1 s", [&] { return Position() > 31000000; }));
+  ASSERT_TRUE(PumpUntil("the track to pass the middle by 0.1 s", [&] { return Position() > llHalf + 1000000; }));
   ASSERT_TRUE(PumpUntil("the slider to pass the middle",
                         [&] { return dlg.SendDlgItemMessage(IDC_AUDIO_SLIDER, TBM_GETPOS) > 50; }));
   Click(IDC_AUDIO_PLAY);
 }
 
+// Each end comes where the test puts the position: the slider at the end.
 TEST_F(BkAudioDlgTest, TheEndOfTheLastTrackWrapsToRowZeroAndADeletedTrackPlaysOn) {
-  dlg.AddTracks({Wave(L"first.wav", 600).c_str(), Wave(L"second.wav", 600).c_str()});
+  dlg.AddTracks({Wave(L"first.wav", kLongSongMs).c_str(), Wave(L"second.wav", kLongSongMs).c_str()});
   Click(IDC_AUDIO_PLAY);  // the second is selected
   ASSERT_TRUE(dlg.IsPlaying());
   EXPECT_EQ(L"second.wav", OpenName().substr(OpenName().size() - 10));
+  DragSlider(dlg.m_hWnd, 100);
   ASSERT_TRUE(PumpUntil("the last track's end to select row 0",
                         [&] { return dlg.lstTracks.GetFirstSelectedItem() == 0; }));
   EXPECT_TRUE(dlg.IsPlaying());
@@ -156,13 +158,14 @@ TEST_F(BkAudioDlgTest, TheEndOfTheLastTrackWrapsToRowZeroAndADeletedTrackPlaysOn
   EXPECT_TRUE(dlg.IsPlaying());
   ASSERT_EQ(1u, Music().size());
   EXPECT_EQ(L"first.wav", OpenName().substr(OpenName().size() - 9));
+  DragSlider(dlg.m_hWnd, 100);
   ASSERT_TRUE(PumpUntil("the next track to open",
                         [&] { return OpenName().find(L"second.wav") != std::wstring::npos; }));
   EXPECT_TRUE(dlg.IsPlaying());
 
   // One track: its end opens the same file again from the start.
-  ASSERT_TRUE(PumpUntil("the track to pass 0.3 s", [&] { return Position() > 3000000; }));
-  ASSERT_TRUE(PumpUntil("the track to start again", [&] { return Position() < 2000000; }));
+  DragSlider(dlg.m_hWnd, 100);
+  ASSERT_TRUE(PumpUntil("the track to start again", [&] { return Position() < dlg.player.llDuration / 2; }));
   EXPECT_TRUE(dlg.IsPlaying());
   EXPECT_EQ(0, dlg.lstTracks.GetFirstSelectedItem());
   Click(IDC_AUDIO_PLAY);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/framework/FrameworkWindows.h"
+#include "tests/HangBound.h"
 
 namespace {
 
@@ -110,16 +111,14 @@ void ChooseFileName(HWND dialog, const std::wstring& path) {
 }
 
 void WaitForLoader(CKwDirListCtrl& list) {
-  // Bounded for a loaded machine: a folder of a few pictures takes seconds at most.
-  const DWORD kBound = 60000;
   const DWORD dwStart = ::GetTickCount();
   while (list.bLoaderRunning) {
     const DWORD dwSpent = ::GetTickCount() - dwStart;
-    if (dwSpent >= kBound) {
-      ADD_FAILURE() << "waited " << kBound << " ms for the picker's thumbnail loader to end";
+    if (dwSpent >= kHangMs) {
+      ADD_FAILURE() << "waited " << kHangMs << " ms for the picker's thumbnail loader to end";
       return;
     }
-    if (::MsgWaitForMultipleObjects(1, &list.hLoaderThread, FALSE, kBound - dwSpent,
+    if (::MsgWaitForMultipleObjects(1, &list.hLoaderThread, FALSE, kHangMs - dwSpent,
                                     QS_SENDMESSAGE) == WAIT_OBJECT_0)
       return;
     MSG msg;

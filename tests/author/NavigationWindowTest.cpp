@@ -22,6 +22,7 @@
 #include "bookview/PageTurnPainter.h"
 #include "controls/CKwSysCtrlFace.h"
 #include "resources/author/resource.h"
+#include "tests/HangBound.h"
 #include "tests/SamplesDir.h"
 #include "tests/author/MainWindowFixture.h"
 #include "tests/controls/Screenshot.h"
@@ -477,7 +478,7 @@ TEST_F(Navigation, TheLastForwardFrameOutlinesTheArrivingHalfFromTheLeftEdge) {
     EXPECT_EQ(!forward, dc.GetPixel(700, top) == black);
   }
   // One sound per turn, both still playing: the turn never waits for its sound.
-  for (const DWORD start = ::GetTickCount(); g_soundsStarted < 2 && ::GetTickCount() - start < 30000;)
+  for (const DWORD start = ::GetTickCount(); g_soundsStarted < 2 && ::GetTickCount() - start < kHangMs;)
     ::Sleep(10);
   EXPECT_EQ(2, g_soundsStarted);
   EXPECT_EQ(0, g_soundsEnded);

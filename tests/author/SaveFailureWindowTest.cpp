@@ -18,6 +18,7 @@
 #include "book/NewBook.h"
 #include "resources/author/resource.h"
 #include "tests/author/MainWindowFixture.h"
+#include "tests/HangBound.h"
 #include "tests/SamplesDir.h"
 #include "tests/e2e/ScreenImage.h"
 #include "tests/platform/framework/TempFolder.h"
@@ -154,13 +155,13 @@ struct BoxAnswers {
         ::PostMessageW(box, WM_COMMAND, bPrompt ? IDYES : IDCANCEL, 0);
         continue;
       }
-      EXPECT_TRUE(WaitUntil([box] { return ::GetForegroundWindow() == box; }, 10000))
+      EXPECT_TRUE(WaitUntil([box] { return ::GetForegroundWindow() == box; }, kHangMs))
           << "the message is the window in front";
       // Painted when this returns (the paint messages are sent to the box's thread), then on the
       // display once the system has passed them on.
       ::RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
       // Each look at the display is a screenshot program's run: seconds on a busy machine.
-      EXPECT_TRUE(WaitUntil([box] { return DisplayShowsWindow(box); }, 60000)) << "and shown whole";
+      EXPECT_TRUE(WaitUntil([box] { return DisplayShowsWindow(box); }, kHangMs)) << "and shown whole";
       RECT rc;
       ::GetWindowRect(box, &rc);
       if (!SamplesDir().empty()) {
@@ -195,7 +196,7 @@ class SaveFailureWindow : public MainWindowFixture {
     command();
     // A save or publish is told once its worker has ended, after the command.
     const DWORD dwStart = ::GetTickCount();
-    while (!answers.bTold && ::GetTickCount() - dwStart < 60000) {
+    while (!answers.bTold && ::GetTickCount() - dwStart < kHangMs) {
       if (!DispatchOne()) ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
     // What the command left queued (a close that went on ends the window so) is done before the

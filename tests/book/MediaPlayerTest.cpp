@@ -1,4 +1,5 @@
 #include "book/MediaPlayer.h"
+#include "tests/HangBound.h"
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/WaveFile.h"
 #include <gtest/gtest.h>
@@ -31,17 +32,14 @@ protected:
         return pos;
     }
 
-    // Waits (bounded) until the playing position has passed llAtLeast; the position then.
+    // Waits until the playing position has passed llAtLeast; the position then. A graph starts
+    // only once its renderer has its first samples, which a busy machine delays for long.
     LONGLONG WaitForPosition(LONGLONG llAtLeast)
     {
         LONGLONG pos = 0;
-        for (int i = 0; i < 400; ++i)
-        {
-            pos = Position();
-            if (pos > llAtLeast)
-                break;
+        for (const DWORD start = GetTickCount();
+             (pos = Position()) <= llAtLeast && GetTickCount() - start < kHangMs;)
             Sleep(25);
-        }
         return pos;
     }
 

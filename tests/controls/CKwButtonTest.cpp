@@ -14,6 +14,7 @@
 #include "tests/controls/Screenshot.h"
 #include "tests/controls/TestCanvas.h"
 #include "tests/controls/TestDictionary.h"
+#include "tests/HangBound.h"
 #include "tests/SamplesDir.h"
 
 using namespace NS_KwWinCtrl;
@@ -399,9 +400,9 @@ TEST(ButtonMessages, RepeatTicksUntilReleasedOrDisabled) {
   const DWORD start = ::GetTickCount();
   push.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
   EXPECT_EQ(1, push.GetRepeatCount());
-  // The timer runs at its period: a few ticks arrive within half a second.
+  // The timer runs at its period: the ticks come, never before it.
   MSG msg;
-  while (g_repeats < 2 && ::GetTickCount() - start < 2000) {
+  while (g_repeats < 2 && ::GetTickCount() - start < kHangMs) {
     if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
     else ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
   }

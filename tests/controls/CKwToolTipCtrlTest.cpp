@@ -8,6 +8,7 @@
 #include "controls/CKwToolTipCtrl.h"
 #include "controls/CKwToolTips.h"
 #include "controls/StringDictionary.h"
+#include "tests/HangBound.h"
 #include "tests/controls/Screenshot.h"
 #include "tests/controls/TestCanvas.h"
 #include "tests/controls/TestDictionary.h"
@@ -74,7 +75,7 @@ class ToolTipFixture : public ::testing::Test {
   bool WaitShown(POINT* timerPoint = nullptr) {
     const DWORD start = GetTickCount();
     while (!Shown()) {
-      if (GetTickCount() - start > 2000) return false;
+      if (GetTickCount() - start > kHangMs) return false;
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
       MSG msg;
       while (!Shown() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

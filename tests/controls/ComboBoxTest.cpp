@@ -13,6 +13,7 @@
 #include "controls/CKwComboBox.h"
 #include "controls/CRunTimeListBox.h"
 #include "controls/KwMessages.h"
+#include "tests/HangBound.h"
 #include "tests/controls/ComboDialogIds.h"
 #include "tests/controls/ComboPixels.h"
 #include "tests/controls/ControlTestSupport.h"
@@ -49,10 +50,9 @@ class KeyCountingDialog : public CDialog {
 };
 
 // Runs the thread's input as the program's message loop does (pre-translation first, so a
-// dialog's keys reach it) until `done` holds or about two seconds passed; a failure names `what`
-// was awaited.
+// dialog's keys reach it) until `done` holds; a failure names `what` was awaited.
 testing::AssertionResult PumpInputUntil(const char* what, const std::function<bool()>& done) {
-  for (DWORD start = GetTickCount(); GetTickCount() - start < 2000;) {
+  for (DWORD start = GetTickCount(); GetTickCount() - start < kHangMs;) {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (!AfxPreTranslateMessage(&msg)) {
@@ -64,7 +64,7 @@ testing::AssertionResult PumpInputUntil(const char* what, const std::function<bo
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
   }
   if (done()) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "waited 2000 ms for " << what;
+  return testing::AssertionFailure() << "waited " << kHangMs << " ms for " << what;
 }
 
 RECT ScreenRect(const CWnd& wnd) {

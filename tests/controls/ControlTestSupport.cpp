@@ -3,6 +3,7 @@
 #include "controls/CKwLibraryStartup.h"
 #include "controls/CKwSysCtrlFace.h"
 #include "controls/KwMessages.h"
+#include "tests/HangBound.h"
 #include "tests/controls/Screenshot.h"
 #include "platform/framework/Framework.h"
 
@@ -168,7 +169,7 @@ bool MoveCursorTo(HWND hWnd, int x, int y) {
   // The display takes the move in its own time, and moves reported late may still bring the old
   // place back for a while: wait until the new one holds.
   int steady = 0;
-  for (DWORD start = GetTickCount(); GetTickCount() - start < 2000 && steady < 8;) {
+  for (DWORD start = GetTickCount(); GetTickCount() - start < kHangMs && steady < 8;) {
     PumpFor(10);
     POINT now = {};
     GetCursorPos(&now);

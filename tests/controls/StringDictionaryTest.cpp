@@ -8,6 +8,7 @@
 #include "controls/CKwFile.h"
 #include "controls/CKwLibraryStartup.h"
 #include "controls/StringDictionary.h"
+#include "tests/HangBound.h"
 
 using namespace NS_KwWinCtrl;
 
@@ -162,7 +163,7 @@ class MessageBoxCloser {
 
  private:
   void Run() {
-    for (int i = 0; i < 1000 && !stop_ && text_.empty(); ++i) {
+    for (const DWORD start = GetTickCount(); !stop_ && text_.empty() && GetTickCount() - start < kHangMs;) {
       EnumWindows(&MessageBoxCloser::Visit, reinterpret_cast<LPARAM>(this));
       Sleep(10);
     }

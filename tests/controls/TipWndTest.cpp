@@ -6,6 +6,7 @@
 
 #include "controls/CKwTipWnd.h"
 #include "controls/KwMessages.h"
+#include "tests/HangBound.h"
 #include "tests/controls/ControlTestSupport.h"
 
 using namespace NS_KwWinCtrl;
@@ -80,7 +81,7 @@ TEST_F(TipWndTest, ADelayedTipShowsTheLatestPointAndTextWhenItsTimerFires) {
   tip_->ShowTip({200, 150}, L"second", 20);
   EXPECT_FALSE(tip_->IsWindowVisible());
   const DWORD start = GetTickCount();
-  while (!tip_->IsWindowVisible() && GetTickCount() - start < 3000) PumpFor(10);
+  while (!tip_->IsWindowVisible() && GetTickCount() - start < kHangMs) PumpFor(10);
   ASSERT_TRUE(tip_->IsWindowVisible());
   EXPECT_EQ(CPoint(200, 150), TipRect().TopLeft());
   EXPECT_EQ(L"second", TextOf(tip_->GetSafeHwnd()));

@@ -143,8 +143,7 @@ void EbookCheck::ExpectSection(int section, const wchar_t* shot) {
                                    " pixels, most of them " + Hex(image.MostCommon(RECT{0, 0, image.Width(), image.Height()}))
                              : image.Trouble();
         return n >= kMinBackgroundPixels;
-      },
-      20000);
+      });
   EXPECT_GE(n, kMinBackgroundPixels) << "pixels of the colour " << Hex(colour) << " of section "
                                      << section << " (the page area's shot: " << seen << ")";
 }
@@ -157,7 +156,7 @@ void EbookCheck::ExpectAuthorDialog() {
   EXPECT_TRUE(reader_.Screenshot(ShotName(L"author").c_str(), dialog));
   ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
   EXPECT_TRUE(ProgramDriver::WaitUntil(
-      "the author dialog to close", [&] { return !::IsWindow(dialog); }, 30000));
+      "the author dialog to close", [&] { return !::IsWindow(dialog); }));
 }
 
 void EbookCheck::ExpectPlaylist() {
@@ -178,7 +177,7 @@ void EbookCheck::ExpectPlaylist() {
   ASSERT_TRUE(reader_.WaitUntilPainted(dialog));
   int rows = -1;
   ProgramDriver::WaitUntil(
-      "the playlist's rows", [&] { return (rows = RowsShown(list)) == expected; }, 20000);
+      "the playlist's rows", [&] { return (rows = RowsShown(list)) == expected; });
   EXPECT_EQ(expected, rows) << "rows of the playlist";
   EXPECT_TRUE(reader_.Screenshot(ShotName(L"playlist").c_str(), dialog));
   if (expected) {
@@ -194,7 +193,7 @@ void EbookCheck::ExpectPlaylist() {
   }
   ::PostMessageW(dialog, WM_CLOSE, 0, 0);
   EXPECT_TRUE(ProgramDriver::WaitUntil(
-      "the playlist to hide", [&] { return !::IsWindowVisible(dialog); }, 30000));
+      "the playlist to hide", [&] { return !::IsWindowVisible(dialog); }));
 }
 
 void EbookCheck::Turn(int control, int number) {
@@ -246,8 +245,7 @@ void EbookCheck::ExpectPictures() {
           const ScreenImage image = ScreenImage::OfWindow(area);
           n = image.CountNear(RECT{0, 0, image.Width(), image.Height()}, colour, kJpegTolerance);
           return n >= kMinPicturePixels;
-        },
-        20000);
+        });
     EXPECT_GE(n, kMinPicturePixels) << "pixels of the picture coloured " << Hex(colour);
   }
 }
@@ -267,7 +265,7 @@ void EbookCheck::ExpectMusicBox() {
   ASSERT_NE(nullptr, lyrics) << "no music-box panel";
   HWND panel = ::GetParent(lyrics);
   ASSERT_TRUE(ProgramDriver::WaitUntil(
-      "the music-box panel to show", [&] { return ::IsWindowVisible(panel) != FALSE; }, 20000));
+      "the music-box panel to show", [&] { return ::IsWindowVisible(panel) != FALSE; }));
   EXPECT_TRUE(reader_.Screenshot(ShotName(L"musicbox").c_str()));
   HWND songs = reader_.Child(kSongList, panel);
   ASSERT_NE(nullptr, songs);

@@ -140,7 +140,7 @@ void CloseAll(std::vector<RunningCopy>& copies) {
     if (!copy.shown) continue;
     SCOPED_TRACE(Narrow(copy.name));
     DWORD code = 1234;
-    EXPECT_TRUE(copy.reader->Program().WaitForExit(30000, &code)) << "still runs";
+    EXPECT_TRUE(copy.reader->Program().WaitForExit(kHangMs, &code)) << "still runs";
     EXPECT_TRUE(EndedCleanly(code)) << code;
   }
 }

@@ -26,7 +26,6 @@
 namespace {
 
 constexpr const wchar_t* kAboutTitle = L"About PagoraReader";
-constexpr DWORD kWaitMs = 30000;
 
 // Pages by number: cover 0, preface 1, catalog 2, content pages from 3.
 constexpr int kContentPages = 3;
@@ -53,8 +52,7 @@ bool MakeForeground(HWND wnd) {
         if (::GetForegroundWindow() == wnd) return true;
         ::SetForegroundWindow(wnd);
         return false;
-      },
-      kWaitMs);
+      });
 }
 
 void SendKeys(std::initializer_list<std::pair<WORD, bool>> keys) {
@@ -141,16 +139,16 @@ bool HoldsArrowKey(WORD key) {
 HWND WaitForMenu(ReaderDriver& reader) {
   std::vector<HWND> menus;
   ProgramDriver::WaitUntil("a popup menu of the program",
-                           [&] { return !(menus = ShownOfClass(reader, L"#32768")).empty(); }, kWaitMs);
+                           [&] { return !(menus = ShownOfClass(reader, L"#32768")).empty(); });
   return menus.empty() ? nullptr : menus.front();
 }
 
 // Closes the About box and waits until it is gone; false when none was open.
 bool CloseAboutBox(ReaderDriver& reader) {
-  HWND about = reader.WaitForDialog(kAboutTitle, kWaitMs);
+  HWND about = reader.WaitForDialog(kAboutTitle);
   if (!about) return false;
   ::PostMessageW(about, WM_COMMAND, IDOK, 0);
-  return ProgramDriver::WaitUntil("the About box to close", [&] { return !::IsWindow(about); }, kWaitMs) &&
+  return ProgramDriver::WaitUntil("the About box to close", [&] { return !::IsWindow(about); }) &&
          reader.Settle();
 }
 
@@ -178,8 +176,7 @@ bool KeysHandedTo(const ReaderDriver& active, const ReaderDriver& other) {
         if (!::RegisterHotKey(nullptr, 0xBFFF, 0, VK_RIGHT)) return true;
         ::UnregisterHotKey(nullptr, 0xBFFF);
         return false;
-      },
-      10000) &&
+      }) &&
          active.Settle();
 }
 
@@ -238,34 +235,34 @@ TEST_F(EbookWindow, TheActiveEbookTurnsOnTheArrowKeysAndAMinimisedOneOnNone) {
   ASSERT_TRUE(second->Start());
   // Started last, the second is the active window without anything done to it.
   ASSERT_TRUE(ProgramDriver::WaitUntil("the second e-book in front",
-                                       [&] { return ::GetForegroundWindow() == second->Main(); }, kWaitMs));
+                                       [&] { return ::GetForegroundWindow() == second->Main(); }));
   ASSERT_TRUE(KeysHandedTo(*second, *first));
   second->PressKey(VK_RIGHT);
-  EXPECT_TRUE(second->WaitForPage(1, kContentPages, kWaitMs)) << "the second, started last";
+  EXPECT_TRUE(second->WaitForPage(1, kContentPages)) << "the second, started last";
   ASSERT_TRUE(first->BringToFront());
   ASSERT_TRUE(KeysHandedTo(*first, *second));
   first->PressKey(VK_RIGHT);
-  EXPECT_TRUE(first->WaitForPage(1, kContentPages, kWaitMs)) << "the first, activated again";
+  EXPECT_TRUE(first->WaitForPage(1, kContentPages)) << "the first, activated again";
   ASSERT_TRUE(second->BringToFront());
   ASSERT_TRUE(KeysHandedTo(*second, *first));
   second->PressKey(VK_RIGHT);
-  EXPECT_TRUE(second->WaitForPage(2, kContentPages, kWaitMs)) << "the second, activated again";
+  EXPECT_TRUE(second->WaitForPage(2, kContentPages)) << "the second, activated again";
   EXPECT_EQ(1, first->PressedTab()) << "the first turned with the second";
 
   // Minimised it may stay the active window; the key then turns nothing in it. Restored and in
   // front again, the next key turns one page from where it was.
   second->Post(WM_SYSCOMMAND, SC_MINIMIZE);
-  ASSERT_TRUE(ProgramDriver::WaitUntil("the second minimised", [&] { return ::IsIconic(second->Main()) != FALSE; }, kWaitMs));
+  ASSERT_TRUE(ProgramDriver::WaitUntil("the second minimised", [&] { return ::IsIconic(second->Main()) != FALSE; }));
   ASSERT_TRUE(second->Settle());
   EXPECT_TRUE(second->Screenshot(L"window-minimised", ::GetDesktopWindow()));
   second->PressKey(VK_RIGHT);
   ASSERT_TRUE(second->Settle() && second->Settle());
   second->Post(WM_SYSCOMMAND, SC_RESTORE);
-  ASSERT_TRUE(ProgramDriver::WaitUntil("the second restored", [&] { return !::IsIconic(second->Main()); }, kWaitMs));
+  ASSERT_TRUE(ProgramDriver::WaitUntil("the second restored", [&] { return !::IsIconic(second->Main()); }));
   ASSERT_TRUE(second->BringToFront());
   ASSERT_TRUE(KeysHandedTo(*second, *first));
   second->PressKey(VK_RIGHT);
-  EXPECT_TRUE(second->WaitForPage(3, kContentPages, kWaitMs));
+  EXPECT_TRUE(second->WaitForPage(3, kContentPages));
   EXPECT_TRUE(second->Settle() && second->Settle());
   EXPECT_EQ(3, second->PressedPageButton()) << "a page turned while it was minimised";
   EXPECT_TRUE(second->Screenshot(L"window-keys-second"));
@@ -286,7 +283,7 @@ TEST_F(EbookWindow, ACaptionPressActivatesAMaximisedEbook) {
   const RECT rc = WindowRect(behind->Main());
   ClickScreen(POINT{(rc.left + rc.right) / 2, std::max(rc.top, 0L) + 12});
   EXPECT_TRUE(ProgramDriver::WaitUntil("the pressed e-book to be active",
-                                       [&] { return ::GetForegroundWindow() == behind->Main(); }, kWaitMs));
+                                       [&] { return ::GetForegroundWindow() == behind->Main(); }));
   EXPECT_TRUE(::IsZoomed(behind->Main())) << "a maximised window stays where it is";
   EXPECT_TRUE(behind->Screenshot(L"window-caption-press"));
   ::DestroyWindow(other);
@@ -326,7 +323,7 @@ TEST_F(EbookWindow, BothSystemMenusOpenTheAboutBoxByKeyboardAndByMouse) {
     }
     EXPECT_TRUE(CloseAboutBox(*reader)) << "no About box";
     // A menu left open would take the next case's keys.
-    ProgramDriver::WaitUntil("the menu to close", [&] { return !::IsWindowVisible(menu); }, kWaitMs);
+    ProgramDriver::WaitUntil("the menu to close", [&] { return !::IsWindowVisible(menu); });
     if (::IsWindowVisible(menu)) SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}, {VK_ESCAPE, true}, {VK_ESCAPE, false}});
   }
   EXPECT_TRUE(reader->Close());
@@ -350,7 +347,7 @@ TEST_F(EbookWindow, TheCaptionIsDrawnInTheActiveColoursWhileActive) {
     SCOPED_TRACE(when);
     if (std::string(when) != "at start") {
       reader->Post(WM_SYSCOMMAND, SC_RESTORE);
-      ASSERT_TRUE(ProgramDriver::WaitUntil("the window restored", [&] { return !::IsZoomed(reader->Main()); }, kWaitMs));
+      ASSERT_TRUE(ProgramDriver::WaitUntil("the window restored", [&] { return !::IsZoomed(reader->Main()); }));
       ASSERT_TRUE(reader->Settle() && reader->Settle());
     }
     ASSERT_TRUE(reader->BringToFront() && reader->WaitUntilPainted());
@@ -360,13 +357,13 @@ TEST_F(EbookWindow, TheCaptionIsDrawnInTheActiveColoursWhileActive) {
     ScreenImage inactive;
     EXPECT_TRUE(ProgramDriver::WaitUntil(
         "the caption drawn otherwise behind another window",
-        [&] { return !SamePixels(shown, inactive = CaptionBand(*reader)); }, 10000))
+        [&] { return !SamePixels(shown, inactive = CaptionBand(*reader)); }))
         << "the caption looks alike active and inactive";
     ASSERT_TRUE(reader->BringToFront());
     ScreenImage active;
     ProgramDriver::WaitUntil(
         "the caption drawn otherwise in front",
-        [&] { return !SamePixels(inactive, active = CaptionBand(*reader)); }, 10000);
+        [&] { return !SamePixels(inactive, active = CaptionBand(*reader)); });
     ASSERT_TRUE(reader->WaitUntilPainted());
     active = CaptionBand(*reader);
     EXPECT_TRUE(SamePixels(shown, active)) << "the caption while active differs from after activating";
@@ -397,7 +394,7 @@ TEST_F(EbookWindow, RestoredResizedAndMaximisedTheWindowPaintsEveryPixelAndItsBa
   ASSERT_TRUE(reader->Screenshot(L"window-size-start"));
 
   reader->Post(WM_SYSCOMMAND, SC_RESTORE);
-  ASSERT_TRUE(ProgramDriver::WaitUntil("the window restored", [&] { return !::IsZoomed(reader->Main()); }, kWaitMs));
+  ASSERT_TRUE(ProgramDriver::WaitUntil("the window restored", [&] { return !::IsZoomed(reader->Main()); }));
   ::SetWindowPos(reader->Main(), nullptr, 0, 0, 800, 600, SWP_NOZORDER);
   ASSERT_TRUE(reader->Settle());
   const HWND vertical = Bar(panel, true), horizontal = Bar(panel, false);
@@ -438,7 +435,7 @@ TEST_F(EbookWindow, RestoredResizedAndMaximisedTheWindowPaintsEveryPixelAndItsBa
   ASSERT_TRUE(reader->Screenshot(L"window-size-resized"));
 
   reader->Post(WM_SYSCOMMAND, SC_MAXIMIZE);
-  ASSERT_TRUE(ProgramDriver::WaitUntil("the window maximised", [&] { return ::IsZoomed(reader->Main()) != FALSE; }, kWaitMs));
+  ASSERT_TRUE(ProgramDriver::WaitUntil("the window maximised", [&] { return ::IsZoomed(reader->Main()) != FALSE; }));
   ASSERT_TRUE(reader->WaitUntilPainted());
   const RECT stripMaximised = leftStrip();
   EXPECT_TRUE(::EqualRect(&strip, &stripMaximised));
@@ -467,7 +464,7 @@ constexpr RECT kCaptionToolBar = {27, 3, 90, 25};
 // The window restored and placed; false when it did not restore.
 bool Restore(ReaderDriver& reader, int x, int y, int cx, int cy) {
   reader.Post(WM_SYSCOMMAND, SC_RESTORE);
-  if (!ProgramDriver::WaitUntil("the window restored", [&] { return !::IsZoomed(reader.Main()); }, kWaitMs))
+  if (!ProgramDriver::WaitUntil("the window restored", [&] { return !::IsZoomed(reader.Main()); }))
     return false;
   ::SetWindowPos(reader.Main(), nullptr, x, y, cx, cy, SWP_NOZORDER);
   return reader.Settle();
@@ -526,7 +523,7 @@ TEST_F(EbookWindow, TheSystemMenusMoveAndSizeTakeTheArrowKeysAndLeaveThePage) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     ASSERT_TRUE(reader->BringToFront());
-    ASSERT_TRUE(ProgramDriver::WaitUntil("the e-book to hold the arrow key", [&] { return HoldsArrowKey(c.arrow); }, kWaitMs));
+    ASSERT_TRUE(ProgramDriver::WaitUntil("the e-book to hold the arrow key", [&] { return HoldsArrowKey(c.arrow); }));
     // The system's keyboard loops put the pointer on the caption's middle and follow each mouse
     // move from there; a move queued from where the pointer was before (the menu closing makes
     // one) would drag the window away, icon and all. Starting from the caption's middle, it
@@ -539,15 +536,15 @@ TEST_F(EbookWindow, TheSystemMenusMoveAndSizeTakeTheArrowKeysAndLeaveThePage) {
     const HWND menu = WaitForMenu(*reader);
     ASSERT_NE(nullptr, menu) << "no system menu";
     SendKeys({{c.item, true}, {c.item, false}});
-    ASSERT_TRUE(ProgramDriver::WaitUntil("the menu to close", [&] { return !::IsWindowVisible(menu); }, kWaitMs));
+    ASSERT_TRUE(ProgramDriver::WaitUntil("the menu to close", [&] { return !::IsWindowVisible(menu); }));
     // The system draws its own button where its menu opened from; the skin's icon comes back.
     EXPECT_TRUE(ProgramDriver::WaitUntil("the skin's caption icon",
-                                         [&] { return SamePixels(icon, FramePart(*reader, kCaptionIcon)); }, 10000));
+                                         [&] { return SamePixels(icon, FramePart(*reader, kCaptionIcon)); }));
     // The system's loop has the keyboard now.
-    ASSERT_TRUE(ProgramDriver::WaitUntil("the e-book to leave the arrow key", [&] { return !HoldsArrowKey(c.arrow); }, 10000));
+    ASSERT_TRUE(ProgramDriver::WaitUntil("the e-book to leave the arrow key", [&] { return !HoldsArrowKey(c.arrow); }));
     for (int i = 0; i < c.presses; ++i) SendKeys({{c.arrow, true}, {c.arrow, false}});
     SendKeys({{VK_RETURN, true}, {VK_RETURN, false}});
-    ASSERT_TRUE(ProgramDriver::WaitUntil("the loop to end", [&] { return HoldsArrowKey(c.arrow); }, kWaitMs));
+    ASSERT_TRUE(ProgramDriver::WaitUntil("the loop to end", [&] { return HoldsArrowKey(c.arrow); }));
     ASSERT_TRUE(reader->Settle() && reader->Settle());
     EXPECT_EQ(2, reader->PressedTab()) << "the book turned";
     EXPECT_EQ(2, reader->PressedPageButton()) << "the book turned";
@@ -556,7 +553,7 @@ TEST_F(EbookWindow, TheSystemMenusMoveAndSizeTakeTheArrowKeysAndLeaveThePage) {
   }
   // The loops over, the arrows turn pages again.
   ASSERT_TRUE(reader->BringToFront());
-  ASSERT_TRUE(ProgramDriver::WaitUntil("the e-book to hold the arrow key", [&] { return HoldsArrowKey(VK_RIGHT); }, kWaitMs));
+  ASSERT_TRUE(ProgramDriver::WaitUntil("the e-book to hold the arrow key", [&] { return HoldsArrowKey(VK_RIGHT); }));
   reader->PressKey(VK_RIGHT);
   EXPECT_TRUE(reader->WaitForPage(3, kContentPages));
   EXPECT_TRUE(reader->Close());
@@ -578,21 +575,21 @@ TEST_F(EbookWindow, AfterTheAboutBoxClosesNoTipStaysAndTheCaptionButtonsLookAsBe
   // The "?" button, the tool bar's second.
   const POINT help = {rc.left + 33 + 23 + 11, std::max(rc.top, 0L) + 14};
   MovePointer(help);
-  EXPECT_TRUE(ProgramDriver::WaitUntil("the button's tip", [&] { return !ShownOfClass(*reader, TOOLTIPS_CLASSW).empty(); }, kWaitMs));
+  EXPECT_TRUE(ProgramDriver::WaitUntil("the button's tip", [&] { return !ShownOfClass(*reader, TOOLTIPS_CLASSW).empty(); }));
   ClickScreen(help);
-  const HWND about = reader->WaitForDialog(kAboutTitle, kWaitMs);
+  const HWND about = reader->WaitForDialog(kAboutTitle);
   ASSERT_NE(nullptr, about);
   EXPECT_TRUE(reader->Screenshot(L"window-about-open"));
   const HWND ok = ::GetDlgItem(about, IDOK);
   const RECT rcOk = WindowRect(ok);
   ClickScreen(POINT{(rcOk.left + rcOk.right) / 2, (rcOk.top + rcOk.bottom) / 2});
-  ASSERT_TRUE(ProgramDriver::WaitUntil("the About box to close", [&] { return !::IsWindow(about); }, kWaitMs));
+  ASSERT_TRUE(ProgramDriver::WaitUntil("the About box to close", [&] { return !::IsWindow(about); }));
   // The reader goes on over the page, away from the caption.
   MovePointer(onPage);
   ASSERT_TRUE(reader->Settle() && reader->Settle());
-  EXPECT_TRUE(ProgramDriver::WaitUntil("no tip on the screen", [&] { return ShownOfClass(*reader, TOOLTIPS_CLASSW).empty(); }, 10000));
+  EXPECT_TRUE(ProgramDriver::WaitUntil("no tip on the screen", [&] { return ShownOfClass(*reader, TOOLTIPS_CLASSW).empty(); }));
   EXPECT_TRUE(ProgramDriver::WaitUntil("the caption's buttons in their normal faces",
-                                       [&] { return SamePixels(normal, FramePart(*reader, kCaptionToolBar)); }, 10000));
+                                       [&] { return SamePixels(normal, FramePart(*reader, kCaptionToolBar)); }));
   EXPECT_TRUE(reader->Screenshot(L"window-about-closed"));
   EXPECT_TRUE(reader->Close());
 }

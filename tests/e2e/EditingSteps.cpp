@@ -205,9 +205,18 @@ std::vector<BYTE> BookResource(const std::wstring& program) {
 
 void CloseProgram(PagoraDriver& pagora) {
   pagora.Post(WM_CLOSE);
-  pagora.AnswerMessageBox(L"是否保存对文档的修改?", IDNO, 5000);
+  // A changed book asks before the program ends, an unchanged one ends without asking: whichever
+  // comes first tells which, however long the program takes to get there.
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
+  HWND question = nullptr;
+  ASSERT_TRUE(PagoraDriver::WaitUntil("the question, or the program's end", [&] {
+    return (question = pagora.WaitForMessageBox(kSavePrompt, 0)) != nullptr ||
+           pagora.Program().WaitForExit(0, &code);
+  }));
+  if (question) {
+    ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
+  }
+  ASSERT_TRUE(pagora.WaitForExit(kHangMs, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 

@@ -5,8 +5,7 @@
 
 namespace {
 
-// How long the system may take to tell a new debugger of what is there, and to end the debugging.
-const DWORD kAttachMs = 60000;
+// How long the debug thread may take to end the debugging before the program is ended.
 const DWORD kStopMs = 10000;
 
 template <class T>
@@ -103,12 +102,12 @@ bool HeldThreads::Begin() {
   }
   // Armed once the system has told of the threads and modules already there.
   const HANDLE waits[] = {begun_, finished_};
-  const DWORD waited = ::WaitForMultipleObjects(2, waits, FALSE, kAttachMs);
+  const DWORD waited = ::WaitForMultipleObjects(2, waits, FALSE, kHangMs);
   if (waited == WAIT_OBJECT_0) return true;
   StopDebugging();
   EndProgram();
   if (waited == WAIT_TIMEOUT)
-    failure_ = "the system did not tell the debugger of the program within " + std::to_string(kAttachMs) + " ms";
+    failure_ = "the system did not tell the debugger of the program within " + std::to_string(kHangMs) + " ms";
   else if (attachError_)
     failure_ = "the system refused the debugger: error " + std::to_string(attachError_);
   else

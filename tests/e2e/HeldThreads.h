@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/HangBound.h"
+
 class HeldThreads {
  public:
   // Becomes the debugger of the running process, to hold the next `count` threads it starts.
@@ -32,7 +34,7 @@ class HeldThreads {
 
   // Waits until all the threads asked for are held; false when they were not within the time (or
   // the program ended first).
-  bool WaitUntilHeld(DWORD timeoutMs = 60000);
+  bool WaitUntilHeld(DWORD timeoutMs = kHangMs);
   // The ids of the threads held so far.
   std::vector<DWORD> HeldIds() const;
   // Lets every held thread go on.

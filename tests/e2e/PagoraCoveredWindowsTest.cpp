@@ -55,7 +55,7 @@ TEST(PagoraCoveredWindows, AFileDialogClosedOverTheMusicBoxPanelLeavesNoGhostOnI
     shown = ScreenImage::Of(shownAt);
     const RECT all = {0, 0, shown.Width(), shown.Height()};
     return shown.Width() && shown.CountNear(all, face, 0) > shown.Width() * shown.Height() / 4;
-  }, 20000));
+  }));
   EXPECT_TRUE(pagora.Screenshot(L"music-box-file-dialog", ::GetDesktopWindow()));
 
   ASSERT_TRUE(pagora.CancelFileDialog(title.c_str()));
@@ -66,7 +66,7 @@ TEST(PagoraCoveredWindows, AFileDialogClosedOverTheMusicBoxPanelLeavesNoGhostOnI
     after = ScreenImage::Of(animationAt);
     kept = after.Width() ? SamePixels(shown, shownAt, after, animationAt, covered) : area;
     return kept < area / 2;
-  }, 20000)) << kept << " of the " << area << " pixels where the dialog covered the animation still show it";
+  })) << kept << " of the " << area << " pixels where the dialog covered the animation still show it";
   EXPECT_TRUE(pagora.Screenshot(L"music-box-after-file-dialog", ::GetDesktopWindow()));
   CloseProgram(pagora);
 }

@@ -78,7 +78,7 @@ TEST(PagoraMainWindow, LaysOutItsChildrenAndKeepsOpenOnEnterAndEsc) {
   }
   pagora.Post(WM_CLOSE);  // an untouched book closes without asking
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
+  ASSERT_TRUE(pagora.WaitForExit(kHangMs, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
@@ -120,7 +120,7 @@ TEST(PagoraDocument, SavesReopensPublishesAndAsksBeforeClosing) {
   pagora.Post(WM_CLOSE);
   ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
+  ASSERT_TRUE(pagora.WaitForExit(kHangMs, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
@@ -149,7 +149,7 @@ TEST(PagoraDocument, ACancelledSaveChangesNothing) {
   pagora.Post(WM_CLOSE);
   ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
+  ASSERT_TRUE(pagora.WaitForExit(kHangMs, &code));
 }
 
 TEST(PagoraDocument, AnUntouchedBookClosesWithoutAskingAfterACancelledSave) {
@@ -159,7 +159,7 @@ TEST(PagoraDocument, AnUntouchedBookClosesWithoutAskingAfterACancelledSave) {
   ASSERT_TRUE(pagora.CancelFileDialog(L"保存Pagora书籍文件"));
   pagora.Post(WM_CLOSE);
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
+  ASSERT_TRUE(pagora.WaitForExit(kHangMs, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
@@ -177,7 +177,7 @@ TEST(PagoraDocument, YesSavesBeforeClosing) {
   pagora.Post(WM_CLOSE);
   ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDYES));
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
+  ASSERT_TRUE(pagora.WaitForExit(kHangMs, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
   BookDocument saved;
   EXPECT_EQ(1, ReadBookFile(saved, book.c_str()));
@@ -292,7 +292,7 @@ TEST(PagoraTextBoxes, TypedTextIsSavedReopenedAndTypedOn) {
                                       [&] { return pagora.Child(kCoverTitleBox + 3) != nullptr; }));
   pagora.Post(WM_CLOSE);
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
+  ASSERT_TRUE(pagora.WaitForExit(kHangMs, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
@@ -324,7 +324,7 @@ TEST(PagoraDocument, YesToTheQuestionSavesTheShownPagesEdits) {
   pagora.Post(WM_CLOSE);
   ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDYES));
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
+  ASSERT_TRUE(pagora.WaitForExit(kHangMs, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
   ASSERT_EQ(1, ReadBookFile(saved, book.c_str()));
   EXPECT_EQ(L"NC\n", CoverTitle(saved));
@@ -344,7 +344,7 @@ TEST(PagoraDocument, AYesWhoseSaveWasCancelledLeavesTheBookMarked) {
   pagora.Post(WM_CLOSE);
   ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
+  ASSERT_TRUE(pagora.WaitForExit(kHangMs, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
@@ -360,7 +360,7 @@ TEST(PagoraDocument, TheCaptionNamesTheFileAfterEachMenuCommand) {
   const auto expectTitle = [&](const wchar_t* name) {
     const std::wstring title = L"[" + std::wstring(name) + L"] - Pagora v1.7";
     EXPECT_TRUE(PagoraDriver::WaitUntil(
-        "the title of the saved book", [&] { return pagora.Title() == title; }, 20000))
+        "the title of the saved book", [&] { return pagora.Title() == title; }))
         << testing::PrintToString(pagora.Title());
     EXPECT_TRUE(pagora.WaitForStatusEmpty());
   };
@@ -375,7 +375,7 @@ TEST(PagoraDocument, TheCaptionNamesTheFileAfterEachMenuCommand) {
   expectTitle(L"menu-first.efx");
   pagora.Post(WM_CLOSE);
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
+  ASSERT_TRUE(pagora.WaitForExit(kHangMs, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
@@ -404,7 +404,7 @@ TEST(PagoraDocument, AFileThatIsNoBookIsRefusedWithAMessage) {
   }));
   ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO, 0)) << "closed without asking";
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
+  ASSERT_TRUE(pagora.WaitForExit(kHangMs, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
@@ -425,7 +425,7 @@ void CloseDuringAHeldPublish(PagoraDriver& pagora, const std::wstring& program,
   // the second is answered the window is in its close.
   ::SendNotifyMessageW(pagora.Main(), WM_CLOSE, 0, 0);
   DWORD_PTR result = 0;
-  ASSERT_TRUE(::SendMessageTimeoutW(pagora.Main(), WM_NULL, 0, 0, SMTO_BLOCK, 60000, &result));
+  ASSERT_TRUE(::SendMessageTimeoutW(pagora.Main(), WM_NULL, 0, 0, SMTO_BLOCK, kHangMs, &result));
 }
 
 // Publishes a book of `nTracks` long songs and closes the window while the publish worker is held.
@@ -456,7 +456,7 @@ void CloseDuringAPublish(int nTracks) {
   EXPECT_EQ(std::vector<std::wstring>{L"closing.exe"}, FilesIn(target.Path()));
   ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
+  ASSERT_TRUE(pagora.WaitForExit(kHangMs, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
   EXPECT_FALSE(ScratchFolder::Exists(ProgramDataFolder() + L"\\PagoraTemp.efx"));
   EXPECT_EQ(instanceFiles, InstanceFolderFiles());
@@ -508,7 +508,7 @@ TEST(PagoraDocument, AClosingWindowWaitingForAPublishPaintsAndRefusesKeys) {
   worker->Release();
   EXPECT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO)) << "the keys answered the question";
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
+  ASSERT_TRUE(pagora.WaitForExit(kHangMs, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
   EXPECT_FALSE(BookResource(program).empty()) << "the e-book was made";
 }
@@ -541,7 +541,7 @@ TEST(PagoraDocument, APublishFailingWhileTheWindowClosesIsToldBeforeTheQuestion)
   pagora.Post(WM_CLOSE);
   ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
+  ASSERT_TRUE(pagora.WaitForExit(kHangMs, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
@@ -562,14 +562,14 @@ TEST(PagoraInstance, AKilledInstancesPrivateCopyIsGoneAfterTheNextStart) {
     }
   }  // ended from outside
   ASSERT_NE(nullptr, hKilled);
-  ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hKilled, 30000));
+  ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hKilled, kHangMs));
   ::CloseHandle(hKilled);
   PagoraDriver next;
   ASSERT_TRUE(next.Start());
   for (const std::wstring& copy : copies) EXPECT_FALSE(ScratchFolder::Exists(copy)) << copy;
   next.Post(WM_CLOSE);
   DWORD code = 1234;
-  ASSERT_TRUE(next.WaitForExit(60000, &code));
+  ASSERT_TRUE(next.WaitForExit(kHangMs, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 

@@ -24,7 +24,7 @@ class PagoraDriver : public ProgramDriver {
   // The status text: static 1042 of the navigation bar.
   std::wstring StatusText() const { return TextOf(Child(kStatusId)); }
   // Waits until the status text is empty.
-  bool WaitForStatusEmpty(DWORD timeoutMs = 60000) const { return WaitForEmptyText(kStatusId, timeoutMs); }
+  bool WaitForStatusEmpty(DWORD timeoutMs = kHangMs) const { return WaitForEmptyText(kStatusId, timeoutMs); }
 
  private:
   static constexpr int kStatusId = 1042;

@@ -67,7 +67,7 @@ TEST(PagoraMessageBoxes, ARefusedOpensMessageIsInFrontAndEnterClosesIt) {
     }
     ASSERT_TRUE(pagora.PressKey(VK_RETURN));
     const bool bClosed = PagoraDriver::WaitUntil(
-        "Enter to close the message box", [&] { return !::IsWindow(box); }, 20000);
+        "Enter to close the message box", [&] { return !::IsWindow(box); });
     EXPECT_TRUE(bClosed);
     // A box the keys did not reach is answered, so the next file can be tried.
     if (!bClosed) {
@@ -80,7 +80,7 @@ TEST(PagoraMessageBoxes, ARefusedOpensMessageIsInFrontAndEnterClosesIt) {
   }
   pagora.Post(WM_CLOSE);
   DWORD code = 1234;
-  EXPECT_TRUE(pagora.WaitForExit(60000, &code));
+  EXPECT_TRUE(pagora.WaitForExit(kHangMs, &code));
 }
 
 // The background-music window opens in front of the main window that owns it, with the keys, as
@@ -113,17 +113,17 @@ TEST(PagoraMessageBoxes, TheBackgroundMusicWindowOpensInFrontOfTheMainWindow) {
     shown = ScreenImage::OfWindow(playlist);
     const RECT whole = {0, 0, shown.Width(), shown.Height()};
     return shown.Width() && shown.CountNear(whole, shown.MostCommon(whole), 0) < shown.Width() * shown.Height();
-  }, 20000));
+  }));
   ASSERT_NO_FATAL_FAILURE(ShowSection(pagora, kCoverTab));
   EXPECT_TRUE(PagoraDriver::WaitUntil("the music window above the main window again",
-                                      [&] { return PagoraDriver::IsAbove(music, pagora.Main()); }, 20000));
+                                      [&] { return PagoraDriver::IsAbove(music, pagora.Main()); }));
   ASSERT_TRUE(pagora.WaitUntilPainted(music));
   const RECT all = {0, 0, shown.Width(), shown.Height()};
   ScreenImage after;
   EXPECT_TRUE(PagoraDriver::WaitUntil("the playlist on the display as before the turn", [&] {
     after = ScreenImage::OfWindow(playlist);
     return after.Width() == shown.Width() && after.MostCommon(all) == shown.MostCommon(all);
-  }, 20000)) << "covered: " << after.MostCommon(all) << " where it showed " << shown.MostCommon(all);
+  })) << "covered: " << after.MostCommon(all) << " where it showed " << shown.MostCommon(all);
   EXPECT_TRUE(pagora.Screenshot(L"background-music-after-turn", ::GetDesktopWindow()));
   ASSERT_EQ(pagora.Main(), ::GetForegroundWindow());
   ASSERT_TRUE(pagora.Click(kBackgroundMusicButton));
@@ -135,12 +135,12 @@ TEST(PagoraMessageBoxes, TheBackgroundMusicWindowOpensInFrontOfTheMainWindow) {
   // Here the stacking that another program reads changes a moment after the activation, once the
   // program has handled the display's news of the raise: it is waited for, as after the turn.
   EXPECT_TRUE(PagoraDriver::WaitUntil("the music window above the main window",
-                                      [&] { return PagoraDriver::IsAbove(music, pagora.Main()); }, 20000));
+                                      [&] { return PagoraDriver::IsAbove(music, pagora.Main()); }));
   ::PostMessageW(music, WM_CLOSE, 0, 0);
   pagora.Post(WM_CLOSE);
   ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
   DWORD code = 1234;
-  EXPECT_TRUE(pagora.WaitForExit(60000, &code));
+  EXPECT_TRUE(pagora.WaitForExit(kHangMs, &code));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ void ClickAndExpect(const PagoraDriver& pagora, int id, int section, int k) {
   ASSERT_TRUE(pagora.Click(id));
   PagoraDriver::WaitUntil(
       "the tab and page button of the page turned to",
-      [&] { return PressedTab(pagora) == section && PressedPageButton(pagora) == k; }, 20000);
+      [&] { return PressedTab(pagora) == section && PressedPageButton(pagora) == k; });
   ASSERT_TRUE(pagora.Settle());
   EXPECT_EQ(section, PressedTab(pagora)) << "after " << id;
   EXPECT_EQ(k, PressedPageButton(pagora)) << "after " << id;
@@ -67,19 +67,19 @@ TEST(PagoraNavigation, TabsAndArrowsMoveThroughTheBook) {
   ClickAndExpect(pagora, kTabIds[3], 3, 3);
   ::PostMessageW(pagora.Child(kFirstTextBox), WM_KEYDOWN, VK_PRIOR, 1);
   PagoraDriver::WaitUntil(
-      "the catalog tab to be pressed", [&] { return PressedTab(pagora) == 2; }, 20000);
+      "the catalog tab to be pressed", [&] { return PressedTab(pagora) == 2; });
   EXPECT_EQ(2, PressedTab(pagora));
   EXPECT_EQ(2, PressedPageButton(pagora));
 
   // Its minimised bar, for the samples.
   pagora.Post(WM_SYSCOMMAND, SC_MINIMIZE);
-  ASSERT_TRUE(PagoraDriver::WaitUntil("the window minimised", [&] { return ::IsIconic(pagora.Main()) != FALSE; }, 20000));
+  ASSERT_TRUE(PagoraDriver::WaitUntil("the window minimised", [&] { return ::IsIconic(pagora.Main()) != FALSE; }));
   ASSERT_TRUE(pagora.Settle() && pagora.Settle());
   EXPECT_TRUE(pagora.Screenshot(L"minimised", ::GetDesktopWindow()));
 
   pagora.Post(WM_CLOSE);
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
+  ASSERT_TRUE(pagora.WaitForExit(kHangMs, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 

@@ -104,14 +104,14 @@ void ProgramDriver::Post(UINT message, WPARAM wParam, LPARAM lParam) const {
 
 bool ProgramDriver::Settle() const {
   DWORD_PTR result = 0;
-  return ::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result) != 0;
+  return ::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, kHangMs, &result) != 0;
 }
 
 bool ProgramDriver::WaitUntilPainted(HWND top) const {
   // The second answer comes after the messages posted before the first.
   const HWND window = top ? top : main_;
   return Settle() && Settle() &&
-         WaitUntil("the window to be painted", [window] { return !HasUnpainted(window); }, 20000);
+         WaitUntil("the window to be painted", [window] { return !HasUnpainted(window); });
 }
 
 std::wstring ProgramDriver::Title() const { return TextOf(main_); }
@@ -119,7 +119,7 @@ std::wstring ProgramDriver::Title() const { return TextOf(main_); }
 std::wstring ProgramDriver::TextOf(HWND wnd) {
   wchar_t text[512] = L"";
   DWORD_PTR copied = 0;
-  ::SendMessageTimeoutW(wnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 60000, &copied);
+  ::SendMessageTimeoutW(wnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, kHangMs, &copied);
   return text;
 }
 
@@ -204,7 +204,7 @@ bool ProgramDriver::AnswerFileDialog(const wchar_t* title, const std::wstring& p
   ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
   return WaitUntil(
-      "the answered file dialog to close", [&] { return !::IsWindow(dialog); }, 60000);
+      "the answered file dialog to close", [&] { return !::IsWindow(dialog); });
 }
 
 bool ProgramDriver::CancelFileDialog(const wchar_t* title) const {
@@ -213,7 +213,7 @@ bool ProgramDriver::CancelFileDialog(const wchar_t* title) const {
   ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                  reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
   return WaitUntil(
-      "the cancelled file dialog to close", [&] { return !::IsWindow(dialog); }, 60000);
+      "the cancelled file dialog to close", [&] { return !::IsWindow(dialog); });
 }
 
 HWND ProgramDriver::WaitForMessageBox(const wchar_t* text, DWORD timeoutMs) const {
@@ -243,7 +243,7 @@ bool ProgramDriver::AnswerMessageBox(const wchar_t* text, int button, DWORD time
   ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                  reinterpret_cast<LPARAM>(::GetDlgItem(box, button)));
   return WaitUntil(
-      "the answered message box to close", [&] { return !::IsWindow(box); }, 60000);
+      "the answered message box to close", [&] { return !::IsWindow(box); });
 }
 
 bool ProgramDriver::WaitForEmptyText(int id, DWORD timeoutMs) const {

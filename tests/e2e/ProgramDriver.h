@@ -45,20 +45,20 @@ class ProgramDriver {
   bool PressKey(WORD key) const;
   // Brings the main window to the front, as a user's click on it does, so that the keys pressed
   // next reach it; false when it was not the active window within the time.
-  bool BringToFront(DWORD timeoutMs = 10000) const;
+  bool BringToFront(DWORD timeoutMs = kHangMs) const;
 
   // A visible top-level window of the program with this title, or null after the timeout.
-  HWND WaitForDialog(const wchar_t* title, DWORD timeoutMs = 60000) const;
+  HWND WaitForDialog(const wchar_t* title, DWORD timeoutMs = kHangMs) const;
   // Puts the path in the file dialog with this title and presses its OK button.
   bool AnswerFileDialog(const wchar_t* title, const std::wstring& path) const;
   // Ends the file dialog with this title with its Cancel button.
   bool CancelFileDialog(const wchar_t* title) const;
   // The visible message box showing `text`, or null after the timeout.
-  HWND WaitForMessageBox(const wchar_t* text, DWORD timeoutMs = 60000) const;
+  HWND WaitForMessageBox(const wchar_t* text, DWORD timeoutMs = kHangMs) const;
   // Finds the message box showing `text` and ends it with the button (IDYES, IDNO, IDCANCEL).
-  bool AnswerMessageBox(const wchar_t* text, int button, DWORD timeoutMs = 60000) const;
+  bool AnswerMessageBox(const wchar_t* text, int button, DWORD timeoutMs = kHangMs) const;
   // Waits until the text of the descendant with this id is empty.
-  bool WaitForEmptyText(int id, DWORD timeoutMs = 60000) const;
+  bool WaitForEmptyText(int id, DWORD timeoutMs = kHangMs) const;
   // The first visible top-level window of the process with the title and the window property
   // (null: any), or null.
   static HWND TopWindow(DWORD processId, const wchar_t* title, const wchar_t* property);
@@ -67,7 +67,7 @@ class ProgramDriver {
   // Polls until `done` holds; a failure names `what` was awaited and how long.
   template <class Done>
   static ::testing::AssertionResult WaitUntil(const char* what, Done done,
-                                              DWORD timeoutMs = 60000) {
+                                              DWORD timeoutMs = kHangMs) {
     for (DWORD start = ::GetTickCount(); !done();) {
       if (::GetTickCount() - start > timeoutMs)
         return ::testing::AssertionFailure() << "waited " << timeoutMs << " ms for " << what;

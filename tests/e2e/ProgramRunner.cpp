@@ -39,13 +39,12 @@ BOOL CALLBACK MatchWindow(HWND wnd, LPARAM lp) {
 }  // namespace
 
 HWND ProgramRunner::WaitForWindow(const wchar_t* caption, DWORD timeoutMs) const {
-  for (DWORD waited = 0; waited < timeoutMs; waited += 100) {
+  for (const DWORD start = GetTickCount();; Sleep(100)) {
     Search s{pi_.dwProcessId, caption, nullptr};
     EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&s));
     if (s.found) return s.found;
-    Sleep(100);
+    if (GetTickCount() - start > timeoutMs) return nullptr;
   }
-  return nullptr;
 }
 
 bool ProgramRunner::WaitForExit(DWORD timeoutMs, DWORD* exitCode) {

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <string>
 
+#include "tests/HangBound.h"
+
 class ProgramRunner {
 public:
   // The program `exeName` in bin/, or in `folder` when one is given.
@@ -11,7 +13,7 @@ public:
 
   bool Start();
   // The first visible top-level window of the process with this caption, or null after timeoutMs.
-  HWND WaitForWindow(const wchar_t* caption, DWORD timeoutMs = 20000) const;
+  HWND WaitForWindow(const wchar_t* caption, DWORD timeoutMs = kHangMs) const;
   // Waits for the process to end; false on timeout.
   bool WaitForExit(DWORD timeoutMs, DWORD* exitCode);
   DWORD ProcessId() const { return pi_.dwProcessId; }

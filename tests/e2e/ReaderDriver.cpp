@@ -23,8 +23,8 @@ std::wstring NameOf(const std::wstring& path) {
 // the messages posted to it, so a click that is posted could still be waiting after a Settle.
 void ClickAt(HWND wnd, int x, int y) {
   DWORD_PTR result = 0;
-  ::SendMessageTimeoutW(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y), SMTO_NORMAL, 60000, &result);
-  ::SendMessageTimeoutW(wnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y), SMTO_NORMAL, 60000, &result);
+  ::SendMessageTimeoutW(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y), SMTO_NORMAL, kHangMs, &result);
+  ::SendMessageTimeoutW(wnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y), SMTO_NORMAL, kHangMs, &result);
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ std::wstring ReaderDriver::ListCell(HWND list, int row, int x) const {
   ::PostMessageW(editor, WM_KEYDOWN, VK_ESCAPE, 1);
   ::PostMessageW(editor, WM_KEYUP, VK_ESCAPE, 0xC0000001);
   WaitUntil(
-      "the list's cell editor to hide", [&] { return !::IsWindowVisible(editor); }, 10000);
+      "the list's cell editor to hide", [&] { return !::IsWindowVisible(editor); });
   Settle();
   return text;
 }
@@ -106,5 +106,5 @@ std::wstring ReaderDriver::ListCell(HWND list, int row, int x) const {
 bool ReaderDriver::Close() {
   Post(WM_SYSCOMMAND, SC_CLOSE, 0);
   DWORD code = 0;
-  return Program().WaitForExit(60000, &code) && EndedCleanly(code);
+  return Program().WaitForExit(kHangMs, &code) && EndedCleanly(code);
 }

@@ -27,7 +27,7 @@ class ReaderDriver : public ProgramDriver {
   // "[<name>] - PagoraReader v1.7" for the program's file name without its extension.
   const std::wstring& Caption() const { return caption_; }
   // Waits until the status text (static 1005 of the navigation bar) is empty.
-  bool WaitForStatusEmpty(DWORD timeoutMs = 60000) const { return WaitForEmptyText(1005, timeoutMs); }
+  bool WaitForStatusEmpty(DWORD timeoutMs = kHangMs) const { return WaitForEmptyText(1005, timeoutMs); }
   std::wstring StatusText() const;
 
   // The page area (the largest visible dialog inside the main window).
@@ -41,11 +41,11 @@ class ReaderDriver : public ProgramDriver {
   static int SectionOfPage(int number, int nContentPages);
   // Waits until the tab of the page's section and the page's button are pressed and the program
   // has handled everything posted before; false when they were not.
-  bool WaitForPage(int number, int nContentPages, DWORD timeoutMs = 30000) const;
+  bool WaitForPage(int number, int nContentPages, DWORD timeoutMs = kHangMs) const;
 
   // Presses the toolbar button and waits for the top-level window with the title; null when none
   // came within the timeout.
-  HWND OpenDialog(int buttonId, const wchar_t* title, DWORD timeoutMs = 30000) const;
+  HWND OpenDialog(int buttonId, const wchar_t* title, DWORD timeoutMs = kHangMs) const;
 
   // The text that a cell of one of the reader's audio lists shows, read from the list's in-place
   // editor (the cell is clicked to select its row and again to edit it, and the edit is cancelled

@@ -45,7 +45,7 @@ void ExpectStored(int autoFlip, int autoFlipTime, int showLine, int showLineWord
 // Waits until the dialog's control shows the text.
 testing::AssertionResult ShowsText(const Dialog& dialog, int id, const std::wstring& text) {
   if (ProgramDriver::WaitUntil(
-          "the control to show the text", [&] { return dialog.Text(id) == text; }, 10000))
+          "the control to show the text", [&] { return dialog.Text(id) == text; }))
     return testing::AssertionSuccess();
   return testing::AssertionFailure() << "control " << id << " shows "
                                      << testing::PrintToString(dialog.Text(id));
@@ -113,8 +113,7 @@ void CheckReadingLineSettings(const std::wstring& ebook, int nTextPage) {
       [&] {
         longest = ScreenImage::Of(rc).LongestRun(kReadingLineColour);
         return longest >= kUnderlinedCharacter;
-      },
-      30000))
+      }))
       << longest;
   ShootWindow(reader.Main(), L"settings-reading-line");
   ASSERT_TRUE(reader.Close());
@@ -143,8 +142,7 @@ void CheckAutomaticFlipSettings(const std::wstring& ebook) {
   ExpectStored(1, 7, 0, 3);
   // From here on nothing is put in: the page turns by itself.
   ASSERT_TRUE(ProgramDriver::WaitUntil(
-      "the automatic flip to another section", [&] { return reader.PressedTab() != shown; },
-      60000));
+      "the automatic flip to another section", [&] { return reader.PressedTab() != shown; }));
   EXPECT_EQ(SectionId::Preface, reader.PressedTab());
   EXPECT_TRUE(reader.Screenshot(L"settings-album-turned"));
   // The running e-book flips by the interval OK gave it (how many of its one-second ticks that

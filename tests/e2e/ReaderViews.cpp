@@ -63,8 +63,7 @@ int PlaylistInkedLines(const ReaderDriver& reader, HWND playlist) {
                                      return pixels.Height() > kListHeaderBottom + 4 &&
                                             pixels.CountNear(header, pixels.At(header.left, header.top), 0) <
                                                 (header.right - header.left) * (header.bottom - header.top);
-                                   },
-                                   30000);
+                                   });
   if (!painted) return -1;
   // Inside the frame, below the header.
   const COLORREF background = pixels.At(pixels.Width() / 2, pixels.Height() - 3);

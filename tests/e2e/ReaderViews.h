@@ -7,7 +7,7 @@
 
 // Brings the reader in front and waits until at least a tenth of its page canvas shows the
 // colour (a section's background); false when it did not within the timeout.
-bool ShowsPageColour(const ReaderDriver& reader, COLORREF colour, DWORD timeoutMs = 30000);
+bool ShowsPageColour(const ReaderDriver& reader, COLORREF colour, DWORD timeoutMs = kHangMs);
 
 // Visible page buttons of the navigation bar: one per page of the book, up to the bar's room.
 int VisiblePageButtons(const ReaderDriver& reader);

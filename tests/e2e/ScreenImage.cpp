@@ -115,7 +115,6 @@ bool ScreenImage::Shoot(const std::string& crop, const std::wstring& file, std::
                               "'; echo $? > '" + status + "'\"";
   const std::wstring wideCommand = Utf8ToWide(command);
   constexpr LONGLONG kEmptyDisplayBytes = 2048;  // a shot of one or two flat colours
-  constexpr DWORD kShotTimeoutMs = 120000;       // one shot, however busy the machine
   if (target.empty() || status.empty()) {
     note("no Unix path");
   } else {
@@ -132,8 +131,8 @@ bool ScreenImage::Shoot(const std::string& crop, const std::wstring& file, std::
       int exitCode = -1;
       if (!ProgramDriver::WaitUntil(
               "the screenshot program's exit status",
-              [&] { return (exitCode = ExitStatus(statusFile)) >= 0; }, kShotTimeoutMs)) {
-        note("no exit status within " + std::to_string(kShotTimeoutMs) + " ms");
+              [&] { return (exitCode = ExitStatus(statusFile)) >= 0; })) {
+        note("no exit status within " + std::to_string(kHangMs) + " ms");
         break;
       }
       if (exitCode != 0) {

@@ -10,7 +10,7 @@ constexpr int kSettingsButton = 1021;
 
 LRESULT Send(HWND wnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
   DWORD_PTR result = 0;
-  ::SendMessageTimeoutW(wnd, message, wParam, lParam, SMTO_NORMAL, 10000, &result);
+  ::SendMessageTimeoutW(wnd, message, wParam, lParam, SMTO_NORMAL, kHangMs, &result);
   return static_cast<LRESULT>(result);
 }
 
@@ -38,7 +38,7 @@ bool SettingsDialogDriver::SetChecked(int id, bool checked) const {
   for (int click = 0; click < 2 && IsChecked(id) != checked; ++click) {
     if (!reader_.Click(id, dialog_)) return false;
     ProgramDriver::WaitUntil(
-        "the check box to take its state", [&] { return IsChecked(id) == checked; }, 10000);
+        "the check box to take its state", [&] { return IsChecked(id) == checked; });
   }
   return IsChecked(id) == checked;
 }
@@ -64,8 +64,7 @@ bool SettingsDialogDriver::DragTo(int slider, int position) const {
         x += now < position ? 1 : -1;
         Send(track, WM_MOUSEMOVE, MK_LBUTTON, Point(x, y));
         return false;
-      },
-      20000);
+      });
   Send(track, WM_LBUTTONUP, 0, Point(x, y));
   return reached && Position(slider) == position;
 }
@@ -73,5 +72,5 @@ bool SettingsDialogDriver::DragTo(int slider, int position) const {
 bool SettingsDialogDriver::Close(int button) const {
   return reader_.Click(button, dialog_) &&
          ProgramDriver::WaitUntil(
-             "the settings dialog to close", [&] { return !::IsWindow(dialog_); }, 30000);
+             "the settings dialog to close", [&] { return !::IsWindow(dialog_); });
 }

@@ -51,7 +51,7 @@ class ProgramCopy {
     }
     PostMessageW(main, WM_CLOSE, 0, 0);
     DWORD code = 1234;
-    return program.WaitForExit(15000, &code) && EndedCleanly(code);
+    return program.WaitForExit(kHangMs, &code) && EndedCleanly(code);
   }
 
  private:

@@ -71,7 +71,7 @@ TEST_P(ProgramStartup, ShowsItsWindowAndExitsWhenClosed) {
   ASSERT_NE(nullptr, main);
   PostMessageW(main, WM_CLOSE, 0, 0);
   DWORD code = 1234;
-  ASSERT_TRUE(program.WaitForExit(15000, &code));
+  ASSERT_TRUE(program.WaitForExit(kHangMs, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 
@@ -104,7 +104,7 @@ TEST_P(BareReader, ShowsTheDefaultBookWithAnEmptyStatusAndPlaylistAndExitsWhenCl
   EXPECT_TRUE(reader.Screenshot((std::wstring(GetParam()) + L"-bare").c_str()));
   reader.Post(WM_CLOSE);
   DWORD code = 1234;
-  ASSERT_TRUE(reader.Program().WaitForExit(15000, &code));
+  ASSERT_TRUE(reader.Program().WaitForExit(kHangMs, &code));
   EXPECT_TRUE(EndedCleanly(code)) << code;
 }
 

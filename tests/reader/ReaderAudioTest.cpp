@@ -239,8 +239,8 @@ class ReaderMusicBoxTest : public ReaderAudioTest {
     panel.ShowWindow(SW_SHOW);
   }
   std::vector<AudioItem>& Songs() { return theApp.doc.sections[SectionId::Content].arrPages[0].arrAudio; }
-  // Content page 0 with two songs, each with its lyric lines, and its song text.
-  void TwoSongs() {
+  // Content page 0 with two songs of nSongMs each, each with its lyric lines, and its song text.
+  void TwoSongs(int nSongMs = 3000) {
     const struct {
       const wchar_t* pszFile;
       const wchar_t* pszTitle;
@@ -251,7 +251,7 @@ class ReaderMusicBoxTest : public ReaderAudioTest {
     };
     for (const auto& s : songs) {
       AudioItem item;
-      AddAudioFile(item, Wave(s.pszFile, 3000).c_str());
+      AddAudioFile(item, Wave(s.pszFile, nSongMs).c_str());
       item.strTitle = s.pszTitle;
       item.lyric.ParseText(s.pszLines);
       Songs().push_back(item);
@@ -290,7 +290,7 @@ TEST_F(ReaderMusicBoxTest, ThePanelHasTheReadersControlsAndItsButtonsPaintTheRea
 }
 
 TEST_F(ReaderMusicBoxTest, ReadingShowsContentPageZerosSongsAndTheFirstSongsLyricsAndPlaysThem) {
-  TwoSongs();
+  TwoSongs(kLongSongMs);  // the second line shows for the rest of the song
   panel.ReadMusicBoxAudio();
   EXPECT_EQ((std::vector<std::wstring>{L"清晨", L"黄昏"}), Column(panel.m_listSongs, 1));
   EXPECT_EQ(0, panel.m_listSongs.GetFirstSelectedItem());

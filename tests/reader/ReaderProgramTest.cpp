@@ -17,6 +17,7 @@
 #include "book/BookStorage.h"
 #include "book/NewBook.h"
 #include "platform/imagekit/CRasterImage.h"
+#include "tests/HangBound.h"
 #include "tests/e2e/HeldThreads.h"
 #include "tests/e2e/ProgramFolders.h"
 #include "tests/controls/Screenshot.h"
@@ -144,12 +145,12 @@ class ReaderProcess {
   // The main window, once the program has shown it.
   HWND MainWindow() {
     if (!m_bStarted) return nullptr;
-    ::WaitForInputIdle(m_info.hProcess, 30000);
+    ::WaitForInputIdle(m_info.hProcess, kHangMs);
     FoundWindow found = {m_info.dwProcessId, nullptr};
-    for (int i = 0; i < 300 && !found.hWnd; ++i) {
+    WaitFor("the program's main window", kHangMs, [&] {
       ::EnumWindows(&FindProcessWindow, reinterpret_cast<LPARAM>(&found));
-      if (!found.hWnd) ::WaitForSingleObject(m_info.hProcess, 100);
-    }
+      return found.hWnd != nullptr;
+    });
     return found.hWnd;
   }
   // A message box the program shows, once it shows one within the time; null otherwise.
@@ -257,11 +258,11 @@ class ReaderProgram : public ::testing::Test {
     EXPECT_TRUE(SaveSampleScreenshot(rcScreen, pszShot));
     ::PostMessageW(hBox, WM_COMMAND, IDOK, 0);
     const HWND hStatus = Descendant(hWnd, IDC_NAVG_STATUS);
-    EXPECT_TRUE(WaitFor("the box to close and the status to clear", 30000,
+    EXPECT_TRUE(WaitFor("the box to close and the status to clear", kHangMs,
                         [&] { return !::IsWindow(hBox) && TextOf(hStatus).empty(); }));
     EXPECT_EQ(nullptr, reader.MessageBoxWithin(0)) << "named again";
     Close(hWnd);
-    EXPECT_EQ(WAIT_OBJECT_0, reader.Wait(30000));
+    EXPECT_EQ(WAIT_OBJECT_0, reader.Wait(kHangMs));
   }
 
   ScratchFolder folder;
@@ -276,7 +277,7 @@ TEST_F(ReaderProgram, ACopyIsNamedAfterItsFileNameAfterTheLastDotAndOpensMaximis
     EXPECT_EQ(std::wstring(L"[Story] - PagoraReader v1.7"), static_cast<LPCWSTR>(Title(hWnd)));
     EXPECT_TRUE(::IsZoomed(hWnd));
     Close(hWnd);
-    EXPECT_EQ(WAIT_OBJECT_0, reader.Wait(30000));
+    EXPECT_EQ(WAIT_OBJECT_0, reader.Wait(kHangMs));
   }
 }
 
@@ -301,13 +302,13 @@ TEST_F(ReaderProgram, ClosingWhileTheBookLoadsStopsTheLoaderAndLeavesNothing) {
   // they are gone, a sent message is answered only from that wait.
   ASSERT_NE(0, OwnedWindows(hWnd));
   Close(hWnd);
-  ASSERT_TRUE(WaitFor("the window's owned windows to go", 30000, [&] { return OwnedWindows(hWnd) == 0; }));
+  ASSERT_TRUE(WaitFor("the window's owned windows to go", kHangMs, [&] { return OwnedWindows(hWnd) == 0; }));
   DWORD_PTR dwResult = 0;
-  EXPECT_TRUE(::SendMessageTimeoutW(hWnd, WM_NULL, 0, 0, SMTO_BLOCK, 30000, &dwResult));
+  EXPECT_TRUE(::SendMessageTimeoutW(hWnd, WM_NULL, 0, 0, SMTO_BLOCK, kHangMs, &dwResult));
   EXPECT_TRUE(::IsWindow(hWnd)) << "the window went while the loader was held";
   loader.Release();
   size_t nMost = 0;
-  ASSERT_TRUE(WaitFor("the program to end", 60000, [&] {
+  ASSERT_TRUE(WaitFor("the program to end", kHangMs, [&] {
     nMost = std::max(nMost, FilledSince(filesBefore));
     return reader.Wait(0) == WAIT_OBJECT_0;
   }));
@@ -332,14 +333,14 @@ TEST_F(ReaderProgram, AnUnreadableBookIsNamedOnceAndTheDefaultBookShows) {
     ReaderProcess reader(CopyReader(L"Story.exe", c.book));
     const HWND hWnd = reader.MainWindow();
     ASSERT_NE(nullptr, hWnd);
-    const HWND hBox = reader.MessageBoxWithin(60000);
+    const HWND hBox = reader.MessageBoxWithin(kHangMs);
     ASSERT_NE(nullptr, hBox);
     EXPECT_EQ(L"无法读取本程序中的书籍，将显示空白书籍。", TextOf(::GetDlgItem(hBox, 0xFFFF)));
     ::PostMessageW(hBox, WM_COMMAND, IDOK, 0);
     // The status clears once the book the window keeps is shown: the default one, whose five
     // pages (one of them content) have a button each.
     const HWND hStatus = Descendant(hWnd, IDC_NAVG_STATUS);
-    EXPECT_TRUE(WaitFor("the box to close and the status to clear", 30000,
+    EXPECT_TRUE(WaitFor("the box to close and the status to clear", kHangMs,
                         [&] { return !::IsWindow(hBox) && TextOf(hStatus).empty(); }));
     EXPECT_EQ(nullptr, reader.MessageBoxWithin(0)) << "asked again";
     int nPageButtons = 0;
@@ -347,7 +348,7 @@ TEST_F(ReaderProgram, AnUnreadableBookIsNamedOnceAndTheDefaultBookShows) {
       if (::IsWindowVisible(Descendant(hWnd, IDC_NAVG_PAGE0 + i))) ++nPageButtons;
     EXPECT_EQ(5, nPageButtons);
     Close(hWnd);
-    EXPECT_EQ(WAIT_OBJECT_0, reader.Wait(30000));
+    EXPECT_EQ(WAIT_OBJECT_0, reader.Wait(kHangMs));
   }
 }
 
@@ -372,7 +373,7 @@ TEST_F(ReaderProgram, PicturesThatCannotBeTakenInAreNamedOverTheCover) {
   ReaderProcess reader(CopyReader(L"Album.exe", book));
   const HWND hWnd = reader.MainWindow();
   ASSERT_NE(nullptr, hWnd);
-  const HWND hBox = reader.MessageBoxWithin(60000);
+  const HWND hBox = reader.MessageBoxWithin(kHangMs);
   ASSERT_NE(nullptr, hBox);
   EXPECT_EQ(L"以下图片无法读取，未能载入：\n封面的背景图片\n第2页的第1张图片",
             TextOf(::GetDlgItem(hBox, 0xFFFF)));
@@ -395,7 +396,7 @@ TEST_F(ReaderProgram, SongsWhoseCopiesCannotBeMadeAreNamedOverTheCover) {
   ReaderProcess reader(CopyReader(L"Story.exe", book));
   const HWND hWnd = reader.MainWindow();
   ASSERT_NE(nullptr, hWnd);
-  const HWND hBox = reader.MessageBoxWithin(60000);
+  const HWND hBox = reader.MessageBoxWithin(kHangMs);
   ASSERT_NE(nullptr, hBox);
   const std::wstring text = TextOf(::GetDlgItem(hBox, 0xFFFF));
   // The instance folder is the first one free.

@@ -28,6 +28,7 @@
 #include "reader/ReaderBookLoader.h"
 #include "resources/reader/resource.h"
 #include "tests/AllocationFailure.h"
+#include "tests/HangBound.h"
 #include "tests/SamplesDir.h"
 #include "tests/controls/Screenshot.h"
 #include "tests/platform/imagekit/TestPictures.h"
@@ -194,7 +195,7 @@ class ReaderWindow : public ::testing::Test {
   static inline size_t s_nStep = 0;
   static inline bool s_bInStep = false;
   static inline DWORD s_dwStepStart = 0;
-  static constexpr DWORD kStepLimit = 60000;
+  static constexpr DWORD kStepLimit = kHangMs;
   static inline std::vector<CString> s_aboutTexts;
   HHOOK m_hSent = nullptr;
   HHOOK m_hPosted = nullptr;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tests/HangBound.h"
 #include "tests/PendingPaint.h"
 
 namespace {
@@ -32,18 +33,19 @@ std::wstring WindowText(HWND window) {
 
 DialogDriver::DialogDriver(std::function<void(HWND)> act)
     : m_thread([this, act] {
-        for (int tries = 0; tries < 200; ++tries) {
+        for (const DWORD start = GetTickCount(); !m_done && GetTickCount() - start < kHangMs; Sleep(50)) {
           if (HWND dialog = FindProcessDialog()) {
             // Set up once painted: what its set-up posted to it comes before its first paint.
-            for (int waits = 0; waits < 600 && HasUnpainted(dialog); ++waits) Sleep(50);
+            for (const DWORD shown = GetTickCount(); HasUnpainted(dialog) && GetTickCount() - shown < kHangMs;)
+              Sleep(50);
             m_found = true;
             act(dialog);
             return;
           }
-          Sleep(50);
         }
       }) {}
 
 DialogDriver::~DialogDriver() {
+  m_done = true;
   m_thread.join();
 }

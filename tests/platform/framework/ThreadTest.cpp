@@ -6,6 +6,7 @@
 
 #include "platform/framework/CHandleMap.h"
 #include "platform/framework/FrameworkWindows.h"
+#include "tests/HangBound.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST(AfxBeginThreadTest, WorkerRunsWithItsParameterAndPriority) {
   WorkerRecord record;
   CWinThread* thread = AfxBeginThread(RecordingWorker, &record, THREAD_PRIORITY_BELOW_NORMAL);
   ASSERT_NE(nullptr, thread);
-  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(record.done, 10000));
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(record.done, kHangMs));
   EXPECT_EQ(&record, record.param);
   EXPECT_EQ(THREAD_PRIORITY_BELOW_NORMAL, record.priority);
   EXPECT_NE(nullptr, record.thread);
@@ -51,7 +52,7 @@ TEST(AfxBeginThreadTest, KeptThreadCanBeWaitedOnAndGivesItsExitCode) {
   thread->m_bAutoDelete = FALSE;
   EXPECT_EQ(0, counter);
   thread->ResumeThread();
-  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread->m_hThread, 10000));
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread->m_hThread, kHangMs));
   DWORD exitCode = 0;
   EXPECT_TRUE(GetExitCodeThread(thread->m_hThread, &exitCode));
   EXPECT_EQ(42u, exitCode);
@@ -75,7 +76,7 @@ TEST(AfxBeginThreadTest, AnExceptionEndsOnlyTheWorker) {
     ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), thread->m_hThread, GetCurrentProcess(), &handle, 0,
                                 FALSE, DUPLICATE_SAME_ACCESS));
     thread->ResumeThread();  // the object deletes itself; the duplicate stays valid
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(handle, 10000));
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(handle, kHangMs));
     DWORD exitCode = 0;
     GetExitCodeThread(handle, &exitCode);
     EXPECT_EQ(static_cast<DWORD>(-1), exitCode);
@@ -112,7 +113,7 @@ void RunWorker(AFX_THREADPROC proc, LPVOID param) {
   ASSERT_NE(nullptr, thread);
   thread->m_bAutoDelete = FALSE;
   thread->ResumeThread();
-  EXPECT_EQ(WAIT_OBJECT_0, AfxWaitForThread(thread->m_hThread, 10000));
+  EXPECT_EQ(WAIT_OBJECT_0, AfxWaitForThread(thread->m_hThread, kHangMs));
   delete thread;
 }
 

@@ -1,0 +1,8 @@
+// The bound of every wait of a test on a program or a window (its answer, a change it makes, a
+// tick of its timer, its end): one that only a hang reaches. The programs run natively or under
+// the emulator, alone or beside other work, so one step takes from milliseconds to minutes; a test
+// that fails past this bound names what it waited for.
+#pragma once
+#include <windows.h>
+
+constexpr DWORD kHangMs = 5 * 60 * 1000;
