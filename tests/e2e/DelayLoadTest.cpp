@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int kContentTab = 1014;
-constexpr DWORD kWaitMs = 30000;
 constexpr wchar_t kNoSound[] = L"无法载入系统库 winmm.dll。\n翻页将没有声音，程序继续运行。";
 
 // The page turn to the content section tells, from the thread of its sound, that there is none,
@@ -47,7 +46,7 @@ TEST(DelayLoadE2e, WithoutTheFileDialogLibraryTheAuthorIsToldAndKeepsTheBook) {
   pagora.Post(WM_CLOSE);
   ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
   DWORD code = 1234;
-  ASSERT_TRUE(pagora.WaitForExit(60000, &code));
+  ASSERT_TRUE(pagora.WaitForExit(kHangMs, &code));
   EXPECT_TRUE(EndedCleanly(code)) << std::hex << code;
 }
 
@@ -74,11 +73,11 @@ TEST(DelayLoadE2e, WithoutTheSoundLibraryAnEbookTellsItAndTurnsItsPages) {
   ASSERT_TRUE(reader.BringToFront());
   ASSERT_TRUE(reader.PressKey(VK_RIGHT));
   ASSERT_NE(nullptr, reader.WaitForMessageBox(kNoSound));
-  EXPECT_TRUE(reader.WaitForPage(1, kContentPages, kWaitMs)) << "turned while the box is up";
+  EXPECT_TRUE(reader.WaitForPage(1, kContentPages, kHangMs)) << "turned while the box is up";
   ASSERT_TRUE(reader.AnswerMessageBox(kNoSound, IDOK));
   ASSERT_TRUE(reader.BringToFront());
   ASSERT_TRUE(reader.PressKey(VK_RIGHT));
-  EXPECT_TRUE(reader.WaitForPage(2, kContentPages, kWaitMs));
+  EXPECT_TRUE(reader.WaitForPage(2, kContentPages, kHangMs));
   EXPECT_TRUE(reader.Close());
 }
 

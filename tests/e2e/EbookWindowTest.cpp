@@ -600,14 +600,14 @@ TEST_F(EbookWindow, ThePlaylistLeftOpenComesToTheFrontAtItsButton) {
   auto reader = Ebook(L"PlaylistBook");
   ASSERT_TRUE(reader->Start());
   ASSERT_TRUE(reader->BringToFront());
-  const HWND playlist = reader->OpenDialog(ReaderDriver::kMusicButton, L"背景音乐", kWaitMs);
+  const HWND playlist = reader->OpenDialog(ReaderDriver::kMusicButton, L"背景音乐");
   ASSERT_NE(nullptr, playlist);
   ASSERT_TRUE(reader->BringToFront());
   ASSERT_TRUE(reader->Click(ReaderDriver::kMusicButton));
   ASSERT_TRUE(reader->Settle() && reader->Settle());
   EXPECT_EQ(playlist, ::GetForegroundWindow());
   EXPECT_TRUE(ProgramDriver::WaitUntil("the playlist above the main window",
-                                       [&] { return ProgramDriver::IsAbove(playlist, reader->Main()); }, kWaitMs));
+                                       [&] { return ProgramDriver::IsAbove(playlist, reader->Main()); }));
   EXPECT_TRUE(reader->Screenshot(L"window-playlist-in-front", ::GetDesktopWindow()));
   EXPECT_TRUE(reader->Close());
 }
