@@ -14,6 +14,7 @@
 #include "tests/book/SampleBooks.h"
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/TestBookHost.h"
+#include "tests/HangBound.h"
 
 #include <dlgs.h>
 
@@ -59,10 +60,10 @@ class ScriptedPathDialog : public BookPathDialog {
   std::vector<CString> questions;
 };
 
-// The publish worker is not waited for by the program; the tests wait for its busy flag. The bound
-// is one only a job that never ends reaches.
+// The publish worker is not waited for by the program; the tests wait for its busy flag, as long
+// as a job that does not hang may take.
 bool WaitUntilIdle(const BookDocument& doc) {
-  const ULONGLONG nUntil = GetTickCount64() + 120 * 1000;
+  const ULONGLONG nUntil = GetTickCount64() + kHangMs;
   while (*static_cast<const volatile int*>(&doc.bBusy)) {
     if (GetTickCount64() > nUntil) return false;
     Sleep(10);
@@ -442,7 +443,7 @@ TEST_F(BookStorageTest, AJobWhoseEndIsHeardBeforeItsLastStepIsTold) {
   doc.bModified = 1;
   dialog.answers = {OutDir() + L"not-a-folder\\book.efx"};
   ASSERT_EQ(1, SaveBook(doc, 0));
-  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(held.hSaid, 60000));
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(held.hSaid, kHangMs));
   TellEndedBookJob();
   EXPECT_EQ(1u, held.arrMessages.size()) << "the failed save was not told";
   EXPECT_TRUE(doc.strPath.IsEmpty()) << "the book keeps the name it had";
@@ -476,7 +477,7 @@ class WorkerRunsFirst {
     }
     const LONG nBefore = InterlockedCompareExchange(&s_nOthersSet, 0, 0);
     const BOOL bSet = s_pfnSet(hEvent);
-    const ULONGLONG nUntil = GetTickCount64() + 10000;
+    const ULONGLONG nUntil = GetTickCount64() + kHangMs;
     while (InterlockedCompareExchange(&s_nOthersSet, 0, 0) == nBefore && GetTickCount64() < nUntil)
       Sleep(1);
     return bSet;
@@ -1003,7 +1004,9 @@ struct ShownDialog {
 // Waits on another thread for a dialog with the title, reads its file-type box and cancels it.
 std::thread CancelDialogTitled(const wchar_t* title, ShownDialog* pShown) {
   return std::thread([title, pShown] {
-    for (int i = 0; i < 1000 && !pShown->bFound; ++i) {
+    // The dialog comes unless the program hangs: looking for it is bounded only by that.
+    const ULONGLONG nUntil = GetTickCount64() + kHangMs;
+    while (!pShown->bFound && GetTickCount64() < nUntil) {
       HWND dialog = FindWindowW(L"#32770", title);
       if (!dialog) {
         Sleep(20);
@@ -1112,7 +1115,7 @@ class HeldLastStepHost : public TestBookHost {
   void SetStatusText(const CString& strText) override {
     if (GetCurrentThreadId() != m_dwUiThread && strText.IsEmpty()) {
       SetEvent(hAtEnd);
-      WaitForSingleObject(hGo, 120 * 1000);
+      WaitForSingleObject(hGo, kHangMs);
     }
     TestBookHost::SetStatusText(strText);
   }
@@ -1169,7 +1172,7 @@ TEST_F(BookStorageTest, AWaitEnteredFromInsideAnotherTellsTheJobOnce) {
     ++nInner;
   });
   std::thread sender([&] {
-    if (WaitForSingleObject(held.hAtEnd, 120 * 1000) == WAIT_OBJECT_0) inner.Send();
+    if (WaitForSingleObject(held.hAtEnd, kHangMs) == WAIT_OBJECT_0) inner.Send();
   });
   const bool bOuter = WaitForBookJob();
   sender.join();
