@@ -125,7 +125,9 @@ TEST(PagoraMessageBoxes, TheBackgroundMusicWindowOpensInFrontOfTheMainWindow) {
     return after.Width() == shown.Width() && after.MostCommon(all) == shown.MostCommon(all);
   })) << "covered: " << after.MostCommon(all) << " where it showed " << shown.MostCommon(all);
   EXPECT_TRUE(pagora.Screenshot(L"background-music-after-turn", ::GetDesktopWindow()));
-  ASSERT_EQ(pagora.Main(), ::GetForegroundWindow());
+  // The main window in front, its activation handled by the program's thread: one still to be
+  // handled would take the front back from the music window after the click.
+  ASSERT_TRUE(pagora.BringToFront());
   ASSERT_TRUE(pagora.Click(kBackgroundMusicButton));
   ASSERT_TRUE(pagora.Settle());
   ASSERT_TRUE(pagora.Settle());
