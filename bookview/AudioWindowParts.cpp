@@ -1,5 +1,6 @@
 #include "bookview/AudioWindowParts.h"
 
+#include "book/MediaFiles.h"
 #include "book/PendingCopiesGate.h"
 
 using NS_KwWinCtrl::CLogListCtrl;
@@ -33,6 +34,13 @@ std::vector<CString> ChooseAudioFiles(CWnd* pOwner, const CString& strFolder) {
 
 CString FileNameOfPath(const CString& strPath) {
   return strPath.Mid(strPath.ReverseFind(L'\\') + 1);
+}
+
+bool TakeInAudioFile(AudioItem& item, const CString& strPath, std::vector<UntakenFile>& untaken) {
+  UntakenFile why;
+  if (AddAudioFile(item, strPath, &why)) return true;
+  untaken.push_back(why);
+  return false;
 }
 
 bool PrepareTrack(MediaPlayer& player, CString& strOpenPath, const CString& strPath,

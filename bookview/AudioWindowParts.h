@@ -8,6 +8,7 @@
 
 #include "book/AudioItem.h"
 #include "book/MediaPlayer.h"
+#include "book/UntakenFiles.h"
 #include "bookview/BookViewHost.h"
 
 // The fill colour of the audio windows' play buttons.
@@ -31,6 +32,10 @@ std::vector<CString> ChooseAudioFiles(CWnd* pOwner, const CString& strFolder);
 
 // The last path component.
 CString FileNameOfPath(const CString& strPath);
+
+// AddAudioFile for a file the user chose; one not taken in joins `untaken`, to be told with the
+// others of the same choice.
+bool TakeInAudioFile(AudioItem& item, const CString& strPath, std::vector<UntakenFile>& untaken);
 
 // PrepareMediaFile, the step before playing a row. A working copy that is not there, or that the
 // e-book has not finished writing within the player's wait, is named to the user, so a play

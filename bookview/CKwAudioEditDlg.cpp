@@ -6,7 +6,6 @@
 
 #include "book/Id3v1Tag.h"
 #include "book/LyricTime.h"
-#include "book/MediaFiles.h"
 #include "book/UntakenFiles.h"
 #include "book/SongText.h"
 #include "book/StringHelpers.h"
@@ -344,11 +343,7 @@ void CKwAudioEditDlg::AddSongs(const std::vector<CString>& paths) {
   std::vector<UntakenFile> untaken;
   for (const CString& path : paths) {
     AudioItem item;
-    UntakenFile why;
-    if (!AddAudioFile(item, path, &why)) {
-      untaken.push_back(why);
-      continue;
-    }
+    if (!TakeInAudioFile(item, path, untaken)) continue;
     ReadSongTags(item, path);
     songs->push_back(item);
     ProgramMarkBookModified();

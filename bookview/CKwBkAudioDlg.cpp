@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include "book/MediaFiles.h"
 #include "book/UntakenFiles.h"
 #include "bookview/AudioWindowParts.h"
 #include "bookview/DialogListSetup.h"
@@ -77,11 +76,7 @@ void CKwBkAudioDlg::AddTracks(const std::vector<CString>& paths) {
   std::vector<UntakenFile> untaken;
   for (const CString& path : paths) {
     AudioItem item;
-    UntakenFile why;
-    if (!AddAudioFile(item, path, &why)) {
-      untaken.push_back(why);
-      continue;
-    }
+    if (!TakeInAudioFile(item, path, untaken)) continue;
     const int row = lstTracks.InsertItem(lstTracks.GetItemCount(), FileNameOfPath(path), 0, TRUE);
     ProgramBook().arrMusic.push_back(item);
     ProgramMarkBookModified();
