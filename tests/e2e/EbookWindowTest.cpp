@@ -604,8 +604,10 @@ TEST_F(EbookWindow, ThePlaylistLeftOpenComesToTheFrontAtItsButton) {
   ASSERT_NE(nullptr, playlist);
   ASSERT_TRUE(reader->BringToFront());
   ASSERT_TRUE(reader->Click(ReaderDriver::kMusicButton));
-  ASSERT_TRUE(reader->Settle() && reader->Settle());
-  EXPECT_EQ(playlist, ::GetForegroundWindow());
+  // The click is a posted message, which a settle does not wait for.
+  EXPECT_TRUE(ProgramDriver::WaitUntil("the playlist in front",
+                                       [&] { return ::GetForegroundWindow() == playlist; }));
+  ASSERT_TRUE(reader->Settle());
   EXPECT_TRUE(ProgramDriver::WaitUntil("the playlist above the main window",
                                        [&] { return ProgramDriver::IsAbove(playlist, reader->Main()); }));
   EXPECT_TRUE(reader->Screenshot(L"window-playlist-in-front", ::GetDesktopWindow()));

@@ -129,10 +129,12 @@ TEST(PagoraMessageBoxes, TheBackgroundMusicWindowOpensInFrontOfTheMainWindow) {
   // handled would take the front back from the music window after the click.
   ASSERT_TRUE(pagora.BringToFront());
   ASSERT_TRUE(pagora.Click(kBackgroundMusicButton));
-  ASSERT_TRUE(pagora.Settle());
-  ASSERT_TRUE(pagora.Settle());
-  EXPECT_EQ(music, ::GetForegroundWindow())
+  // The click is a posted message: a settle is answered from inside any wait of the program's
+  // thread, so it may come back before the click is handled.
+  EXPECT_TRUE(PagoraDriver::WaitUntil("the music window in front",
+                                      [&] { return ::GetForegroundWindow() == music; }))
       << "in front: " << PagoraDriver::TextOf(::GetForegroundWindow());
+  ASSERT_TRUE(pagora.Settle());
   EXPECT_TRUE(::IsChild(music, FocusOf(pagora.Main())) || FocusOf(pagora.Main()) == music);
   // Here the stacking that another program reads changes a moment after the activation, once the
   // program has handled the display's news of the raise: it is waited for, as after the turn.
