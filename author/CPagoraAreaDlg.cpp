@@ -478,7 +478,7 @@ int CPagoraAreaDlg::PublishDocument() {
   return PublishBook(doc);
 }
 
-void CPagoraAreaDlg::PlacePicture(size_t j, const CRasterImage& picture, bool bCopyToPage) {
+void CPagoraAreaDlg::SetImageElementPicture(size_t j, const CRasterImage& picture, bool bCopyToPage) {
   if (j >= m_arrImages.size()) return;
   m_arrImages[j].SetPicture(picture);
   BookPage* pPage = PageAt(SectionId::Content, m_nPage);
@@ -496,7 +496,8 @@ void CPagoraAreaDlg::InsertImages(int nMode, const CStringArray& arrFiles) {
   if ((nMode == 1 || nMode == 2) && nFiles > 0) {
     const size_t j = static_cast<size_t>(nMode - 1);
     CRasterImage picture;
-    if (j < m_arrImages.size() && read(arrFiles[0], picture)) PlacePicture(j, picture, false);
+    if (j < m_arrImages.size() && read(arrFiles[0], picture))
+      SetImageElementPicture(j, picture, false);
   } else if (nMode == 0) {
     // Pictures per page: one in an album, two in a picture story.
     const int nBookType = GetPagoraApp().doc.nBookType;
@@ -510,7 +511,7 @@ void CPagoraAreaDlg::InsertImages(int nMode, const CStringArray& arrFiles) {
       if (!read(arrFiles[i], picture)) continue;
       const int j = nPlaced++ % nPerPage;
       if (j == 0 && nPlaced > 1) AddPage();
-      PlacePicture(static_cast<size_t>(j), picture, true);
+      SetImageElementPicture(static_cast<size_t>(j), picture, true);
     }
   }
   TellUntakenFiles(untaken);

@@ -135,7 +135,7 @@ class CPagoraAreaDlg : public NS_KwWinCtrl::CKwChildDialog {
   void ShowBookTitle();
   // A picture into image element j of the shown page and, when asked, into the page's image j;
   // nothing for an element the page lacks.
-  void PlacePicture(size_t j, const CRasterImage& picture, bool bCopyToPage);
+  void SetImageElementPicture(size_t j, const CRasterImage& picture, bool bCopyToPage);
   bool IsMusicBox() const;
   // Content page 0's song text from the music-box panel.
   void SaveSongList();

@@ -61,6 +61,11 @@ constexpr int kMaxEntryNameChars = static_cast<int>(sizeof(MediaEntry::szName) /
 
 constexpr uint16_t kBookFileMagic = 'K' | ('W' << 8);
 
+// The largest data block a book holds: its size is stored in 32 bits, and a block is read back
+// only up to 2 GB - 1 (a song's or a movie's size is an int where the book is read), so a larger
+// one would make a book no program opens again.
+constexpr uint32_t kMaxBlockSize = 0x7FFFFFFFu;
+
 // Why a book file was not written: the file that failed (the book file itself, or the working copy
 // of a song or movie that could not be read whole) and the system's error code for it.
 struct BookFileFailure {

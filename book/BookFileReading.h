@@ -258,7 +258,7 @@ bool ReadContainer(BasicBookDocument<P>& doc, BookDataSource& source, float fSca
   if (!ReadDirectory(source, header.dwEntryCount, directory)) return false;
 
   for (const MediaEntry& entry : directory) {
-    if (entry.dwSize > source.Remaining() || entry.dwSize > 0x7FFFFFFFu) return false;
+    if (entry.dwSize > source.Remaining() || entry.dwSize > kMaxBlockSize) return false;
     const bool bRead = EntryApplies(doc, entry)
                            ? ReadEntry(doc, source, entry, fScale, copies, unread)
                            : source.Skip(entry.dwSize);

@@ -3,6 +3,7 @@
 #include "book/BookHost.h"
 #include "book/BookStorage.h"
 #include "book/ErrorText.h"
+#include "book/SizeText.h"
 
 #include <new>
 
@@ -22,12 +23,6 @@ CString FailureText(const BookJob& job) {
   const CString strFile = job.FailedFile();
   if (!strFile.IsEmpty() && strFile.CompareNoCase(job.strTarget) != 0) strWhy = strFile + L"\n";
   return strWhy + ErrorText(job.Error());
-}
-
-CString Megabytes(ULONGLONG nBytes) {
-  CString strSize;
-  strSize.Format(L"%llu MB", static_cast<unsigned long long>((nBytes + (1 << 20) - 1) >> 20));
-  return strSize;
 }
 
 // What became of the job, after its first line and its target.

@@ -1,5 +1,7 @@
 #include "book/MediaFiles.h"
+#include "book/BookFile.h"
 #include "book/BookHost.h"
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -82,15 +84,17 @@ DWORD OsErrorOf(const CFileException& error)
     return error.m_cause == CFileException::diskFull ? ERROR_DISK_FULL : 0;
 }
 
-// Copies what is left of `source` into `copy` and closes it, through `buffer`; throws the file
-// exceptions, `why` saying which side failed.
-UINT32 CopyRest(CFile& source, CFile& copy, std::vector<BYTE>& buffer, UntakenFile& why)
+// Copies the first nLength bytes of `source` (fewer when it ends before) into `copy` and closes
+// it, through `buffer`; throws the file exceptions, `why` saying which side failed.
+UINT32 CopyFirst(CFile& source, UINT32 nLength, CFile& copy, std::vector<BYTE>& buffer,
+                 UntakenFile& why)
 {
     UINT32 nCopied = 0;
-    for (;;)
+    while (nCopied < nLength)
     {
         why.reason = UntakenReason::Unreadable;
-        const UINT nRead = source.Read(buffer.data(), static_cast<UINT>(buffer.size()));
+        const UINT nPiece = static_cast<UINT>(std::min<size_t>(buffer.size(), nLength - nCopied));
+        const UINT nRead = source.Read(buffer.data(), nPiece);
         if (nRead == 0)
             break;
         why.reason = UntakenReason::WorkingCopyRefused;
@@ -102,10 +106,10 @@ UINT32 CopyRest(CFile& source, CFile& copy, std::vector<BYTE>& buffer, UntakenFi
     return nCopied;
 }
 
-// Copies the user's file into a new working copy at strWorkPath and gives its size (the low 32
-// bits, as the book file stores it); an empty file gets no working copy, and an empty path. A
-// file that cannot be opened is no empty file: false, with `why` filled and nothing left in the
-// temporary folder, when the file cannot be read or its working copy cannot be made.
+// Copies the user's file, as long as it was when opened, into a new working copy at strWorkPath
+// and gives its size; an empty file gets no working copy, and an empty path. A file that cannot
+// be opened is no empty file: false, with `why` filled and nothing left in the temporary folder,
+// when the file cannot be read, is larger than a book holds, or its working copy cannot be made.
 bool TakeInFile(const CString& strPath, CString& strWorkPath, UINT32& nSize, UntakenFile& why)
 {
     why = UntakenFile{strPath, UntakenReason::Unreadable, 0};
@@ -119,11 +123,18 @@ bool TakeInFile(const CString& strPath, CString& strWorkPath, UINT32& nSize, Unt
     bool bCopyMade = false;
     try
     {
-        if (source.GetLength() == 0)
+        const ULONGLONG nLength = source.GetLength();
+        if (nLength == 0)
         {
             nSize = 0;
             strWorkPath.Empty();
             return true;
+        }
+        if (nLength > kMaxBlockSize)
+        {
+            why.reason = UntakenReason::TooLargeForBook;
+            why.nBytes = nLength;
+            return false;
         }
         std::vector<BYTE> buffer(kCopyPiece); // before the copy exists: no allocation fails after
         if (!copy.Open(strWorkPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &error))
@@ -133,7 +144,7 @@ bool TakeInFile(const CString& strPath, CString& strWorkPath, UINT32& nSize, Unt
             return false;
         }
         bCopyMade = true;
-        nSize = CopyRest(source, copy, buffer, why);
+        nSize = CopyFirst(source, static_cast<UINT32>(nLength), copy, buffer, why);
         return true;
     }
     catch (CFileException* e)

@@ -1,8 +1,10 @@
 #include "book/UntakenFiles.h"
 
+#include "book/BookFile.h"
 #include "book/BookHost.h"
 #include "book/ErrorText.h"
 #include "book/ListedMessage.h"
+#include "book/SizeText.h"
 
 namespace {
 
@@ -21,6 +23,9 @@ CString Reason(const UntakenFile& file) {
   switch (file.reason) {
     case UntakenReason::NotAPicture:
       return L"不是可以读取的图片，或已损坏。";
+    case UntakenReason::TooLargeForBook:
+      return L"文件太大（" + Megabytes(file.nBytes) + L"），书中只能存放小于 " +
+             Megabytes(kMaxBlockSize + 1ull) + L" 的文件。";
     case UntakenReason::WorkingCopyRefused:
       return L"临时文件夹中无法存放它的副本：\n" + GetBookHost().GetTempDir() + SystemWords(file.dwError);
     default:

@@ -10,12 +10,14 @@ enum class UntakenReason {
   Unreadable,          // the file could not be opened or read (held by another program, no access)
   NotAPicture,         // read, but no picture the program can decode
   WorkingCopyRefused,  // the temporary folder refused the file's working copy
+  TooLargeForBook,     // larger than a book holds (kMaxBlockSize)
 };
 
 struct UntakenFile {
   CString strPath;
   UntakenReason reason = UntakenReason::Unreadable;
   DWORD dwError = 0;  // the system's error; 0 where it gave none
+  ULONGLONG nBytes = 0;  // TooLargeForBook: the file's size
 };
 
 // A file a reader failed on that tells nothing more: the system's error of opening it for reading

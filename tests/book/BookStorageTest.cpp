@@ -48,9 +48,9 @@ class ScriptedPathDialog : public BookPathDialog {
 
   BOOL ConfirmGoOn(const CString& strMessage) override {
     questions.push_back(strMessage);
+    if (whileConfirming) std::exchange(whileConfirming, nullptr)();
     return bGoOn;
   }
-
 
   std::deque<std::wstring> answers;
   std::vector<BookPathRequest> requests;
@@ -58,6 +58,8 @@ class ScriptedPathDialog : public BookPathDialog {
   std::function<void()> whileAsked;
   bool bGoOn = true;
   std::vector<CString> questions;
+  // Runs once, while the next question is asked (a message box handles messages meanwhile).
+  std::function<void()> whileConfirming;
 };
 
 // The publish worker is not waited for by the program; the tests wait for its busy flag, as long
@@ -1203,6 +1205,36 @@ TEST_F(BookStorageTest, AJobThatEndedWhileAnotherWasPreparedIsTold) {
   EXPECT_EQ(0, host.arrMessages[0].Find(L"无法保存文件\n" + CString(missing.c_str())));
   EXPECT_TRUE(WaitForBookJob());
   EXPECT_EQ(std::vector<std::wstring>{L"outer.efx"}, OutFiles());
+}
+
+// A job started while another was prepared, and still running when that one would start (the
+// author was asked whether to go on, and a message box handles messages), keeps the worker: the
+// prepared job is refused and told, and changes nothing; the running one goes on to its end.
+TEST_F(BookStorageTest, AJobStillRunningWhenAnotherIsPreparedRefusesIt) {
+  InstallReaders();
+  InstallSignedViewer(host.strExeDir + L"PagoraViewer.exe");
+  host.dwTempBookFileWait = kHangMs;
+  BookDocument doc;
+  NewBook(doc, BookType::Album);
+  doc.strAuthor = L"\u00BD";  // a character the file cannot store: a save asks first
+  doc.bModified = 1;
+  const std::wstring target = OutDir() + L"book.exe";
+  dialog.answers = {OutDir() + L"book.efx", target};
+  int nPublished = -1;
+  dialog.whileConfirming = [&] { nPublished = PublishBook(doc); };
+  {
+    TempBookFileLock otherInstance;  // holds the publish until it goes
+    EXPECT_EQ(0, SaveBook(doc, 0));
+    EXPECT_EQ(1, nPublished);
+    ASSERT_EQ(1u, host.arrMessages.size()) << "the refused save is told";
+    EXPECT_EQ(0, host.arrMessages[0].Find(L"无法保存文件\n上一次保存或生成电子书尚未完成"));
+    EXPECT_TRUE(doc.strPath.IsEmpty()) << "the book keeps the name it had";
+    EXPECT_EQ(1, doc.bModified);
+    EXPECT_EQ(1, doc.bBusy) << "the publish runs";
+  }
+  EXPECT_TRUE(WaitForBookJob());
+  EXPECT_EQ(1u, host.arrMessages.size());
+  EXPECT_EQ(std::vector<std::wstring>{L"book.exe"}, OutFiles()) << "the e-book, and no save";
 }
 
 // The first job of the process: a test program of its own runs this, so a worker that ran only

@@ -1,6 +1,8 @@
+#include "book/BookFile.h"
 #include "book/ErrorText.h"
 #include "book/MediaFiles.h"
 #include "tests/book/HeldFile.h"
+#include "tests/book/ImportSwap.h"
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/TestBookHost.h"
 #include <gtest/gtest.h>
@@ -32,6 +34,23 @@ protected:
     {
         const std::wstring path = UserDir() + name;
         ScratchFolder::WriteBytes(path, bytes);
+        return path;
+    }
+
+    // A file of nBytes zeros, made by setting its end: sparse where Wine keeps it, so a file of
+    // gigabytes costs no disk.
+    std::wstring LargeUserFile(const std::wstring& name, ULONGLONG nBytes)
+    {
+        const std::wstring path = UserDir() + name;
+        const HANDLE hFile = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr);
+        LARGE_INTEGER end;
+        end.QuadPart = static_cast<LONGLONG>(nBytes);
+        const bool bMade = hFile != INVALID_HANDLE_VALUE &&
+                           SetFilePointerEx(hFile, end, nullptr, FILE_BEGIN) && SetEndOfFile(hFile);
+        if (hFile != INVALID_HANDLE_VALUE)
+            CloseHandle(hFile);
+        EXPECT_TRUE(bMade) << "error " << GetLastError();
         return path;
     }
 
@@ -90,12 +109,31 @@ TEST_F(MediaFilesTest, PercentSignInANameIsKeptAsText)
     EXPECT_TRUE(ScratchFolder::Exists(Str(item.strWorkPath)));
 }
 
+// While it exists, this program's writes to files fail as on a full disk.
+class FullDisk
+{
+public:
+    FullDisk() : m_swap(reinterpret_cast<void*>(&::WriteFile), reinterpret_cast<void*>(&Write)) {}
+    bool Installed() const { return m_swap.Installed(); }
+
+private:
+    static BOOL WINAPI Write(HANDLE, LPCVOID, DWORD, LPDWORD pnWritten, LPOVERLAPPED)
+    {
+        if (pnWritten)
+            *pnWritten = 0;
+        SetLastError(ERROR_DISK_FULL);
+        return FALSE;
+    }
+
+    ImportSwap m_swap;
+};
+
 // A file whose bytes cannot reach a working copy is refused with the reason, the item left as it
-// was: nothing is ever listed or shown without its bytes. A file of 0 bytes has none to lose and is
-// taken without data.
+// was: nothing is ever listed or shown without its bytes, and no working copy begun is left. A
+// file of 0 bytes has none to lose and is taken without data.
 TEST_F(MediaFilesTest, FileWhoseBytesCannotBeTakenInIsRefusedWithTheReason)
 {
-    enum Setup { Missing, HeldWithoutSharing, FolderGone, NameTakenByAFolder, Empty };
+    enum Setup { Missing, HeldWithoutSharing, FolderGone, NameTakenByAFolder, DiskFull, Empty };
     struct Case
     {
         const char* name;
@@ -110,6 +148,8 @@ TEST_F(MediaFilesTest, FileWhoseBytesCannotBeTakenInIsRefusedWithTheReason)
         {"temporary folder gone", FolderGone, UntakenReason::WorkingCopyRefused, ERROR_PATH_NOT_FOUND},
         {"working copy's name taken by a folder", NameTakenByAFolder,
          UntakenReason::WorkingCopyRefused, 0},
+        {"disk full while the copy is written", DiskFull, UntakenReason::WorkingCopyRefused,
+         ERROR_DISK_FULL},
         {"empty", Empty, UntakenReason::Unreadable, 0},
     };
     const Bytes bytes = {1, 2, 3, 4};
@@ -145,8 +185,15 @@ TEST_F(MediaFilesTest, FileWhoseBytesCannotBeTakenInIsRefusedWithTheReason)
         flash.nSize = 7;
         flash.strWorkPath = L"before";
         UntakenFile audioWhy, flashWhy;
+        std::unique_ptr<FullDisk> full;
+        if (c.setup == DiskFull)
+        {
+            full = std::make_unique<FullDisk>();
+            ASSERT_TRUE(full->Installed());
+        }
         const BOOL bAudio = AddAudioFile(audio, song.c_str(), &audioWhy);
         const BOOL bFlash = AddFlashFile(flash, movie.c_str(), &flashWhy);
+        full.reset();
         held.clear();
 
         EXPECT_EQ(filesBefore, scratch.ListFiles()) << "no working copy left";
@@ -182,6 +229,36 @@ TEST_F(MediaFilesTest, FileWhoseBytesCannotBeTakenInIsRefusedWithTheReason)
     }
 }
 
+// A file larger than a book holds is refused with its size before a byte of it is copied: its
+// size, stored in 32 bits and read back as an int, would cut it or make a book that no program
+// opens again. The smallest such file, and files whose size in 32 bits says 0 or 2 bytes.
+TEST_F(MediaFilesTest, FileLargerThanABookHoldsIsRefusedWithItsSize)
+{
+    for (const ULONGLONG nBytes : {kMaxBlockSize + 1ull, 0x100000000ull, 0x100000002ull})
+    {
+        SCOPED_TRACE(nBytes);
+        const std::wstring path = LargeUserFile(L"long.mp3", nBytes);
+        AudioItem audio;
+        FlashItem flash;
+        UntakenFile audioWhy, flashWhy;
+        EXPECT_FALSE(AddAudioFile(audio, path.c_str(), &audioWhy));
+        EXPECT_FALSE(AddFlashFile(flash, path.c_str(), &flashWhy));
+        for (const UntakenFile* why : {&audioWhy, &flashWhy})
+        {
+            EXPECT_EQ(UntakenReason::TooLargeForBook, why->reason);
+            EXPECT_EQ(nBytes, why->nBytes);
+            EXPECT_STREQ(path.c_str(), why->strPath);
+        }
+        EXPECT_TRUE(audio.strName.IsEmpty());
+        EXPECT_EQ(0u, audio.nSize);
+        EXPECT_EQ(0u, flash.nSize);
+        EXPECT_TRUE(audio.strWorkPath.IsEmpty());
+        EXPECT_TRUE(flash.strWorkPath.IsEmpty());
+        EXPECT_EQ(std::vector<std::wstring>{L"User\\long.mp3"}, folder.ListFiles())
+            << "no working copy";
+    }
+}
+
 // One message tells every file not taken in, each with why; the system's words where it gave
 // some, the temporary folder where it refused the copy.
 TEST_F(MediaFilesTest, UntakenFilesAreNamedWithWhy)
@@ -191,12 +268,14 @@ TEST_F(MediaFilesTest, UntakenFilesAreNamedWithWhy)
         {UntakenFile{L"C:\\a.mp3", UntakenReason::Unreadable, ERROR_SHARING_VIOLATION},
          UntakenFile{L"C:\\b.swf", UntakenReason::WorkingCopyRefused, ERROR_ACCESS_DENIED},
          UntakenFile{L"C:\\c.bmp", UntakenReason::NotAPicture, 0},
-         UntakenFile{L"C:\\d.txt", UntakenReason::Unreadable, 0}});
+         UntakenFile{L"C:\\d.txt", UntakenReason::Unreadable, 0},
+         UntakenFile{L"C:\\e.mp3", UntakenReason::TooLargeForBook, 0, 0x100000001ull}});
     const CString strExpected = CString(L"以下文件未能加入书中：\n") + L"C:\\a.mp3\n文件无法读取。\n" +
                                 ErrorText(ERROR_SHARING_VIOLATION) + L"\nC:\\b.swf\n" +
                                 L"临时文件夹中无法存放它的副本：\nC:\\Temp0\\\n" +
                                 ErrorText(ERROR_ACCESS_DENIED) + L"\nC:\\c.bmp\n" +
-                                L"不是可以读取的图片，或已损坏。\nC:\\d.txt\n文件无法读取。";
+                                L"不是可以读取的图片，或已损坏。\nC:\\d.txt\n文件无法读取。\n" +
+                                L"C:\\e.mp3\n文件太大（4097 MB），书中只能存放小于 2048 MB 的文件。";
     EXPECT_STREQ(strExpected, strMessage);
     EXPECT_NE(ErrorText(ERROR_SHARING_VIOLATION), ErrorText(ERROR_ACCESS_DENIED));
 
