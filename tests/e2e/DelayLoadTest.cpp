@@ -50,7 +50,9 @@ TEST(DelayLoadE2e, WithoutTheFileDialogLibraryTheAuthorIsToldAndKeepsTheBook) {
     pagora.Post(kCaptionSaveAs);
     const HWND box = pagora.WaitForMessageBox(kNoFileDialog);
     ASSERT_NE(nullptr, box) << "attempt " << attempt;
-    if (attempt == 0) EXPECT_TRUE(pagora.Screenshot(L"delay-load-failure", box));
+    if (attempt == 0) {
+      EXPECT_TRUE(pagora.Screenshot(L"delay-load-failure", box));
+    }
     ASSERT_TRUE(pagora.AnswerMessageBox(kNoFileDialog, IDOK));
   }
 
