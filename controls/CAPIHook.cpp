@@ -2,6 +2,8 @@
 
 #include "controls/DelayLoadFailure.h"  // and <delayimp.h>, which has no include guard
 
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 CAPIHook* CAPIHook::sm_pHead = nullptr;
@@ -19,25 +21,36 @@ HMODULE ModuleOfThisCode() {
 // no import table can be read from it.
 bool IsMappedAsImage(HMODULE hModule) { return (reinterpret_cast<ULONG_PTR>(hModule) & 3) == 0; }
 
-// The modules the loader has mapped, found by walking the address space from its bottom: each
-// image starts a region at its allocation base. The walk stays in the process (a system module
-// snapshot costs several round trips to the Wine server for each module).
-std::vector<HMODULE> LoadedModules() {
-  std::vector<HMODULE> modules;
+// The bases of the images mapped in the process, found by walking the address space from its
+// bottom: each image starts a region at its allocation base. The walk stays in the process (a
+// system module snapshot costs several round trips to the Wine server for each module). No
+// reference is taken: another thread may unload any of them before it is read (ReplaceInModule
+// holds each while it reads it).
+std::vector<HMODULE> MappedImages() {
+  std::vector<HMODULE> images;
   MEMORY_BASIC_INFORMATION mbi = {};
   for (const BYTE* address = nullptr; ::VirtualQuery(address, &mbi, sizeof mbi) == sizeof mbi;) {
-    HMODULE hModule = nullptr;
-    if (mbi.Type == MEM_IMAGE && mbi.BaseAddress == mbi.AllocationBase &&
-        ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                                 GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                             static_cast<LPCWSTR>(mbi.BaseAddress), &hModule) &&
-        hModule == mbi.BaseAddress)
-      modules.push_back(hModule);
+    if (mbi.Type == MEM_IMAGE && mbi.BaseAddress == mbi.AllocationBase)
+      images.push_back(static_cast<HMODULE>(mbi.BaseAddress));
     const BYTE* next = static_cast<const BYTE*>(mbi.BaseAddress) + mbi.RegionSize;
     if (next <= address) break;
     address = next;
   }
-  return modules;
+  return images;
+}
+
+// A reference on the module loaded at `base`, which keeps it mapped until the reference goes;
+// empty when no module is loaded there (one unloaded since it was listed, memory that is no
+// module). The file dialog loads and unloads modules on threads of its own while a walk reads.
+using ModuleReference = std::unique_ptr<std::remove_pointer_t<HMODULE>, decltype(&::FreeLibrary)>;
+ModuleReference HoldModuleAt(HMODULE base) {
+  HMODULE hModule = nullptr;
+  if (!::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(base), &hModule))
+    hModule = nullptr;
+  ModuleReference held(hModule, &::FreeLibrary);
+  // An address inside another module finds that module, which is not the one asked for.
+  if (hModule != base) held.reset();
+  return held;
 }
 
 // The module's import descriptors, read from its headers as the loader laid them out.
@@ -129,7 +142,7 @@ void CAPIHook::SetPatched(CAPIHook* const* hooks, int count, bool bPatched) {
 void CAPIHook::ReplaceInAllModules(const SImportReplacement* replacements, int count,
                                    BOOL bExcludeAPIHookMod) {
   HMODULE hExcluded = bExcludeAPIHookMod ? ModuleOfThisCode() : nullptr;
-  for (HMODULE hModule : LoadedModules()) {
+  for (HMODULE hModule : MappedImages()) {
     if (hModule != hExcluded) ReplaceInModule(replacements, count, hModule);
   }
 }
@@ -137,6 +150,8 @@ void CAPIHook::ReplaceInAllModules(const SImportReplacement* replacements, int c
 void CAPIHook::ReplaceInModule(const SImportReplacement* replacements, int count,
                                HMODULE hModCaller) {
   if (!hModCaller || !IsMappedAsImage(hModCaller)) return;
+  const ModuleReference held = HoldModuleAt(hModCaller);
+  if (!held) return;
   PIMAGE_IMPORT_DESCRIPTOR descriptor = ImportDescriptors(hModCaller);
   if (!descriptor) return;
   BYTE* base = reinterpret_cast<BYTE*>(hModCaller);

@@ -45,6 +45,8 @@ class CAPIHook {
                                   BOOL bExcludeAPIHookMod);
   // The replacements in one module, whose import tables are read once for all of them: each
   // changes the first entry holding its current address in the first table naming its library.
+  // The module is held by a reference while it is read, so no other thread unloads it meanwhile;
+  // an address where no module is loaded any more is not read.
   static void ReplaceInModule(const SImportReplacement* replacements, int count,
                               HMODULE hModCaller);
   // Gives a library loaded after the hooks were made every hook of the list.

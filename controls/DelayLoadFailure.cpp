@@ -17,7 +17,9 @@ namespace {
 
 struct DelayedLibrary {
   LPCSTR pszName;
-  LPCWSTR pszLoss;  // what the user loses, as the message says it
+  // What the user loses, as the message told once says it; null for a library each of whose
+  // stand-ins tells at every call what it cannot do (a dialog: each is a command of the user).
+  LPCWSTR pszLoss;
 };
 
 // Every library of pagora_delay_loaded (CMakeLists.txt).
@@ -25,7 +27,7 @@ constexpr DelayedLibrary kLibraries[] = {
     {"opengl32.dll", L"音乐盒的动画将不显示"},
     {"glu32.dll", L"音乐盒的动画将不显示"},
     {"winmm.dll", L"翻页将没有声音"},
-    {"comdlg32.dll", L"打开、保存文件和选择颜色的对话框将无法使用"},
+    {"comdlg32.dll", nullptr},
 };
 
 std::atomic<bool> g_told[std::size(kLibraries)];
@@ -50,20 +52,42 @@ struct StandIn<Result(WINAPI*)(Args...), kFailure> {
 #define PAGORA_STAND_IN(function, failure) \
   { #function, ToProc(&StandIn<decltype(&::function), failure>::Call) }
 
+// The common dialogs, of comdlg32.dll, as the message names them.
+constexpr wchar_t kFileDialog[] = L"文件对话框";
+constexpr wchar_t kColorDialog[] = L"颜色对话框";
+
+void TellDialogNotShown(LPCWSTR pszDialog);
+
+// The stand-in of a function that shows a dialog the user asked for: tells at every call that the
+// dialog cannot be shown, as each call is a command of its own (a save that is not made is never
+// passed over in silence), and answers as if the user cancelled the dialog.
+template <typename Function, const wchar_t* kDialog>
+struct DialogStandIn;
+template <typename... Args, const wchar_t* kDialog>
+struct DialogStandIn<BOOL(WINAPI*)(Args...), kDialog> {
+  static BOOL WINAPI Call(Args...) {
+    TellDialogNotShown(kDialog);
+    return FALSE;
+  }
+};
+
+#define PAGORA_DIALOG_STAND_IN(function, dialog) \
+  { #function, ToProc(&DialogStandIn<decltype(&::function), dialog>::Call) }
+
 struct StandInEntry {
   LPCSTR pszFunction;
   PROC pfnStandIn;
 };
 
 // Every function the programs call of those libraries (tests/author checks the two programs
-// against it). What each failure means to its caller: a common dialog returns "cancelled", the
-// page-turn sound is not played, and the animation window gets no OpenGL context and draws
-// nothing.
+// against it). What each failure means to its caller: a common dialog returns "cancelled" (and is
+// told), the page-turn sound is not played, and the animation window gets no OpenGL context and
+// draws nothing.
 const StandInEntry* StandIns(size_t& count) {
   static const StandInEntry kStandIns[] = {
-      PAGORA_STAND_IN(GetOpenFileNameW, FALSE),
-      PAGORA_STAND_IN(GetSaveFileNameW, FALSE),
-      PAGORA_STAND_IN(ChooseColorW, FALSE),
+      PAGORA_DIALOG_STAND_IN(GetOpenFileNameW, kFileDialog),
+      PAGORA_DIALOG_STAND_IN(GetSaveFileNameW, kFileDialog),
+      PAGORA_DIALOG_STAND_IN(ChooseColorW, kColorDialog),
       PAGORA_STAND_IN(sndPlaySoundW, FALSE),
       PAGORA_STAND_IN(wglCreateContext, 0),
       PAGORA_STAND_IN(wglMakeCurrent, FALSE),
@@ -107,6 +131,7 @@ const StandInEntry* StandIns(size_t& count) {
 }
 
 #undef PAGORA_STAND_IN
+#undef PAGORA_DIALOG_STAND_IN
 
 // The first line of the message: what failed.
 CString WhatFailed(LPCSTR pszLibrary, LPCSTR pszMissingFunction) {
@@ -118,32 +143,40 @@ CString WhatFailed(LPCSTR pszLibrary, LPCSTR pszMissingFunction) {
   return text;
 }
 
+void TellDialogNotShown(LPCWSTR pszDialog) {
+  constexpr char kLibrary[] = "comdlg32.dll";
+  // Its stand-in runs either because the library did not load or because it lacks the function.
+  CString reason = WhatFailed(kLibrary, nullptr);
+  if (::GetModuleHandleA(kLibrary)) reason.Format(L"系统库 %s 缺少所需的函数。", CString(kLibrary));
+  CString text;
+  text.Format(L"%s\n无法显示%s。", reason, pszDialog);
+  AfxMessageBoxOverMainWindow(text, MB_OK | MB_ICONWARNING);
+}
+
 }  // namespace
 
 FARPROC WINAPI DelayLoadFailure::OnFailure(unsigned notice, PDelayLoadInfo info) {
   if (notice != dliFailLoadLib && notice != dliFailGetProc) return nullptr;
   const LPCSTR pszFunction = info->dlp.fImportByName ? info->dlp.szProcName : nullptr;
-  const FARPROC pfnStandIn = pszFunction ? StandInFor(pszFunction) : nullptr;
+  const FARPROC pfnStandIn = StandInFor(info->szDll, pszFunction);
   const bool bLoaded = notice == dliFailGetProc && info->hmodCur != ::GetModuleHandleW(nullptr);
-  if (!pfnStandIn || IndexOf(info->szDll) < 0) {
+  if (!pfnStandIn) {
     TellProgramEnds(info->szDll, bLoaded ? pszFunction : nullptr);
     return nullptr;
   }
+  // A library without a loss to tell has stand-ins that tell at each call.
+  const bool bTellOnce = kLibraries[IndexOf(info->szDll)].pszLoss != nullptr;
   if (notice == dliFailLoadLib) {
-    TellOnce(info->szDll, nullptr);
+    if (bTellOnce) TellOnce(info->szDll, nullptr);
     return reinterpret_cast<FARPROC>(ModuleWithoutExports());
   }
   // A library that did not load was told of when it failed.
-  if (bLoaded) TellOnce(info->szDll, pszFunction);
+  if (bLoaded && bTellOnce) TellOnce(info->szDll, pszFunction);
   return pfnStandIn;
 }
 
-LPCWSTR DelayLoadFailure::LossWithout(LPCSTR pszLibrary) {
-  const int nIndex = IndexOf(pszLibrary);
-  return nIndex < 0 ? nullptr : kLibraries[nIndex].pszLoss;
-}
-
-FARPROC DelayLoadFailure::StandInFor(LPCSTR pszFunction) {
+FARPROC DelayLoadFailure::StandInFor(LPCSTR pszLibrary, LPCSTR pszFunction) {
+  if (IndexOf(pszLibrary) < 0 || !pszFunction) return nullptr;
   size_t nCount = 0;
   const StandInEntry* entries = StandIns(nCount);
   for (size_t i = 0; i < nCount; ++i)
@@ -157,13 +190,13 @@ void DelayLoadFailure::TellOnce(LPCSTR pszLibrary, LPCSTR pszMissingFunction) {
   CString text;
   text.Format(L"%s\n%s，程序继续运行。", WhatFailed(pszLibrary, pszMissingFunction),
               kLibraries[nIndex].pszLoss);
-  AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+  AfxMessageBoxOverMainWindow(text, MB_OK | MB_ICONWARNING);
 }
 
 void DelayLoadFailure::TellProgramEnds(LPCSTR pszLibrary, LPCSTR pszMissingFunction) {
   CString text;
   text.Format(L"%s\n程序无法继续运行，即将退出。", WhatFailed(pszLibrary, pszMissingFunction));
-  AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+  AfxMessageBoxOverMainWindow(text, MB_OK | MB_ICONSTOP);
 }
 
 HMODULE DelayLoadFailure::ModuleWithoutExports() {

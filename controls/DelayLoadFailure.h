@@ -3,8 +3,8 @@
 // library failed and which feature goes with it, and each function of that library is answered
 // by a stand-in that fails the way the function itself reports failure (a file dialog as if
 // cancelled, no sound, no OpenGL drawing, no system codec): the program goes on without the
-// feature. A function without a stand-in cannot be answered; the user is told that the program
-// ends.
+// feature. A dialog the user asks for is told instead each time it cannot be shown. A function
+// without a stand-in cannot be answered; the user is told that the program ends.
 #pragma once
 #include <windows.h>
 
@@ -17,13 +17,13 @@ class DelayLoadFailure {
   // is called instead). Null lets the helper raise its exception.
   static FARPROC WINAPI OnFailure(unsigned notice, PDelayLoadInfo info);
 
-  // What the user loses without the library ("comdlg32.dll"); null for a library not loaded so.
-  static LPCWSTR LossWithout(LPCSTR pszLibrary);
-  // The stand-in for the function; null for a function that has none.
-  static FARPROC StandInFor(LPCSTR pszFunction);
+  // The stand-in for the function of the library ("comdlg32.dll"); null when the program cannot go
+  // on without it: a library not loaded so, or a function that has none.
+  static FARPROC StandInFor(LPCSTR pszLibrary, LPCSTR pszFunction);
 
  private:
-  // Tells the user once per library; the first of two threads that fail together tells.
+  // Tells the user once per library; the first of two threads that fail together tells. Every
+  // message is shown over the main window, whichever thread made the call.
   static void TellOnce(LPCSTR pszLibrary, LPCSTR pszMissingFunction);
   static void TellProgramEnds(LPCSTR pszLibrary, LPCSTR pszMissingFunction);
   // The module handed to the helper for a library that did not load: the program itself, which

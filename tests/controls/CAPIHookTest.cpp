@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -40,30 +41,25 @@ std::vector<char> ReadWholeFile(const std::wstring& path) {
   return bytes;
 }
 
-// Counts the looks at the loaded modules that the hook code takes: each walks the address space
-// from its bottom. The hook code is linked into the test program, so the program's own import of
-// the memory query is pointed at a counter.
-class ModuleWalkCounter {
+// The test program's own import of a function pointed at another function while the object
+// lives: the hook code is linked into the test program, so its calls of the function go there.
+// The function's address is put in `real` first, for the other function to call on.
+class RedirectedImport {
  public:
-  using QueryFn = SIZE_T(WINAPI*)(LPCVOID, PMEMORY_BASIC_INFORMATION, SIZE_T);
+  RedirectedImport(LPCSTR library, LPCSTR function, PROC to, PROC& real)
+      : slot_(ImportSlot(::GetModuleHandleW(nullptr), library, function)), real_(slot_ ? *slot_ : nullptr) {
+    real = real_;
+    if (slot_) Point(to);
+  }
+  ~RedirectedImport() {
+    if (slot_) Point(real_);
+  }
+  RedirectedImport(const RedirectedImport&) = delete;
+  RedirectedImport& operator=(const RedirectedImport&) = delete;
 
-  ModuleWalkCounter() : slot_(ImportSlot(::GetModuleHandleW(nullptr), "kernel32.dll", "VirtualQuery")) {
-    if (!slot_) return;
-    real_ = reinterpret_cast<QueryFn>(reinterpret_cast<void (*)()>(*slot_));
-    count_ = 0;
-    Point(ToProc(&Counting));
-  }
-  ~ModuleWalkCounter() {
-    if (slot_) Point(reinterpret_cast<PROC>(reinterpret_cast<void (*)()>(real_)));
-  }
   bool Installed() const { return slot_ != nullptr; }
-  int Count() const { return count_; }
 
  private:
-  static SIZE_T WINAPI Counting(LPCVOID address, PMEMORY_BASIC_INFORMATION info, SIZE_T size) {
-    if (!address) ++count_;
-    return real_(address, info, size);
-  }
   void Point(PROC to) {
     DWORD previous = 0;
     ::VirtualProtect(slot_, sizeof *slot_, PAGE_READWRITE, &previous);
@@ -72,11 +68,114 @@ class ModuleWalkCounter {
   }
 
   PROC* slot_;
-  static QueryFn real_;
-  static int count_;
+  PROC real_;
 };
-ModuleWalkCounter::QueryFn ModuleWalkCounter::real_ = nullptr;
+
+template <typename Fn>
+Fn AsFunction(PROC address) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(address));
+}
+
+// Counts the looks at the loaded modules that the hook code takes: each walks the address space
+// from its bottom.
+class ModuleWalkCounter {
+ public:
+  ModuleWalkCounter() { count_ = 0; }
+  bool Installed() const { return query_.Installed(); }
+  int Count() const { return count_; }
+
+ private:
+  using QueryFn = SIZE_T(WINAPI*)(LPCVOID, PMEMORY_BASIC_INFORMATION, SIZE_T);
+  static SIZE_T WINAPI Counting(LPCVOID address, PMEMORY_BASIC_INFORMATION info, SIZE_T size) {
+    if (!address) ++count_;
+    return AsFunction<QueryFn>(real_)(address, info, size);
+  }
+
+  static PROC real_;
+  static int count_;
+  RedirectedImport query_{"kernel32.dll", "VirtualQuery", ToProc(&Counting), real_};
+};
+PROC ModuleWalkCounter::real_ = nullptr;
 int ModuleWalkCounter::count_ = 0;
+
+// Another thread's FreeLibrary of a module, made while the hook code writes the module's first
+// import entry (its page made writable just before): the library given is loaded by the test
+// alone, and this drops the test's reference. Whether the module was still loaded after it tells
+// whether the hook code held a reference of its own while it read the module.
+class UnloadWhileRead {
+ public:
+  explicit UnloadWhileRead(const std::wstring& path) : path_(path) {
+    module_ = ::LoadLibraryW(path_.c_str());
+    if (!module_) return;
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module_);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(reinterpret_cast<const BYTE*>(module_) + dos->e_lfanew);
+    size_ = nt->OptionalHeader.SizeOfImage;
+    instance_ = this;
+  }
+  ~UnloadWhileRead() { instance_ = nullptr; }
+  HMODULE Module() const { return module_; }
+  bool Installed() const { return module_ && protect_.Installed(); }
+  bool Unloaded() const { return unloaded_; }
+  bool StayedWhileRead() const { return stayed_; }
+
+ private:
+  using ProtectFn = BOOL(WINAPI*)(LPVOID, SIZE_T, DWORD, PDWORD);
+  static BOOL WINAPI Protecting(LPVOID address, SIZE_T size, DWORD protect, PDWORD previous) {
+    if (instance_ && !instance_->unloaded_ && instance_->Holds(address)) instance_->Unload();
+    return AsFunction<ProtectFn>(real_)(address, size, protect, previous);
+  }
+  bool Holds(LPCVOID address) const {
+    const BYTE* base = reinterpret_cast<const BYTE*>(module_);
+    return address >= base && address < base + size_;
+  }
+  void Unload() {
+    unloaded_ = true;
+    ::FreeLibrary(module_);
+    stayed_ = ::GetModuleHandleW(path_.c_str()) == module_;
+    // Gone, the same file maps again at its base (nothing took the range since), so the hook
+    // code reading on fails this test by its assertion instead of a fault.
+    if (!stayed_) ::LoadLibraryW(path_.c_str());
+  }
+
+  std::wstring path_;
+  HMODULE module_ = nullptr;
+  SIZE_T size_ = 0;
+  bool unloaded_ = false;
+  bool stayed_ = false;
+  static UnloadWhileRead* instance_;
+  static PROC real_;
+  RedirectedImport protect_{"kernel32.dll", "VirtualProtect", ToProc(&Protecting), real_};
+};
+UnloadWhileRead* UnloadWhileRead::instance_ = nullptr;
+PROC UnloadWhileRead::real_ = nullptr;
+
+// A page where no module is loaded, as a module's range is once another thread has unloaded it
+// after a walk listed it: it tells whether anything read it. Its first access clears its guard and
+// raises an exception, which is passed over while the object lives (the access is then made).
+class WatchedPage {
+ public:
+  WatchedPage()
+      : base_(::VirtualAlloc(nullptr, kSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE | PAGE_GUARD)),
+        handler_(::AddVectoredExceptionHandler(1, &PassGuardOver)) {}
+  ~WatchedPage() {
+    ::RemoveVectoredExceptionHandler(handler_);
+    if (base_) ::VirtualFree(base_, 0, MEM_RELEASE);
+  }
+  HMODULE Base() const { return static_cast<HMODULE>(base_); }
+  bool Read() const {
+    MEMORY_BASIC_INFORMATION mbi = {};
+    return ::VirtualQuery(base_, &mbi, sizeof mbi) == sizeof mbi && !(mbi.Protect & PAGE_GUARD);
+  }
+
+ private:
+  static constexpr SIZE_T kSize = 0x1000;
+  static LONG CALLBACK PassGuardOver(EXCEPTION_POINTERS* exception) {
+    return exception->ExceptionRecord->ExceptionCode == STATUS_GUARD_PAGE_VIOLATION ? EXCEPTION_CONTINUE_EXECUTION
+                                                                                      : EXCEPTION_CONTINUE_SEARCH;
+  }
+  void* base_;
+  void* handler_;
+};
 
 class CAPIHookTest : public ::testing::Test {
  protected:
@@ -224,6 +323,29 @@ TEST_F(CAPIHookTest, AHookOfAMissingFunctionPatchesNothing) {
     EXPECT_NE(kFakeMetric, probeMetrics_(SM_CXSCREEN));
   }
   EXPECT_EQ(before, ImportEntry(target_, "user32.dll", "GetSystemMetrics"));
+}
+
+// A module that another thread unloads while a walk reads its import table stays loaded until the
+// read ends, and goes then: the walk keeps no reference.
+TEST_F(CAPIHookTest, AModuleUnloadedWhileAWalkReadsItStaysUntilTheReadEnds) {
+  const std::wstring latePath = BesideTest(L"pagora_hook_late.dll");
+  UnloadWhileRead unload(latePath);
+  ASSERT_TRUE(unload.Installed());
+  {
+    CAPIHook hook("User32.dll", "GetSystemMetrics", ToProc(&FakeMetrics));
+    ASSERT_TRUE(unload.Unloaded()) << "the walk wrote no import entry of the library";
+    EXPECT_TRUE(unload.StayedWhileRead());
+  }
+  EXPECT_EQ(nullptr, ::GetModuleHandleW(latePath.c_str()));
+}
+
+// A module listed by a walk and unloaded before it is read: its range is not read.
+TEST_F(CAPIHookTest, WhereNoModuleIsLoadedAnyMoreNothingIsRead) {
+  WatchedPage page;
+  ASSERT_NE(nullptr, page.Base());
+  const CAPIHook::SImportReplacement replacement = {"User32.dll", RealMetrics(), ToProc(&FakeMetrics)};
+  CAPIHook::ReplaceInModule(&replacement, 1, page.Base());
+  EXPECT_FALSE(page.Read());
 }
 
 }  // namespace

@@ -20,27 +20,45 @@ namespace {
 
 constexpr int kContentTab = 1014;
 constexpr wchar_t kNoSound[] = L"无法载入系统库 winmm.dll。\n翻页将没有声音，程序继续运行。";
+constexpr wchar_t kNoFileDialog[] = L"无法载入系统库 comdlg32.dll。\n无法显示文件对话框。";
+
+// The box a background thread of the program had to show stands over the main window, owned by
+// it, in front, and takes the keys: Enter ends it. The screen with it is left as
+// "e2e-<name>.png" in the samples folder when one is set.
+void ExpectInFrontOfTheMainWindowAndEndedByEnter(ProgramDriver& program, const wchar_t* text, const wchar_t* name) {
+  const HWND box = program.WaitForMessageBox(text);
+  ASSERT_NE(nullptr, box);
+  EXPECT_EQ(program.Main(), ::GetWindow(box, GW_OWNER));
+  EXPECT_TRUE(ProgramDriver::IsAbove(box, program.Main()));
+  EXPECT_TRUE(ProgramDriver::WaitUntil("the box in the foreground", [&] { return ::GetForegroundWindow() == box; }));
+  EXPECT_TRUE(program.Screenshot(name));
+  ASSERT_TRUE(program.PressKey(VK_RETURN));
+  EXPECT_TRUE(ProgramDriver::WaitUntil("Enter to end the box", [&] { return !::IsWindow(box); }));
+}
 
 // The page turn to the content section tells, from the thread of its sound, that there is none,
-// while the page shows. Save As of the edited book without the file dialogs' library is told too;
-// the save does not start, so closing with Yes keeps the window and the book, and No ends the
-// program cleanly.
+// over the main window. Save As of the edited book without the file dialogs' library is told
+// each time; the save does not start, so closing with Yes tells it again and keeps the window
+// and the book, and No ends the program cleanly.
 TEST(DelayLoadE2e, WithoutTheFileDialogLibraryTheAuthorIsToldAndKeepsTheBook) {
   PagoraDriver pagora;
   ASSERT_TRUE(pagora.Start());
   ASSERT_NO_FATAL_FAILURE(ShowSection(pagora, kContentTab));
-  ASSERT_TRUE(pagora.AnswerMessageBox(kNoSound, IDOK));
+  ASSERT_NO_FATAL_FAILURE(ExpectInFrontOfTheMainWindowAndEndedByEnter(pagora, kNoSound, L"delay-load-no-sound"));
   ASSERT_TRUE(pagora.Type(kFirstTextBox, L"尚未保存的文字"));
-  pagora.Post(kCaptionSaveAs);
-  const wchar_t* const kTold =
-      L"无法载入系统库 comdlg32.dll。\n打开、保存文件和选择颜色的对话框将无法使用，程序继续运行。";
-  const HWND box = pagora.WaitForMessageBox(kTold);
-  ASSERT_NE(nullptr, box);
-  EXPECT_TRUE(pagora.Screenshot(L"delay-load-failure", box));
-  ASSERT_TRUE(pagora.AnswerMessageBox(kTold, IDOK));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    pagora.Post(kCaptionSaveAs);
+    const HWND box = pagora.WaitForMessageBox(kNoFileDialog);
+    ASSERT_NE(nullptr, box) << "attempt " << attempt;
+    if (attempt == 0) {
+      EXPECT_TRUE(pagora.Screenshot(L"delay-load-failure", box));
+    }
+    ASSERT_TRUE(pagora.AnswerMessageBox(kNoFileDialog, IDOK));
+  }
 
   pagora.Post(WM_CLOSE);
   ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDYES));
+  ASSERT_TRUE(pagora.AnswerMessageBox(kNoFileDialog, IDOK));
   ASSERT_TRUE(pagora.Settle());
   EXPECT_TRUE(::IsWindowVisible(pagora.Main()));
   pagora.Post(WM_CLOSE);
@@ -50,8 +68,8 @@ TEST(DelayLoadE2e, WithoutTheFileDialogLibraryTheAuthorIsToldAndKeepsTheBook) {
   EXPECT_TRUE(EndedCleanly(code)) << std::hex << code;
 }
 
-// An e-book without the sound library: the page-turn sound's own thread tells it, while the page
-// turns all the same; and the next page turns after it.
+// An e-book without the sound library: the page-turn sound's own thread has it told over the
+// e-book's window, while the page turns all the same; and the next page turns after it.
 TEST(DelayLoadE2e, WithoutTheSoundLibraryAnEbookTellsItAndTurnsItsPages) {
   ScratchFolder folder;
   TestBookHost host;
@@ -74,7 +92,7 @@ TEST(DelayLoadE2e, WithoutTheSoundLibraryAnEbookTellsItAndTurnsItsPages) {
   ASSERT_TRUE(reader.PressKey(VK_RIGHT));
   ASSERT_NE(nullptr, reader.WaitForMessageBox(kNoSound));
   EXPECT_TRUE(reader.WaitForPage(1, kContentPages, kHangMs)) << "turned while the box is up";
-  ASSERT_TRUE(reader.AnswerMessageBox(kNoSound, IDOK));
+  ASSERT_NO_FATAL_FAILURE(ExpectInFrontOfTheMainWindowAndEndedByEnter(reader, kNoSound, L"delay-load-ebook-no-sound"));
   ASSERT_TRUE(reader.BringToFront());
   ASSERT_TRUE(reader.PressKey(VK_RIGHT));
   EXPECT_TRUE(reader.WaitForPage(2, kContentPages, kHangMs));
