@@ -48,8 +48,11 @@ bool ReadDeclaredImageSize(const BYTE* pData, size_t nSize, BYTE mask, int nForm
 // beyond the limits must cost none of them any work.
 bool DeclaredSizeWithinLimits(const BYTE* pData, size_t nSize, BYTE mask, int nFormat);
 
-// A JPEG 2000 code stream's size marker (SIZ), in a bare code stream or inside a JP2 file: the
-// reference grid, the picture's offset on it, the tile size and the tiles' offset.
+// A JPEG 2000 code stream's size marker (SIZ): the reference grid, the picture's offset on it, the
+// tile size and the tiles' offset. The code stream is the whole of a bare one, or the contents of
+// a JP2 file's first contiguous code-stream box ('jp2c') found by walking the file's boxes; it
+// must open with its start marker (FF4F) and the size marker (FF51). false otherwise: those bytes
+// met anywhere else in the file are not the picture's size.
 struct J2kSizeMarker
 {
     DWORD nX1, nY1, nX0, nY0, nTileW, nTileH, nTileX0, nTileY0;
