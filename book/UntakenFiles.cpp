@@ -1,6 +1,7 @@
 #include "book/UntakenFiles.h"
 
 #include "book/BookHost.h"
+#include "book/BookStorage.h"
 #include "book/ErrorText.h"
 #include "book/ListedMessage.h"
 
@@ -20,7 +21,7 @@ CString SystemWords(DWORD dwError) { return dwError ? L"\n" + ErrorText(dwError)
 CString Reason(const UntakenFile& file) {
   switch (file.reason) {
     case UntakenReason::NotAPicture:
-      return L"不是可以读取的图片，或已损坏。";
+      return PictureRefusalText(file.why);
     case UntakenReason::WorkingCopyRefused:
       return L"临时文件夹中无法存放它的副本：\n" + GetBookHost().GetTempDir() + SystemWords(file.dwError);
     default:
@@ -34,9 +35,12 @@ UntakenFile UnreadFile(const CString& strPath) {
   return UntakenFile{strPath, UntakenReason::Unreadable, OpenForReadingError(strPath)};
 }
 
-UntakenFile UnloadedPicture(const CString& strPath) {
+UntakenFile UnloadedPicture(const CString& strPath, const PictureRefusal& why) {
   UntakenFile file = UnreadFile(strPath);
-  if (!file.dwError) file.reason = UntakenReason::NotAPicture;
+  if (!file.dwError) {
+    file.reason = UntakenReason::NotAPicture;
+    file.why = why;
+  }
   return file;
 }
 

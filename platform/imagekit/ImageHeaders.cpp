@@ -422,9 +422,15 @@ bool ReadDeclaredImageSize(const BYTE* pData, size_t nSize, BYTE mask, int nForm
     }
 }
 
-bool DeclaredSizeWithinLimits(const BYTE* pData, size_t nSize, BYTE mask, int nFormat)
+bool DeclaredSizeWithinLimits(const BYTE* pData, size_t nSize, BYTE mask, int nFormat,
+                              PictureRefusal* pWhy)
 {
     long long nWidth = 0, nHeight = 0;
-    return ReadDeclaredImageSize(pData, nSize, mask, nFormat, nWidth, nHeight) &&
-           IsSaneImageSize(nWidth, nHeight);
+    const bool bRead = ReadDeclaredImageSize(pData, nSize, mask, nFormat, nWidth, nHeight);
+    const bool bWithin = bRead && IsSaneImageSize(nWidth, nHeight);
+    if (pWhy) {
+        const PictureRefusal declared{nWidth, nHeight};
+        *pWhy = bRead && !bWithin && declared.IsTooLarge() ? declared : PictureRefusal();
+    }
+    return bWithin;
 }

@@ -37,7 +37,12 @@ void ExpectDeclares(const ForgedFormat& format, const ForgedSize& size, bool bWi
                 << "mask " << int{mask} << ", format " << nFormat;
             EXPECT_EQ(size.nWidth, nWidth);
             EXPECT_EQ(size.nHeight, nHeight);
-            EXPECT_EQ(bWithin, DeclaredSizeWithinLimits(stored.data(), stored.size(), mask, nFormat));
+            // A refusal keeps the size it read, for the message that names it.
+            PictureRefusal why;
+            EXPECT_EQ(bWithin, DeclaredSizeWithinLimits(stored.data(), stored.size(), mask, nFormat, &why));
+            EXPECT_EQ(!bWithin, why.IsTooLarge());
+            EXPECT_EQ(bWithin ? 0 : size.nWidth, why.nWidth);
+            EXPECT_EQ(bWithin ? 0 : size.nHeight, why.nHeight);
         }
     }
 }
@@ -98,13 +103,22 @@ TEST(DeclaredSize, HeadersThatDoNotReadDeclareNothing)
         SCOPED_TRACE(c.pszName);
         long long nWidth = 0, nHeight = 0;
         EXPECT_FALSE(ReadDeclaredImageSize(c.bytes.data(), c.bytes.size(), 0, c.nFormat, nWidth, nHeight));
-        EXPECT_FALSE(DeclaredSizeWithinLimits(c.bytes.data(), c.bytes.size(), 0, c.nFormat));
+        PictureRefusal why{1, 1};
+        EXPECT_FALSE(DeclaredSizeWithinLimits(c.bytes.data(), c.bytes.size(), 0, c.nFormat, &why));
+        EXPECT_FALSE(why.IsTooLarge()) << "refused as unreadable, not as too large";
     }
 }
 
+void ExpectTooLarge(const PictureRefusal& why, const ForgedSize& size)
+{
+    EXPECT_TRUE(why.IsTooLarge());
+    EXPECT_EQ(size.nWidth, why.nWidth);
+    EXPECT_EQ(size.nHeight, why.nHeight);
+}
+
 // Each way the authoring program takes a picture refuses one beyond the limits, leaving the image
-// as it was; kept as it came, a book's picture then keeps its bytes undecoded, as one that does
-// not read.
+// as it was, and tells the size it declares; kept as it came, a book's picture then keeps its
+// bytes undecoded, as one that does not read.
 TEST(DeclaredSize, TheAuthoringProgramsPicturesBeyondTheLimitsAreRefused)
 {
     for (const ForgedFormat& format : ForgedFormats()) {
@@ -114,9 +128,14 @@ TEST(DeclaredSize, TheAuthoringProgramsPicturesBeyondTheLimitsAreRefused)
             CRasterImage image = PatternImage();
             EXPECT_FALSE(image.Decode(bytes.data(), bytes.size(), format.nFormat));
             EXPECT_TRUE(MatchesPattern(image));
+            PictureRefusal why;
+            EXPECT_FALSE(image.Decode(Bytes(bytes), format.nFormat, &why));
+            ExpectTooLarge(why, size);
             if (format.nFormat == ImageFormatJpeg || format.nFormat == ImageFormatGif) {
-                EXPECT_FALSE(image.KeepEncoded(std::move(bytes), format.nFormat));
+                why = PictureRefusal();
+                EXPECT_FALSE(image.KeepEncoded(std::move(bytes), format.nFormat, &why));
                 EXPECT_TRUE(MatchesPattern(image));
+                ExpectTooLarge(why, size);
             }
         }
     }
