@@ -274,10 +274,12 @@ TEST(DeclaredSize, Jpeg2000DeclaresTheSizeOfItsOwnCodeStream)
             SCOPED_TRACE(std::string(c.pszName) + ", mask " + std::to_string(mask));
             const Bytes stored = Masked(c.bytes, mask);
             J2kSizeMarker siz{};
-            ASSERT_EQ(c.bRead, ReadJ2kSizeMarker(MaskedBytes{stored.data(), stored.size(), mask}, siz));
+            const bool bSizeMarker = ReadJ2kSizeMarker(MaskedBytes{stored.data(), stored.size(), mask}, siz);
+            EXPECT_EQ(c.bRead, bSizeMarker);
             long long nWidth = 0, nHeight = 0;
-            ASSERT_EQ(c.bRead, ReadDeclaredImageSize(stored.data(), stored.size(), mask, c.nFormat, nWidth, nHeight));
-            if (!c.bRead)
+            const bool bDeclared = ReadDeclaredImageSize(stored.data(), stored.size(), mask, c.nFormat, nWidth, nHeight);
+            EXPECT_EQ(c.bRead, bDeclared);
+            if (!c.bRead || !bSizeMarker || !bDeclared)
                 continue;
             EXPECT_EQ(c.nSizeMarkerWidth, siz.nX1);
             EXPECT_EQ(c.nSizeMarkerHeight, siz.nY1);
