@@ -108,10 +108,15 @@ void CKwImageProcess::Paint(CDC* pDC) const {
   pDC->SetBkMode(nOldMode);
 }
 
-bool ReadPictureFile(CRasterImage& image, const CString& strPath) {
+bool ReadPictureFile(CRasterImage& image, const CString& strPath, PictureRefusal* pWhy) {
   CRasterImage read;
-  if (!read.Load(strPath) && !read.Load(strPath, ImageTypeOfFile(strPath))) return false;
-  if (read.GetWidth() < 1 || read.GetHeight() < 1) return false;
+  PictureRefusal byContent, byName;
+  const bool bRead = read.Load(strPath, ImageFormatUnknown, &byContent) ||
+                     read.Load(strPath, ImageTypeOfFile(strPath), &byName);
+  // The size the content's own format declares names the refusal; the name's format is a guess
+  // that may read another format's header as a size.
+  if (pWhy) *pWhy = bRead ? PictureRefusal() : byContent.IsTooLarge() ? byContent : byName;
+  if (!bRead || read.GetWidth() < 1 || read.GetHeight() < 1) return false;
   image = read;
   return true;
 }
@@ -137,9 +142,9 @@ void CKwImageProcess::SetPicture(const CRasterImage& picture) {
   if (owner && owner->m_hWnd) owner->InvalidateRect(&rect, TRUE);
 }
 
-bool CKwImageProcess::LoadImage(const CString& strPath) {
+bool CKwImageProcess::LoadImage(const CString& strPath, PictureRefusal* pWhy) {
   CRasterImage picture;
-  if (!ReadPictureFile(picture, strPath)) return false;
+  if (!ReadPictureFile(picture, strPath, pWhy)) return false;
   SetPicture(picture);
   return true;
 }
@@ -150,5 +155,6 @@ void CKwImageProcess::OnDblClick() {
   dialog.m_ofn.nFilterIndex = 1;
   dialog.m_ofn.lpstrTitle = L"打开图像文件";
   if (dialog.DoModal() != IDOK) return;
-  if (!LoadImage(dialog.GetPathName())) TellUntakenFiles({UnloadedPicture(dialog.GetPathName())});
+  PictureRefusal why;
+  if (!LoadImage(dialog.GetPathName(), &why)) TellUntakenFiles({UnloadedPicture(dialog.GetPathName(), why)});
 }

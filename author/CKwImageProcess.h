@@ -18,8 +18,8 @@ class CKwImageProcess {
   // banded).
   void SetPicture(const CRasterImage& picture);
   // ReadPictureFile, then SetPicture; a file that does not load leaves the picture as it was:
-  // false.
-  bool LoadImage(const CString& strPath);
+  // false, and pWhy, when given, says why.
+  bool LoadImage(const CString& strPath, PictureRefusal* pWhy = nullptr);
   // "打开图像文件", then LoadImage of the chosen file; one that does not load is named with why.
   void OnDblClick();
 
@@ -30,8 +30,9 @@ class CKwImageProcess {
 
 // A picture file read: the content tells the format, failing that the name does, as in the picker
 // (some formats carry no signature). false, the image as it was, for a file that reads neither
-// way or holds no pixels.
-bool ReadPictureFile(CRasterImage& image, const CString& strPath);
+// way or holds no pixels; pWhy, when given, receives why: a picture too large, named with the size
+// its headers declare (CRasterImage::Load), or 0 x 0.
+bool ReadPictureFile(CRasterImage& image, const CString& strPath, PictureRefusal* pWhy = nullptr);
 
 // The picture area of an element inside its frames: album pictures stand 10 pixels inside.
 CRect ImagePictureArea(const RECT& rcElement, int nBookType);

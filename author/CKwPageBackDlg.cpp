@@ -179,8 +179,9 @@ void CKwPageBackDlg::OnBrowse() {
   const CString strFolder = GetPagoraApp().strBkImagesDir;
   dialog.m_ofn.lpstrInitialDir = strFolder;
   if (dialog.DoModal() != IDOK) return;
-  if (!ReadPictureFile(imgBack, dialog.GetPathName())) {
-    TellUntakenFiles({UnloadedPicture(dialog.GetPathName())});
+  PictureRefusal why;
+  if (!ReadPictureFile(imgBack, dialog.GetPathName(), &why)) {
+    TellUntakenFiles({UnloadedPicture(dialog.GetPathName(), why)});
     return;
   }
   m_bImageLoaded = TRUE;

@@ -489,8 +489,9 @@ void CPagoraAreaDlg::InsertImages(int nMode, const CStringArray& arrFiles) {
   const int nFiles = static_cast<int>(arrFiles.GetSize());
   std::vector<UntakenFile> untaken;
   auto read = [&](const CString& strPath, CRasterImage& picture) {
-    if (ReadPictureFile(picture, strPath)) return true;
-    untaken.push_back(UnloadedPicture(strPath));
+    PictureRefusal why;
+    if (ReadPictureFile(picture, strPath, &why)) return true;
+    untaken.push_back(UnloadedPicture(strPath, why));
     return false;
   };
   if ((nMode == 1 || nMode == 2) && nFiles > 0) {

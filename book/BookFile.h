@@ -5,6 +5,7 @@
 #pragma once
 #include "platform/framework/Framework.h"
 #include "book/BookDocument.h"
+#include "platform/imagekit/ImageCodecs.h"
 
 #include <cstdint>
 #include <functional>
@@ -106,12 +107,14 @@ constexpr int kBookPicturesTooLarge = -1;
 // in the temporary folder: without them a save would write the book without those blocks.
 constexpr int kBookWorkingCopiesUnmade = -2;
 
-// A picture of the file that could not be taken in (its bytes read as no picture): where it
-// stood. nElement is the image element's index on its page, -1 for a section background.
+// A picture of the file that could not be taken in (its bytes read as no picture, or declare one
+// too large): where it stood, and why. nElement is the image element's index on its page, -1 for
+// a section background.
 struct UnreadPicture {
   int nSection;
   int nPage;
   int nElement;
+  PictureRefusal why;
 };
 
 // Fills the document from the book file at the path, plain or scrambled (a scrambled file is

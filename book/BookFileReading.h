@@ -131,25 +131,26 @@ template <class P>
 struct KeepsBlocksInPlace<P, std::void_t<decltype(&P::KeepInPlace)>> : std::true_type {};
 
 // Applies an image entry; `take` gives the element's picture the entry's block (none when the
-// entry has no data). An entry without data is a picture-less image element or a section without
-// background picture. A block that is no picture leaves its element without one, and its place
-// among those unread.
+// entry has no data), telling why it did not take it. An entry without data is a picture-less
+// image element or a section without background picture. A block that is no picture leaves its
+// element without one, and its place and why among those unread.
 template <class P, class Take>
 void ApplyImageEntry(BasicBookDocument<P>& doc, const MediaEntry& entry, const Take& take,
                      float fScale, std::vector<UnreadPicture>& unread) {
   bool bTaken = true;
   int nElement = -1;
+  PictureRefusal why;
   if (entry.wKind == MediaKind::SectionBackground) {
-    bTaken = take(doc.sections[entry.wSection].imgBack);
+    bTaken = take(doc.sections[entry.wSection].imgBack, why);
   } else {
     BasicBookPage<P>* pPage = EntryPage(doc, entry);
     AddEntryRect(entry, fScale, pPage->arrImageRect, pPage->arrImageRead);
     pPage->arrImage.push_back(P::NewPageImage());
     nElement = static_cast<int>(pPage->arrImage.size()) - 1;
-    bTaken = take(P::Picture(pPage->arrImage.back()));
+    bTaken = take(P::Picture(pPage->arrImage.back()), why);
   }
   if (entry.dwSize != 0 && !bTaken)
-    unread.push_back(UnreadPicture{entry.wSection, static_cast<int>(entry.dwPage), nElement});
+    unread.push_back(UnreadPicture{entry.wSection, static_cast<int>(entry.dwPage), nElement, why});
 }
 
 // Reads an image entry's block into its picture: a book in memory lends the block where it lies
@@ -163,8 +164,8 @@ bool ReadImageEntry(BasicBookDocument<P>& doc, BookDataSource& source, const Med
       const BYTE mask = source.StoredMask();
       ApplyImageEntry(
           doc, entry,
-          [&](auto& picture) {
-            return P::KeepInPlace(picture, pBlock, entry.dwSize, mask, bGif, source.Lender());
+          [&](auto& picture, PictureRefusal& why) {
+            return P::KeepInPlace(picture, pBlock, entry.dwSize, mask, bGif, source.Lender(), why);
           },
           fScale, unread);
       return source.Skip(entry.dwSize);
@@ -173,8 +174,9 @@ bool ReadImageEntry(BasicBookDocument<P>& doc, BookDataSource& source, const Med
   std::vector<BYTE> data;
   if (!source.ReadOnto(data, entry.dwSize)) return false;
   ApplyImageEntry(
-      doc, entry, [&](auto& picture) { return P::Decode(picture, std::move(data), bGif); }, fScale,
-      unread);
+      doc, entry,
+      [&](auto& picture, PictureRefusal& why) { return P::Decode(picture, std::move(data), bGif, why); },
+      fScale, unread);
   return true;
 }
 

@@ -19,16 +19,16 @@ struct BookPictures
 
     // A book-file block, which the picture keeps as it is, undecoded (stored again as it is
     // while unchanged, decoded when shown). The block's GIF flag tells which format to expect.
-    // Data whose headers do not read as that format leave the picture without pixels but with
-    // its bytes, so a save stores it as it was read: false. Memory running short throws
-    // std::bad_alloc (the book is then refused whole).
-    static bool Decode(CRasterImage& image, std::vector<BYTE>&& data, bool bGif)
+    // Data whose headers do not read as that format, or declare a size beyond the limits (told in
+    // `why`), leave the picture without pixels but with its bytes, so a save stores it as it was
+    // read: false. Memory running short throws std::bad_alloc (the book is then refused whole).
+    static bool Decode(CRasterImage& image, std::vector<BYTE>&& data, bool bGif, PictureRefusal& why)
     {
         image = CRasterImage();
         if (data.empty())
             return true;
         const int nFormat = bGif ? ImageFormatGif : ImageFormatJpeg;
-        if (image.KeepEncoded(std::move(data), nFormat))
+        if (image.KeepEncoded(std::move(data), nFormat, &why))
             return true;
         image.KeepUndecoded(std::move(data), nFormat);
         return false;
@@ -37,7 +37,7 @@ struct BookPictures
     // JPEG picture refers to the block and keeps its lender; any other, and any block without a
     // lender, takes a restored copy.
     static bool KeepInPlace(CRasterImage& image, const BYTE* pBlock, size_t nSize, BYTE mask,
-                            bool bGif, const std::shared_ptr<const void>& pLender)
+                            bool bGif, const std::shared_ptr<const void>& pLender, PictureRefusal& why)
     {
         image = CRasterImage();
         if (nSize == 0)
@@ -46,6 +46,6 @@ struct BookPictures
             return true;
         std::vector<BYTE> data(pBlock, pBlock + nSize);
         XorBytes(data.data(), data.size(), mask);
-        return Decode(image, std::move(data), bGif);
+        return Decode(image, std::move(data), bGif, why);
     }
 };

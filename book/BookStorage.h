@@ -32,9 +32,14 @@ UINT SaveBookThread(LPVOID pParam);
 int LoadBook(BookDocument& doc, const CString& strPath, int* pnRead = nullptr);
 
 // What both programs tell the user about the pictures a book they read could not take in:
-// "以下图片无法读取，未能载入：" and their places, one a line; beyond the first ten, "……共 N 张图片"
-// says how many there are in all.
+// "以下图片无法读取，未能载入：" and their places, one a line, a picture refused as too large
+// followed by why (PictureRefusalText); beyond the first ten, "……共 N 张图片" says how many there
+// are in all.
 CString UnreadPicturesMessage(const std::vector<UnreadPicture>& unread);
+
+// Why a picture was not taken, in both programs' words: too large, with the size its headers
+// declare, or else no picture that can be read.
+CString PictureRefusalText(const PictureRefusal& why);
 
 // Asks for the target program, copies the reader program of the book's type next to it and
 // starts the publish worker. 1 = started; 0 = cancelled (as for SaveBook) or not started, told as

@@ -18,20 +18,22 @@ struct ReaderPictures
     static CKwXImage& Picture(PageImage& image) { return *image; }
 
     // Pictures are taken by their content, whatever the block's GIF flag says, and kept as their
-    // bytes until shown. Data that are no picture leave the picture empty: false.
-    static bool Decode(CKwXImage& image, std::vector<BYTE>&& data, bool /*bGif*/)
+    // bytes until shown. Data that are no picture, or declare one too large (told in `why`), leave
+    // the picture empty: false.
+    static bool Decode(CKwXImage& image, std::vector<BYTE>&& data, bool /*bGif*/, PictureRefusal& why)
     {
         image.Destroy();
-        return data.empty() || CKwXImage::KeepImageBytes(image, std::move(data));
+        return data.empty() || CKwXImage::KeepImageBytes(image, std::move(data), &why);
     }
     // The same for a block of a book held in memory for as long as the document (the program's
     // resource, which has no lender), stored XORed with `mask`: the picture refers to the block,
     // uncopied.
     static bool KeepInPlace(CKwXImage& image, const BYTE* pBlock, size_t nSize, BYTE mask,
-                            bool /*bGif*/, const std::shared_ptr<const void>& /*pLender*/)
+                            bool /*bGif*/, const std::shared_ptr<const void>& /*pLender*/,
+                            PictureRefusal& why)
     {
         image.Destroy();
-        return nSize == 0 || CKwXImage::KeepImageBlock(image, pBlock, nSize, mask);
+        return nSize == 0 || CKwXImage::KeepImageBlock(image, pBlock, nSize, mask, &why);
     }
 };
 

@@ -6,7 +6,8 @@
 
 namespace {
 
-// One unread picture's place in words ("封面的背景图片", "第3页的第1张图片").
+// One unread picture's place in words ("封面的背景图片", "第3页的第1张图片"), and why after it
+// where the head of the message does not say it all ("：图片太大（…像素），无法读取。").
 CString DescribeUnreadPicture(const UnreadPicture& picture) {
   static const wchar_t* const kSectionNames[SectionId::Count] = {L"封面", L"前言", L"目录", L"正文",
                                                                  L"封底"};
@@ -19,10 +20,18 @@ CString DescribeUnreadPicture(const UnreadPicture& picture) {
   } else {
     strLine.Format(L"第%d页的第%d张图片", picture.nPage + 1, picture.nElement + 1);
   }
+  if (picture.why.IsTooLarge()) strLine += L"：" + PictureRefusalText(picture.why);
   return strLine;
 }
 
 }  // namespace
+
+CString PictureRefusalText(const PictureRefusal& why) {
+  if (!why.IsTooLarge()) return L"不是可以读取的图片，或已损坏。";
+  CString strText;
+  strText.Format(L"图片太大（%lld × %lld 像素），无法读取。", why.nWidth, why.nHeight);
+  return strText;
+}
 
 CString UnreadPicturesMessage(const std::vector<UnreadPicture>& unread) {
   std::vector<CString> lines;

@@ -2,6 +2,7 @@
 
 #include "book/BookFile.h"
 #include "book/BookHost.h"
+#include "book/BookStorage.h"
 #include "book/ErrorText.h"
 #include "book/ListedMessage.h"
 #include "book/SizeText.h"
@@ -22,7 +23,7 @@ CString SystemWords(DWORD dwError) { return dwError ? L"\n" + ErrorText(dwError)
 CString Reason(const UntakenFile& file) {
   switch (file.reason) {
     case UntakenReason::NotAPicture:
-      return L"不是可以读取的图片，或已损坏。";
+      return PictureRefusalText(file.why);
     case UntakenReason::TooLargeForBook:
       return L"文件太大（" + Megabytes(file.nBytes) + L"），书中只能存放小于 " +
              Megabytes(kMaxBlockSize + 1ull) + L" 的文件。";
@@ -39,9 +40,12 @@ UntakenFile UnreadFile(const CString& strPath) {
   return UntakenFile{strPath, UntakenReason::Unreadable, OpenForReadingError(strPath)};
 }
 
-UntakenFile UnloadedPicture(const CString& strPath) {
+UntakenFile UnloadedPicture(const CString& strPath, const PictureRefusal& why) {
   UntakenFile file = UnreadFile(strPath);
-  if (!file.dwError) file.reason = UntakenReason::NotAPicture;
+  if (!file.dwError) {
+    file.reason = UntakenReason::NotAPicture;
+    file.why = why;
+  }
   return file;
 }
 

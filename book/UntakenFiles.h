@@ -3,6 +3,7 @@
 // taken in with their bytes or refused aloud, never listed or shown without them.
 #pragma once
 #include "platform/framework/Framework.h"
+#include "platform/imagekit/ImageCodecs.h"
 
 #include <vector>
 
@@ -16,15 +17,17 @@ enum class UntakenReason {
 struct UntakenFile {
   CString strPath;
   UntakenReason reason = UntakenReason::Unreadable;
-  DWORD dwError = 0;  // the system's error; 0 where it gave none
-  ULONGLONG nBytes = 0;  // TooLargeForBook: the file's size
+  DWORD dwError = 0;      // the system's error; 0 where it gave none
+  ULONGLONG nBytes = 0;   // of TooLargeForBook: the file's size
+  PictureRefusal why;     // of NotAPicture: a picture too large, named with its size
 };
 
 // A file a reader failed on that tells nothing more: the system's error of opening it for reading
 // now, 0 when it opens.
 UntakenFile UnreadFile(const CString& strPath);
-// A picture that did not load: unreadable when it does not open, else not a picture.
-UntakenFile UnloadedPicture(const CString& strPath);
+// A picture that did not load: unreadable when it does not open, else not a picture, for `why`
+// the image kit gave (CRasterImage::Load).
+UntakenFile UnloadedPicture(const CString& strPath, const PictureRefusal& why);
 
 // A head line, then each file with why (the first ten; beyond them how many there are in all).
 CString UntakenFilesMessage(const std::vector<UntakenFile>& files);

@@ -45,27 +45,28 @@ DecodedPictureCache<CImage>& CKwXImage::DecodedPictures() {
   return *pCache;
 }
 
-bool CKwXImage::KeepImageBytes(CKwXImage& image, std::vector<BYTE>&& bytes) {
+bool CKwXImage::KeepImageBytes(CKwXImage& image, std::vector<BYTE>&& bytes, PictureRefusal* pWhy) {
   image.Destroy();
   try {
     auto pStored = std::make_shared<Stored>();
     pStored->bytes = std::move(bytes);
     pStored->pData = pStored->bytes.data();
     pStored->nSize = pStored->bytes.size();
-    return Keep(image, pStored);
+    return Keep(image, pStored, pWhy);
   } catch (const std::bad_alloc&) {
     return false;
   }
 }
 
-bool CKwXImage::KeepImageBlock(CKwXImage& image, const BYTE* pBlock, size_t nSize, BYTE mask) {
+bool CKwXImage::KeepImageBlock(CKwXImage& image, const BYTE* pBlock, size_t nSize, BYTE mask,
+                               PictureRefusal* pWhy) {
   image.Destroy();
   try {
     auto pStored = std::make_shared<Stored>();
     pStored->pData = pBlock;
     pStored->nSize = nSize;
     pStored->mask = mask;
-    return Keep(image, pStored);
+    return Keep(image, pStored, pWhy);
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -74,9 +75,9 @@ bool CKwXImage::KeepImageBlock(CKwXImage& image, const BYTE* pBlock, size_t nSiz
 // A picture declaring a size beyond the limits is refused before any decoder sees it. A JPEG
 // whose header reads is kept as the stored bytes; anything else is decoded now, from the bytes
 // restored when they are masked.
-bool CKwXImage::Keep(CKwXImage& image, const std::shared_ptr<Stored>& pStored) {
+bool CKwXImage::Keep(CKwXImage& image, const std::shared_ptr<Stored>& pStored, PictureRefusal* pWhy) {
   Stored& stored = *pStored;
-  if (!DeclaredSizeWithinLimits(stored.pData, stored.nSize, stored.mask, ImageFormatUnknown))
+  if (!DeclaredSizeWithinLimits(stored.pData, stored.nSize, stored.mask, ImageFormatUnknown, pWhy))
     return false;
   BYTE signature[4] = {};
   const size_t nSignature = stored.nSize < sizeof signature ? stored.nSize : sizeof signature;

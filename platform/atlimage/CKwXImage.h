@@ -6,6 +6,7 @@
 #pragma once
 #include "platform/atlimage/CImage.h"
 #include "platform/imagekit/DecodedPictureCache.h"
+#include "platform/imagekit/ImageCodecs.h"
 
 #include <cstddef>
 #include <memory>
@@ -20,12 +21,15 @@ class CKwXImage : public CImage {
   // Takes a book's picture by its content: a JPEG is kept as its bytes, undecoded (its header
   // read); any other format is decoded now, as LoadImageFromMemory does. false, with the image
   // empty, when the bytes are no picture or declare one beyond the limits (IsSaneImageSize):
-  // such bytes reach no decoder.
-  static bool KeepImageBytes(CKwXImage& image, std::vector<BYTE>&& bytes);
+  // such bytes reach no decoder, and pWhy, when given, receives the size they declare
+  // (DeclaredSizeWithinLimits).
+  static bool KeepImageBytes(CKwXImage& image, std::vector<BYTE>&& bytes,
+                             PictureRefusal* pWhy = nullptr);
   // The same for a block that stays where it is for as long as the image (a published program's
   // book resource), stored XORed with `mask`: a JPEG refers to the block, of which only the header
   // is read until it is drawn. Any other format is restored into a passing copy and decoded now.
-  static bool KeepImageBlock(CKwXImage& image, const BYTE* pBlock, size_t nSize, BYTE mask);
+  static bool KeepImageBlock(CKwXImage& image, const BYTE* pBlock, size_t nSize, BYTE mask,
+                             PictureRefusal* pWhy = nullptr);
 
   // Copies the source's rectangle (in source pixels) to the destination's origin; the
   // destination must hold a bitmap, and what falls outside it is clipped.
@@ -60,7 +64,7 @@ class CKwXImage : public CImage {
 
  private:
   struct Stored;
-  static bool Keep(CKwXImage& image, const std::shared_ptr<Stored>& pStored);
+  static bool Keep(CKwXImage& image, const std::shared_ptr<Stored>& pStored, PictureRefusal* pWhy);
   std::shared_ptr<const CImage> Decoding(int nWidth, int nHeight, bool bExact) const;
   std::shared_ptr<const Stored> m_pStored;
 };

@@ -216,13 +216,15 @@ void CRasterImage::Destroy()
     m_nType = ImageFormatUnknown;
 }
 
-bool CRasterImage::Load(LPCWSTR pszPath, int nFormat)
+bool CRasterImage::Load(LPCWSTR pszPath, int nFormat, PictureRefusal* pWhy)
 {
+    if (pWhy)
+        *pWhy = PictureRefusal();
     if (!pszPath)
         return false;
     try {
         std::vector<BYTE> data;
-        return ReadWholeFile(pszPath, data) && Decode(std::move(data), nFormat);
+        return ReadWholeFile(pszPath, data) && Decode(std::move(data), nFormat, pWhy);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -230,12 +232,12 @@ bool CRasterImage::Load(LPCWSTR pszPath, int nFormat)
 
 bool CRasterImage::Decode(const BYTE* pData, size_t nSize, int nFormat)
 {
-    return DecodeKeeping(pData, nSize, nFormat, nullptr);
+    return DecodeKeeping(pData, nSize, nFormat, nullptr, nullptr);
 }
 
-bool CRasterImage::Decode(std::vector<BYTE>&& data, int nFormat)
+bool CRasterImage::Decode(std::vector<BYTE>&& data, int nFormat, PictureRefusal* pWhy)
 {
-    return DecodeKeeping(data.data(), data.size(), nFormat, &data);
+    return DecodeKeeping(data.data(), data.size(), nFormat, &data, pWhy);
 }
 
 // The bytes of a stored format are kept with the picture: those given up as they are, others as
@@ -243,11 +245,11 @@ bool CRasterImage::Decode(std::vector<BYTE>&& data, int nFormat)
 // eighth of its size here, which reads every scan and so refuses a damaged file as a full decode
 // does).
 bool CRasterImage::DecodeKeeping(const BYTE* pData, size_t nSize, int nFormat,
-                                 std::vector<BYTE>* pGivenUp)
+                                 std::vector<BYTE>* pGivenUp, PictureRefusal* pWhy)
 {
     if (nFormat == ImageFormatUnknown)
         nFormat = DetectImageFormat(pData, nSize);
-    if (!DeclaredSizeWithinLimits(pData, nSize, 0, nFormat))
+    if (!DeclaredSizeWithinLimits(pData, nSize, 0, nFormat, pWhy))
         return false;
     try {
         ImagePixels decoded;
@@ -273,10 +275,12 @@ bool CRasterImage::DecodeKeeping(const BYTE* pData, size_t nSize, int nFormat,
     }
 }
 
-bool CRasterImage::KeepEncoded(std::vector<BYTE>&& data, int nFormat)
+bool CRasterImage::KeepEncoded(std::vector<BYTE>&& data, int nFormat, PictureRefusal* pWhy)
 {
+    if (pWhy)
+        *pWhy = PictureRefusal();
     long long nWidth = 0, nHeight = 0;
-    if (!IsStoredFormat(nFormat) || !DeclaredSizeWithinLimits(data.data(), data.size(), 0, nFormat) ||
+    if (!IsStoredFormat(nFormat) || !DeclaredSizeWithinLimits(data.data(), data.size(), 0, nFormat, pWhy) ||
         !ReadImageSize(data.data(), data.size(), nFormat, nWidth, nHeight))
         return false;
     // The bytes move into a holder only once it is made, and back should the picture not take

@@ -33,18 +33,20 @@ public:
 
     // Loading and decoding leave the image as it was when they fail. ImageFormatUnknown detects
     // the format from the content (every format but TGA carries a signature). Data whose headers
-    // declare a size beyond the limits (DeclaredSizeWithinLimits) reach no decoder: they fail.
-    bool Load(LPCWSTR pszPath, int nFormat = ImageFormatUnknown);
+    // declare a size beyond the limits (DeclaredSizeWithinLimits) reach no decoder: they fail, and
+    // pWhy, when given, receives that size (0 x 0 for any other failure).
+    bool Load(LPCWSTR pszPath, int nFormat = ImageFormatUnknown, PictureRefusal* pWhy = nullptr);
     bool Decode(const BYTE* pData, size_t nSize, int nFormat = ImageFormatUnknown);
     // The same for bytes the caller gives up: kept as they are, never copied.
-    bool Decode(std::vector<BYTE>&& data, int nFormat = ImageFormatUnknown);
+    bool Decode(std::vector<BYTE>&& data, int nFormat = ImageFormatUnknown,
+                PictureRefusal* pWhy = nullptr);
 
     // Keeps ImageFormatJpeg or ImageFormatGif bytes as they are, without decoding them: the
     // picture's size comes from their headers. false, the image unchanged, when the headers do
-    // not read as that format or declare a size beyond the limits; damage after them shows when
-    // the picture is drawn (Draw fails).
+    // not read as that format or declare a size beyond the limits (told in pWhy, as for Load);
+    // damage after them shows when the picture is drawn (Draw fails).
     // Memory running short throws std::bad_alloc, the image unchanged and the bytes in `data`.
-    bool KeepEncoded(std::vector<BYTE>&& data, int nFormat);
+    bool KeepEncoded(std::vector<BYTE>&& data, int nFormat, PictureRefusal* pWhy = nullptr);
     // Keeps JPEG bytes that another object holds and lends (a mapped book file), stored XORed
     // with `mask`: the picture refers to them, uncopied, and keeps pLender alive while it or a
     // copy of it refers to them. Otherwise as KeepEncoded.
@@ -109,7 +111,8 @@ private:
     struct Picture;
 
     bool Contains(int x, int y) const;
-    bool DecodeKeeping(const BYTE* pData, size_t nSize, int nFormat, std::vector<BYTE>* pGivenUp);
+    bool DecodeKeeping(const BYTE* pData, size_t nSize, int nFormat, std::vector<BYTE>* pGivenUp,
+                       PictureRefusal* pWhy);
     // The pixels to draw at about that size (a stored picture's decoding from the cache, never
     // smaller than asked unless the picture is), and the picture at its full size. Empty pixels
     // when it does not decode.

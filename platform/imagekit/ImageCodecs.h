@@ -42,14 +42,31 @@ bool DecodeImage(const BYTE* pData, size_t nSize, int nFormat, ImagePixels& out)
 // when the headers do not read as that format.
 bool ReadDeclaredImageSize(const BYTE* pData, size_t nSize, BYTE mask, int nFormat,
                            long long& nWidth, long long& nHeight);
+// Why a picture was not taken, as the user is told: the size its headers declare where that is
+// beyond the limits; 0 x 0 for a picture refused for anything else (its headers do not read or
+// declare no picture, its data do not decode).
+struct PictureRefusal
+{
+    long long nWidth = 0;
+    long long nHeight = 0;
+
+    bool IsTooLarge() const { return nWidth > 0 && nHeight > 0; }
+};
+
 // Whether the data may be handed to a decoder: their headers read and declare a size within the
 // limits (IsSaneImageSize). Both programs ask before any decoder sees a picture's bytes: a decoder
 // asked only for the size may already decode the whole picture (the system's do), so a picture
-// beyond the limits must cost none of them any work.
-bool DeclaredSizeWithinLimits(const BYTE* pData, size_t nSize, BYTE mask, int nFormat);
+// beyond the limits must cost none of them any work. pWhy, when given, receives the declared size
+// of a picture refused as too large (both sides positive, beyond the limits), else 0 x 0: the
+// refusal is named from what this read, without reading the headers again.
+bool DeclaredSizeWithinLimits(const BYTE* pData, size_t nSize, BYTE mask, int nFormat,
+                              PictureRefusal* pWhy = nullptr);
 
-// A JPEG 2000 code stream's size marker (SIZ), in a bare code stream or inside a JP2 file: the
-// reference grid, the picture's offset on it, the tile size and the tiles' offset.
+// A JPEG 2000 code stream's size marker (SIZ): the reference grid, the picture's offset on it, the
+// tile size and the tiles' offset. The code stream is the whole of a bare one, or the contents of
+// a JP2 file's first contiguous code-stream box ('jp2c') found by walking the file's boxes; it
+// must open with its start marker (FF4F) and the size marker (FF51). false otherwise: those bytes
+// met anywhere else in the file are not the picture's size.
 struct J2kSizeMarker
 {
     DWORD nX1, nY1, nX0, nY0, nTileW, nTileH, nTileX0, nTileY0;

@@ -157,8 +157,112 @@ bool TiffDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
     return bWidth && bHeight;
 }
 
-// The code stream's size marker, in a bare code stream or inside a JP2 file: the reference grid
-// less the picture's offset on it.
+// A box of a JP2 file: its type, where its contents start and where it ends.
+struct Jp2Box
+{
+    DWORD nType;
+    size_t nContents;
+    size_t nEnd;
+};
+
+constexpr DWORD Jp2BoxType(const char (&name)[5])
+{
+    return static_cast<DWORD>(static_cast<BYTE>(name[0])) << 24 | static_cast<BYTE>(name[1]) << 16 |
+           static_cast<BYTE>(name[2]) << 8 | static_cast<BYTE>(name[3]);
+}
+
+// The box at nAt among those that fill the bytes up to nEnd: a 32-bit length that counts the
+// box's own header, 0 for a box reaching nEnd, or 1 for a 64-bit length after the type. false
+// when the header or the length does not fit before nEnd.
+bool ReadJp2Box(const MaskedBytes& b, size_t nAt, size_t nEnd, Jp2Box& box)
+{
+    DWORD nLength, nType;
+    if (nAt > nEnd || nEnd - nAt < 8 || !b.U32BE(nAt, nLength) || !b.U32BE(nAt + 4, nType))
+        return false;
+    unsigned long long nBoxLength = nLength;
+    size_t nHeader = 8;
+    if (nLength == 1) {
+        DWORD nHigh, nLow;
+        if (nEnd - nAt < 16 || !b.U32BE(nAt + 8, nHigh) || !b.U32BE(nAt + 12, nLow))
+            return false;
+        nBoxLength = static_cast<unsigned long long>(nHigh) << 32 | nLow;
+        nHeader = 16;
+    } else if (nLength == 0) {
+        nBoxLength = nEnd - nAt;
+    }
+    if (nBoxLength < nHeader || nBoxLength > nEnd - nAt)
+        return false;
+    box = Jp2Box{nType, nAt + nHeader, nAt + static_cast<size_t>(nBoxLength)};
+    return true;
+}
+
+// The first box of that type among those from nAt to nEnd; every box before it must read.
+bool FindJp2Box(const MaskedBytes& b, size_t nAt, size_t nEnd, DWORD nType, Jp2Box& box)
+{
+    while (ReadJp2Box(b, nAt, nEnd, box)) {
+        if (box.nType == nType)
+            return true;
+        nAt = box.nEnd;
+    }
+    return false;
+}
+
+// The bytes from nAt to nEnd as bytes of their own: nothing beyond them reads.
+MaskedBytes Within(const MaskedBytes& b, size_t nAt, size_t nEnd)
+{
+    return MaskedBytes{b.pData + nAt, nEnd - nAt, b.mask};
+}
+
+// Whether the data open with a JP2 file's signature box.
+bool HasJp2Signature(const MaskedBytes& b)
+{
+    Jp2Box box;
+    DWORD nSignature;
+    return ReadJp2Box(b, 0, b.nSize, box) && box.nType == Jp2BoxType("jP  ") && box.nEnd == 12 &&
+           b.U32BE(box.nContents, nSignature) && nSignature == 0x0D0A870A;
+}
+
+// The code stream: the whole of a bare one, or the contents of a JP2 file's first contiguous
+// code-stream box, found by walking the file's boxes (bytes that only look like a code stream
+// elsewhere in the file are not it). Either way it must open with its start marker (SOC) and
+// its size marker (SIZ).
+bool FindJ2kCodeStream(const MaskedBytes& b, MaskedBytes& stream)
+{
+    static const BYTE kStart[] = {0xFF, 0x4F, 0xFF, 0x51};
+    stream = b;
+    Jp2Box box;
+    if (HasJp2Signature(b)) {
+        if (!FindJp2Box(b, 12, b.nSize, Jp2BoxType("jp2c"), box))
+            return false;
+        stream = Within(b, box.nContents, box.nEnd);
+    }
+    if (!stream.Has(0, sizeof kStart))
+        return false;
+    for (size_t i = 0; i < sizeof kStart; ++i)
+        if (stream[i] != kStart[i])
+            return false;
+    return true;
+}
+
+// The size a JP2 file's image header box (in its header box) declares; false when it has none.
+bool Jp2HeaderDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
+{
+    Jp2Box header, image;
+    DWORD w, h;
+    if (!FindJp2Box(b, 12, b.nSize, Jp2BoxType("jp2h"), header) ||
+        !FindJp2Box(b, header.nContents, header.nEnd, Jp2BoxType("ihdr"), image))
+        return false;
+    const MaskedBytes contents = Within(b, image.nContents, image.nEnd);
+    if (!contents.U32BE(0, h) || !contents.U32BE(4, w))
+        return false;
+    nWidth = w;
+    nHeight = h;
+    return true;
+}
+
+// The code stream's size marker: the reference grid less the picture's offset on it. A JP2 file
+// declares a size in its image header box as well: the larger of the two, whichever a decoder
+// takes.
 bool Jpeg2000Declares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
 {
     J2kSizeMarker siz;
@@ -166,6 +270,9 @@ bool Jpeg2000Declares(const MaskedBytes& b, long long& nWidth, long long& nHeigh
         return false;
     nWidth = static_cast<long long>(siz.nX1) - siz.nX0;
     nHeight = static_cast<long long>(siz.nY1) - siz.nY0;
+    long long nHeaderWidth = 0, nHeaderHeight = 0;
+    if (HasJp2Signature(b) && Jp2HeaderDeclares(b, nHeaderWidth, nHeaderHeight))
+        GrowToHold(nWidth, nHeight, nHeaderWidth, nHeaderHeight);
     return true;
 }
 
@@ -270,18 +377,15 @@ bool WbmpDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
 
 bool ReadJ2kSizeMarker(const MaskedBytes& b, J2kSizeMarker& siz)
 {
-    static const BYTE kSizeMarker[] = {0xFF, 0x4F, 0xFF, 0x51};
-    size_t i = 0;
-    while (b.Has(i, sizeof kSizeMarker) &&
-           !(b[i] == kSizeMarker[0] && b[i + 1] == kSizeMarker[1] && b[i + 2] == kSizeMarker[2] &&
-             b[i + 3] == kSizeMarker[3]))
-        ++i;
-    // The marker, its length and the capabilities, then eight 32-bit fields.
-    i += sizeof kSizeMarker + 4;
+    MaskedBytes stream;
+    if (!FindJ2kCodeStream(b, stream))
+        return false;
+    // The two markers, the size marker's length and the capabilities, then eight 32-bit fields.
+    size_t i = 8;
     DWORD* const fields[] = {&siz.nX1,    &siz.nY1,    &siz.nX0,     &siz.nY0,
                              &siz.nTileW, &siz.nTileH, &siz.nTileX0, &siz.nTileY0};
     for (DWORD* pField : fields) {
-        if (!b.U32BE(i, *pField))
+        if (!stream.U32BE(i, *pField))
             return false;
         i += 4;
     }
@@ -318,9 +422,15 @@ bool ReadDeclaredImageSize(const BYTE* pData, size_t nSize, BYTE mask, int nForm
     }
 }
 
-bool DeclaredSizeWithinLimits(const BYTE* pData, size_t nSize, BYTE mask, int nFormat)
+bool DeclaredSizeWithinLimits(const BYTE* pData, size_t nSize, BYTE mask, int nFormat,
+                              PictureRefusal* pWhy)
 {
     long long nWidth = 0, nHeight = 0;
-    return ReadDeclaredImageSize(pData, nSize, mask, nFormat, nWidth, nHeight) &&
-           IsSaneImageSize(nWidth, nHeight);
+    const bool bRead = ReadDeclaredImageSize(pData, nSize, mask, nFormat, nWidth, nHeight);
+    const bool bWithin = bRead && IsSaneImageSize(nWidth, nHeight);
+    if (pWhy) {
+        const PictureRefusal declared{nWidth, nHeight};
+        *pWhy = bRead && !bWithin && declared.IsTooLarge() ? declared : PictureRefusal();
+    }
+    return bWithin;
 }

@@ -17,6 +17,7 @@
 #include "tests/book/HeldFile.h"
 #include "tests/controls/Screenshot.h"
 #include "tests/platform/framework/TempFolder.h"
+#include "tests/platform/imagekit/ForgedPictures.h"
 
 CPagoraApp theApp;
 
@@ -442,6 +443,8 @@ TEST_F(BookDialogs, BackgroundBrowsedFileThatCannotBeReadIsNamedAndThePictureSta
   TempFolder folder;
   const CString held = WriteTwoColourBitmapFile(folder, L"held.bmp");
   const CString text = folder.WriteBytes(L"text.bmp", "no picture");
+  const Bytes mutated = MutatedJpeg();
+  const CString large = folder.WriteBytes(L"large.jpg", std::string(mutated.begin(), mutated.end()));
   const CString taken = WriteTwoColourBitmapFile(folder, L"taken.bmp");
   HeldFile holder(held);
   ASSERT_TRUE(holder.IsHeld());
@@ -451,7 +454,7 @@ TEST_F(BookDialogs, BackgroundBrowsedFileThatCannotBeReadIsNamedAndThePictureSta
   dialog.imgBack = TwoColourImage(46, 24);
   const CString savedTemp = theApp.strTempDir;
   ModalScript script;
-  for (const CString& path : {held, text}) {
+  for (const CString& path : {held, text, large}) {
     script.On(L"封面背景", [](HWND w) { ClickButton(w, IDC_BACK_BROWSE); });
     script.On(L"打开图像文件...", [path](HWND w) { ChooseFileName(w, path.GetString()); });
   }
@@ -465,11 +468,14 @@ TEST_F(BookDialogs, BackgroundBrowsedFileThatCannotBeReadIsNamedAndThePictureSta
   script.On(L"封面背景", [](HWND w) { ClickButton(w, IDCANCEL); });
   script.Run([&] { return dialog.DoModal(); });
   theApp.strTempDir = savedTemp;
-  ASSERT_EQ(2u, script.messages.size());
+  ASSERT_EQ(3u, script.messages.size());
   EXPECT_NE(std::wstring::npos, script.messages[0].find(static_cast<LPCWSTR>(held + L"\n文件无法读取")))
       << script.messages[0];
   EXPECT_NE(std::wstring::npos, script.messages[1].find(static_cast<LPCWSTR>(text + L"\n不是可以读取的图片")))
       << script.messages[1];
+  EXPECT_NE(std::wstring::npos,
+            script.messages[2].find(static_cast<LPCWSTR>(large + L"\n图片太大（52171 × 51915 像素），无法读取。")))
+      << script.messages[2];
   EXPECT_EQ(8, dialog.imgBack.GetWidth());
   EXPECT_TRUE(dialog.ImageLoaded());
 }

@@ -35,6 +35,7 @@
 #include "tests/book/ScratchFolder.h"
 #include "tests/controls/ComboPixels.h"
 #include "tests/controls/Screenshot.h"
+#include "tests/platform/imagekit/ForgedPictures.h"
 
 CPagoraApp theApp;
 
@@ -772,9 +773,9 @@ TEST_F(EditingTools, PicturesOfEveryPickerFormatInsertAndShow) {
   EXPECT_TRUE(Shoot(canvas.m_hWnd, L"album-wbmp.bmp"));
 }
 
-// Pictures that cannot be read, or are no pictures, are named with why in one message and take no
-// page; the others fill the pages in order. The temporary folder plays no part: a picture is held
-// as its bytes.
+// Pictures that cannot be read, are no pictures, or declare a size beyond the limits are named
+// with why (too large, with that size) in one message and take no page; the others fill the pages
+// in order. The temporary folder plays no part: a picture is held as its bytes.
 TEST_F(EditingTools, PicturesThatCannotBeReadAreNamedAndTakeNoPage) {
   ScratchTempFolder temp;
   temp.Refuse();
@@ -782,8 +783,9 @@ TEST_F(EditingTools, PicturesThatCannotBeReadAreNamedAndTakeNoPage) {
   const CString strHeld = WriteBitmapFile(L"i30-held.bmp", 50, 30, RGB(0, 0, 255));
   const CString strBlue = WriteBitmapFile(L"i30-blue-41.bmp", 41, 30, RGB(0, 0, 255));
   const CString strText = WriteTempFile(L"i30-no-picture.bmp", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'});
+  const CString strLarge = WriteTempFile(L"i30-too-large.jpg", MutatedJpeg());
   CStringArray files;
-  for (const CString& strFile : {strRed, strHeld, strBlue, strText, strRed}) files.Add(strFile);
+  for (const CString& strFile : {strRed, strHeld, strBlue, strText, strLarge, strRed}) files.Add(strFile);
   MakeCanvas(BookType::Album);
   canvas.ShowPage(SectionId::Content, 0);
   Doc().bModified = 0;
@@ -793,6 +795,7 @@ TEST_F(EditingTools, PicturesThatCannotBeReadAreNamedAndTakeNoPage) {
   ASSERT_EQ(1u, messages.size());
   EXPECT_TRUE(Names(messages[0], strHeld + L"\n文件无法读取")) << messages[0];
   EXPECT_TRUE(Names(messages[0], strText + L"\n不是可以读取的图片")) << messages[0];
+  EXPECT_TRUE(Names(messages[0], strLarge + L"\n图片太大（52171 × 51915 像素），无法读取。")) << messages[0];
   EXPECT_FALSE(Names(messages[0], strRed)) << messages[0];
   const std::vector<BookPage>& pages = Pages(SectionId::Content);
   ASSERT_EQ(3u, pages.size());
@@ -802,12 +805,13 @@ TEST_F(EditingTools, PicturesThatCannotBeReadAreNamedAndTakeNoPage) {
   EXPECT_EQ(1, Doc().bModified);
 }
 
-// A double-click on an element chooses its picture: one that cannot be read is named with why,
-// and the element keeps the picture it had.
+// A double-click on an element chooses its picture: one that cannot be read is named with why (a
+// picture too large with the size it declares), and the element keeps the picture it had.
 TEST_F(EditingTools, APictureChosenForAnElementThatCannotBeReadIsNamedAndTheElementKeepsItsPicture) {
   const CString strGreen = WriteBitmapFile(L"i30-green-64.bmp", 64, 48, RGB(0, 255, 0));
   const CString strHeld = WriteBitmapFile(L"i30-held-element.bmp", 32, 24, RGB(0, 0, 255));
   const CString strText = WriteTempFile(L"i30-element-text.bmp", {'t', 'e', 'x', 't'});
+  const CString strLarge = WriteTempFile(L"i30-element-too-large.jpg", MutatedJpeg());
   MakeCanvas(BookType::Album);
   canvas.ShowPage(SectionId::Content, 0);
   CKwImageProcess& element = canvas.m_arrImages[0];
@@ -817,7 +821,9 @@ TEST_F(EditingTools, APictureChosenForAnElementThatCannotBeReadIsNamedAndTheElem
   const struct {
     CString strFile;
     const wchar_t* pszWhy;
-  } cases[] = {{strHeld, L"文件无法读取"}, {strText, L"不是可以读取的图片"}};
+  } cases[] = {{strHeld, L"文件无法读取"},
+               {strText, L"不是可以读取的图片"},
+               {strLarge, L"图片太大（52171 × 51915 像素），无法读取。"}};
   for (const auto& c : cases) {
     const CString& strFile = c.strFile;
     SCOPED_TRACE(static_cast<LPCWSTR>(strFile));

@@ -15,6 +15,7 @@
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/TestBookHost.h"
 #include "tests/HangBound.h"
+#include "tests/platform/imagekit/ForgedPictures.h"
 
 #include <dlgs.h>
 
@@ -254,10 +255,13 @@ TEST_F(BookStorageTest, OpeningTellsOfPicturesThatCouldNotBeShown) {
   BookPage& page = doc.sections[SectionId::Content].arrPages[0];
   ASSERT_FALSE(page.arrImage.empty());
   page.arrImage[0].KeepUndecoded(PatternBytes(500, 2), ImageFormatGif);
+  doc.sections[SectionId::Preface].bHasImage = 1;
+  doc.sections[SectionId::Preface].imgBack.KeepUndecoded(MutatedJpeg(), ImageFormatJpeg);
   ASSERT_TRUE(WriteBookFile(doc, path.c_str()));
   ASSERT_EQ(1, LoadBook(opened, path.c_str()));
   ASSERT_EQ(1u, host.arrMessages.size());
-  EXPECT_EQ(CString(L"以下图片无法读取，未能载入：\n封面的背景图片\n第1页的第1张图片"),
+  EXPECT_EQ(CString(L"以下图片无法读取，未能载入：\n封面的背景图片\n"
+                    L"前言的背景图片：图片太大（52171 × 51915 像素），无法读取。\n第1页的第1张图片"),
             host.arrMessages[0]);
   EXPECT_TRUE(opened.sections[SectionId::Content].arrPages[0].arrImage[0].IsUndecoded());
 }
@@ -715,6 +719,16 @@ TEST(UnreadPicturesMessage, NamesTheFirstTenAndCountsThemAll) {
     EXPECT_EQ(c.nLines, nLines);
     EXPECT_EQ(CString(c.pszLast), strText.Mid(strText.ReverseFind(L'\n') + 1));
   }
+}
+
+// A picture refused for the size its headers declare is named with that size, on its line.
+TEST(UnreadPicturesMessage, APictureTooLargeIsNamedWithItsSize) {
+  const CString strText =
+      UnreadPicturesMessage({UnreadPicture{SectionId::Preface, 0, -1, PictureRefusal{52171, 51915}},
+                             UnreadPicture{SectionId::Content, 2, 0}});
+  EXPECT_EQ(CString(L"以下图片无法读取，未能载入：\n前言的背景图片：图片太大（52171 × 51915 像素），无法读取。\n"
+                    L"第3页的第1张图片"),
+            strText);
 }
 
 // ---- Publish

@@ -269,13 +269,15 @@ TEST_F(MediaFilesTest, UntakenFilesAreNamedWithWhy)
          UntakenFile{L"C:\\b.swf", UntakenReason::WorkingCopyRefused, ERROR_ACCESS_DENIED},
          UntakenFile{L"C:\\c.bmp", UntakenReason::NotAPicture, 0},
          UntakenFile{L"C:\\d.txt", UntakenReason::Unreadable, 0},
-         UntakenFile{L"C:\\e.mp3", UntakenReason::TooLargeForBook, 0, 0x100000001ull}});
+         UntakenFile{L"C:\\e.jpg", UntakenReason::NotAPicture, 0, 0, PictureRefusal{52171, 51915}},
+         UntakenFile{L"C:\\f.mp3", UntakenReason::TooLargeForBook, 0, 0x100000001ull}});
     const CString strExpected = CString(L"以下文件未能加入书中：\n") + L"C:\\a.mp3\n文件无法读取。\n" +
                                 ErrorText(ERROR_SHARING_VIOLATION) + L"\nC:\\b.swf\n" +
                                 L"临时文件夹中无法存放它的副本：\nC:\\Temp0\\\n" +
                                 ErrorText(ERROR_ACCESS_DENIED) + L"\nC:\\c.bmp\n" +
-                                L"不是可以读取的图片，或已损坏。\nC:\\d.txt\n文件无法读取。\n" +
-                                L"C:\\e.mp3\n文件太大（4097 MB），书中只能存放小于 2048 MB 的文件。";
+                                L"不是可以读取的图片，或已损坏。\nC:\\d.txt\n文件无法读取。\nC:\\e.jpg\n" +
+                                L"图片太大（52171 × 51915 像素），无法读取。\n" +
+                                L"C:\\f.mp3\n文件太大（4097 MB），书中只能存放小于 2048 MB 的文件。";
     EXPECT_STREQ(strExpected, strMessage);
     EXPECT_NE(ErrorText(ERROR_SHARING_VIOLATION), ErrorText(ERROR_ACCESS_DENIED));
 
@@ -285,10 +287,14 @@ TEST_F(MediaFilesTest, UntakenFilesAreNamedWithWhy)
     ASSERT_EQ(1u, host.arrMessages.size());
     EXPECT_NE(-1, host.arrMessages[0].Find(ErrorText(ERROR_FILE_NOT_FOUND)));
 
-    // A picture that opens but does not decode is no picture; one that does not open is unread.
+    // A picture that opens but does not decode is no picture, told with why the image kit refused
+    // it; one that does not open is unread.
     const std::wstring text = UserFile(L"note.bmp", {'t', 'e', 'x', 't'});
-    EXPECT_EQ(UntakenReason::NotAPicture, UnloadedPicture(text.c_str()).reason);
-    const UntakenFile gone = UnloadedPicture((UserDir() + L"gone.bmp").c_str());
+    const UntakenFile large = UnloadedPicture(text.c_str(), PictureRefusal{40000, 2});
+    EXPECT_EQ(UntakenReason::NotAPicture, large.reason);
+    EXPECT_EQ(40000, large.why.nWidth);
+    EXPECT_EQ(2, large.why.nHeight);
+    const UntakenFile gone = UnloadedPicture((UserDir() + L"gone.bmp").c_str(), PictureRefusal{40000, 2});
     EXPECT_EQ(UntakenReason::Unreadable, gone.reason);
     EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), gone.dwError);
 }

@@ -313,7 +313,7 @@ TEST_F(EbookHardening, TwoReadersStartedTogetherUseTheirOwnTemporaryFolders) {
 
 // A photo whose header declares a size beyond the limits (as a mutation of a book's photo made it)
 // reaches no decoder of the system: the e-book names it over its cover as a picture it cannot take
-// in, the system's image codecs are never loaded (the book's other photo is decoded by the reader
+// in, too large, with the size it declares; the system's image codecs are never loaded (the book's other photo is decoded by the reader
 // itself), and its page shows the frames alone, as for any picture that does not read; the e-book
 // goes on without an error window.
 TEST_F(EbookHardening, APhotoDeclaringASizeBeyondTheLimitsReachesNoDecoderOfTheSystem) {
@@ -329,7 +329,8 @@ TEST_F(EbookHardening, APhotoDeclaringASizeBeyondTheLimitsReachesNoDecoderOfTheS
   RunningCopy copy = Copy(L"Forged", ScratchFolder::ReadBytes(path), L"PagoraReader.exe");
   ReaderDriver& reader = *copy.reader;
   ASSERT_TRUE(reader.Start());
-  ASSERT_TRUE(reader.AnswerMessageBox(L"以下图片无法读取，未能载入：\n第1页的第1张图片", IDOK));
+  ASSERT_TRUE(reader.AnswerMessageBox(
+      L"以下图片无法读取，未能载入：\n第1页的第1张图片：图片太大（52171 × 51915 像素），无法读取。", IDOK));
   ASSERT_TRUE(reader.WaitForStatusEmpty());
   EXPECT_FALSE(HasLoaded(reader.Program().ProcessId(), L"windowscodecs.dll"))
       << "a decoder of the system was handed a picture";

@@ -21,7 +21,7 @@
 #include "tests/e2e/HeldThreads.h"
 #include "tests/e2e/ProgramFolders.h"
 #include "tests/controls/Screenshot.h"
-#include "tests/platform/imagekit/TestPictures.h"
+#include "tests/platform/imagekit/ForgedPictures.h"
 #include "reader/ReaderBookLoader.h"
 #include "resources/reader/resource.h"
 #include "tests/book/SampleBooks.h"
@@ -352,7 +352,8 @@ TEST_F(ReaderProgram, AnUnreadableBookIsNamedOnceAndTheDefaultBookShows) {
   }
 }
 
-// Pictures the e-book cannot take in are named over its cover, once; its other pictures are taken.
+// Pictures the e-book cannot take in are named over its cover, once, one declaring a size beyond
+// the limits with that size; its other pictures are taken.
 TEST_F(ReaderProgram, PicturesThatCannotBeTakenInAreNamedOverTheCover) {
   Bytes book;
   {
@@ -361,11 +362,13 @@ TEST_F(ReaderProgram, PicturesThatCannotBeTakenInAreNamedOverTheCover) {
     NewBook(doc, BookType::Album);
     BookSection& content = doc.sections[SectionId::Content];
     AppendPage(doc, content, BookType::Album);
+    AppendPage(doc, content, BookType::Album);
     doc.sections[SectionId::Cover].bHasImage = 1;
     doc.sections[SectionId::Cover].imgBack.KeepUndecoded(Bytes(300, 0x5A), ImageFormatJpeg);
     ASSERT_TRUE(content.arrPages[0].arrImage.at(0).KeepEncoded(SolidJpeg(64, 48, RGB(200, 0, 0)),
                                                                ImageFormatJpeg));
     content.arrPages[1].arrImage.at(0).KeepUndecoded(Bytes(500, 0x33), ImageFormatGif);
+    content.arrPages[2].arrImage.at(0).KeepUndecoded(MutatedJpeg(), ImageFormatJpeg);
     const std::wstring path = folder.File(L"album.efx");
     ASSERT_TRUE(WriteScrambledBookFile(doc, path.c_str()));
     book = ScratchFolder::ReadBytes(path);
@@ -375,7 +378,8 @@ TEST_F(ReaderProgram, PicturesThatCannotBeTakenInAreNamedOverTheCover) {
   ASSERT_NE(nullptr, hWnd);
   const HWND hBox = reader.MessageBoxWithin(kHangMs);
   ASSERT_NE(nullptr, hBox);
-  EXPECT_EQ(L"以下图片无法读取，未能载入：\n封面的背景图片\n第2页的第1张图片",
+  EXPECT_EQ(L"以下图片无法读取，未能载入：\n封面的背景图片\n第2页的第1张图片\n"
+            L"第3页的第1张图片：图片太大（52171 × 51915 像素），无法读取。",
             TextOf(::GetDlgItem(hBox, 0xFFFF)));
   CloseTheOnlyBox(reader, hWnd, hBox, L"reader-unread-pictures.bmp");
 }

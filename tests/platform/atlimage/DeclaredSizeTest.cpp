@@ -82,22 +82,32 @@ Bytes MaskedCopy(Bytes bytes, BYTE mask) {
 }
 
 // Each format the system reads, forged to each size beyond the limits, and the picture the
-// mutation found.
+// mutation found; with the size each declares.
 struct Forged {
   std::string strName;
   Bytes bytes;
+  long long nWidth, nHeight;
 };
 
 std::vector<Forged> PicturesBeyondTheLimits() {
-  std::vector<Forged> pictures = {{"the mutation's JPEG", MutatedJpeg()},
-                                  {"a GIF's second frame", GifWithSecondFrameOf(kMaxImageSide + 1, 2)},
-                                  {"an icon's other image", IconWithOtherImageOf(8192, 4097)}};
+  // The GIF's frames stand at (1, 1) of a 7 x 5 screen.
+  std::vector<Forged> pictures = {
+      {"the mutation's JPEG", MutatedJpeg(), 52171, 51915},
+      {"a GIF's second frame", GifWithSecondFrameOf(kMaxImageSide + 1, 2), kMaxImageSide + 2, 5},
+      {"an icon's other image", IconWithOtherImageOf(8192, 4097), 8192, 4097}};
   for (const ForgedFormat& format : ForgedFormats()) {
     if (!format.bSystemReads) continue;
     for (const ForgedSize& size : SizesBeyondTheLimits())
-      pictures.push_back({std::string(format.pszName) + ", " + size.pszName, format.forge(size.nWidth, size.nHeight)});
+      pictures.push_back({std::string(format.pszName) + ", " + size.pszName, format.forge(size.nWidth, size.nHeight),
+                          size.nWidth, size.nHeight});
   }
   return pictures;
+}
+
+void ExpectTooLarge(const PictureRefusal& why, const Forged& picture) {
+  EXPECT_TRUE(why.IsTooLarge());
+  EXPECT_EQ(picture.nWidth, why.nWidth);
+  EXPECT_EQ(picture.nHeight, why.nHeight);
 }
 
 TEST(ReaderDeclaredSize, APictureBeyondTheLimitsReachesNoDecoderOfTheSystem) {
@@ -112,19 +122,23 @@ TEST(ReaderDeclaredSize, APictureBeyondTheLimitsReachesNoDecoderOfTheSystem) {
   }
 }
 
-// A book's picture, plain or scrambled where it lies, is refused when taken: it is left out as
-// one that does not read.
+// A book's picture, plain or scrambled where it lies, is refused when taken: it is left out, named
+// with the size it declares.
 TEST(ReaderDeclaredSize, ABooksPictureBeyondTheLimitsIsNotTaken) {
   for (const Forged& picture : PicturesBeyondTheLimits()) {
     SCOPED_TRACE(picture.strName);
     CKwXImage kept;
-    EXPECT_FALSE(CKwXImage::KeepImageBytes(kept, Bytes(picture.bytes)));
+    PictureRefusal why;
+    EXPECT_FALSE(CKwXImage::KeepImageBytes(kept, Bytes(picture.bytes), &why));
     EXPECT_TRUE(kept.IsNull());
+    ExpectTooLarge(why, picture);
     const Bytes block = MaskedCopy(picture.bytes, 0x5A);
     CKwXImage inPlace;
-    EXPECT_FALSE(CKwXImage::KeepImageBlock(inPlace, block.data(), block.size(), 0x5A));
+    why = PictureRefusal();
+    EXPECT_FALSE(CKwXImage::KeepImageBlock(inPlace, block.data(), block.size(), 0x5A, &why));
     EXPECT_TRUE(inPlace.IsNull());
     EXPECT_FALSE(inPlace.PictureFor(64, 48));
+    ExpectTooLarge(why, picture);
   }
 }
 

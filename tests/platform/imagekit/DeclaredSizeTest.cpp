@@ -37,7 +37,12 @@ void ExpectDeclares(const ForgedFormat& format, const ForgedSize& size, bool bWi
                 << "mask " << int{mask} << ", format " << nFormat;
             EXPECT_EQ(size.nWidth, nWidth);
             EXPECT_EQ(size.nHeight, nHeight);
-            EXPECT_EQ(bWithin, DeclaredSizeWithinLimits(stored.data(), stored.size(), mask, nFormat));
+            // A refusal keeps the size it read, for the message that names it.
+            PictureRefusal why;
+            EXPECT_EQ(bWithin, DeclaredSizeWithinLimits(stored.data(), stored.size(), mask, nFormat, &why));
+            EXPECT_EQ(!bWithin, why.IsTooLarge());
+            EXPECT_EQ(bWithin ? 0 : size.nWidth, why.nWidth);
+            EXPECT_EQ(bWithin ? 0 : size.nHeight, why.nHeight);
         }
     }
 }
@@ -98,13 +103,22 @@ TEST(DeclaredSize, HeadersThatDoNotReadDeclareNothing)
         SCOPED_TRACE(c.pszName);
         long long nWidth = 0, nHeight = 0;
         EXPECT_FALSE(ReadDeclaredImageSize(c.bytes.data(), c.bytes.size(), 0, c.nFormat, nWidth, nHeight));
-        EXPECT_FALSE(DeclaredSizeWithinLimits(c.bytes.data(), c.bytes.size(), 0, c.nFormat));
+        PictureRefusal why{1, 1};
+        EXPECT_FALSE(DeclaredSizeWithinLimits(c.bytes.data(), c.bytes.size(), 0, c.nFormat, &why));
+        EXPECT_FALSE(why.IsTooLarge()) << "refused as unreadable, not as too large";
     }
 }
 
+void ExpectTooLarge(const PictureRefusal& why, const ForgedSize& size)
+{
+    EXPECT_TRUE(why.IsTooLarge());
+    EXPECT_EQ(size.nWidth, why.nWidth);
+    EXPECT_EQ(size.nHeight, why.nHeight);
+}
+
 // Each way the authoring program takes a picture refuses one beyond the limits, leaving the image
-// as it was; kept as it came, a book's picture then keeps its bytes undecoded, as one that does
-// not read.
+// as it was, and tells the size it declares; kept as it came, a book's picture then keeps its
+// bytes undecoded, as one that does not read.
 TEST(DeclaredSize, TheAuthoringProgramsPicturesBeyondTheLimitsAreRefused)
 {
     for (const ForgedFormat& format : ForgedFormats()) {
@@ -114,9 +128,14 @@ TEST(DeclaredSize, TheAuthoringProgramsPicturesBeyondTheLimitsAreRefused)
             CRasterImage image = PatternImage();
             EXPECT_FALSE(image.Decode(bytes.data(), bytes.size(), format.nFormat));
             EXPECT_TRUE(MatchesPattern(image));
+            PictureRefusal why;
+            EXPECT_FALSE(image.Decode(Bytes(bytes), format.nFormat, &why));
+            ExpectTooLarge(why, size);
             if (format.nFormat == ImageFormatJpeg || format.nFormat == ImageFormatGif) {
-                EXPECT_FALSE(image.KeepEncoded(std::move(bytes), format.nFormat));
+                why = PictureRefusal();
+                EXPECT_FALSE(image.KeepEncoded(std::move(bytes), format.nFormat, &why));
                 EXPECT_TRUE(MatchesPattern(image));
+                ExpectTooLarge(why, size);
             }
         }
     }
@@ -140,6 +159,133 @@ TEST(DeclaredSize, PicturesAtTheLimitsStillRead)
             EXPECT_EQ(static_cast<int>(size.nWidth), image.GetWidth());
             EXPECT_EQ(static_cast<int>(size.nHeight), image.GetHeight());
             EXPECT_NE(image.GetPixelColor(0, 0), image.GetPixelColor(image.GetWidth() - 1, image.GetHeight() - 1));
+        }
+    }
+}
+
+// ---- JPEG 2000: the size is the code stream's own, found by the file's boxes
+
+Bytes Cat(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+Bytes BigEndian(unsigned long long v, int nBytes)
+{
+    Bytes b;
+    for (int i = nBytes - 1; i >= 0; --i)
+        b.push_back(static_cast<BYTE>(v >> (8 * i)));
+    return b;
+}
+
+Bytes BoxHeader(unsigned nLength, const char* pszType)
+{
+    return Cat({BigEndian(nLength, 4), Bytes(pszType, pszType + 4)});
+}
+
+// A box whose length counts its header and contents.
+Bytes Box(const char* pszType, const Bytes& contents)
+{
+    return Cat({BoxHeader(static_cast<unsigned>(8 + contents.size()), pszType), contents});
+}
+
+// Length 0: the box reaches the end of the file.
+Bytes BoxToTheEnd(const char* pszType, const Bytes& contents)
+{
+    return Cat({BoxHeader(0, pszType), contents});
+}
+
+// Length 1: a 64-bit length follows the type.
+Bytes BoxOfLongLength(const char* pszType, const Bytes& contents)
+{
+    return Cat({BoxHeader(1, pszType), BigEndian(16 + contents.size(), 8), contents});
+}
+
+// The start of a code stream: its start marker and its size marker for one component, tiles the
+// size of the picture.
+Bytes CodeStream(unsigned nWidth, unsigned nHeight)
+{
+    return Cat({{0xFF, 0x4F, 0xFF, 0x51, 0x00, 0x29, 0x00, 0x00},
+                BigEndian(nWidth, 4), BigEndian(nHeight, 4), BigEndian(0, 8),
+                BigEndian(nWidth, 4), BigEndian(nHeight, 4), BigEndian(0, 8),
+                {0x00, 0x01, 0x07, 0x01, 0x01}});
+}
+
+Bytes Jp2Signature()
+{
+    return {0x00, 0x00, 0x00, 0x0C, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A};
+}
+
+// The file type box, and the header box with its image header.
+Bytes Jp2Start(unsigned nWidth, unsigned nHeight)
+{
+    const Bytes type = Box("ftyp", {'j', 'p', '2', ' ', 0, 0, 0, 0, 'j', 'p', '2', ' '});
+    const Bytes imageHeader =
+        Box("ihdr", Cat({BigEndian(nHeight, 4), BigEndian(nWidth, 4), {0x00, 0x01, 0x07, 0x07, 0x00, 0x00}}));
+    return Cat({Jp2Signature(), type, Box("jp2h", imageHeader)});
+}
+
+TEST(DeclaredSize, Jpeg2000DeclaresTheSizeOfItsOwnCodeStream)
+{
+    const Bytes stream = CodeStream(40, 30);
+    const Bytes jp2 = Jp2Start(40, 30);
+    const Bytes decoy = Box("xml ", CodeStream(5, 3));
+    Bytes runsPastTheEnd = Cat({jp2, Box("xml ", stream)});
+    Set32BE(runsPastTheEnd, jp2.size(), 4096);
+    const struct {
+        const char* pszName;
+        Bytes bytes;
+        int nFormat;
+        bool bRead;
+        unsigned nSizeMarkerWidth, nSizeMarkerHeight;  // the code stream's, for the tile guard
+        long long nWidth, nHeight;                     // what the picture declares
+    } cases[] = {
+        {"a bare code stream", stream, ImageFormatJ2k, true, 40, 30, 40, 30},
+        {"a bare code stream after other bytes", Cat({{0, 0, 0, 0}, stream}), ImageFormatJ2k, false},
+        {"a JP2 file", Cat({jp2, Box("jp2c", stream)}), ImageFormatJp2, true, 40, 30, 40, 30},
+        {"a decoy code stream in a box before the file's own",
+         Cat({Jp2Start(5, 3), decoy, Box("jp2c", CodeStream(60000, 60000))}), ImageFormatJp2, true, 60000,
+         60000, 60000, 60000},
+        {"the code stream in a box reaching the end of the file", Cat({jp2, BoxToTheEnd("jp2c", stream)}),
+         ImageFormatJp2, true, 40, 30, 40, 30},
+        {"boxes of 64-bit lengths", Cat({jp2, BoxOfLongLength("xml ", {'x'}), BoxOfLongLength("jp2c", stream)}),
+         ImageFormatJp2, true, 40, 30, 40, 30},
+        {"an image header declaring more than the code stream", Cat({Jp2Start(60000, 30), Box("jp2c", stream)}),
+         ImageFormatJp2, true, 40, 30, 60000, 30},
+        {"a code stream box not opening with the markers", Cat({jp2, Box("jp2c", Cat({{0, 0}, stream}))}),
+         ImageFormatJp2, false},
+        {"a code stream box ending inside the size marker",
+         Cat({jp2, Box("jp2c", Bytes(stream.begin(), stream.begin() + 20)),
+              Box("xml ", Bytes(stream.begin() + 20, stream.end()))}),
+         ImageFormatJp2, false},
+        {"no code stream box", Cat({jp2, decoy}), ImageFormatJp2, false},
+        {"a box running past the end of the file", runsPastTheEnd, ImageFormatJp2, false},
+        {"a file cut in a box's header", Cat({jp2, decoy, Bytes{0, 0, 0}}), ImageFormatJp2, false},
+        {"a box shorter than its header", Cat({jp2, BoxHeader(4, "xml "), Box("jp2c", stream)}), ImageFormatJp2,
+         false},
+        {"a 64-bit length shorter than its header",
+         Cat({jp2, BoxHeader(1, "xml "), BigEndian(8, 8), Box("jp2c", stream)}), ImageFormatJp2, false},
+    };
+    for (const auto& c : cases) {
+        for (BYTE mask : {BYTE{0}, BYTE{0x5A}}) {
+            SCOPED_TRACE(std::string(c.pszName) + ", mask " + std::to_string(mask));
+            const Bytes stored = Masked(c.bytes, mask);
+            J2kSizeMarker siz{};
+            const bool bSizeMarker = ReadJ2kSizeMarker(MaskedBytes{stored.data(), stored.size(), mask}, siz);
+            EXPECT_EQ(c.bRead, bSizeMarker);
+            long long nWidth = 0, nHeight = 0;
+            const bool bDeclared = ReadDeclaredImageSize(stored.data(), stored.size(), mask, c.nFormat, nWidth, nHeight);
+            EXPECT_EQ(c.bRead, bDeclared);
+            if (!c.bRead || !bSizeMarker || !bDeclared)
+                continue;
+            EXPECT_EQ(c.nSizeMarkerWidth, siz.nX1);
+            EXPECT_EQ(c.nSizeMarkerHeight, siz.nY1);
+            EXPECT_EQ(c.nSizeMarkerWidth, siz.nTileW);
+            EXPECT_EQ(c.nWidth, nWidth);
+            EXPECT_EQ(c.nHeight, nHeight);
         }
     }
 }

@@ -120,13 +120,19 @@ Bytes TiffOfSize(unsigned w, unsigned h)
     return b;
 }
 
-// The code stream's size marker: the reference grid's size (the picture sits at its origin).
+// The code stream's size marker: the reference grid's size (the picture sits at its origin); in a
+// JP2 file its image header box too, height first.
 Bytes Jpeg2000OfSize(bool bJp2, unsigned w, unsigned h)
 {
     Bytes b = MakeJpeg2000(bJp2);
     const size_t siz = Find(b, {0xFF, 0x4F, 0xFF, 0x51});
     Set32BE(b, siz + 8, w);
     Set32BE(b, siz + 12, h);
+    if (bJp2) {
+        const size_t ihdr = Find(b, {'i', 'h', 'd', 'r'});
+        Set32BE(b, ihdr + 4, h);
+        Set32BE(b, ihdr + 8, w);
+    }
     return b;
 }
 
