@@ -281,7 +281,6 @@ TEST_F(ToolBarDialogs, AfterADialogTheKeysStayOnItsButtonAndTheTextBoxShowsNoCar
     SCOPED_TRACE(testing::Message() << "button " << c.nButton);
     box->SetFocus();
     ASSERT_EQ(box->m_hWnd, CaretWindow()) << "the box shows its caret while it has the keys";
-    ShootCanvas(L"toolbar-dialog-box-caret.bmp");
     ModalScript cancel;
     cancel.On(c.title, [](HWND w) { ClickButton(w, IDCANCEL); });
     Press(c.nButton, cancel);
