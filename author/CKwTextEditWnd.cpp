@@ -87,6 +87,7 @@ IMPLEMENT_DYNAMIC(CKwTextEditWnd, CWnd)
 BEGIN_MESSAGE_MAP(CKwTextEditWnd, CWnd)
   ON_WM_PAINT()
   ON_WM_SETFOCUS()
+  ON_WM_KILLFOCUS()
   ON_WM_GETDLGCODE()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
@@ -220,6 +221,14 @@ void CKwTextEditWnd::OnSetFocus(CWnd* pOldWnd) {
       ::SendMessageW(hParent, WM_COMMAND, MAKEWPARAM(m_nBoxId, EN_SETFOCUS),
                      reinterpret_cast<LPARAM>(m_hWnd));
   }
+}
+
+// The keys went elsewhere (a toolbar button that was clicked, a dialog): the caret goes with them,
+// or it would go on blinking where typing no longer lands. The system's focus has already moved,
+// so ShowEditCaret, which acts only while the box has the focus, cannot take it.
+void CKwTextEditWnd::OnKillFocus(CWnd* pNewWnd) {
+  ::DestroyCaret();
+  CWnd::OnKillFocus(pNewWnd);
 }
 
 void CKwTextEditWnd::OnLButtonDown(UINT, CPoint point) {

@@ -1,7 +1,8 @@
 // The editable text box of the page canvas: a transparent child window of the canvas holding one
 // text block, turning mouse, keys, clipboard and its context menu into the block's operations. It
-// draws its dotted frame and its characters, keeps a 1-pixel caret shaped by the current format,
-// and tells the canvas when it becomes the active box. The canvas owns the object.
+// draws its dotted frame and its characters, shows a 1-pixel caret shaped by the current format
+// while it has the keys, and tells the canvas when it becomes the active box. The canvas owns the
+// object.
 #pragma once
 #include <vector>
 
@@ -51,6 +52,7 @@ class CKwTextEditWnd : public CWnd {
 
   afx_msg void OnPaint();
   afx_msg void OnSetFocus(CWnd* pOldWnd);
+  afx_msg void OnKillFocus(CWnd* pNewWnd);
   afx_msg UINT OnGetDlgCode();
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);

@@ -32,14 +32,34 @@ function(pagora_test_code target)
   endif()
 endfunction()
 
-# pagora_test(<name> SOURCES <files...> [LIBS <targets...>] [GUI] [TIMEOUT <s>] [CASES <filters...>])
-# A GoogleTest console program run under Wine by CTest. GUI tests get the label "gui" and a display
-# of their own (the resource "display", which tools/ctest.sh provides): keyboard focus and the
-# foreground window are shared by every program on a display. With CASES the program runs once per GoogleTest filter,
-# as the tests <name>/<filter>, each with the whole TIMEOUT: a program whose cases each take
-# minutes then reports them one by one.
+# The bound of every wait of a test on a program or a window, in seconds (kHangMs in
+# tests/HangBound.h): one that only a hang reaches. A test's time limit is a multiple of it.
+set(PAGORA_HANG_SECONDS 300)
+
+# pagora_time_limit(<n> <tests...>)
+# The tests' time limit: n hang bounds, n at least 2. A wait that reaches its bound fails its case
+# and says what it waited for; a limit holds what the cases take together on a machine busy on
+# every core under the emulator, and a hang bound more, so that message comes before CTest ends
+# the program. Only a hang that no wait bounds reaches a limit.
+function(pagora_time_limit hangs)
+  if(hangs LESS 2)
+    message(FATAL_ERROR "a time limit of ${hangs} hang bounds leaves a wait that reaches its bound "
+                        "no time to say what it waited for: ${ARGN}")
+  endif()
+  math(EXPR seconds "${hangs} * ${PAGORA_HANG_SECONDS}")
+  set_tests_properties(${ARGN} PROPERTIES TIMEOUT ${seconds})
+endfunction()
+
+# pagora_test(<name> SOURCES <files...> [LIBS <targets...>] [GUI] [HANG_BOUNDS <n>] [CASES <filters...>])
+# A GoogleTest console program run under Wine by CTest, with a time limit of n hang bounds
+# (pagora_time_limit; default 2, for a program whose cases take at most a hang bound together).
+# GUI tests get the label "gui" and a display of their own (the resource "display", which
+# tools/ctest.sh provides): keyboard focus and the foreground window are shared by every program
+# on a display. With CASES the program runs once per GoogleTest filter, as the tests
+# <name>/<filter>, each with the whole time limit: a program whose cases take long together then
+# runs in parts that each stay within it.
 function(pagora_test name)
-  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS;CASES" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "HANG_BOUNDS" "SOURCES;LIBS;CASES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gtest_main)
   pagora_test_code(${name})
@@ -54,10 +74,10 @@ function(pagora_test name)
     add_test(NAME ${name} COMMAND ${name})
     set(tests ${name})
   endif()
-  if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 300)
+  if(NOT ARG_HANG_BOUNDS)
+    set(ARG_HANG_BOUNDS 2)
   endif()
-  set_tests_properties(${tests} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  pagora_time_limit(${ARG_HANG_BOUNDS} ${tests})
   if(ARG_GUI)
     set_tests_properties(${tests} PROPERTIES LABELS gui RESOURCE_GROUPS display:1)
   endif()

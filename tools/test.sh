@@ -17,7 +17,7 @@ log="$ROOT/build/x86_64.build.log"
 nice -n 10 "$ROOT/tools/build.sh" x86_64 Check Pagora PagoraReader > "$log" 2>&1 &
 other=$!
 tests=0
-"$ROOT/tools/ctest.sh" "$ROOT/build/i686" -j"$(nproc)" --output-on-failure --timeout 600 "$@" || tests=$?
+"$ROOT/tools/ctest.sh" "$ROOT/build/i686" -j"$(nproc)" --output-on-failure "$@" || tests=$?
 built=0
 wait "$other" || built=$?
 if [ "$built" = 0 ]; then tail -n 1 "$log"; else tail -n 50 "$log"; echo "test.sh: the x86_64 build failed ($log)"; exit "$built"; fi

@@ -259,6 +259,37 @@ TEST_F(ToolBarDialogs, PickedPicturesFillTheAlbumsPages) {
   EXPECT_EQ(1, Doc().bModified);
 }
 
+// The window of the calling thread's caret, if it has one.
+HWND CaretWindow() {
+  GUITHREADINFO info = {sizeof info};
+  EXPECT_TRUE(::GetGUIThreadInfo(::GetCurrentThreadId(), &info));
+  return info.hwndCaret;
+}
+
+// A toolbar dialog leaves the keys on its button (Space opens it again): the text box that had
+// them shows no caret, so nothing on the screen says that typing goes into the text.
+TEST_F(ToolBarDialogs, AfterADialogTheKeysStayOnItsButtonAndTheTextBoxShowsNoCaret) {
+  main->ShowWindow(SW_SHOW);
+  Show(SectionId::Content, 0);
+  ASSERT_FALSE(Canvas().m_arrTextBoxes.empty());
+  CWnd* box = Canvas().m_arrTextBoxes[0].pWnd;
+  const struct {
+    int nButton;
+    const wchar_t* title;
+  } cases[] = {{IDC_BTN_INDEXCREATE, L"添加本页目录索引"}, {IDC_BTN_BKIMAGE, L"正文背景"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "button " << c.nButton);
+    box->SetFocus();
+    ASSERT_EQ(box->m_hWnd, CaretWindow()) << "the box shows its caret while it has the keys";
+    ModalScript cancel;
+    cancel.On(c.title, [](HWND w) { ClickButton(w, IDCANCEL); });
+    Press(c.nButton, cancel);
+    EXPECT_EQ(main->m_dlgToolBar.GetDlgItem(c.nButton)->m_hWnd, ::GetFocus());
+    EXPECT_NE(box->m_hWnd, CaretWindow());
+    ShootCanvas(L"toolbar-dialog-no-caret.bmp");
+  }
+}
+
 // Enter and Escape in a panel (after a toolbar dialog ended, say) reach it as its default OK and
 // Cancel: no panel of the main window ends (hides) itself.
 TEST_F(ToolBarDialogs, NoPanelOfTheMainWindowEndsOnEnterOrEscape) {
