@@ -13,14 +13,16 @@
 
 class CKwXImage : public CImage {
  public:
-  // Decodes the bytes by their content (any format the system reads). Bytes that do not decode,
-  // a picture too large, or memory that cannot be had leave the image empty. Always 1.
+  // Decodes a copy of the bytes by their content (any format the system reads, CImage::Load).
+  // Bytes that do not decode, a picture too large, or memory that cannot be had leave the image
+  // empty. Always 1.
   static int LoadImageFromMemory(CKwXImage& image, const void* pBytes, size_t nCount);
 
   // Takes a book's picture by its content: a JPEG is kept as its bytes, undecoded (its header
   // read); any other format is decoded now, as LoadImageFromMemory does. false, with the image
-  // empty, when the bytes are no picture or declare one beyond the limits (IsSaneImageSize):
-  // such bytes reach no decoder.
+  // empty, when the bytes are no picture or declare one beyond the limits (IsSaneImageSize), or
+  // are a JPEG whose header the image kit refuses (as the authoring program refuses it): such
+  // bytes reach no decoder of the system.
   static bool KeepImageBytes(CKwXImage& image, std::vector<BYTE>&& bytes);
   // The same for a block that stays where it is for as long as the image (a published program's
   // book resource), stored XORed with `mask`: a JPEG refers to the block, of which only the header

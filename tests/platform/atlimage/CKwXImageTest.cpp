@@ -240,11 +240,6 @@ Bytes NoisyJpeg(int nWidth, int nHeight) {
   return jpeg;
 }
 
-Bytes Masked(Bytes bytes, BYTE mask) {
-  for (BYTE& b : bytes) b ^= mask;
-  return bytes;
-}
-
 // Every pixel of the picture against the decoder's own output for the plain bytes.
 ::testing::AssertionResult SamePixels(const CImage& picture, const ImagePixels& expected) {
   if (picture.GetWidth() != expected.nWidth || picture.GetHeight() != expected.nHeight)

@@ -76,11 +76,6 @@ class OnceReadStream : public IStream {
   int m_nReadsAfterward = 0;
 };
 
-Bytes MaskedCopy(Bytes bytes, BYTE mask) {
-  for (BYTE& b : bytes) b ^= mask;
-  return bytes;
-}
-
 // Each format the system reads, forged to each size beyond the limits, and the picture the
 // mutation found.
 struct Forged {
@@ -120,7 +115,7 @@ TEST(ReaderDeclaredSize, ABooksPictureBeyondTheLimitsIsNotTaken) {
     CKwXImage kept;
     EXPECT_FALSE(CKwXImage::KeepImageBytes(kept, Bytes(picture.bytes)));
     EXPECT_TRUE(kept.IsNull());
-    const Bytes block = MaskedCopy(picture.bytes, 0x5A);
+    const Bytes block = Masked(picture.bytes, 0x5A);
     CKwXImage inPlace;
     EXPECT_FALSE(CKwXImage::KeepImageBlock(inPlace, block.data(), block.size(), 0x5A));
     EXPECT_TRUE(inPlace.IsNull());
