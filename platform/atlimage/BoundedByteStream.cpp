@@ -52,26 +52,32 @@ HRESULT STDMETHODCALLTYPE BoundedByteStream::Write(const void*, ULONG, ULONG* pc
 
 HRESULT STDMETHODCALLTYPE BoundedByteStream::Seek(LARGE_INTEGER move, DWORD dwOrigin,
                                                   ULARGE_INTEGER* pNewPosition) {
+  size_t nTo = 0;
+  const bool bInside = MovedPosition(dwOrigin, move.QuadPart, nTo);
+  if (bInside) m_nPosition = nTo;
+  if (pNewPosition) pNewPosition->QuadPart = m_nPosition;
+  return bInside ? S_OK : STG_E_INVALIDFUNCTION;
+}
+
+bool BoundedByteStream::MovedPosition(DWORD dwOrigin, LONGLONG nMove, size_t& nTo) const {
   const size_t nSize = m_pBytes->size();
   size_t nFrom;
   switch (dwOrigin) {
     case STREAM_SEEK_SET: nFrom = 0; break;
     case STREAM_SEEK_CUR: nFrom = m_nPosition; break;
     case STREAM_SEEK_END: nFrom = nSize; break;
-    default: return STG_E_INVALIDFUNCTION;
+    default: return false;
   }
   // Compared before they are added: a move of any size, either way, cannot wrap around.
-  const LONGLONG nMove = move.QuadPart;
-  const bool bInside = nMove < 0 ? static_cast<ULONGLONG>(-(nMove + 1)) < nFrom
-                                 : static_cast<ULONGLONG>(nMove) <= nSize - nFrom;
-  if (!bInside) {
-    if (pNewPosition) pNewPosition->QuadPart = m_nPosition;
-    return STG_E_INVALIDFUNCTION;
+  if (nMove < 0) {
+    const ULONGLONG nBack = static_cast<ULONGLONG>(-(nMove + 1)) + 1;
+    if (nBack > nFrom) return false;
+    nTo = nFrom - static_cast<size_t>(nBack);
+  } else {
+    if (static_cast<ULONGLONG>(nMove) > nSize - nFrom) return false;
+    nTo = nFrom + static_cast<size_t>(nMove);
   }
-  m_nPosition = nMove < 0 ? nFrom - static_cast<size_t>(-(nMove + 1)) - 1
-                          : nFrom + static_cast<size_t>(nMove);
-  if (pNewPosition) pNewPosition->QuadPart = m_nPosition;
-  return S_OK;
+  return true;
 }
 
 HRESULT STDMETHODCALLTYPE BoundedByteStream::SetSize(ULARGE_INTEGER) { return STG_E_ACCESSDENIED; }

@@ -43,6 +43,8 @@ class BoundedByteStream final : public IStream {
  private:
   BoundedByteStream(std::shared_ptr<const std::vector<BYTE>> pBytes, size_t nPosition);
   ~BoundedByteStream() = default;
+  // The position a seek by nMove from the origin goes to; false for one outside the bytes.
+  bool MovedPosition(DWORD dwOrigin, LONGLONG nMove, size_t& nTo) const;
 
   LONG m_nReferences = 1;
   const std::shared_ptr<const std::vector<BYTE>> m_pBytes;

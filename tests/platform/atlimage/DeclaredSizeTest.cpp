@@ -123,6 +123,28 @@ TEST(ReaderDeclaredSize, ABooksPictureBeyondTheLimitsIsNotTaken) {
   }
 }
 
+// A JPEG whose bytes cannot hold the frame it declares, a frame within the limits: the image kit
+// refuses it, and so does the reader, before a decoder of the system spends seconds and a bitmap
+// of the declared size on it.
+TEST(ReaderDeclaredSize, AJpegTooShortForItsFrameIsRefusedAsTheAuthoringProgramRefusesIt) {
+  const Bytes jpeg = JpegTooShortForItsFrame();
+  ASSERT_TRUE(DeclaredSizeWithinLimits(jpeg.data(), jpeg.size(), 0, ImageFormatUnknown));
+  CRasterImage authored;
+  EXPECT_FALSE(authored.Decode(jpeg.data(), jpeg.size()));
+  OnceReadStream stream(jpeg);
+  ASSERT_TRUE(stream.Made());
+  CImage image;
+  EXPECT_EQ(E_FAIL, image.Load(&stream));
+  EXPECT_TRUE(image.IsNull());
+  CKwXImage kept;
+  EXPECT_FALSE(CKwXImage::KeepImageBytes(kept, Bytes(jpeg)));
+  EXPECT_TRUE(kept.IsNull());
+  const Bytes block = Masked(jpeg, 0x5A);
+  CKwXImage inPlace;
+  EXPECT_FALSE(CKwXImage::KeepImageBlock(inPlace, block.data(), block.size(), 0x5A));
+  EXPECT_TRUE(inPlace.IsNull());
+}
+
 // Real pictures as wide or as tall as the limits allow read through the system, and as a book's
 // pictures (a JPEG kept as its bytes and decoded when drawn).
 TEST(ReaderDeclaredSize, PicturesAtTheLimitsStillRead) {
