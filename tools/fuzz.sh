@@ -2,7 +2,8 @@
 # Long mutation runs of one target of the harness (tests/fuzz):
 #   tools/fuzz.sh TARGET [ITERATIONS] [SEED]
 # Targets: book_file book_file_scrambled book_text lrc id3v1 dictionary image reader_loader
-# book_file_allocations (each input read, and saved, with every allocation failing in turn).
+# reader_image book_file_allocations (each input read, and saved, with every allocation failing in
+# turn).
 # Runs the fuzz_test program of the build folder in $PAGORA_FUZZ_BUILD (default build/x86_64-Release,
 # the optimised x86_64 build, built first) in
 # a Wine prefix of the target's own, on a private display, and prints the inputs, the rate and what

@@ -1,10 +1,14 @@
 #include "platform/atlimage/CImage.h"
 
+#include "platform/atlimage/BoundedByteStream.h"
+
 #include "platform/imagekit/ImageCodecs.h"
 #include "platform/imagekit/JpegSegments.h"
 
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -74,14 +78,17 @@ bool ReadWholeStream(IStream* pStream, std::vector<BYTE>& bytes) {
   return SUCCEEDED(pStream->Seek(start, STREAM_SEEK_SET, nullptr)) && bRead;
 }
 
-// Whether the system's decoders may be handed the stream's data: the size its headers declare is
-// within the limits, and no JPEG segment sends the decoder past the data (JpegSegments.h). Only
-// asked for the size, a system decoder may decode the whole picture first.
-bool SafeToDecode(IStream* pStream) {
-  std::vector<BYTE> bytes;
-  return ReadWholeStream(pStream, bytes) &&
-         DeclaredSizeWithinLimits(bytes.data(), bytes.size(), 0, ImageFormatUnknown) &&
-         JpegSegmentsFitData(bytes.data(), bytes.size());
+// Whether the system's decoders may be handed the bytes: the size their headers declare is
+// within the limits, no JPEG segment sends the decoder past the data (JpegSegments.h), and a
+// JPEG's header reads as the image kit reads it (the authoring program refuses any other, such as
+// one whose bytes cannot hold the frame it declares). Only asked for the size, a system decoder
+// may decode the whole picture first.
+bool SafeToDecode(const std::vector<BYTE>& bytes) {
+  long long nWidth = 0, nHeight = 0;
+  return DeclaredSizeWithinLimits(bytes.data(), bytes.size(), 0, ImageFormatUnknown) &&
+         JpegSegmentsFitData(bytes.data(), bytes.size()) &&
+         (DetectImageFormat(bytes.data(), bytes.size()) != ImageFormatJpeg ||
+          ReadJpegSize(bytes.data(), bytes.size(), nWidth, nHeight));
 }
 
 }  // namespace
@@ -156,13 +163,32 @@ void CImage::Destroy() {
 
 HRESULT CImage::Load(IStream* pStream) {
   Destroy();
-  if (!pStream) return E_FAIL;
+  std::vector<BYTE> bytes;
+  try {
+    if (!pStream || !ReadWholeStream(pStream, bytes)) return E_FAIL;
+  } catch (const std::bad_alloc&) {
+    return E_FAIL;
+  }
+  return Load(std::move(bytes));
+}
+
+HRESULT CImage::Load(std::vector<BYTE>&& bytes) {
+  Destroy();
   if (!m_bUsesGdiplus) {
     GdiplusUse::Add();
     m_bUsesGdiplus = true;
   }
-  if (!SafeToDecode(pStream)) return E_FAIL;
-  if (!DecodeWithGdiplus(pStream)) {
+  if (!SafeToDecode(bytes)) return E_FAIL;
+  IStream* pStream = nullptr;
+  try {
+    pStream = BoundedByteStream::Over(std::make_shared<const std::vector<BYTE>>(std::move(bytes)));
+  } catch (const std::bad_alloc&) {
+    return E_FAIL;
+  }
+  if (!pStream) return E_FAIL;
+  const bool bDecoded = DecodeWithGdiplus(pStream);
+  pStream->Release();
+  if (!bDecoded) {
     Destroy();
     return E_FAIL;
   }

@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <objidl.h>
 
+#include <vector>
+
 class CImage {
  public:
   // Flag of Create: the bitmap carries an alpha channel that drawing blends.
@@ -22,9 +24,12 @@ class CImage {
   // Decodes the stream's picture (any format GDI+ reads whose headers the image kit reads); a
   // picture with transparency keeps its alpha channel (32 bits, premultiplied), others become
   // 24-bit. E_FAIL when the data do not decode, declare a picture beyond the image kit's limits
-  // (IsSaneImageSize, checked before the system's decoders see the data) or cannot be held: the
-  // image is then empty.
+  // (IsSaneImageSize, checked before the system's decoders see the data), are a JPEG whose header
+  // the image kit refuses, or cannot be held: the image is then empty. The stream is read through
+  // once; the system's decoders read only a BoundedByteStream over what it gave.
   HRESULT Load(IStream* pStream);
+  // The same for the picture's bytes, which the decoders' stream takes over.
+  HRESULT Load(std::vector<BYTE>&& bytes);
 
   // A blank bitmap of that size (bits per pixel 24 or 32; 32 with createAlphaChannel blends).
   // FALSE, with the image empty, when it cannot be made.

@@ -3,8 +3,8 @@
 #include "platform/imagekit/ImageCodecs.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
+#include <utility>
 
 struct CKwXImage::Stored {
   ~Stored() { CKwXImage::DecodedPictures().Forget(id); }
@@ -74,7 +74,8 @@ bool CKwXImage::KeepImageBlock(CKwXImage& image, const BYTE* pBlock, size_t nSiz
 
 // A picture declaring a size beyond the limits is refused before any decoder sees it. A JPEG
 // whose header reads is kept as the stored bytes; anything else is decoded now, from the bytes
-// restored when they are masked.
+// restored when they are masked, by CImage::Load, which refuses a JPEG whose header the image kit
+// refuses before any decoder of the system sees it.
 bool CKwXImage::Keep(CKwXImage& image, const std::shared_ptr<Stored>& pStored, PictureRefusal* pWhy) {
   Stored& stored = *pStored;
   if (!DeclaredSizeWithinLimits(stored.pData, stored.nSize, stored.mask, ImageFormatUnknown, pWhy))
@@ -85,13 +86,13 @@ bool CKwXImage::Keep(CKwXImage& image, const std::shared_ptr<Stored>& pStored, P
   long long nWidth = 0, nHeight = 0;
   if (DetectImageFormat(signature, nSignature) != ImageFormatJpeg ||
       !ReadMaskedJpegSize(stored.pData, stored.nSize, stored.mask, nWidth, nHeight)) {
-    if (!stored.mask) {
-      LoadImageFromMemory(image, stored.pData, stored.nSize);
-    } else {
-      std::vector<BYTE> plain(stored.pData, stored.pData + stored.nSize);
+    // The system's decoders read a copy of their own: restored, or the bytes the picture held.
+    std::vector<BYTE> plain =
+        stored.bytes.empty() ? std::vector<BYTE>(stored.pData, stored.pData + stored.nSize)
+                             : std::move(stored.bytes);
+    if (stored.mask)
       for (BYTE& b : plain) b ^= stored.mask;
-      LoadImageFromMemory(image, plain.data(), plain.size());
-    }
+    image.Load(std::move(plain));
     return !image.IsNull();
   }
   stored.nWidth = static_cast<int>(nWidth);
@@ -161,24 +162,14 @@ BOOL CKwXImage::Draw(HDC hDestDC, const RECT& rectDest) const {
 }
 
 int CKwXImage::LoadImageFromMemory(CKwXImage& image, const void* pBytes, size_t nCount) {
-  if (!pBytes || nCount == 0 || nCount > 0x7FFFFFFF) return 1;
-  HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, nCount);
-  if (!hBlock) return 1;
-  void* pBlock = GlobalLock(hBlock);
-  if (!pBlock) {
-    GlobalFree(hBlock);
-    return 1;
+  image.Destroy();
+  if (!pBytes || nCount == 0) return 1;
+  const BYTE* pFirst = static_cast<const BYTE*>(pBytes);
+  try {
+    image.Load(std::vector<BYTE>(pFirst, pFirst + nCount));
+  } catch (const std::bad_alloc&) {
+    image.Destroy();
   }
-  memcpy(pBlock, pBytes, nCount);
-  GlobalUnlock(hBlock);
-  IStream* pStream = nullptr;
-  // The stream frees the block when it is released.
-  if (FAILED(CreateStreamOnHGlobal(hBlock, TRUE, &pStream)) || !pStream) {
-    GlobalFree(hBlock);
-    return 1;
-  }
-  image.Load(pStream);
-  pStream->Release();
   return 1;
 }
 

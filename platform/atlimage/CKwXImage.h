@@ -14,14 +14,16 @@
 
 class CKwXImage : public CImage {
  public:
-  // Decodes the bytes by their content (any format the system reads). Bytes that do not decode,
-  // a picture too large, or memory that cannot be had leave the image empty. Always 1.
+  // Decodes a copy of the bytes by their content (any format the system reads, CImage::Load).
+  // Bytes that do not decode, a picture too large, or memory that cannot be had leave the image
+  // empty. Always 1.
   static int LoadImageFromMemory(CKwXImage& image, const void* pBytes, size_t nCount);
 
   // Takes a book's picture by its content: a JPEG is kept as its bytes, undecoded (its header
   // read); any other format is decoded now, as LoadImageFromMemory does. false, with the image
-  // empty, when the bytes are no picture or declare one beyond the limits (IsSaneImageSize):
-  // such bytes reach no decoder, and pWhy, when given, receives the size they declare
+  // empty, when the bytes are no picture or declare one beyond the limits (IsSaneImageSize), or
+  // are a JPEG whose header the image kit refuses (as the authoring program refuses it): such
+  // bytes reach no decoder of the system, and pWhy, when given, receives the size they declare
   // (DeclaredSizeWithinLimits).
   static bool KeepImageBytes(CKwXImage& image, std::vector<BYTE>&& bytes,
                              PictureRefusal* pWhy = nullptr);

@@ -8,6 +8,7 @@
 #include "tests/fuzz/FuzzRunner.h"
 #include "tests/fuzz/ImageTarget.h"
 #include "tests/fuzz/MediaTextTargets.h"
+#include "tests/fuzz/ReaderImageTarget.h"
 #include "tests/fuzz/ReaderLoaderTarget.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ const TargetCase kTargets[] = {
     {"dictionary", [] { return std::unique_ptr<FuzzTarget>(new DictionaryTarget); }, 400},
     {"image", [] { return std::unique_ptr<FuzzTarget>(new ImageTarget); }, 400},
     {"reader_loader", [] { return std::unique_ptr<FuzzTarget>(new ReaderLoaderTarget); }, 100},
+    {"reader_image", [] { return std::unique_ptr<FuzzTarget>(new ReaderImageTarget); }, 400},
     {"book_file_allocations",
      [] { return std::unique_ptr<FuzzTarget>(new AllocationFailureTarget); }, 1},
 };

@@ -18,7 +18,9 @@ ImagePixels Stripes(int nWidth, int nHeight) {
   return pixels;
 }
 
-FuzzSeed ImageSeed(Bytes bytes) {
+}  // namespace
+
+FuzzSeed PictureSeed(Bytes bytes) {
   FuzzSeed seed;
   seed.bytes = std::move(bytes);
   // Sizes sit in the first bytes of every format's header.
@@ -29,9 +31,7 @@ FuzzSeed ImageSeed(Bytes bytes) {
   return seed;
 }
 
-}  // namespace
-
-std::vector<FuzzSeed> ImageTarget::MakeSeeds() {
+std::vector<FuzzSeed> MakePictureSeeds() {
   std::vector<Bytes> files = {
       MakeBmp24(),     MakeBmp8(),          MakeBmpRle8(),        MakeBmp32TopDown(),
       MakeBmpCore24(), MakePnm('1'),        MakePnm('3'),         MakePnm('5'),
@@ -49,7 +49,7 @@ std::vector<FuzzSeed> ImageTarget::MakeSeeds() {
   files.push_back(gif);
   std::vector<FuzzSeed> seeds;
   for (Bytes& file : files)
-    if (!file.empty()) seeds.push_back(ImageSeed(std::move(file)));
+    if (!file.empty()) seeds.push_back(PictureSeed(std::move(file)));
   return seeds;
 }
 
@@ -85,6 +85,8 @@ void ImageTarget::Run(const std::vector<BYTE>& input) {
   EXPECT_EQ(image.GetWidth(), again.GetWidth());
   EXPECT_EQ(image.GetHeight(), again.GetHeight());
 }
+
+std::vector<FuzzSeed> ImageTarget::MakeSeeds() { return MakePictureSeeds(); }
 
 std::string ImageTarget::Counts() const {
   return std::to_string(nDecoded_) + " decoded, " + std::to_string(nRefused_) + " refused";

@@ -5,6 +5,12 @@
 #pragma once
 #include "tests/fuzz/FuzzTarget.h"
 
+// A picture as a seed: the size fields of its header and the markers of its format for the
+// mutator to aim at.
+FuzzSeed PictureSeed(std::vector<BYTE> bytes);
+// One small picture of every format the image kit reads.
+std::vector<FuzzSeed> MakePictureSeeds();
+
 class ImageTarget : public FuzzTarget {
  public:
   std::string Name() const override { return "image"; }

@@ -1,5 +1,6 @@
 #include "platform/atlimage/CKwXImage.h"
 #include "platform/imagekit/ImageCodecs.h"
+#include "tests/platform/imagekit/GuardedBlock.h"
 #include "tests/platform/imagekit/MemoryCanvas.h"
 #include "tests/platform/imagekit/TestPictures.h"
 
@@ -240,11 +241,6 @@ Bytes NoisyJpeg(int nWidth, int nHeight) {
   return jpeg;
 }
 
-Bytes Masked(Bytes bytes, BYTE mask) {
-  for (BYTE& b : bytes) b ^= mask;
-  return bytes;
-}
-
 // Every pixel of the picture against the decoder's own output for the plain bytes.
 ::testing::AssertionResult SamePixels(const CImage& picture, const ImagePixels& expected) {
   if (picture.GetWidth() != expected.nWidth || picture.GetHeight() != expected.nHeight)
@@ -338,27 +334,14 @@ TEST(KeptBlock, ADamagedBlockIsNeverReadPastItsEnd) {
       {"a segment running past the end", overrun, false},
       {"its first bytes only", Bytes(plain.begin(), plain.begin() + 3), false},
   };
-  SYSTEM_INFO info;
-  GetSystemInfo(&info);
-  const size_t nPage = info.dwPageSize;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pszName);
-    const size_t nReadable = (c.bytes.size() + nPage - 1) / nPage * nPage;
-    BYTE* pRegion = static_cast<BYTE*>(
-        VirtualAlloc(nullptr, nReadable + nPage, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-    ASSERT_TRUE(pRegion);
-    DWORD dwOld = 0;
-    ASSERT_TRUE(VirtualProtect(pRegion + nReadable, nPage, PAGE_NOACCESS, &dwOld));
-    BYTE* pBlock = pRegion + nReadable - c.bytes.size();
-    const Bytes masked = Masked(c.bytes, mask);
-    std::copy(masked.begin(), masked.end(), pBlock);
-    {
-      CKwXImage image;
-      EXPECT_EQ(c.bHeaderReads, CKwXImage::KeepImageBlock(image, pBlock, c.bytes.size(), mask));
-      EXPECT_EQ(c.bHeaderReads, image.IsStored());
-      EXPECT_FALSE(image.PictureFor(320, 240));
-    }
-    VirtualFree(pRegion, 0, MEM_RELEASE);
+    const GuardedBlock block(Masked(c.bytes, mask));
+    ASSERT_TRUE(block.Data());
+    CKwXImage image;
+    EXPECT_EQ(c.bHeaderReads, CKwXImage::KeepImageBlock(image, block.Data(), block.Size(), mask));
+    EXPECT_EQ(c.bHeaderReads, image.IsStored());
+    EXPECT_FALSE(image.PictureFor(320, 240));
   }
 }
 

@@ -76,11 +76,6 @@ class OnceReadStream : public IStream {
   int m_nReadsAfterward = 0;
 };
 
-Bytes MaskedCopy(Bytes bytes, BYTE mask) {
-  for (BYTE& b : bytes) b ^= mask;
-  return bytes;
-}
-
 // Each format the system reads, forged to each size beyond the limits, and the picture the
 // mutation found; with the size each declares.
 struct Forged {
@@ -132,7 +127,7 @@ TEST(ReaderDeclaredSize, ABooksPictureBeyondTheLimitsIsNotTaken) {
     EXPECT_FALSE(CKwXImage::KeepImageBytes(kept, Bytes(picture.bytes), &why));
     EXPECT_TRUE(kept.IsNull());
     ExpectTooLarge(why, picture);
-    const Bytes block = MaskedCopy(picture.bytes, 0x5A);
+    const Bytes block = Masked(picture.bytes, 0x5A);
     CKwXImage inPlace;
     why = PictureRefusal();
     EXPECT_FALSE(CKwXImage::KeepImageBlock(inPlace, block.data(), block.size(), 0x5A, &why));
@@ -140,6 +135,28 @@ TEST(ReaderDeclaredSize, ABooksPictureBeyondTheLimitsIsNotTaken) {
     EXPECT_FALSE(inPlace.PictureFor(64, 48));
     ExpectTooLarge(why, picture);
   }
+}
+
+// A JPEG whose bytes cannot hold the frame it declares, a frame within the limits: the image kit
+// refuses it, and so does the reader, before a decoder of the system spends seconds and a bitmap
+// of the declared size on it.
+TEST(ReaderDeclaredSize, AJpegTooShortForItsFrameIsRefusedAsTheAuthoringProgramRefusesIt) {
+  const Bytes jpeg = JpegTooShortForItsFrame();
+  ASSERT_TRUE(DeclaredSizeWithinLimits(jpeg.data(), jpeg.size(), 0, ImageFormatUnknown));
+  CRasterImage authored;
+  EXPECT_FALSE(authored.Decode(jpeg.data(), jpeg.size()));
+  OnceReadStream stream(jpeg);
+  ASSERT_TRUE(stream.Made());
+  CImage image;
+  EXPECT_EQ(E_FAIL, image.Load(&stream));
+  EXPECT_TRUE(image.IsNull());
+  CKwXImage kept;
+  EXPECT_FALSE(CKwXImage::KeepImageBytes(kept, Bytes(jpeg)));
+  EXPECT_TRUE(kept.IsNull());
+  const Bytes block = Masked(jpeg, 0x5A);
+  CKwXImage inPlace;
+  EXPECT_FALSE(CKwXImage::KeepImageBlock(inPlace, block.data(), block.size(), 0x5A));
+  EXPECT_TRUE(inPlace.IsNull());
 }
 
 // Real pictures as wide or as tall as the limits allow read through the system, and as a book's

@@ -10,13 +10,6 @@
 
 namespace {
 
-Bytes Masked(Bytes bytes, BYTE mask)
-{
-    for (BYTE& b : bytes)
-        b ^= mask;
-    return bytes;
-}
-
 // Formats without a signature are read only when named.
 bool HasSignature(int nFormat)
 {

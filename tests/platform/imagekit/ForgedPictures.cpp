@@ -295,6 +295,11 @@ Bytes MutatedJpeg()
     return ForgeJpeg(SolidJpeg(64, 48, RGB(200, 0, 0)), 52171, 51915);
 }
 
+Bytes JpegTooShortForItsFrame()
+{
+    return ForgeJpeg(SolidJpeg(64, 48, RGB(200, 0, 0)), 5792, 5792);
+}
+
 Bytes GifWithSecondFrameOf(unsigned nWidth, unsigned nHeight)
 {
     Bytes b = MakeGifInterlacedOnScreen();

@@ -37,6 +37,8 @@ const std::vector<ForgedSize>& SizesAtTheLimits();
 
 // The picture the mutation found in a book: a JPEG of 64 x 48 pixels declaring 52171 x 51915.
 Bytes MutatedJpeg();
+// The same photo declaring 5792 x 5792: within the limits, but a frame its 677 bytes cannot hold.
+Bytes JpegTooShortForItsFrame();
 // A GIF whose first frame fits, followed by a second frame declaring the size.
 Bytes GifWithSecondFrameOf(unsigned nWidth, unsigned nHeight);
 // An icon whose largest image fits, beside a small one whose bitmap declares the size.

@@ -890,3 +890,8 @@ Bytes SolidJpeg(int nWidth, int nHeight, COLORREF colour) {
 }
 
 bool Reddish(COLORREF cr) { return GetRValue(cr) > 200 && GetGValue(cr) < 60 && GetBValue(cr) < 60; }
+
+Bytes Masked(Bytes bytes, BYTE mask) {
+  for (BYTE& b : bytes) b ^= mask;
+  return bytes;
+}

@@ -56,6 +56,9 @@ Bytes MakeGifOnOpaqueScreen();     // the same without transparency: magenta bac
 Bytes MakeJpegCmyk();              // Adobe-style inverted CMYK of the pattern
 Bytes MakeJpegGrey();
 
+// The bytes XORed with the mask, as a scrambled book stores them.
+Bytes Masked(Bytes bytes, BYTE mask);
+
 // The temporary folder with a file name appended.
 std::wstring TempPath(const wchar_t* pszName);
 

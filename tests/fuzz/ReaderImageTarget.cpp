@@ -1,0 +1,69 @@
+#include "tests/fuzz/ReaderImageTarget.h"
+
+#include "platform/atlimage/CKwXImage.h"
+#include "platform/imagekit/ImageCodecs.h"
+#include "tests/fuzz/ImageTarget.h"
+#include "tests/platform/imagekit/DamagedPictures.h"
+#include "tests/platform/imagekit/ForgedPictures.h"
+#include "tests/platform/imagekit/GuardedBlock.h"
+#include "tests/platform/imagekit/MemoryCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr BYTE kMask = 0x5A;
+
+// Draws the picture as a page draws it, at most at the size of a page's picture.
+void DrawOnPage(const CKwXImage& image) {
+  const int nWidth = std::max(1, std::min(image.GetWidth(), 320));
+  const int nHeight = std::max(1, std::min(image.GetHeight(), 240));
+  MemoryCanvas canvas(nWidth, nHeight, RGB(255, 255, 255));
+  image.Draw(canvas.Dc(), RECT{0, 0, nWidth, nHeight});
+}
+
+}  // namespace
+
+std::vector<FuzzSeed> ReaderImageTarget::MakeSeeds() {
+  std::vector<FuzzSeed> seeds = MakePictureSeeds();
+  for (const DamagedPicture& picture : DamagedPictures()) seeds.push_back(PictureSeed(picture.bytes));
+  seeds.push_back(PictureSeed(SolidJpeg(64, 48, RGB(200, 0, 0))));
+  seeds.push_back(PictureSeed(JpegTooShortForItsFrame()));
+  return seeds;
+}
+
+void ReaderImageTarget::Run(const std::vector<BYTE>& input) {
+  CKwXImage taken;
+  const bool bTaken = CKwXImage::KeepImageBytes(taken, std::vector<BYTE>(input));
+  const GuardedBlock block(Masked(input, kMask));
+  ASSERT_TRUE(block.Data());
+  CKwXImage inPlace;
+  const bool bInPlace = CKwXImage::KeepImageBlock(inPlace, block.Data(), block.Size(), kMask);
+  EXPECT_EQ(bTaken, bInPlace) << "the block taken and the block in place differ";
+  EXPECT_EQ(bTaken, !taken.IsNull());
+  EXPECT_EQ(bInPlace, !inPlace.IsNull());
+  if (!bTaken) {
+    ++nRefused_;
+    return;
+  }
+  ++(taken.IsStored() ? nKept_ : nDecoded_);
+  EXPECT_EQ(taken.IsStored(), inPlace.IsStored());
+  EXPECT_EQ(taken.GetWidth(), inPlace.GetWidth());
+  EXPECT_EQ(taken.GetHeight(), inPlace.GetHeight());
+  EXPECT_TRUE(IsSaneImageSize(taken.GetWidth(), taken.GetHeight()));
+  // Nothing is taken larger than its headers declare, which let it through.
+  long long nDeclaredWidth = 0, nDeclaredHeight = 0;
+  EXPECT_TRUE(ReadDeclaredImageSize(input.data(), input.size(), 0, ImageFormatUnknown,
+                                    nDeclaredWidth, nDeclaredHeight));
+  EXPECT_LE(taken.GetWidth(), nDeclaredWidth);
+  EXPECT_LE(taken.GetHeight(), nDeclaredHeight);
+  DrawOnPage(taken);
+  DrawOnPage(inPlace);
+}
+
+std::string ReaderImageTarget::Counts() const {
+  return std::to_string(nKept_) + " kept as JPEG, " + std::to_string(nDecoded_) +
+         " decoded by the system, " + std::to_string(nRefused_) + " refused";
+}

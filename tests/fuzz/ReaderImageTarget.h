@@ -1,0 +1,23 @@
+// The reader's pictures as a book hands them over: the bytes of a block taken (KeepImageBytes),
+// and the same block scrambled where it lies in the program (KeepImageBlock, ending where
+// readable memory ends), each drawn as a page draws it. A JPEG whose header reads is kept and
+// decoded by the image kit when drawn; every other picture goes to the system's decoders when
+// taken. Both ways take the same pictures at the same size, a size within the limits that the
+// headers declare; nothing is read past the block.
+#pragma once
+#include "tests/fuzz/FuzzTarget.h"
+
+class ReaderImageTarget : public FuzzTarget {
+ public:
+  std::string Name() const override { return "reader_image"; }
+  // A picture of every format either program reads, and pictures whose offsets or lengths point
+  // past their end.
+  std::vector<FuzzSeed> MakeSeeds() override;
+  void Run(const std::vector<BYTE>& input) override;
+  std::string Counts() const override;
+
+ private:
+  size_t nKept_ = 0;     // JPEG kept as its bytes
+  size_t nDecoded_ = 0;  // decoded by the system when taken
+  size_t nRefused_ = 0;
+};

@@ -1,0 +1,69 @@
+// The reader's damaged pictures: headers that send a decoder of the system past the picture's
+// bytes (an offset or a length beyond its end) end nothing; the picture is read as far as it is
+// whole, or refused as one that does not read.
+#include "platform/atlimage/CKwXImage.h"
+#include "tests/HangBound.h"
+#include "tests/platform/imagekit/DamagedPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr DWORD kEndedByFault = 0xFA17;
+
+// A fault nothing handles ends the thread that made it, not the test program.
+LONG WINAPI EndFaultedThread(EXCEPTION_POINTERS*) { ExitThread(kEndedByFault); }
+
+DWORD WINAPI RunWork(void* pWork) {
+  (*static_cast<const std::function<void()>*>(pWork))();
+  return 0;
+}
+
+// Whether the work ended without a fault that would have ended the program, on a thread of its
+// own.
+::testing::AssertionResult EndsWithoutAFault(const std::function<void()>& work) {
+  const LPTOP_LEVEL_EXCEPTION_FILTER previous = SetUnhandledExceptionFilter(EndFaultedThread);
+  HANDLE hThread = CreateThread(nullptr, 0, RunWork, const_cast<std::function<void()>*>(&work), 0, nullptr);
+  if (!hThread) {
+    SetUnhandledExceptionFilter(previous);
+    return ::testing::AssertionFailure() << "no thread";
+  }
+  const DWORD dwWait = WaitForSingleObject(hThread, kHangMs);
+  DWORD dwExit = STILL_ACTIVE;
+  GetExitCodeThread(hThread, &dwExit);
+  CloseHandle(hThread);
+  SetUnhandledExceptionFilter(previous);
+  if (dwWait != WAIT_OBJECT_0) return ::testing::AssertionFailure() << "the read did not end";
+  if (dwExit == kEndedByFault) return ::testing::AssertionFailure() << "the read faulted";
+  return ::testing::AssertionSuccess();
+}
+
+// Each damaged picture, decoded from memory and taken as a book's picture (its own bytes, and a
+// scrambled block left where it lies): a whole first page reads at its size, the rest is refused.
+TEST(ReaderDamagedPicture, APictureSendingTheDecoderPastItsBytesIsReadOrRefusedWithoutAFault) {
+  for (const DamagedPicture& picture : DamagedPictures()) {
+    SCOPED_TRACE(picture.pszName);
+    CKwXImage loaded, kept, inPlace;
+    bool bKept = false, bInPlace = false;
+    const Bytes block = Masked(picture.bytes, 0x5A);
+    const ::testing::AssertionResult ended = EndsWithoutAFault([&] {
+      CKwXImage::LoadImageFromMemory(loaded, picture.bytes.data(), picture.bytes.size());
+      bKept = CKwXImage::KeepImageBytes(kept, Bytes(picture.bytes));
+      bInPlace = CKwXImage::KeepImageBlock(inPlace, block.data(), block.size(), 0x5A);
+    });
+    EXPECT_TRUE(ended);
+    if (!ended) continue;
+    EXPECT_EQ(picture.bWholePicture, !loaded.IsNull());
+    EXPECT_EQ(picture.bWholePicture, bKept);
+    EXPECT_EQ(picture.bWholePicture, bInPlace);
+    if (picture.bWholePicture) {
+      EXPECT_EQ(8, kept.GetWidth());
+      EXPECT_EQ(8, kept.GetHeight());
+    }
+  }
+}
+
+}  // namespace
