@@ -4,14 +4,20 @@
 #include <new>
 #include <utility>
 
-IStream* BoundedByteStream::Over(std::shared_ptr<const std::vector<BYTE>> pBytes) {
+IStream* BoundedByteStream::Over(const std::shared_ptr<const std::vector<BYTE>>& pBytes) {
   if (!pBytes) return nullptr;
-  return new (std::nothrow) BoundedByteStream(std::move(pBytes), 0);
+  return new (std::nothrow) BoundedByteStream(pBytes, 0);
 }
 
-BoundedByteStream::BoundedByteStream(std::shared_ptr<const std::vector<BYTE>> pBytes,
+BoundedByteStream::BoundedByteStream(std::weak_ptr<const std::vector<BYTE>> pBytes,
                                      size_t nPosition)
     : m_pBytes(std::move(pBytes)), m_nPosition(nPosition) {}
+
+std::shared_ptr<const std::vector<BYTE>> BoundedByteStream::Bytes() const {
+  static const std::vector<BYTE> none;
+  std::shared_ptr<const std::vector<BYTE>> pBytes = m_pBytes.lock();
+  return pBytes ? pBytes : std::shared_ptr<const std::vector<BYTE>>(pBytes, &none);
+}
 
 HRESULT STDMETHODCALLTYPE BoundedByteStream::QueryInterface(REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;
@@ -37,9 +43,10 @@ ULONG STDMETHODCALLTYPE BoundedByteStream::Release() {
 HRESULT STDMETHODCALLTYPE BoundedByteStream::Read(void* pv, ULONG cb, ULONG* pcbRead) {
   if (pcbRead) *pcbRead = 0;
   if (!pv && cb > 0) return STG_E_INVALIDPOINTER;
-  const size_t nLeft = m_pBytes->size() - m_nPosition;
+  const std::shared_ptr<const std::vector<BYTE>> pBytes = Bytes();
+  const size_t nLeft = pBytes->size() > m_nPosition ? pBytes->size() - m_nPosition : 0;
   const ULONG nRead = cb < nLeft ? cb : static_cast<ULONG>(nLeft);
-  if (nRead > 0) memcpy(pv, m_pBytes->data() + m_nPosition, nRead);
+  if (nRead > 0) memcpy(pv, pBytes->data() + m_nPosition, nRead);
   m_nPosition += nRead;
   if (pcbRead) *pcbRead = nRead;
   return nRead < cb ? S_FALSE : S_OK;
@@ -53,18 +60,19 @@ HRESULT STDMETHODCALLTYPE BoundedByteStream::Write(const void*, ULONG, ULONG* pc
 HRESULT STDMETHODCALLTYPE BoundedByteStream::Seek(LARGE_INTEGER move, DWORD dwOrigin,
                                                   ULARGE_INTEGER* pNewPosition) {
   size_t nTo = 0;
-  const bool bInside = MovedPosition(dwOrigin, move.QuadPart, nTo);
+  const bool bInside = MovedPosition(*Bytes(), dwOrigin, move.QuadPart, nTo);
   if (bInside) m_nPosition = nTo;
   if (pNewPosition) pNewPosition->QuadPart = m_nPosition;
   return bInside ? S_OK : STG_E_INVALIDFUNCTION;
 }
 
-bool BoundedByteStream::MovedPosition(DWORD dwOrigin, LONGLONG nMove, size_t& nTo) const {
-  const size_t nSize = m_pBytes->size();
+bool BoundedByteStream::MovedPosition(const std::vector<BYTE>& bytes, DWORD dwOrigin,
+                                      LONGLONG nMove, size_t& nTo) const {
+  const size_t nSize = bytes.size();
   size_t nFrom;
   switch (dwOrigin) {
     case STREAM_SEEK_SET: nFrom = 0; break;
-    case STREAM_SEEK_CUR: nFrom = m_nPosition; break;
+    case STREAM_SEEK_CUR: nFrom = m_nPosition < nSize ? m_nPosition : nSize; break;
     case STREAM_SEEK_END: nFrom = nSize; break;
     default: return false;
   }
@@ -105,7 +113,7 @@ HRESULT STDMETHODCALLTYPE BoundedByteStream::Stat(STATSTG* pStat, DWORD) {
   if (!pStat) return STG_E_INVALIDPOINTER;
   memset(pStat, 0, sizeof *pStat);
   pStat->type = STGTY_STREAM;
-  pStat->cbSize.QuadPart = m_pBytes->size();
+  pStat->cbSize.QuadPart = Bytes()->size();
   pStat->grfMode = STGM_READ | STGM_SHARE_DENY_WRITE;
   return S_OK;
 }

@@ -1,7 +1,9 @@
 // A read-only stream over bytes it shares: every read and seek stays inside them, whatever the
 // reader asks. The system's decoders are handed only such streams: a memory stream of the
 // platform may copy from past its end after a seek beyond it (as Wine's does), and a damaged
-// picture's offsets ask exactly that.
+// picture's offsets ask exactly that. The stream only refers to the bytes: once whoever made it
+// lets them go, it holds and reads nothing, so a decoder that keeps the stream past the decode
+// (Wine's do, on some damaged pictures) keeps no picture with it.
 #pragma once
 #include <windows.h>
 #include <objidl.h>
@@ -11,8 +13,9 @@
 
 class BoundedByteStream final : public IStream {
  public:
-  // A stream at the bytes' start, holding one reference; nullptr when memory runs short.
-  static IStream* Over(std::shared_ptr<const std::vector<BYTE>> pBytes);
+  // A stream at the bytes' start, holding one reference; nullptr when memory runs short. The
+  // caller keeps the bytes for as long as they are to be read.
+  static IStream* Over(const std::shared_ptr<const std::vector<BYTE>>& pBytes);
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
@@ -35,18 +38,21 @@ class BoundedByteStream final : public IStream {
                                        DWORD dwLockType) override;
   HRESULT STDMETHODCALLTYPE UnlockRegion(ULARGE_INTEGER nOffset, ULARGE_INTEGER cb,
                                          DWORD dwLockType) override;
-  // The size of the bytes; the stream has no name.
+  // The size of the bytes (0 once they are let go); the stream has no name.
   HRESULT STDMETHODCALLTYPE Stat(STATSTG* pStat, DWORD grfStatFlag) override;
   // Another stream over the same bytes, at the same position, moving on its own.
   HRESULT STDMETHODCALLTYPE Clone(IStream** ppClone) override;
 
  private:
-  BoundedByteStream(std::shared_ptr<const std::vector<BYTE>> pBytes, size_t nPosition);
+  BoundedByteStream(std::weak_ptr<const std::vector<BYTE>> pBytes, size_t nPosition);
   ~BoundedByteStream() = default;
+  // The bytes while their maker keeps them; none after.
+  std::shared_ptr<const std::vector<BYTE>> Bytes() const;
   // The position a seek by nMove from the origin goes to; false for one outside the bytes.
-  bool MovedPosition(DWORD dwOrigin, LONGLONG nMove, size_t& nTo) const;
+  bool MovedPosition(const std::vector<BYTE>& bytes, DWORD dwOrigin, LONGLONG nMove,
+                     size_t& nTo) const;
 
   LONG m_nReferences = 1;
-  const std::shared_ptr<const std::vector<BYTE>> m_pBytes;
-  size_t m_nPosition;  // never beyond the end
+  const std::weak_ptr<const std::vector<BYTE>> m_pBytes;
+  size_t m_nPosition;  // never beyond the end while the bytes are there
 };

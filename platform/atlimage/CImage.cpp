@@ -179,12 +179,14 @@ HRESULT CImage::Load(std::vector<BYTE>&& bytes) {
     m_bUsesGdiplus = true;
   }
   if (!SafeToDecode(bytes)) return E_FAIL;
-  IStream* pStream = nullptr;
+  std::shared_ptr<const std::vector<BYTE>> pBytes;
   try {
-    pStream = BoundedByteStream::Over(std::make_shared<const std::vector<BYTE>>(std::move(bytes)));
+    pBytes = std::make_shared<const std::vector<BYTE>>(std::move(bytes));
   } catch (const std::bad_alloc&) {
     return E_FAIL;
   }
+  // The bytes go at the end of the load, also where a decoder keeps the stream.
+  IStream* pStream = BoundedByteStream::Over(pBytes);
   if (!pStream) return E_FAIL;
   const bool bDecoded = DecodeWithGdiplus(pStream);
   pStream->Release();

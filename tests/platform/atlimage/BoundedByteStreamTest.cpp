@@ -12,11 +12,14 @@ namespace {
 
 constexpr size_t kSize = 10;
 
-// A stream over the bytes 0, 1, ... 9, at position 4.
-IStream* StreamAtFour() {
+using SharedBytes = std::shared_ptr<const std::vector<BYTE>>;
+
+// A stream over the bytes 0, 1, ... 9, at position 4; the caller keeps the bytes.
+IStream* StreamAtFour(SharedBytes& pKept) {
   auto pBytes = std::make_shared<std::vector<BYTE>>(kSize);
   for (size_t i = 0; i < kSize; ++i) (*pBytes)[i] = static_cast<BYTE>(i);
-  IStream* pStream = BoundedByteStream::Over(pBytes);
+  pKept = pBytes;
+  IStream* pStream = BoundedByteStream::Over(pKept);
   EXPECT_TRUE(pStream);
   LARGE_INTEGER four;
   four.QuadPart = 4;
@@ -60,7 +63,8 @@ TEST(BoundedByteStream, ASeekOutsideTheBytesIsRefusedAndLeavesThePosition) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.dwOrigin) + " " + std::to_string(c.nMove));
-    IStream* pStream = StreamAtFour();
+    SharedBytes pBytes;
+    IStream* pStream = StreamAtFour(pBytes);
     ASSERT_TRUE(pStream);
     LARGE_INTEGER move;
     move.QuadPart = c.nMove;
@@ -85,7 +89,8 @@ TEST(BoundedByteStream, AReadStopsAtTheEnd) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.nFrom) + " " + std::to_string(c.nAsked));
-    IStream* pStream = StreamAtFour();
+    SharedBytes pBytes;
+    IStream* pStream = StreamAtFour(pBytes);
     ASSERT_TRUE(pStream);
     LARGE_INTEGER from;
     from.QuadPart = c.nFrom;
@@ -106,7 +111,8 @@ TEST(BoundedByteStream, AReadStopsAtTheEnd) {
 // Its size, read only: writing changes nothing, and a clone reads the same bytes on its own,
 // also once the stream it came from is gone.
 TEST(BoundedByteStream, StatReportsTheSizeAndACloneMovesOnItsOwn) {
-  IStream* pStream = StreamAtFour();
+  SharedBytes pBytes;
+  IStream* pStream = StreamAtFour(pBytes);
   ASSERT_TRUE(pStream);
   STATSTG stat = {};
   ASSERT_EQ(S_OK, pStream->Stat(&stat, STATFLAG_DEFAULT));
@@ -137,6 +143,37 @@ TEST(BoundedByteStream, StatReportsTheSizeAndACloneMovesOnItsOwn) {
   ASSERT_EQ(S_OK, pClone->Stat(&stat, STATFLAG_NONAME));
   EXPECT_EQ(kSize, stat.cbSize.QuadPart);
   pClone->Release();
+}
+
+// A decoder of the system may keep a stream after the picture's load: the stream and its clones
+// then hold none of the picture's bytes and read as empty.
+TEST(BoundedByteStream, AStreamKeptPastItsBytesHoldsAndReadsNothing) {
+  SharedBytes pBytes;
+  IStream* pStream = StreamAtFour(pBytes);
+  ASSERT_TRUE(pStream);
+  IStream* pClone = nullptr;
+  ASSERT_EQ(S_OK, pStream->Clone(&pClone));
+  ASSERT_TRUE(pClone);
+  const std::weak_ptr<const std::vector<BYTE>> watched = pBytes;
+  pBytes.reset();
+  EXPECT_TRUE(watched.expired()) << "the streams keep the picture's bytes";
+  for (IStream* pKept : {pStream, pClone}) {
+    BYTE buffer[kSize] = {};
+    ULONG nRead = 99;
+    EXPECT_EQ(S_FALSE, pKept->Read(buffer, kSize, &nRead));
+    EXPECT_EQ(0u, nRead);
+    STATSTG stat = {};
+    ASSERT_EQ(S_OK, pKept->Stat(&stat, STATFLAG_NONAME));
+    EXPECT_EQ(0u, stat.cbSize.QuadPart);
+    LARGE_INTEGER move;
+    move.QuadPart = 1;
+    EXPECT_EQ(STG_E_INVALIDFUNCTION, pKept->Seek(move, STREAM_SEEK_SET, nullptr));
+    move.QuadPart = 0;
+    ULARGE_INTEGER position = {};
+    EXPECT_EQ(S_OK, pKept->Seek(move, STREAM_SEEK_END, &position));
+    EXPECT_EQ(0u, position.QuadPart);
+    pKept->Release();
+  }
 }
 
 }  // namespace
