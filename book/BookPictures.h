@@ -20,8 +20,10 @@ struct BookPictures
     // A book-file block, which the picture keeps as it is, undecoded (stored again as it is
     // while unchanged, decoded when shown). The block's GIF flag tells which format to expect.
     // Data whose headers do not read as that format, or declare a size beyond the limits (told in
-    // `why`), leave the picture without pixels but with its bytes, so a save stores it as it was
-    // read: false. Memory running short throws std::bad_alloc (the book is then refused whole).
+    // `why`, for whatever format the bytes are), leave the picture without pixels but with its
+    // bytes, so a save stores it as it was read, flag and all: false. A block of another format
+    // is not shown, since a picture shown from it would be stored as a JPEG of its pixels.
+    // Memory running short throws std::bad_alloc (the book is then refused whole).
     static bool Decode(CRasterImage& image, std::vector<BYTE>&& data, bool bGif, PictureRefusal& why)
     {
         image = CRasterImage();

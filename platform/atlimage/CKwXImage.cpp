@@ -80,11 +80,8 @@ bool CKwXImage::Keep(CKwXImage& image, const std::shared_ptr<Stored>& pStored, P
   Stored& stored = *pStored;
   if (!DeclaredSizeWithinLimits(stored.pData, stored.nSize, stored.mask, ImageFormatUnknown, pWhy))
     return false;
-  BYTE signature[4] = {};
-  const size_t nSignature = stored.nSize < sizeof signature ? stored.nSize : sizeof signature;
-  for (size_t i = 0; i < nSignature; ++i) signature[i] = stored.pData[i] ^ stored.mask;
   long long nWidth = 0, nHeight = 0;
-  if (DetectImageFormat(signature, nSignature) != ImageFormatJpeg ||
+  if (DetectImageFormat(MaskedBytes{stored.pData, stored.nSize, stored.mask}) != ImageFormatJpeg ||
       !ReadMaskedJpegSize(stored.pData, stored.nSize, stored.mask, nWidth, nHeight)) {
     // The system's decoders read a copy of their own: restored, or the bytes the picture held.
     std::vector<BYTE> plain =

@@ -44,7 +44,8 @@ public:
     // Keeps ImageFormatJpeg or ImageFormatGif bytes as they are, without decoding them: the
     // picture's size comes from their headers. false, the image unchanged, when the headers do
     // not read as that format or declare a size beyond the limits (told in pWhy, as for Load);
-    // damage after them shows when the picture is drawn (Draw fails).
+    // damage after them shows when the picture is drawn (Draw fails). Bytes whose signature tells
+    // another format are refused, and named too large by the size they declare as that format.
     // Memory running short throws std::bad_alloc, the image unchanged and the bytes in `data`.
     bool KeepEncoded(std::vector<BYTE>&& data, int nFormat, PictureRefusal* pWhy = nullptr);
     // Keeps JPEG bytes that another object holds and lends (a mapped book file), stored XORed

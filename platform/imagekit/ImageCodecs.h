@@ -31,6 +31,8 @@ enum ImageFormat
 
 // The format whose signature starts the data; ImageFormatUnknown when none does (TGA has none).
 int DetectImageFormat(const BYTE* pData, size_t nSize);
+// The same for bytes that may be stored XORed with a mask, read where they lie.
+int DetectImageFormat(const MaskedBytes& bytes);
 
 // Decodes with the decoder of nFormat; false for a format without one.
 bool DecodeImage(const BYTE* pData, size_t nSize, int nFormat, ImagePixels& out);

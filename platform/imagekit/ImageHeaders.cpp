@@ -396,13 +396,8 @@ bool ReadDeclaredImageSize(const BYTE* pData, size_t nSize, BYTE mask, int nForm
                            long long& nWidth, long long& nHeight)
 {
     const MaskedBytes b{pData, pData ? nSize : 0, mask};
-    if (nFormat == ImageFormatUnknown) {
-        BYTE signature[12] = {};
-        const size_t nSignature = std::min(b.nSize, sizeof signature);
-        for (size_t i = 0; i < nSignature; ++i)
-            signature[i] = b[i];
-        nFormat = DetectImageFormat(signature, nSignature);
-    }
+    if (nFormat == ImageFormatUnknown)
+        nFormat = DetectImageFormat(b);
     switch (nFormat) {
     case ImageFormatJpeg: return ReadJpegFrameSize(b, nWidth, nHeight);
     case ImageFormatPng: return PngDeclares(b, 0, nWidth, nHeight);

@@ -2,6 +2,7 @@
 // a program that reads one format tells it without linking every codec.
 #include "platform/imagekit/ImageCodecs.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -60,4 +61,14 @@ int DetectImageFormat(const BYTE* pData, size_t nSize)
     if (IsIcoSignature(pData, nSize))
         return ImageFormatIco;
     return ImageFormatUnknown;
+}
+
+int DetectImageFormat(const MaskedBytes& bytes)
+{
+    // As many bytes as the longest signature (a JP2 file's), restored.
+    BYTE signature[12] = {};
+    const size_t nSignature = std::min(bytes.pData ? bytes.nSize : 0, sizeof signature);
+    for (size_t i = 0; i < nSignature; ++i)
+        signature[i] = bytes[i];
+    return DetectImageFormat(signature, nSignature);
 }

@@ -266,6 +266,41 @@ TEST_F(BookStorageTest, OpeningTellsOfPicturesThatCouldNotBeShown) {
   EXPECT_TRUE(opened.sections[SectionId::Content].arrPages[0].arrImage[0].IsUndecoded());
 }
 
+// A block is judged by what its bytes are, whatever its GIF flag expects: a picture of any format
+// whose headers declare a size beyond the limits is named with that size, as the e-book names it,
+// and saved again as it was read. A block not marked GIF makes this book mostly photos, read from
+// a mapped copy; one marked GIF is no photo, and its book is read from the file.
+TEST_F(BookStorageTest, APictureTooLargeIsNamedWithItsSizeWhateverFormatItsBlockHolds) {
+  const std::wstring path = OutDir() + L"book.efx", again = OutDir() + L"again.efx";
+  for (const ForgedFormat& format : ForgedFormats()) {
+    // Formats without a signature of their own (a byte or two that much else starts with) are
+    // told by no bytes.
+    if (format.nFormat == ImageFormatTga || format.nFormat == ImageFormatPcx ||
+        format.nFormat == ImageFormatWbmp)
+      continue;
+    for (const int nFlag : {ImageFormatJpeg, ImageFormatGif}) {
+      SCOPED_TRACE(std::string(format.pszName) + (nFlag == ImageFormatGif ? ", marked GIF" : ""));
+      std::vector<BYTE> block = format.forge(52171, 51915);
+      block.resize(64 * 1024);
+      BookDocument doc;
+      NewBook(doc, BookType::Album);
+      BookPage& page = doc.sections[SectionId::Content].arrPages[0];
+      ASSERT_FALSE(page.arrImage.empty());
+      page.arrImage[0].KeepUndecoded(std::move(block), nFlag);
+      ASSERT_TRUE(WriteBookFile(doc, path.c_str()));
+      host.arrMessages.clear();
+
+      BookDocument opened;
+      ASSERT_EQ(1, LoadBook(opened, path.c_str()));
+      ASSERT_EQ(1u, host.arrMessages.size());
+      EXPECT_EQ(CString(L"以下图片无法读取，未能载入：\n第1页的第1张图片：图片太大（52171 × 51915 像素），无法读取。"),
+                host.arrMessages[0]);
+      ASSERT_TRUE(WriteBookFile(opened, again.c_str()));
+      EXPECT_TRUE(ScratchFolder::ReadBytes(again) == ScratchFolder::ReadBytes(path));
+    }
+  }
+}
+
 TEST_F(BookStorageTest, DialogIsShownOnlyWithoutAPathOrForSaveAs) {
   const std::wstring oldPath = OutDir() + L"old.efx", newPath = OutDir() + L"new.efx";
   struct Case {
