@@ -27,6 +27,8 @@ CString Reason(const UntakenFile& file) {
     case UntakenReason::TooLargeForBook:
       return L"文件太大（" + Megabytes(file.nBytes) + L"），书中只能存放小于 " +
              Megabytes(kMaxBlockSize + 1ull) + L" 的文件。";
+    case UntakenReason::ChangedWhileTaken:
+      return L"文件在加入书中时大小改变了，可能正被其他程序写入。";
     case UntakenReason::WorkingCopyRefused:
       return L"临时文件夹中无法存放它的副本：\n" + GetBookHost().GetTempDir() + SystemWords(file.dwError);
     default:

@@ -12,6 +12,7 @@ enum class UntakenReason {
   NotAPicture,         // read, but no picture the program can decode
   WorkingCopyRefused,  // the temporary folder refused the file's working copy
   TooLargeForBook,     // larger than a book holds (kMaxBlockSize)
+  ChangedWhileTaken,   // its length changed while it was copied (cut or written by another program)
 };
 
 struct UntakenFile {

@@ -14,6 +14,21 @@ namespace
 {
 using Bytes = std::vector<BYTE>;
 
+// Sets the file's end at nBytes, making the file when it does not exist; it may be open
+// elsewhere for reading and writing. Growing it adds zeros (sparse where Wine keeps it).
+bool SetFileLength(const std::wstring& path, ULONGLONG nBytes)
+{
+    const HANDLE hFile = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(nBytes);
+    const bool bSet = SetFilePointerEx(hFile, end, nullptr, FILE_BEGIN) && SetEndOfFile(hFile);
+    CloseHandle(hFile);
+    return bSet;
+}
+
 // A host whose temporary folder is "Temp0\" inside a scratch folder, with the user's files in
 // "User\" beside it, so a test can see every file that was written anywhere below the scratch
 // folder.
@@ -42,15 +57,7 @@ protected:
     std::wstring LargeUserFile(const std::wstring& name, ULONGLONG nBytes)
     {
         const std::wstring path = UserDir() + name;
-        const HANDLE hFile = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr);
-        LARGE_INTEGER end;
-        end.QuadPart = static_cast<LONGLONG>(nBytes);
-        const bool bMade = hFile != INVALID_HANDLE_VALUE &&
-                           SetFilePointerEx(hFile, end, nullptr, FILE_BEGIN) && SetEndOfFile(hFile);
-        if (hFile != INVALID_HANDLE_VALUE)
-            CloseHandle(hFile);
-        EXPECT_TRUE(bMade) << "error " << GetLastError();
+        EXPECT_TRUE(SetFileLength(path, nBytes)) << "error " << GetLastError();
         return path;
     }
 
@@ -229,6 +236,104 @@ TEST_F(MediaFilesTest, FileWhoseBytesCannotBeTakenInIsRefusedWithTheReason)
     }
 }
 
+// While it exists, the file at `path` takes a new length just before this program's read number
+// nRead (of any file), as when another program cuts or writes it while it is taken in; every read
+// then goes on as usual.
+class LengthChangedAtRead
+{
+public:
+    LengthChangedAtRead(const std::wstring& path, int nRead, ULONGLONG nNewLength)
+        : m_swap(reinterpret_cast<void*>(&::ReadFile), reinterpret_cast<void*>(&Read))
+    {
+        s_pfnRead = reinterpret_cast<ReadFn>(m_swap.Imported());
+        s_path = path;
+        s_nReadsLeft = nRead;
+        s_nNewLength = nNewLength;
+        s_bChanged = false;
+    }
+    bool Installed() const { return m_swap.Installed(); }
+    // Whether the read came and the length was set.
+    static bool Changed() { return s_bChanged; }
+
+private:
+    using ReadFn = BOOL(WINAPI*)(HANDLE, LPVOID, DWORD, LPDWORD, LPOVERLAPPED);
+
+    static BOOL WINAPI Read(HANDLE hFile, LPVOID pBuffer, DWORD nToRead, LPDWORD pnRead,
+                            LPOVERLAPPED pOverlapped)
+    {
+        if (--s_nReadsLeft == 0)
+            s_bChanged = SetFileLength(s_path, s_nNewLength);
+        return s_pfnRead(hFile, pBuffer, nToRead, pnRead, pOverlapped);
+    }
+
+    static inline ReadFn s_pfnRead = nullptr;
+    static inline std::wstring s_path;
+    static inline int s_nReadsLeft = 0;
+    static inline ULONGLONG s_nNewLength = 0;
+    static inline bool s_bChanged = false;
+    ImportSwap m_swap;
+};
+
+// A file whose length changes between its measuring and the end of its copy (another program
+// cutting or still writing it) is refused with that reason, no working copy left, the item as it
+// was: a copy of another length is not the file, and one of 0 bytes would be a working copy the
+// size 0 promises not to have. The file is larger than the pieces it is copied in, so its second
+// read comes after a first piece was copied.
+TEST_F(MediaFilesTest, FileWhoseLengthChangesWhileItIsTakenInIsRefused)
+{
+    constexpr ULONGLONG kLength = 1024 * 1024;
+    struct Case
+    {
+        const char* name;
+        int nRead;
+        ULONGLONG nNewLength;
+    };
+    const Case cases[] = {
+        {"emptied before its first read", 1, 0},
+        {"cut part-way, before its second read", 2, kLength / 2 + 7},
+        {"grown while it is read", 1, kLength + 7},
+    };
+    Bytes bytes(kLength);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<BYTE>(i * 7 + i / 251);
+    for (const Case& c : cases)
+    {
+        for (const bool bAudio : {true, false})
+        {
+            SCOPED_TRACE(std::string(c.name) + (bAudio ? ", a song" : ", a movie"));
+            const std::wstring path = UserFile(bAudio ? L"song.mp3" : L"clip.swf", bytes);
+            AudioItem audio;
+            audio.strName = L"before.mp3";
+            audio.nSize = 7;
+            audio.strWorkPath = L"before";
+            FlashItem flash;
+            flash.nSize = 7;
+            flash.strWorkPath = L"before";
+            UntakenFile why;
+            BOOL bTaken = TRUE;
+            {
+                LengthChangedAtRead change(path, c.nRead, c.nNewLength);
+                ASSERT_TRUE(change.Installed());
+                bTaken = bAudio ? AddAudioFile(audio, path.c_str(), &why)
+                                : AddFlashFile(flash, path.c_str(), &why);
+                ASSERT_TRUE(LengthChangedAtRead::Changed()) << "the file was not changed while read";
+            }
+            EXPECT_FALSE(bTaken);
+            EXPECT_EQ(UntakenReason::ChangedWhileTaken, why.reason);
+            EXPECT_STREQ(path.c_str(), why.strPath);
+            EXPECT_STREQ(L"before.mp3", audio.strName);
+            EXPECT_EQ(7u, audio.nSize);
+            EXPECT_STREQ(L"before", audio.strWorkPath);
+            EXPECT_EQ(7u, flash.nSize);
+            EXPECT_STREQ(L"before", flash.strWorkPath);
+            EXPECT_EQ(std::vector<std::wstring>{L"User\\" + std::wstring(bAudio ? L"song.mp3" : L"clip.swf")},
+                      folder.ListFiles())
+                << "no working copy left";
+            DeleteFileW(path.c_str());
+        }
+    }
+}
+
 // A file larger than a book holds is refused with its size before a byte of it is copied: its
 // size, stored in 32 bits and read back as an int, would cut it or make a book that no program
 // opens again. The smallest such file, and files whose size in 32 bits says 0 or 2 bytes.
@@ -270,14 +375,16 @@ TEST_F(MediaFilesTest, UntakenFilesAreNamedWithWhy)
          UntakenFile{L"C:\\c.bmp", UntakenReason::NotAPicture, 0},
          UntakenFile{L"C:\\d.txt", UntakenReason::Unreadable, 0},
          UntakenFile{L"C:\\e.jpg", UntakenReason::NotAPicture, 0, 0, PictureRefusal{52171, 51915}},
-         UntakenFile{L"C:\\f.mp3", UntakenReason::TooLargeForBook, 0, 0x100000001ull}});
+         UntakenFile{L"C:\\f.mp3", UntakenReason::TooLargeForBook, 0, 0x100000001ull},
+         UntakenFile{L"C:\\g.swf", UntakenReason::ChangedWhileTaken}});
     const CString strExpected = CString(L"以下文件未能加入书中：\n") + L"C:\\a.mp3\n文件无法读取。\n" +
                                 ErrorText(ERROR_SHARING_VIOLATION) + L"\nC:\\b.swf\n" +
                                 L"临时文件夹中无法存放它的副本：\nC:\\Temp0\\\n" +
                                 ErrorText(ERROR_ACCESS_DENIED) + L"\nC:\\c.bmp\n" +
                                 L"不是可以读取的图片，或已损坏。\nC:\\d.txt\n文件无法读取。\nC:\\e.jpg\n" +
                                 L"图片太大（52171 × 51915 像素），无法读取。\n" +
-                                L"C:\\f.mp3\n文件太大（4097 MB），书中只能存放小于 2048 MB 的文件。";
+                                L"C:\\f.mp3\n文件太大（4097 MB），书中只能存放小于 2048 MB 的文件。\n" +
+                                L"C:\\g.swf\n文件在加入书中时大小改变了，可能正被其他程序写入。";
     EXPECT_STREQ(strExpected, strMessage);
     EXPECT_NE(ErrorText(ERROR_SHARING_VIOLATION), ErrorText(ERROR_ACCESS_DENIED));
 
