@@ -85,7 +85,7 @@ Turn TakeTurn() {
   ::AcquireSRWLockExclusive(&g_turn);
   return Turn(&g_turn, &::ReleaseSRWLockExclusive);
 }
-// Reading the hook list alone, beside other readers.
+// Reading the hook list beside other readers: only a walk or a change of the list waits for it.
 Turn ShareTurn() {
   ::AcquireSRWLockShared(&g_turn);
   return Turn(&g_turn, &::ReleaseSRWLockShared);

@@ -217,14 +217,18 @@ class WalkRace {
   WalkRace(const WalkRace&) = delete;
   WalkRace& operator=(const WalkRace&) = delete;
 
-  bool Installed() const { return protect_.Installed() && acquire_.Installed(); }
+  // The lock's entry is redirected where the program imports it: a program without it has walks
+  // that take no turns.
+  bool Installed() const { return protect_.Installed(); }
 
-  // Runs both walks to their ends, each waited for within the hang bound.
+  // Runs both walks to their ends, both waited for within one hang bound (walks that wait for
+  // each other reach it together).
   void Run() {
     const LPTOP_LEVEL_EXCEPTION_FILTER previous = ::SetUnhandledExceptionFilter(EndFaultedThread);
+    const DWORD start = ::GetTickCount();
     Start(first_);
-    Join(first_);
-    Join(second_);
+    Join(first_, start);
+    Join(second_, start);
     ::SetUnhandledExceptionFilter(previous);
   }
   // Whether the second walk reached the first's write: at a write of its own or waiting for it.
@@ -249,8 +253,10 @@ class WalkRace {
     walk.thread = ::CreateThread(nullptr, 0, &RunWalk, &walk, 0, nullptr);
     if (walk.thread) walk.end = "did not end";
   }
-  static void Join(Walk& walk) {
-    if (!walk.thread || ::WaitForSingleObject(walk.thread, kHangMs) != WAIT_OBJECT_0) return;
+  static void Join(Walk& walk, DWORD start) {
+    const DWORD waited = ::GetTickCount() - start;
+    if (!walk.thread || ::WaitForSingleObject(walk.thread, waited < kHangMs ? kHangMs - waited : 0) != WAIT_OBJECT_0)
+      return;
     DWORD code = STILL_ACTIVE;
     ::GetExitCodeThread(walk.thread, &code);
     walk.end = code == kEndedByFault ? "faulted" : "ended";
