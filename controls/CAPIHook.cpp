@@ -53,6 +53,44 @@ ModuleReference HoldModuleAt(HMODULE base) {
   return held;
 }
 
+// References on those of the modules still loaded as images, but `hExcluded`.
+std::vector<ModuleReference> HoldModules(const std::vector<HMODULE>& modules, HMODULE hExcluded) {
+  std::vector<ModuleReference> held;
+  for (HMODULE hModule : modules) {
+    if (!hModule || hModule == hExcluded || !IsMappedAsImage(hModule)) continue;
+    ModuleReference reference = HoldModuleAt(hModule);
+    if (reference) held.push_back(std::move(reference));
+  }
+  return held;
+}
+
+// Import walks, and changes of the hook list they read, take turns. A walk runs on whichever
+// thread needs it: the user-interface thread patching or restoring a group of hooks, the thread
+// that first calls a library loaded on first use (the delay-load notice), any thread in a hooked
+// loader. Each write makes its page writable and then puts back the protection it found: two
+// writes on one page at once leave it read-only under the other's store, which faults, or writable
+// for good.
+//
+// The turn is the innermost lock of the process: its holder waits for nothing else, above all not
+// for the loader's lock. A hooked loader may be entered by a thread that already holds the
+// loader's lock (a library's start-up code loading another) and then wait for the turn; had the
+// turn's holder to wait for the loader's lock, to take or drop a module reference, each would wait
+// for the other for good. So a walk holds a reference on every module it will read before it
+// takes the turn, reads and writes their tables in the turn, and drops the references after it.
+// (Holding the loader's lock across a walk instead would stop every thread's loads and starts.)
+// A module mapped after the walk listed the modules is given the hooks by the load that maps it.
+SRWLOCK g_turn = SRWLOCK_INIT;
+using Turn = std::unique_ptr<SRWLOCK, decltype(&::ReleaseSRWLockExclusive)>;
+Turn TakeTurn() {
+  ::AcquireSRWLockExclusive(&g_turn);
+  return Turn(&g_turn, &::ReleaseSRWLockExclusive);
+}
+// Reading the hook list beside other readers: only a walk or a change of the list waits for it.
+Turn ShareTurn() {
+  ::AcquireSRWLockShared(&g_turn);
+  return Turn(&g_turn, &::ReleaseSRWLockShared);
+}
+
 // The module's import descriptors, read from its headers as the loader laid them out.
 PIMAGE_IMPORT_DESCRIPTOR ImportDescriptors(HMODULE hModule) {
   BYTE* base = reinterpret_cast<BYTE*>(hModule);
@@ -76,6 +114,58 @@ void WriteImportEntry(PROC* entry, PROC value) {
   // patched at start-up.
   *entry = value;
   ::VirtualProtect(entry, sizeof *entry, previous, &previous);
+}
+
+// The replacements in one module that a reference holds, in the walk's turn.
+void ReplaceInHeldModule(const CAPIHook::SImportReplacement* replacements, int count, HMODULE hModCaller) {
+  PIMAGE_IMPORT_DESCRIPTOR descriptor = ImportDescriptors(hModCaller);
+  if (!descriptor) return;
+  BYTE* base = reinterpret_cast<BYTE*>(hModCaller);
+  // Each replacement looks in the first table that names its library and changes the first entry
+  // there that holds its current address; the module's tables are read once for all of them.
+  std::vector<bool> done(count, false);
+  for (; descriptor->Name; ++descriptor) {
+    const LPCSTR pszImported = reinterpret_cast<LPCSTR>(base + descriptor->Name);
+    std::vector<int> here;
+    for (int i = 0; i < count; ++i) {
+      // A function that was not found has no entry; its null address would match a table's end.
+      if (!done[i] && replacements[i].pfnCurrent &&
+          ::lstrcmpiA(pszImported, replacements[i].pszModuleName) == 0) {
+        here.push_back(i);
+        done[i] = true;
+      }
+    }
+    if (here.empty() || !descriptor->FirstThunk) continue;
+    // Entries of the import address table are pointer-sized (IMAGE_THUNK_DATA of the image's kind).
+    std::vector<bool> replaced(here.size(), false);
+    // In the given order, as one replacement after the other would change the entry.
+    for (PROC* entry = reinterpret_cast<PROC*>(base + descriptor->FirstThunk); *entry; ++entry) {
+      PROC value = *entry;
+      for (size_t j = 0; j < here.size(); ++j) {
+        const CAPIHook::SImportReplacement& r = replacements[here[j]];
+        if (!replaced[j] && value == r.pfnCurrent) {
+          value = r.pfnNew;
+          replaced[j] = true;
+        }
+      }
+      if (value != *entry) WriteImportEntry(entry, value);
+    }
+  }
+}
+
+// One walk: the replacements `list` gives, read in the turn, made in every held module.
+template <typename ListReplacements>
+void ReplaceInHeldModules(const std::vector<ModuleReference>& held, ListReplacements list) {
+  const Turn turn = TakeTurn();
+  const std::vector<CAPIHook::SImportReplacement> replacements = list();
+  if (replacements.empty()) return;
+  for (const ModuleReference& module : held)
+    ReplaceInHeldModule(replacements.data(), static_cast<int>(replacements.size()), module.get());
+}
+
+// Replacements a caller gives, as a walk reads them.
+auto Given(const CAPIHook::SImportReplacement* replacements, int count) {
+  return [=] { return std::vector<CAPIHook::SImportReplacement>(replacements, replacements + count); };
 }
 
 // A library the program loads when it first calls it is loaded by the program's own code, which
@@ -107,8 +197,12 @@ CAPIHook::CAPIHook(LPCSTR pszModuleName, LPCSTR pszFuncName, PROC pfnHook, Defer
       m_pfnOrig(nullptr),
       m_pfnHook(pfnHook),
       m_bExcludeAPIHookMod(TRUE),
-      m_pNext(sm_pHead) {
-  sm_pHead = this;
+      m_pNext(nullptr) {
+  {
+    const Turn turn = TakeTurn();
+    m_pNext = sm_pHead;
+    sm_pHead = this;
+  }
   HMODULE hModule = ::GetModuleHandleA(pszModuleName);
   if (!hModule) hModule = ::LoadLibraryA(pszModuleName);
   if (hModule) m_pfnOrig = reinterpret_cast<PROC>(::GetProcAddress(hModule, pszFuncName));
@@ -117,6 +211,7 @@ CAPIHook::CAPIHook(LPCSTR pszModuleName, LPCSTR pszFuncName, PROC pfnHook, Defer
 CAPIHook::~CAPIHook() {
   CAPIHook* self = this;
   UnpatchAll(&self, 1);
+  const Turn turn = TakeTurn();
   CAPIHook** link = &sm_pHead;
   while (*link && *link != this) link = &(*link)->m_pNext;
   if (*link) *link = m_pNext;
@@ -141,50 +236,13 @@ void CAPIHook::SetPatched(CAPIHook* const* hooks, int count, bool bPatched) {
 
 void CAPIHook::ReplaceInAllModules(const SImportReplacement* replacements, int count,
                                    BOOL bExcludeAPIHookMod) {
-  HMODULE hExcluded = bExcludeAPIHookMod ? ModuleOfThisCode() : nullptr;
-  for (HMODULE hModule : MappedImages()) {
-    if (hModule != hExcluded) ReplaceInModule(replacements, count, hModule);
-  }
+  ReplaceInHeldModules(HoldModules(MappedImages(), bExcludeAPIHookMod ? ModuleOfThisCode() : nullptr),
+                       Given(replacements, count));
 }
 
 void CAPIHook::ReplaceInModule(const SImportReplacement* replacements, int count,
                                HMODULE hModCaller) {
-  if (!hModCaller || !IsMappedAsImage(hModCaller)) return;
-  const ModuleReference held = HoldModuleAt(hModCaller);
-  if (!held) return;
-  PIMAGE_IMPORT_DESCRIPTOR descriptor = ImportDescriptors(hModCaller);
-  if (!descriptor) return;
-  BYTE* base = reinterpret_cast<BYTE*>(hModCaller);
-  // Each replacement looks in the first table that names its library and changes the first entry
-  // there that holds its current address; the module's tables are read once for all of them.
-  std::vector<bool> done(count, false);
-  for (; descriptor->Name; ++descriptor) {
-    const LPCSTR pszImported = reinterpret_cast<LPCSTR>(base + descriptor->Name);
-    std::vector<int> here;
-    for (int i = 0; i < count; ++i) {
-      // A function that was not found has no entry; its null address would match a table's end.
-      if (!done[i] && replacements[i].pfnCurrent &&
-          ::lstrcmpiA(pszImported, replacements[i].pszModuleName) == 0) {
-        here.push_back(i);
-        done[i] = true;
-      }
-    }
-    if (here.empty() || !descriptor->FirstThunk) continue;
-    // Entries of the import address table are pointer-sized (IMAGE_THUNK_DATA of the image's kind).
-    std::vector<bool> replaced(here.size(), false);
-    // In the given order, as one replacement after the other would change the entry.
-    for (PROC* entry = reinterpret_cast<PROC*>(base + descriptor->FirstThunk); *entry; ++entry) {
-      PROC value = *entry;
-      for (size_t j = 0; j < here.size(); ++j) {
-        const SImportReplacement& r = replacements[here[j]];
-        if (!replaced[j] && value == r.pfnCurrent) {
-          value = r.pfnNew;
-          replaced[j] = true;
-        }
-      }
-      if (value != *entry) WriteImportEntry(entry, value);
-    }
-  }
+  ReplaceInHeldModules(HoldModules({hModCaller}, nullptr), Given(replacements, count));
 }
 
 std::vector<CAPIHook::SImportReplacement> CAPIHook::ListPatchings() {
@@ -194,17 +252,13 @@ std::vector<CAPIHook::SImportReplacement> CAPIHook::ListPatchings() {
 }
 
 void CAPIHook::FixupNewModule(HMODULE hModule, DWORD dwFlags) {
-  if (!hModule || (dwFlags & LOAD_LIBRARY_AS_DATAFILE)) return;
-  std::vector<SImportReplacement> replacements = ListPatchings();
-  if (!replacements.empty())
-    ReplaceInModule(replacements.data(), static_cast<int>(replacements.size()), hModule);
+  if (dwFlags & LOAD_LIBRARY_AS_DATAFILE) return;
+  ReplaceInHeldModules(HoldModules({hModule}, nullptr), &ListPatchings);
 }
 
 void CAPIHook::FixupAllModules() {
   // A module patched already holds no original address, so only the new ones change.
-  std::vector<SImportReplacement> replacements = ListPatchings();
-  if (!replacements.empty())
-    ReplaceInAllModules(replacements.data(), static_cast<int>(replacements.size()), TRUE);
+  ReplaceInHeldModules(HoldModules(MappedImages(), ModuleOfThisCode()), &ListPatchings);
 }
 
 // The replacements are entered from other modules' code, on any thread; they throw nothing.
@@ -234,6 +288,7 @@ HMODULE WINAPI CAPIHook::HookedLoadLibraryExW(LPCWSTR pszModulePath, HANDLE hFil
 
 FARPROC WINAPI CAPIHook::HookedGetProcAddress(HMODULE hModule, LPCSTR pszProcName) {
   FARPROC pfn = ::GetProcAddress(hModule, pszProcName);
+  const Turn turn = ShareTurn();
   for (CAPIHook* hook = sm_pHead; hook; hook = hook->m_pNext) {
     if (pfn && reinterpret_cast<PROC>(pfn) == hook->m_pfnOrig) return reinterpret_cast<FARPROC>(hook->m_pfnHook);
   }

@@ -36,6 +36,7 @@ class CAPIHook {
   PROC GetReplacement() const { return m_pfnHook; }
 
   // Replacements, each as ReplaceInModule makes it, in every loaded module (one walk of them).
+  // Walks run one at a time, whichever threads ask, and wait for no thread in the loader.
   struct SImportReplacement {
     LPCSTR pszModuleName;
     PROC pfnCurrent;
@@ -72,7 +73,8 @@ class CAPIHook {
   CAPIHook* m_pNext;
   bool m_bPatched = false;
 
-  // Every hook of the list as its patching, in list order.
+  // Every hook of the list as its patching, in list order (in a walk's turn, as the list changes
+  // in it).
   static std::vector<SImportReplacement> ListPatchings();
   SImportReplacement Patching() const { return {m_pszModuleName, m_pfnOrig, m_pfnHook}; }
   SImportReplacement Restoring() const { return {m_pszModuleName, m_pfnHook, m_pfnOrig}; }

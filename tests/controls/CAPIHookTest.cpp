@@ -7,6 +7,8 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,12 +16,16 @@
 #include <gtest/gtest.h>
 
 #include "HookTestSupport.h"
+#include "tests/HangBound.h"
 
 namespace {
 
 constexpr int kFakeMetric = 4242;
 int WINAPI FakeMetrics(int) { return kFakeMetric; }
 int WINAPI OtherFakeMetrics(int) { return kFakeMetric + 1; }
+// Replacements that only pass the call on: a walk may give them to every module of the process.
+int WINAPI PassMetrics(int index) { return ::GetSystemMetrics(index); }
+BOOL WINAPI PassShowWindow(HWND window, int command) { return ::ShowWindow(window, command); }
 
 using ProbeMetricsFn = int (*)(int);
 using ProbeGetProcAddressFn = FARPROC (*)(HMODULE, LPCSTR);
@@ -98,6 +104,12 @@ class ModuleWalkCounter {
 PROC ModuleWalkCounter::real_ = nullptr;
 int ModuleWalkCounter::count_ = 0;
 
+SIZE_T ImageSize(HMODULE module) {
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
+  return reinterpret_cast<const IMAGE_NT_HEADERS*>(reinterpret_cast<const BYTE*>(module) + dos->e_lfanew)
+      ->OptionalHeader.SizeOfImage;
+}
+
 // Another thread's FreeLibrary of a module, made while the hook code writes the module's first
 // import entry (its page made writable just before): the library given is loaded by the test
 // alone, and this drops the test's reference. Whether the module was still loaded after it tells
@@ -107,9 +119,7 @@ class UnloadWhileRead {
   explicit UnloadWhileRead(const std::wstring& path) : path_(path) {
     module_ = ::LoadLibraryW(path_.c_str());
     if (!module_) return;
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module_);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(reinterpret_cast<const BYTE*>(module_) + dos->e_lfanew);
-    size_ = nt->OptionalHeader.SizeOfImage;
+    size_ = ImageSize(module_);
     instance_ = this;
   }
   ~UnloadWhileRead() { instance_ = nullptr; }
@@ -175,6 +185,168 @@ class WatchedPage {
   }
   void* base_;
   void* handler_;
+};
+
+// A fault nothing handles ends the thread that made it, with this code, not the test program.
+constexpr DWORD kEndedByFault = 0xFA17;
+LONG WINAPI EndFaultedThread(EXCEPTION_POINTERS*) { ::ExitThread(kEndedByFault); }
+
+// Two walks, each on a thread of its own, made to meet in one page of a module's import table.
+// The first is held as it puts back the protection of the page after its first write there, and
+// the second is started then; the first goes on when the second has made the page writable for a
+// write of its own, or waits for the first, or has ended. A second held at its write goes on once
+// the first has put the protection back, and the first goes on again when the second has ended or
+// waits for it. A fault ends only the thread that made it.
+class WalkRace {
+ public:
+  WalkRace(HMODULE module, std::function<void()> first, std::function<void()> second)
+      : module_(module),
+        size_(ImageSize(module)),
+        first_{std::move(first)},
+        second_{std::move(second)},
+        secondWritable_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+        secondWaits_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+        firstRestored_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    instance_ = this;
+  }
+  ~WalkRace() {
+    instance_ = nullptr;
+    for (HANDLE handle : {first_.thread, second_.thread, secondWritable_, secondWaits_, firstRestored_})
+      if (handle) ::CloseHandle(handle);
+  }
+  WalkRace(const WalkRace&) = delete;
+  WalkRace& operator=(const WalkRace&) = delete;
+
+  // The lock's entry is redirected where the program imports it: a program without it has walks
+  // that take no turns.
+  bool Installed() const { return protect_.Installed(); }
+
+  // Runs both walks to their ends, both waited for within one hang bound (walks that wait for
+  // each other reach it together).
+  void Run() {
+    const LPTOP_LEVEL_EXCEPTION_FILTER previous = ::SetUnhandledExceptionFilter(EndFaultedThread);
+    const DWORD start = ::GetTickCount();
+    Start(first_);
+    Join(first_, start);
+    Join(second_, start);
+    ::SetUnhandledExceptionFilter(previous);
+  }
+  // Whether the second walk reached the first's write: at a write of its own or waiting for it.
+  bool Met() const { return met_; }
+  const char* FirstEnd() const { return first_.end; }
+  const char* SecondEnd() const { return second_.end; }
+
+ private:
+  struct Walk {
+    std::function<void()> work;
+    std::atomic<DWORD> id{0};
+    HANDLE thread = nullptr;
+    const char* end = "was not started";
+  };
+
+  static DWORD WINAPI RunWalk(void* walk) {
+    static_cast<Walk*>(walk)->id = ::GetCurrentThreadId();
+    static_cast<Walk*>(walk)->work();
+    return 0;
+  }
+  static void Start(Walk& walk) {
+    walk.thread = ::CreateThread(nullptr, 0, &RunWalk, &walk, 0, nullptr);
+    if (walk.thread) walk.end = "did not end";
+  }
+  static void Join(Walk& walk, DWORD start) {
+    const DWORD waited = ::GetTickCount() - start;
+    if (!walk.thread || ::WaitForSingleObject(walk.thread, waited < kHangMs ? kHangMs - waited : 0) != WAIT_OBJECT_0)
+      return;
+    DWORD code = STILL_ACTIVE;
+    ::GetExitCodeThread(walk.thread, &code);
+    walk.end = code == kEndedByFault ? "faulted" : "ended";
+  }
+  // Waits within the hang bound for one of the events or the second walk's end; whether one came.
+  bool WaitForSecond(std::initializer_list<HANDLE> events) const {
+    std::vector<HANDLE> handles(events);
+    handles.push_back(second_.thread);
+    return ::WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE, kHangMs) <
+           WAIT_OBJECT_0 + events.size();
+  }
+
+  using ProtectFn = BOOL(WINAPI*)(LPVOID, SIZE_T, DWORD, PDWORD);
+  static BOOL WINAPI Protecting(LPVOID address, SIZE_T size, DWORD protect, PDWORD previous) {
+    const auto real = AsFunction<ProtectFn>(realProtect_);
+    WalkRace* race = instance_;
+    if (!race || !race->Holds(address)) return real(address, size, protect, previous);
+    const DWORD thread = ::GetCurrentThreadId();
+    if (thread == race->first_.id && ++race->firstCalls_ == 2) {
+      Start(race->second_);
+      race->met_ = race->second_.thread && race->WaitForSecond({race->secondWritable_, race->secondWaits_});
+      const BOOL done = real(address, size, protect, previous);
+      ::SetEvent(race->firstRestored_);
+      if (race->second_.thread) race->WaitForSecond({race->secondWaits_});
+      return done;
+    }
+    if (thread == race->second_.id && !race->secondHeld_) {
+      race->secondHeld_ = true;
+      const BOOL done = real(address, size, protect, previous);
+      ::SetEvent(race->secondWritable_);
+      ::WaitForSingleObject(race->firstRestored_, kHangMs);
+      return done;
+    }
+    return real(address, size, protect, previous);
+  }
+  using AcquireFn = VOID(WINAPI*)(PSRWLOCK);
+  static VOID WINAPI Acquiring(PSRWLOCK lock) {
+    WalkRace* race = instance_;
+    if (race && ::GetCurrentThreadId() == race->second_.id) ::SetEvent(race->secondWaits_);
+    AsFunction<AcquireFn>(realAcquire_)(lock);
+  }
+  bool Holds(LPCVOID address) const {
+    const BYTE* base = reinterpret_cast<const BYTE*>(module_);
+    return address >= base && address < base + size_;
+  }
+
+  HMODULE module_;
+  SIZE_T size_;
+  Walk first_;
+  Walk second_;
+  HANDLE secondWritable_;
+  HANDLE secondWaits_;
+  HANDLE firstRestored_;
+  int firstCalls_ = 0;
+  bool secondHeld_ = false;
+  bool met_ = false;
+  static WalkRace* instance_;
+  static PROC realProtect_;
+  static PROC realAcquire_;
+  RedirectedImport protect_{"kernel32.dll", "VirtualProtect", ToProc(&Protecting), realProtect_};
+  RedirectedImport acquire_{"kernel32.dll", "AcquireSRWLockExclusive", ToProc(&Acquiring), realAcquire_};
+};
+WalkRace* WalkRace::instance_ = nullptr;
+PROC WalkRace::realProtect_ = nullptr;
+PROC WalkRace::realAcquire_ = nullptr;
+
+// The loader's lock, held by the thread that makes the object while it lives, as a library's
+// start-up code holds it.
+class LoaderLock {
+ public:
+  LoaderLock() {
+    const auto lock = AsFunction<LockFn>(NtdllFunction("LdrLockLoaderLock"));
+    ULONG disposition = 0;
+    held_ = lock && lock(0, &disposition, &cookie_) >= 0;
+  }
+  ~LoaderLock() {
+    if (held_) AsFunction<UnlockFn>(NtdllFunction("LdrUnlockLoaderLock"))(0, cookie_);
+  }
+  LoaderLock(const LoaderLock&) = delete;
+  LoaderLock& operator=(const LoaderLock&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  using LockFn = LONG(WINAPI*)(ULONG, ULONG*, ULONG_PTR*);
+  using UnlockFn = LONG(WINAPI*)(ULONG, ULONG_PTR);
+  static PROC NtdllFunction(LPCSTR name) {
+    return reinterpret_cast<PROC>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), name));
+  }
+  ULONG_PTR cookie_ = 0;
+  bool held_ = false;
 };
 
 class CAPIHookTest : public ::testing::Test {
@@ -346,6 +518,64 @@ TEST_F(CAPIHookTest, WhereNoModuleIsLoadedAnyMoreNothingIsRead) {
   const CAPIHook::SImportReplacement replacement = {"User32.dll", RealMetrics(), ToProc(&FakeMetrics)};
   CAPIHook::ReplaceInModule(&replacement, 1, page.Base());
   EXPECT_FALSE(page.Read());
+}
+
+// A walk for a library loaded on the user-interface thread and one for a library loaded on first
+// use on another thread, meeting in an import page that is read-only, as the system's libraries
+// have theirs: the second writes only once the first has put the page's protection back, so no
+// write faults and the page ends read-only with every entry written.
+TEST_F(CAPIHookTest, TwoWalksOnTwoThreadsWriteOnePageOneAfterTheOther) {
+  PROC* const metricsSlot = ImportSlot(target_, "user32.dll", "GetSystemMetrics");
+  PROC* const showSlot = ImportSlot(target_, "user32.dll", "ShowWindow");
+  ASSERT_TRUE(metricsSlot && showSlot);
+  SYSTEM_INFO system = {};
+  ::GetSystemInfo(&system);
+  const auto page = [&](PROC* slot) { return reinterpret_cast<ULONG_PTR>(slot) / system.dwPageSize; };
+  ASSERT_EQ(page(metricsSlot), page(showSlot)) << "the two entries lie on two pages";
+  DWORD previous = 0;
+  ASSERT_TRUE(::VirtualProtect(metricsSlot, sizeof *metricsSlot, PAGE_READONLY, &previous));
+  // Made, not yet patched: the walks for new libraries give them to the library.
+  CAPIHook metrics("User32.dll", "GetSystemMetrics", ToProc(&PassMetrics), CAPIHook::kDeferPatching);
+  CAPIHook show("User32.dll", "ShowWindow", ToProc(&PassShowWindow), CAPIHook::kDeferPatching);
+  {
+    WalkRace race(target_, [this] { CAPIHook::FixupNewModule(target_, 0); }, [] { CAPIHook::FixupAllModules(); });
+    ASSERT_TRUE(race.Installed());
+    race.Run();
+    EXPECT_TRUE(race.Met()) << "the second walk did not reach the first's page";
+    EXPECT_STREQ("ended", race.FirstEnd());
+    EXPECT_STREQ("ended", race.SecondEnd());
+  }
+  EXPECT_EQ(ToProc(&PassMetrics), *metricsSlot);
+  EXPECT_EQ(ToProc(&PassShowWindow), *showSlot);
+  MEMORY_BASIC_INFORMATION mbi = {};
+  ASSERT_EQ(sizeof mbi, ::VirtualQuery(metricsSlot, &mbi, sizeof mbi));
+  EXPECT_EQ(static_cast<DWORD>(PAGE_READONLY), mbi.Protect);
+  // Marked patched, so their ends restore every entry the walks wrote.
+  CAPIHook* const hooks[] = {&metrics, &show};
+  CAPIHook::PatchAll(hooks, 2);
+}
+
+// A thread in the loader's lock, as a library's start-up code loading another library, that waits
+// for a walk to end does not stop the walk: the walk ends, and so does the thread.
+TEST_F(CAPIHookTest, AWalkEndsWhileAThreadInTheLoadersLockWaitsForIt) {
+  CAPIHook metrics("User32.dll", "GetSystemMetrics", ToProc(&PassMetrics), CAPIHook::kDeferPatching);
+  bool inLoaderLock = false;
+  {
+    WalkRace race(target_, [] { CAPIHook::FixupAllModules(); }, [&] {
+      LoaderLock lock;
+      inLoaderLock = lock.Held();
+      CAPIHook::FixupNewModule(target_, 0);
+    });
+    ASSERT_TRUE(race.Installed());
+    race.Run();
+    EXPECT_TRUE(race.Met()) << "the thread in the loader's lock did not wait for the walk";
+    EXPECT_STREQ("ended", race.FirstEnd());
+    EXPECT_STREQ("ended", race.SecondEnd());
+  }
+  EXPECT_TRUE(inLoaderLock);
+  EXPECT_EQ(ToProc(&PassMetrics), ImportEntry(target_, "user32.dll", "GetSystemMetrics"));
+  CAPIHook* const hooks[] = {&metrics};
+  CAPIHook::PatchAll(hooks, 1);
 }
 
 }  // namespace
