@@ -37,20 +37,10 @@ protected:
         return path;
     }
 
-    // A file of nBytes zeros, made by setting its end: sparse where Wine keeps it, so a file of
-    // gigabytes costs no disk.
     std::wstring LargeUserFile(const std::wstring& name, ULONGLONG nBytes)
     {
         const std::wstring path = UserDir() + name;
-        const HANDLE hFile = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr);
-        LARGE_INTEGER end;
-        end.QuadPart = static_cast<LONGLONG>(nBytes);
-        const bool bMade = hFile != INVALID_HANDLE_VALUE &&
-                           SetFilePointerEx(hFile, end, nullptr, FILE_BEGIN) && SetEndOfFile(hFile);
-        if (hFile != INVALID_HANDLE_VALUE)
-            CloseHandle(hFile);
-        EXPECT_TRUE(bMade) << "error " << GetLastError();
+        EXPECT_TRUE(ScratchFolder::WriteZeros(path, nBytes)) << "error " << GetLastError();
         return path;
     }
 

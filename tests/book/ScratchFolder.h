@@ -17,6 +17,9 @@ class ScratchFolder {
   std::wstring File(const std::wstring& name) const { return path_ + name; }
 
   static void WriteBytes(const std::wstring& path, const std::vector<BYTE>& bytes);
+  // A file of nBytes zeros, made by setting its end: sparse where Wine keeps it, so a file of
+  // gigabytes costs no disk. False when it could not be made (GetLastError says why).
+  static bool WriteZeros(const std::wstring& path, ULONGLONG nBytes);
   // The whole file; empty when it does not exist.
   static std::vector<BYTE> ReadBytes(const std::wstring& path);
   static bool Exists(const std::wstring& path);
