@@ -95,6 +95,11 @@ void CPagoraReaderApp::OnHelp()
     // The reader has no help file.
 }
 
+void CPagoraReaderApp::ShowMessage(const CString& strText)
+{
+    AfxMessageBoxOverMainWindow(strText, MB_OK | MB_ICONWARNING);
+}
+
 void CPagoraReaderApp::BuildCharItems(std::vector<FontItem>& arrFonts, std::vector<CharItem>& items,
                                       const CString& strText, int nSize, int bCentered, int nWeight)
 {

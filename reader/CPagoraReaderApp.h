@@ -36,8 +36,10 @@ public:
     void SetStatusText(const CString&) override {}
     void RefreshViews() override {}
     void BookJobEnded() override {}  // the reader neither saves nor publishes
-    // The reader's messages are its main window's (its loader runs on a thread of its own).
-    void ShowMessage(const CString&) override {}
+    // What the shared windows refuse (a song the background music or the music box cannot take
+    // in) is told over the window the reader is in, owned by it. The loader never tells through
+    // here: what it found is told by the main window once the book is handed over.
+    void ShowMessage(const CString& strText) override;
     // Line ends keep the width the font gives them.
     void BuildCharItems(std::vector<FontItem>& arrFonts, std::vector<CharItem>& items,
                         const CString& strText, int nSize, int bCentered, int nWeight) override;

@@ -14,21 +14,6 @@ namespace
 {
 using Bytes = std::vector<BYTE>;
 
-// Sets the file's end at nBytes, making the file when it does not exist; it may be open
-// elsewhere for reading and writing. Growing it adds zeros (sparse where Wine keeps it).
-bool SetFileLength(const std::wstring& path, ULONGLONG nBytes)
-{
-    const HANDLE hFile = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE)
-        return false;
-    LARGE_INTEGER end;
-    end.QuadPart = static_cast<LONGLONG>(nBytes);
-    const bool bSet = SetFilePointerEx(hFile, end, nullptr, FILE_BEGIN) && SetEndOfFile(hFile);
-    CloseHandle(hFile);
-    return bSet;
-}
-
 // A host whose temporary folder is "Temp0\" inside a scratch folder, with the user's files in
 // "User\" beside it, so a test can see every file that was written anywhere below the scratch
 // folder.
@@ -52,12 +37,10 @@ protected:
         return path;
     }
 
-    // A file of nBytes zeros, made by setting its end: sparse where Wine keeps it, so a file of
-    // gigabytes costs no disk.
     std::wstring LargeUserFile(const std::wstring& name, ULONGLONG nBytes)
     {
         const std::wstring path = UserDir() + name;
-        EXPECT_TRUE(SetFileLength(path, nBytes)) << "error " << GetLastError();
+        EXPECT_TRUE(ScratchFolder::SetFileLength(path, nBytes)) << "error " << GetLastError();
         return path;
     }
 
@@ -262,7 +245,7 @@ private:
                             LPOVERLAPPED pOverlapped)
     {
         if (--s_nReadsLeft == 0)
-            s_bChanged = SetFileLength(s_path, s_nNewLength);
+            s_bChanged = ScratchFolder::SetFileLength(s_path, s_nNewLength);
         return s_pfnRead(hFile, pBuffer, nToRead, pnRead, pOverlapped);
     }
 

@@ -65,6 +65,19 @@ void ScratchFolder::WriteBytes(const std::wstring& path, const std::vector<BYTE>
   CloseHandle(file);
 }
 
+bool ScratchFolder::SetFileLength(const std::wstring& path, ULONGLONG nBytes) {
+  const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER end;
+  end.QuadPart = static_cast<LONGLONG>(nBytes);
+  const bool made = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+  const DWORD error = GetLastError();
+  CloseHandle(file);
+  SetLastError(error);
+  return made;
+}
+
 std::vector<BYTE> ScratchFolder::ReadBytes(const std::wstring& path) {
   std::vector<BYTE> bytes;
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,

@@ -17,6 +17,10 @@ class ScratchFolder {
   std::wstring File(const std::wstring& name) const { return path_ + name; }
 
   static void WriteBytes(const std::wstring& path, const std::vector<BYTE>& bytes);
+  // Sets the file's end at nBytes, making the file when it does not exist; it may be open
+  // elsewhere for reading and writing. Growing it adds zeros, sparse where Wine keeps them, so a
+  // file of gigabytes costs no disk. False when it could not be set (GetLastError says why).
+  static bool SetFileLength(const std::wstring& path, ULONGLONG nBytes);
   // The whole file; empty when it does not exist.
   static std::vector<BYTE> ReadBytes(const std::wstring& path);
   static bool Exists(const std::wstring& path);

@@ -66,15 +66,15 @@ HWND FindCanvas(HWND main) {
   return best;
 }
 
-std::wstring FileDialogTitle(PagoraDriver& pagora) {
+std::wstring FileDialogTitle(ProgramDriver& program) {
   std::wstring title;
-  PagoraDriver::WaitUntil("a file dialog of the program", [&] {
+  ProgramDriver::WaitUntil("a file dialog of the program", [&] {
     std::vector<HWND> tops;
     ::EnumWindows(CollectChild, reinterpret_cast<LPARAM>(&tops));
     for (HWND wnd : tops) {
       DWORD pid = 0;
       ::GetWindowThreadProcessId(wnd, &pid);
-      if (pid != pagora.Program().ProcessId() || !::IsWindowVisible(wnd)) continue;
+      if (pid != program.Program().ProcessId() || !::IsWindowVisible(wnd)) continue;
       if (!::GetDlgItem(wnd, 0x47C) && !::GetDlgItem(wnd, 0x480)) continue;
       wchar_t text[256] = L"";
       ::GetWindowTextW(wnd, text, 256);
@@ -86,11 +86,11 @@ std::wstring FileDialogTitle(PagoraDriver& pagora) {
   return title;
 }
 
-void ChooseFile(PagoraDriver& pagora, const std::wstring& path) {
-  const std::wstring title = FileDialogTitle(pagora);
+void ChooseFile(ProgramDriver& program, const std::wstring& path) {
+  const std::wstring title = FileDialogTitle(program);
   ASSERT_FALSE(title.empty());
-  ASSERT_TRUE(pagora.AnswerFileDialog(title.c_str(), path));
-  ASSERT_TRUE(pagora.Settle());
+  ASSERT_TRUE(program.AnswerFileDialog(title.c_str(), path));
+  ASSERT_TRUE(program.Settle());
 }
 
 void NewBookOfType(PagoraDriver& pagora, int typeButton) {

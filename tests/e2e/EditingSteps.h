@@ -23,10 +23,10 @@ HWND FindCanvas(HWND main);
 
 // A file dialog of the program whatever its title (some keep the system's title); "" when none
 // came.
-std::wstring FileDialogTitle(PagoraDriver& pagora);
+std::wstring FileDialogTitle(ProgramDriver& program);
 
 // Answers the next file dialog, whatever its title, with the path.
-void ChooseFile(PagoraDriver& pagora, const std::wstring& path);
+void ChooseFile(ProgramDriver& program, const std::wstring& path);
 
 // The new-book command and "新建文档" with the type's button (1000 + type) and OK.
 void NewBookOfType(PagoraDriver& pagora, int typeButton);
