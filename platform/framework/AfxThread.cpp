@@ -1,5 +1,7 @@
 #include "platform/framework/AfxThread.h"
 
+#include "platform/framework/CWinApp.h"
+
 CWinThread* AfxBeginThread(AFX_THREADPROC threadProc, LPVOID param, int priority, UINT stackSize,
                            DWORD createFlags, LPSECURITY_ATTRIBUTES securityAttrs) {
   auto* thread = new CWinThread(threadProc, param);
@@ -57,8 +59,7 @@ DWORD AfxWaitForThread(HANDLE hThread, DWORD timeout) {
   for (;;) {
     // Messages sent before the wait began would not wake it.
     AnswerSentMessages();
-    const DWORD woke = ::MsgWaitForMultipleObjects(1, &hThread, FALSE, RemainingOf(start, timeout),
-                                                   QS_SENDMESSAGE);
+    const DWORD woke = AfxMsgWaitRunningUiTasks(hThread, RemainingOf(start, timeout), QS_SENDMESSAGE);
     if (woke != WAIT_OBJECT_0 + 1) return woke;
   }
 }
@@ -76,8 +77,8 @@ DWORD AfxWaitForThreadPainting(HANDLE hThread, DWORD timeout) {
     for (int i = 0; i < 16 && ::PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++i)
       ::DispatchMessageW(&msg);
     RefuseInput();
-    const DWORD woke = ::MsgWaitForMultipleObjects(1, &hThread, FALSE, RemainingOf(start, timeout),
-                                                   QS_SENDMESSAGE | QS_PAINT | QS_INPUT);
+    const DWORD woke = AfxMsgWaitRunningUiTasks(hThread, RemainingOf(start, timeout),
+                                                QS_SENDMESSAGE | QS_PAINT | QS_INPUT);
     if (woke != WAIT_OBJECT_0 + 1) {
       // What came with the end is refused too: nothing done during the wait acts after it.
       RefuseInput();

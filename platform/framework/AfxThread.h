@@ -13,7 +13,9 @@ CWinThread* AfxBeginThread(AFX_THREADPROC threadProc, LPVOID param,
 
 // Waits for a thread (or any other waitable handle) and, meanwhile, answers the messages other
 // threads send to windows of the calling thread: a worker that sets a text in the user interface
-// would otherwise wait for the waiting thread for ever. Posted messages and input stay queued.
+// would otherwise wait for the waiting thread for ever. On the application's thread it also runs
+// the tasks other threads hand it (AfxPostToUiThread), for the same reason: the thread waited for
+// may be waiting for its message box. Posted messages and input stay queued.
 // WAIT_OBJECT_0 when the thread has ended, WAIT_TIMEOUT after `timeout` milliseconds, WAIT_FAILED
 // for a handle that cannot be waited on.
 DWORD AfxWaitForThread(HANDLE hThread, DWORD timeout = INFINITE);

@@ -1,6 +1,5 @@
 #include "platform/framework/CColorDialog.h"
 
-#include "platform/framework/AfxMessagePump.h"
 #include "platform/framework/CModalFocus.h"
 #include "platform/framework/SafeOwner.h"
 
@@ -28,9 +27,7 @@ CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd) : 
 }
 
 INT_PTR CColorDialog::DoModal() {
-  HWND preferred = m_pParentWnd->GetSafeHwnd();
-  if (!preferred) preferred = AfxGetMainWnd()->GetSafeHwnd();
-  m_cc.hwndOwner = preferred ? AfxGetSafeOwner(preferred) : nullptr;
+  m_cc.hwndOwner = AfxGetSafeOwner(m_pParentWnd->GetSafeHwnd());
   CModalFocus focus;
   return ::ChooseColorW(&m_cc) ? IDOK : IDCANCEL;
 }

@@ -13,7 +13,8 @@ const UINT kRunTasks = WM_USER + 1;
 
 }  // namespace
 
-CUiThreadTasks::CUiThreadTasks() {
+CUiThreadTasks::CUiThreadTasks()
+    : m_dwThreadId(::GetCurrentThreadId()), m_hQueued(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
   const WNDPROC procedure = &CUiThreadTasks::TaskWndProc;
   WNDCLASSW wc = {};
   wc.lpfnWndProc = procedure;
@@ -34,6 +35,7 @@ CUiThreadTasks::~CUiThreadTasks() {
     m_tasks.clear();
   }
   if (m_hWnd) ::DestroyWindow(m_hWnd);
+  if (m_hQueued) ::CloseHandle(m_hQueued);
 }
 
 BOOL CUiThreadTasks::Post(std::function<void()> task) {
@@ -42,9 +44,24 @@ BOOL CUiThreadTasks::Post(std::function<void()> task) {
   // system may by then have given to another window.
   if (m_bClosed || !m_hWnd) return FALSE;
   m_tasks.push_back(std::move(task));
-  if (::PostMessageW(m_hWnd, kRunTasks, 0, 0)) return TRUE;
-  m_tasks.pop_back();
-  return FALSE;
+  if (!::PostMessageW(m_hWnd, kRunTasks, 0, 0)) {
+    m_tasks.pop_back();
+    return FALSE;
+  }
+  if (m_hQueued) ::SetEvent(m_hQueued);
+  return TRUE;
+}
+
+DWORD CUiThreadTasks::MsgWait(HANDLE handle, DWORD timeout, DWORD wakeMask) {
+  if (!m_hQueued || ::GetCurrentThreadId() != m_dwThreadId)
+    return ::MsgWaitForMultipleObjects(1, &handle, FALSE, timeout, wakeMask);
+  const HANDLE handles[2] = {handle, m_hQueued};
+  const DWORD woke = ::MsgWaitForMultipleObjects(2, handles, FALSE, timeout, wakeMask);
+  if (woke == WAIT_OBJECT_0 + 2) return WAIT_OBJECT_0 + 1;
+  if (woke != WAIT_OBJECT_0 + 1) return woke;
+  // The message posted with each task stays queued; it finds them run.
+  RunPending();
+  return WAIT_OBJECT_0 + 1;
 }
 
 void CUiThreadTasks::RunPending() {

@@ -74,6 +74,12 @@ BOOL AfxPostToUiThread(std::function<void()> task) {
   return app ? app->m_uiThreadTasks.Post(std::move(task)) : FALSE;
 }
 
+DWORD AfxMsgWaitRunningUiTasks(HANDLE handle, DWORD timeout, DWORD wakeMask) {
+  CWinApp* app = AfxGetApp();
+  return app ? app->m_uiThreadTasks.MsgWait(handle, timeout, wakeMask)
+             : ::MsgWaitForMultipleObjects(1, &handle, FALSE, timeout, wakeMask);
+}
+
 BOOL AfxWinInit(HINSTANCE instance, HINSTANCE, LPWSTR cmdLine, int cmdShow) {
   AfxSetInstanceHandle(instance);
   CWinApp* app = AfxGetApp();

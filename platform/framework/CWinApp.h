@@ -47,6 +47,13 @@ private:
   CUiThreadTasks m_uiThreadTasks;
 
   friend BOOL AfxPostToUiThread(std::function<void()> task);
+
+// MsgWaitForMultipleObjects(1, &handle, FALSE, timeout, wakeMask) for the waits of the program:
+// on the application's thread it also runs the tasks AfxPostToUiThread hands it meanwhile, taking
+// no message, and returns WAIT_OBJECT_0 + 1 after them as for a message (see
+// CUiThreadTasks::MsgWait): a thread waited for may be waiting for such a task.
+DWORD AfxMsgWaitRunningUiTasks(HANDLE handle, DWORD timeout, DWORD wakeMask);
+  friend DWORD AfxMsgWaitRunningUiTasks(HANDLE handle, DWORD timeout, DWORD wakeMask);
 };
 
 CWinApp* AfxGetApp();
@@ -55,6 +62,12 @@ CWinApp* AfxGetApp();
 // runs there; callable from any thread. FALSE when there is no application object, or it is being
 // destroyed; the task is then dropped without running.
 BOOL AfxPostToUiThread(std::function<void()> task);
+
+// MsgWaitForMultipleObjects(1, &handle, FALSE, timeout, wakeMask) for the waits of the program:
+// on the application's thread it also runs the tasks AfxPostToUiThread hands it meanwhile, taking
+// no message, and returns WAIT_OBJECT_0 + 1 after them as for a message (see
+// CUiThreadTasks::MsgWait): a thread waited for may be waiting for such a task.
+DWORD AfxMsgWaitRunningUiTasks(HANDLE handle, DWORD timeout, DWORD wakeMask);
 
 // Takes the entry point's arguments into the application object and the module state.
 BOOL AfxWinInit(HINSTANCE instance, HINSTANCE previous, LPWSTR cmdLine, int cmdShow);
