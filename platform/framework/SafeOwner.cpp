@@ -5,19 +5,14 @@
 
 namespace {
 
-// The popup of the top-level window `root` that the user is in.
+// The popup of the top-level window `root` that the user is in. The system keeps the newest of
+// nested popups (a dialog opened from a dialog) as the root's last active one. A disabled one
+// stays the owner: what lies under it is disabled as well, and a box over it keeps it so.
 HWND PopupUserIsIn(HWND root) {
   HWND popup = ::GetLastActivePopup(root);
   if (!popup) popup = root;
-  // A dialog opened from a dialog disables it, and the system may keep the newer one as the last
-  // active popup of the dialog it was opened from rather than of the root. Each step goes down
-  // the owner tree, so the walk ends.
-  while (!::IsWindowEnabled(popup)) {
-    const HWND newer = ::GetLastActivePopup(popup);
-    if (!newer || ::GetWindow(newer, GW_OWNER) != popup || !::IsWindowVisible(newer)) break;
-    popup = newer;
-  }
-  // A hidden popup would be made active once the box closes and take the keys unseen.
+  // A box over a hidden popup would stand over nothing the user sees, and once it closed the
+  // system would activate a window of its own choice: the nearest owner shown takes its place.
   while (popup != root && !::IsWindowVisible(popup)) {
     const HWND owner = ::GetWindow(popup, GW_OWNER);
     popup = owner ? owner : root;

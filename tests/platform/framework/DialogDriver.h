@@ -11,8 +11,9 @@
 
 class DialogDriver {
 public:
-  // Runs `act` on the first visible dialog-class window of this process, once it appears.
-  explicit DialogDriver(std::function<void(HWND)> act);
+  // Runs `act` on the first visible dialog-class window of this process, once it appears; with
+  // `wanted`, on the first such window it accepts (the test's own dialogs are not the box).
+  explicit DialogDriver(std::function<void(HWND)> act, std::function<bool(HWND)> wanted = nullptr);
   ~DialogDriver();
   DialogDriver(const DialogDriver&) = delete;
   DialogDriver& operator=(const DialogDriver&) = delete;

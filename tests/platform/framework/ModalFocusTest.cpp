@@ -36,18 +36,6 @@ void PressButton(HWND box, int id) {
   ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(box, id)));
 }
 
-// Makes the window the foreground window, as a click on it does; false when it did not become
-// that within the bound.
-bool MakeForeground(HWND wnd) {
-  for (int tries = 0; tries < 200; ++tries) {
-    ::SetForegroundWindow(wnd);
-    PumpPending();
-    if (::GetForegroundWindow() == wnd && ::GetActiveWindow() == wnd) return true;
-    ::Sleep(50);
-  }
-  return false;
-}
-
 TEST(ModalFocusTest, TheOwnerIsActiveAgainWithTheFocusWhereItWas) {
   struct Case {
     const char* name;

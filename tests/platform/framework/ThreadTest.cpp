@@ -7,6 +7,7 @@
 #include "platform/framework/CHandleMap.h"
 #include "platform/framework/FrameworkWindows.h"
 #include "tests/HangBound.h"
+#include "tests/platform/framework/DialogDriver.h"
 
 namespace {
 
@@ -271,6 +272,44 @@ TEST(AfxPostToUiThreadTest, AWorkersTaskRunsOnTheApplicationsThreadEvenInAMessag
   MessageBoxW(nullptr, L"任务完成前显示", L"AfxPostToUiThread", MB_OK);
   worker.join();
   EXPECT_EQ(GetCurrentThreadId(), ranOn);
+}
+
+UINT __cdecl AskingWorker(LPVOID param) {
+  *static_cast<int*>(param) = AfxMessageBoxOverMainWindow(L"是否继续?", MB_YESNO);
+  return 0;
+}
+
+// A worker asks for a box while the application's thread waits for it: the wait shows the box,
+// and both go on as soon as it is answered.
+TEST(AfxPostToUiThreadTest, AWaitForAWorkerShowsTheBoxTheWorkerAsksFor) {
+  struct Wait {
+    const char* name;
+    DWORD (*wait)(HANDLE, DWORD);
+  };
+  const Wait waits[] = {{"AfxWaitForThread", &AfxWaitForThread},
+                        {"AfxWaitForThreadPainting", &AfxWaitForThreadPainting}};
+  for (const Wait& w : waits) {
+    SCOPED_TRACE(w.name);
+    int answer = 0;
+    CWinThread* thread = nullptr;
+    {
+      CWinApp app;
+      DialogDriver driver([](HWND box) {
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(box, IDYES)));
+      });
+      thread = AfxBeginThread(AskingWorker, &answer, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+      ASSERT_NE(nullptr, thread);
+      thread->m_bAutoDelete = FALSE;
+      thread->ResumeThread();
+      EXPECT_EQ(WAIT_OBJECT_0, w.wait(thread->m_hThread, kHangMs)) << "the worker still waits for its box";
+      EXPECT_TRUE(driver.Found());
+    }
+    // A worker left waiting gets its answer once the application goes.
+    WaitForSingleObject(thread->m_hThread, kHangMs);
+    delete thread;
+    EXPECT_EQ(IDYES, answer);
+  }
 }
 
 void PumpUntil(const bool& done) {

@@ -8,6 +8,16 @@ void PumpPending() {
   }
 }
 
+bool MakeForeground(HWND wnd) {
+  for (int tries = 0; tries < 200; ++tries) {
+    ::SetForegroundWindow(wnd);
+    PumpPending();
+    if (::GetForegroundWindow() == wnd && ::GetActiveWindow() == wnd) return true;
+    ::Sleep(50);
+  }
+  return false;
+}
+
 HostWindow::HostWindow() {
   CreateEx(0, nullptr, L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 20, 20, 420, 320,
            nullptr, nullptr);

@@ -9,6 +9,10 @@
 // Dispatches every message waiting in the calling thread's queue.
 void PumpPending();
 
+// Makes the window the foreground window, as a click on it does; false when it did not become
+// that within the bound.
+bool MakeForeground(HWND wnd);
+
 // A visible top-level window for controls to live in; destroyed with the object.
 class HostWindow : public CWnd {
  public:
