@@ -47,12 +47,6 @@ private:
   CUiThreadTasks m_uiThreadTasks;
 
   friend BOOL AfxPostToUiThread(std::function<void()> task);
-
-// MsgWaitForMultipleObjects(1, &handle, FALSE, timeout, wakeMask) for the waits of the program:
-// on the application's thread it also runs the tasks AfxPostToUiThread hands it meanwhile, taking
-// no message, and returns WAIT_OBJECT_0 + 1 after them as for a message (see
-// CUiThreadTasks::MsgWait): a thread waited for may be waiting for such a task.
-DWORD AfxMsgWaitRunningUiTasks(HANDLE handle, DWORD timeout, DWORD wakeMask);
   friend DWORD AfxMsgWaitRunningUiTasks(HANDLE handle, DWORD timeout, DWORD wakeMask);
 };
 
