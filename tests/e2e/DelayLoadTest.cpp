@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "book/BookFile.h"
@@ -32,26 +33,13 @@ constexpr int kBrowseButton = 1019, kMoreColoursButton = 1020;
 // The music button and the music window's "添加" in each program.
 constexpr int kPagoraMusicButton = 198, kPagoraAddMusic = 1022, kReaderAddMusic = 1023;
 
-struct TitleCount {
-  DWORD pid;
-  const wchar_t* title;
-  int n;
-};
-
-BOOL CALLBACK CountTitle(HWND wnd, LPARAM lp) {
-  auto* count = reinterpret_cast<TitleCount*>(lp);
-  DWORD pid = 0;
-  ::GetWindowThreadProcessId(wnd, &pid);
-  count->n += pid == count->pid && ::IsWindowVisible(wnd) && ProgramDriver::TextOf(wnd) == count->title;
-  return TRUE;
-}
-
 // Visible top-level windows of the program with the title.
 int ShownWithTitle(const ProgramDriver& program, const wchar_t* title) {
-  TitleCount count = {0, title, 0};
-  ::GetWindowThreadProcessId(program.Main(), &count.pid);
-  ::EnumWindows(CountTitle, reinterpret_cast<LPARAM>(&count));
-  return count.n;
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(program.Main(), &pid);
+  const std::vector<HWND> shown = ProgramDriver::ShownWindows(pid);
+  return static_cast<int>(
+      std::count_if(shown.begin(), shown.end(), [&](HWND wnd) { return ProgramDriver::TextOf(wnd) == title; }));
 }
 
 // The input state of the program's user-interface thread: its active and focused windows.

@@ -23,9 +23,7 @@ constexpr int kAddButton = 1023;  // "添加" of the background music
 const std::wstring kRefusedHead = L"以下文件未能加入书中：";
 
 struct BoxSearch {
-  DWORD pid;
   const std::wstring* head;
-  HWND box;
   std::wstring text;
 };
 
@@ -37,27 +35,22 @@ BOOL CALLBACK MatchStart(HWND child, LPARAM lp) {
   return FALSE;
 }
 
-BOOL CALLBACK FindBoxStarting(HWND wnd, LPARAM lp) {
-  auto* s = reinterpret_cast<BoxSearch*>(lp);
-  DWORD pid = 0;
-  ::GetWindowThreadProcessId(wnd, &pid);
-  if (pid != s->pid || !::IsWindowVisible(wnd)) return TRUE;
-  ::EnumChildWindows(wnd, MatchStart, lp);
-  if (s->text.empty()) return TRUE;
-  s->box = wnd;
-  return FALSE;
-}
-
 // The program's shown window with a child whose text begins with `head`, and that whole text;
 // null after the timeout.
 HWND WaitForBoxStarting(ReaderDriver& reader, const std::wstring& head, std::wstring& text) {
-  BoxSearch s{reader.Program().ProcessId(), &head, nullptr, L""};
+  HWND box = nullptr;
   ProgramDriver::WaitUntil("a message box beginning with the text", [&] {
-    ::EnumWindows(FindBoxStarting, reinterpret_cast<LPARAM>(&s));
-    return s.box != nullptr;
+    for (HWND wnd : ProgramDriver::ShownWindows(reader.Program().ProcessId())) {
+      BoxSearch s{&head, L""};
+      ::EnumChildWindows(wnd, MatchStart, reinterpret_cast<LPARAM>(&s));
+      if (s.text.empty()) continue;
+      box = wnd;
+      text = s.text;
+      return true;
+    }
+    return false;
   });
-  text = s.text;
-  return s.box;
+  return box;
 }
 
 // 背景音乐 → 添加 of a file the book cannot take: a box owned by the 背景音乐 window names the file

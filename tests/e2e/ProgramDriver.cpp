@@ -8,41 +8,6 @@
 
 namespace {
 
-struct TopSearch {
-  DWORD pid;
-  const wchar_t* title;     // null: any title
-  const wchar_t* property;  // null: any window
-  HWND found;
-};
-
-BOOL CALLBACK MatchTopWindow(HWND wnd, LPARAM lp) {
-  auto* s = reinterpret_cast<TopSearch*>(lp);
-  DWORD pid = 0;
-  ::GetWindowThreadProcessId(wnd, &pid);
-  if (pid != s->pid || !::IsWindowVisible(wnd)) return TRUE;
-  if (s->property && !::GetPropW(wnd, s->property)) return TRUE;
-  if (s->title) {
-    wchar_t text[256] = L"";
-    ::GetWindowTextW(wnd, text, 256);
-    if (lstrcmpW(text, s->title) != 0) return TRUE;
-  }
-  s->found = wnd;
-  return FALSE;
-}
-
-struct ShownWindows {
-  DWORD pid;
-  std::wstring titles;
-};
-
-BOOL CALLBACK CollectShownTitle(HWND wnd, LPARAM lp) {
-  auto* s = reinterpret_cast<ShownWindows*>(lp);
-  DWORD pid = 0;
-  ::GetWindowThreadProcessId(wnd, &pid);
-  if (pid == s->pid && ::IsWindowVisible(wnd)) s->titles += L" \"" + ProgramDriver::TextOf(wnd) + L"\"";
-  return TRUE;
-}
-
 struct ChildSearch {
   int id;
   HWND found;
@@ -86,10 +51,26 @@ bool ProgramDriver::StartAndFind(const std::function<HWND(DWORD processId)>& fin
   return main_ && Settle();
 }
 
+std::vector<HWND> ProgramDriver::ShownWindows(DWORD processId) {
+  std::vector<HWND> all, shown;
+  ::EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&all));
+  for (HWND wnd : all) {
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(wnd, &pid);
+    if (pid == processId && ::IsWindowVisible(wnd)) shown.push_back(wnd);
+  }
+  return shown;
+}
+
 HWND ProgramDriver::TopWindow(DWORD processId, const wchar_t* title, const wchar_t* property) {
-  TopSearch s{processId, title, property, nullptr};
-  ::EnumWindows(MatchTopWindow, reinterpret_cast<LPARAM>(&s));
-  return s.found;
+  for (HWND wnd : ShownWindows(processId)) {
+    if (property && !::GetPropW(wnd, property)) continue;
+    if (!title) return wnd;
+    wchar_t text[256] = L"";
+    ::GetWindowTextW(wnd, text, 256);
+    if (lstrcmpW(text, title) == 0) return wnd;
+  }
+  return nullptr;
 }
 
 bool ProgramDriver::IsAbove(HWND upper, HWND lower) {
@@ -221,12 +202,7 @@ HWND ProgramDriver::WaitForMessageBox(const wchar_t* text, DWORD timeoutMs) cons
   WaitUntil(
       "a message box with the text",
       [&] {
-        std::vector<HWND> candidates;
-        ::EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&candidates));
-        for (HWND wnd : candidates) {
-          DWORD pid = 0;
-          ::GetWindowThreadProcessId(wnd, &pid);
-          if (pid != program_.ProcessId() || !::IsWindowVisible(wnd)) continue;
+        for (HWND wnd : ShownWindows(program_.ProcessId())) {
           TextSearch s{text, false};
           ::EnumChildWindows(wnd, MatchText, reinterpret_cast<LPARAM>(&s));
           if (s.found) box = wnd;
@@ -257,13 +233,13 @@ bool ProgramDriver::WaitForEmptyText(int id, DWORD timeoutMs) const {
   if (program_.WaitForExit(timeoutMs, exitCode)) return ::testing::AssertionSuccess();
   DWORD_PTR result = 0;
   const bool answers = ::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result) != 0;
-  ShownWindows shown{program_.ProcessId(), L""};
-  ::EnumWindows(CollectShownTitle, reinterpret_cast<LPARAM>(&shown));
+  std::wstring shown;
+  for (HWND wnd : ShownWindows(program_.ProcessId())) shown += L" \"" + TextOf(wnd) + L"\"";
   if (!SamplesDir().empty())
     ScreenImage::Capture(RECT{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)},
                          SamplesDir() + L"e2e-still-running.png");
-  std::string titles(shown.titles.size() * 3, '\0');
-  titles.resize(::WideCharToMultiByte(CP_UTF8, 0, shown.titles.c_str(), static_cast<int>(shown.titles.size()),
+  std::string titles(shown.size() * 3, '\0');
+  titles.resize(::WideCharToMultiByte(CP_UTF8, 0, shown.c_str(), static_cast<int>(shown.size()),
                                       &titles[0], static_cast<int>(titles.size()), nullptr, nullptr));
   return ::testing::AssertionFailure() << "the program still runs after " << timeoutMs << " ms; its main window "
                                        << (::IsWindow(main_) ? (answers ? "answers" : "does not answer") : "is gone")

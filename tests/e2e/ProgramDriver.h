@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/ProgramRunner.h"
 
@@ -59,6 +60,8 @@ class ProgramDriver {
   bool AnswerMessageBox(const wchar_t* text, int button, DWORD timeoutMs = kHangMs) const;
   // Waits until the text of the descendant with this id is empty.
   bool WaitForEmptyText(int id, DWORD timeoutMs = kHangMs) const;
+  // The visible top-level windows of the process, topmost first.
+  static std::vector<HWND> ShownWindows(DWORD processId);
   // The first visible top-level window of the process with the title and the window property
   // (null: any), or null.
   static HWND TopWindow(DWORD processId, const wchar_t* title, const wchar_t* property);
