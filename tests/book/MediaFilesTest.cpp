@@ -14,6 +14,29 @@ namespace
 {
 using Bytes = std::vector<BYTE>;
 
+// A song and a movie already in the book, which a refused file leaves as they were.
+struct ItemsBefore
+{
+    ItemsBefore()
+    {
+        audio.strName = L"before.mp3";
+        audio.nSize = 7;
+        audio.strWorkPath = L"before";
+        flash.nSize = 7;
+        flash.strWorkPath = L"before";
+    }
+    void ExpectUnchanged() const
+    {
+        EXPECT_STREQ(L"before.mp3", audio.strName);
+        EXPECT_EQ(7u, audio.nSize);
+        EXPECT_STREQ(L"before", audio.strWorkPath);
+        EXPECT_EQ(7u, flash.nSize);
+        EXPECT_STREQ(L"before", flash.strWorkPath);
+    }
+    AudioItem audio;
+    FlashItem flash;
+};
+
 // A host whose temporary folder is "Temp0\" inside a scratch folder, with the user's files in
 // "User\" beside it, so a test can see every file that was written anywhere below the scratch
 // folder.
@@ -167,13 +190,9 @@ TEST_F(MediaFilesTest, FileWhoseBytesCannotBeTakenInIsRefusedWithTheReason)
                 held.push_back(std::make_unique<HeldFile>(path.c_str()));
         const std::vector<std::wstring> filesBefore = scratch.ListFiles();
 
-        AudioItem audio;
-        audio.strName = L"before.mp3";
-        audio.nSize = 7;
-        audio.strWorkPath = L"before";
-        FlashItem flash;
-        flash.nSize = 7;
-        flash.strWorkPath = L"before";
+        ItemsBefore items;
+        AudioItem& audio = items.audio;
+        FlashItem& flash = items.flash;
         UntakenFile audioWhy, flashWhy;
         std::unique_ptr<FullDisk> full;
         if (c.setup == DiskFull)
@@ -200,11 +219,7 @@ TEST_F(MediaFilesTest, FileWhoseBytesCannotBeTakenInIsRefusedWithTheReason)
         }
         EXPECT_FALSE(bAudio);
         EXPECT_FALSE(bFlash);
-        EXPECT_STREQ(audio.strName, L"before.mp3");
-        EXPECT_EQ(7u, audio.nSize);
-        EXPECT_STREQ(audio.strWorkPath, L"before");
-        EXPECT_EQ(7u, flash.nSize);
-        EXPECT_STREQ(flash.strWorkPath, L"before");
+        items.ExpectUnchanged();
         for (const UntakenFile* why : {&audioWhy, &flashWhy})
         {
             EXPECT_EQ(c.reason, why->reason);
@@ -285,13 +300,9 @@ TEST_F(MediaFilesTest, FileWhoseLengthChangesWhileItIsTakenInIsRefused)
         {
             SCOPED_TRACE(std::string(c.name) + (bAudio ? ", a song" : ", a movie"));
             const std::wstring path = UserFile(bAudio ? L"song.mp3" : L"clip.swf", bytes);
-            AudioItem audio;
-            audio.strName = L"before.mp3";
-            audio.nSize = 7;
-            audio.strWorkPath = L"before";
-            FlashItem flash;
-            flash.nSize = 7;
-            flash.strWorkPath = L"before";
+            ItemsBefore items;
+            AudioItem& audio = items.audio;
+            FlashItem& flash = items.flash;
             UntakenFile why;
             BOOL bTaken = TRUE;
             {
@@ -304,11 +315,7 @@ TEST_F(MediaFilesTest, FileWhoseLengthChangesWhileItIsTakenInIsRefused)
             EXPECT_FALSE(bTaken);
             EXPECT_EQ(UntakenReason::ChangedWhileTaken, why.reason);
             EXPECT_STREQ(path.c_str(), why.strPath);
-            EXPECT_STREQ(L"before.mp3", audio.strName);
-            EXPECT_EQ(7u, audio.nSize);
-            EXPECT_STREQ(L"before", audio.strWorkPath);
-            EXPECT_EQ(7u, flash.nSize);
-            EXPECT_STREQ(L"before", flash.strWorkPath);
+            items.ExpectUnchanged();
             EXPECT_EQ(std::vector<std::wstring>{L"User\\" + std::wstring(bAudio ? L"song.mp3" : L"clip.swf")},
                       folder.ListFiles())
                 << "no working copy left";
