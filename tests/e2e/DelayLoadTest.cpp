@@ -10,7 +10,6 @@
 
 #include "book/BookFile.h"
 #include "book/NewBook.h"
-#include "book/Scrambler.h"
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/TestBookHost.h"
 #include "tests/e2e/EditingSteps.h"
@@ -108,11 +107,8 @@ std::wstring NewEbook(const ScratchFolder& folder, int nType, size_t nContentPag
   NewBook(doc, nType);
   auto& pages = doc.sections[SectionId::Content].arrPages;
   pages.resize(nContentPages, pages.front());
-  const std::wstring book = folder.File(std::wstring(name) + L".efx");
   const std::wstring exe = folder.File(std::wstring(name) + L".exe");
-  const bool bMade = WriteBookFile(doc, book.c_str()) && ScrambleBookFile(book.c_str()) == 1 &&
-                     WriteReaderCopy(exe, ScratchFolder::ReadBytes(book), L"PagoraViewer.exe");
-  return bMade ? exe : std::wstring();
+  return WriteEbook(exe, doc) ? exe : std::wstring();
 }
 
 // The music window's "添加" cannot show its file dialog: the box stands over the window, which

@@ -60,9 +60,8 @@ TEST(EbookRefusedFiles, TheBackgroundMusicTellsEachFileItRefusesOverItsWindowAnd
   TestBookHost host;
   BookDocument doc;
   NewBook(doc, BookType::Normal);
-  const std::wstring book = folder.File(L"Refusing.efx"), exe = folder.File(L"Refusing.exe");
-  ASSERT_TRUE(WriteScrambledBookFile(doc, book.c_str()));
-  ASSERT_TRUE(WriteReaderCopy(exe, ScratchFolder::ReadBytes(book)));
+  const std::wstring exe = folder.File(L"Refusing.exe");
+  ASSERT_TRUE(WriteEbook(exe, doc));
 
   const std::wstring large = folder.File(L"long.mp3"), held = folder.File(L"held.mp3");
   const std::wstring song = folder.File(L"song.wav");

@@ -26,10 +26,8 @@ class EbookSettings : public testing::Test {
  protected:
   // The book as publishing stores it, in a copy of the reader named after the book.
   std::wstring Publish(const BookDocument& doc, const std::wstring& name) {
-    const std::wstring book = scratch_.File(name + L".efx");
     const std::wstring program = scratch_.File(name + L".exe");
-    EXPECT_TRUE(WriteScrambledBookFile(doc, book.c_str()));
-    EXPECT_TRUE(WriteReaderCopy(program, ScratchFolder::ReadBytes(book)));
+    EXPECT_TRUE(WriteEbook(program, doc));
     return program;
   }
 

@@ -15,7 +15,6 @@
 
 #include "book/BookFile.h"
 #include "book/NewBook.h"
-#include "book/Scrambler.h"
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/TestBookHost.h"
 #include "tests/e2e/EditingSteps.h"
@@ -201,11 +200,8 @@ class EbookWindow : public ::testing::Test {
     NewBook(doc, BookType::Normal);
     auto& pages = doc.sections[SectionId::Content].arrPages;
     pages.resize(kContentPages, pages.front());
-    const std::wstring book = folder_.File(name + L".efx");
-    EXPECT_TRUE(WriteBookFile(doc, book.c_str()));
-    EXPECT_EQ(1, ScrambleBookFile(book.c_str()));
     const std::wstring exe = folder_.File(name + L".exe");
-    EXPECT_TRUE(WriteReaderCopy(exe, ScratchFolder::ReadBytes(book), L"PagoraViewer.exe"));
+    EXPECT_TRUE(WriteEbook(exe, doc));
     return std::make_unique<ReaderDriver>(exe);
   }
 

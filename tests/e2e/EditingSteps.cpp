@@ -69,12 +69,7 @@ HWND FindCanvas(HWND main) {
 std::wstring FileDialogTitle(ProgramDriver& program) {
   std::wstring title;
   ProgramDriver::WaitUntil("a file dialog of the program", [&] {
-    std::vector<HWND> tops;
-    ::EnumWindows(CollectChild, reinterpret_cast<LPARAM>(&tops));
-    for (HWND wnd : tops) {
-      DWORD pid = 0;
-      ::GetWindowThreadProcessId(wnd, &pid);
-      if (pid != program.Program().ProcessId() || !::IsWindowVisible(wnd)) continue;
+    for (HWND wnd : ProgramDriver::ShownWindows(program.Program().ProcessId())) {
       if (!::GetDlgItem(wnd, 0x47C) && !::GetDlgItem(wnd, 0x480)) continue;
       wchar_t text[256] = L"";
       ::GetWindowTextW(wnd, text, 256);

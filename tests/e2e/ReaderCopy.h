@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "book/BookDocument.h"
+
 // Copies `reader` from bin/ to `target` and stores `book` in it as RT_RCDATA 129, language 1033;
 // with no bytes the copy carries no book. False when either step failed.
 bool WriteReaderCopy(const std::wstring& target, const std::vector<BYTE>& book,
                      const wchar_t* reader = L"PagoraViewer.exe");
+// The document as publishing stores it: written scrambled beside `target` ("<name>.exe" gets
+// "<name>.efx"), then carried by a copy of `reader` at `target`. False when a step failed.
+bool WriteEbook(const std::wstring& target, const BookDocument& doc, const wchar_t* reader = L"PagoraViewer.exe");
