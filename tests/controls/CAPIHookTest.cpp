@@ -305,7 +305,8 @@ class WalkRace {
     AsFunction<LockFn>(realAcquire_)(lock);
     if (second) race->NoteSecondGoesOn();
   }
-  // Noted before the lock is let go: the second walk may get it at once.
+  // The first's turn ends when it lets the lock go after it was held in its write (a lock let go
+  // before the writes is no turn over them); noted before, as the second walk may get it at once.
   static VOID WINAPI Releasing(PSRWLOCK lock) {
     WalkRace* race = instance_;
     if (race && ::GetCurrentThreadId() == race->first_.id && race->firstCalls_ >= 2) race->firstTurnEnded_ = true;
