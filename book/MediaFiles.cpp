@@ -109,9 +109,10 @@ UINT32 CopyFirst(CFile& source, UINT32 nLength, CFile& copy, std::vector<BYTE>& 
 // Copies the user's file, as long as it was when opened, into a new working copy at strWorkPath
 // and gives its size; an empty file gets no working copy, and an empty path. A file that cannot
 // be opened is no empty file: false, with `why` filled and nothing left in the temporary folder,
-// when the file cannot be read, is larger than a book holds, its working copy cannot be made, or
-// its length changed while it was copied (a copy of another length than the file's is no copy
-// of it, and an empty one would break the promise that an entry of 0 bytes has none).
+// when the file cannot be read, is larger than a book holds, its working copy cannot be made, its
+// length changed while it was copied, or its reads ended before that length (a copy of another
+// length than the file's is no copy of it, and an empty one would break the promise that an entry
+// of 0 bytes has none).
 bool TakeInFile(const CString& strPath, CString& strWorkPath, UINT32& nSize, UntakenFile& why)
 {
     why = UntakenFile{strPath, UntakenReason::Unreadable, 0};
@@ -148,12 +149,15 @@ bool TakeInFile(const CString& strPath, CString& strWorkPath, UINT32& nSize, Unt
         bCopyMade = true;
         const UINT32 nCopied = CopyFirst(source, static_cast<UINT32>(nLength), copy, buffer, why);
         why.reason = UntakenReason::Unreadable;
-        if (nCopied == nLength && source.GetLength() == nLength)
+        if (source.GetLength() != nLength)
+            why.reason = UntakenReason::ChangedWhileTaken;
+        else if (nCopied != nLength)
+            why.reason = UntakenReason::ReadShort;
+        else
         {
             nSize = nCopied;
             return true;
         }
-        why.reason = UntakenReason::ChangedWhileTaken;
     }
     catch (CFileException* e)
     {

@@ -29,6 +29,8 @@ CString Reason(const UntakenFile& file) {
              Megabytes(kMaxBlockSize + 1ull) + L" 的文件。";
     case UntakenReason::ChangedWhileTaken:
       return L"文件在加入书中时大小改变了，可能正被其他程序写入。";
+    case UntakenReason::ReadShort:
+      return L"文件无法完整读取：读到的内容比文件的大小短。";
     case UntakenReason::WorkingCopyRefused:
       return L"临时文件夹中无法存放它的副本：\n" + GetBookHost().GetTempDir() + SystemWords(file.dwError);
     default:

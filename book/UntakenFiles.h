@@ -13,6 +13,7 @@ enum class UntakenReason {
   WorkingCopyRefused,  // the temporary folder refused the file's working copy
   TooLargeForBook,     // larger than a book holds (kMaxBlockSize)
   ChangedWhileTaken,   // its length changed while it was copied (cut or written by another program)
+  ReadShort,           // its reads ended before its length, which stayed as it was
 };
 
 struct UntakenFile {

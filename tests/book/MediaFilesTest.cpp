@@ -7,6 +7,7 @@
 #include "tests/book/TestBookHost.h"
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -234,13 +235,14 @@ TEST_F(MediaFilesTest, FileWhoseBytesCannotBeTakenInIsRefusedWithTheReason)
     }
 }
 
-// While it exists, the file at `path` takes a new length just before this program's read number
-// nRead (of any file), as when another program cuts or writes it while it is taken in; every read
-// then goes on as usual.
-class LengthChangedAtRead
+// While it exists, the file at `path` changes just before this program's read number nRead (of
+// any file), as when another program cuts or writes it while it is taken in: it takes a new
+// length, and every read then goes on as usual; or, with no new length, that read and every later
+// one give no bytes while its length stays as it was, as a file whose reads stop short.
+class FileChangedAtRead
 {
 public:
-    LengthChangedAtRead(const std::wstring& path, int nRead, ULONGLONG nNewLength)
+    FileChangedAtRead(const std::wstring& path, int nRead, std::optional<ULONGLONG> nNewLength)
         : m_swap(reinterpret_cast<void*>(&::ReadFile), reinterpret_cast<void*>(&Read))
     {
         s_pfnRead = reinterpret_cast<ReadFn>(m_swap.Imported());
@@ -250,7 +252,7 @@ public:
         s_bChanged = false;
     }
     bool Installed() const { return m_swap.Installed(); }
-    // Whether the read came and the length was set.
+    // Whether the read came and the file changed.
     static bool Changed() { return s_bChanged; }
 
 private:
@@ -260,36 +262,45 @@ private:
                             LPOVERLAPPED pOverlapped)
     {
         if (--s_nReadsLeft == 0)
-            s_bChanged = ScratchFolder::SetFileLength(s_path, s_nNewLength);
+            s_bChanged = !s_nNewLength.has_value() || ScratchFolder::SetFileLength(s_path, *s_nNewLength);
+        if (s_nReadsLeft <= 0 && !s_nNewLength.has_value())
+        {
+            *pnRead = 0;
+            return TRUE;
+        }
         return s_pfnRead(hFile, pBuffer, nToRead, pnRead, pOverlapped);
     }
 
     static inline ReadFn s_pfnRead = nullptr;
     static inline std::wstring s_path;
     static inline int s_nReadsLeft = 0;
-    static inline ULONGLONG s_nNewLength = 0;
+    static inline std::optional<ULONGLONG> s_nNewLength;
     static inline bool s_bChanged = false;
     ImportSwap m_swap;
 };
 
-// A file whose length changes between its measuring and the end of its copy (another program
-// cutting or still writing it) is refused with that reason, no working copy left, the item as it
-// was: a copy of another length is not the file, and one of 0 bytes would be a working copy the
-// size 0 promises not to have. The file is larger than the pieces it is copied in, so its second
-// read comes after a first piece was copied.
-TEST_F(MediaFilesTest, FileWhoseLengthChangesWhileItIsTakenInIsRefused)
+// A file that changes between its measuring and the end of its copy is refused with what
+// happened, no working copy left, the item as it was: a copy of another length is not the file,
+// and one of 0 bytes would be a working copy the size 0 promises not to have. Its length changed
+// (another program cutting or still writing it), or its reads stopped short of its unchanged
+// length. The file is larger than the pieces it is copied in, so its second read comes after a
+// first piece was copied.
+TEST_F(MediaFilesTest, FileChangedOrReadShortWhileItIsTakenInIsRefusedWithWhy)
 {
     constexpr ULONGLONG kLength = 1024 * 1024;
     struct Case
     {
         const char* name;
         int nRead;
-        ULONGLONG nNewLength;
+        std::optional<ULONGLONG> nNewLength; // none: the reads stop, the length stays
+        UntakenReason reason;
     };
     const Case cases[] = {
-        {"emptied before its first read", 1, 0},
-        {"cut part-way, before its second read", 2, kLength / 2 + 7},
-        {"grown while it is read", 1, kLength + 7},
+        {"emptied before its first read", 1, 0, UntakenReason::ChangedWhileTaken},
+        {"cut part-way, before its second read", 2, kLength / 2 + 7, UntakenReason::ChangedWhileTaken},
+        {"grown while it is read", 1, kLength + 7, UntakenReason::ChangedWhileTaken},
+        {"reads that give nothing from the first", 1, std::nullopt, UntakenReason::ReadShort},
+        {"reads that stop after a first piece", 2, std::nullopt, UntakenReason::ReadShort},
     };
     Bytes bytes(kLength);
     for (size_t i = 0; i < bytes.size(); ++i)
@@ -306,14 +317,14 @@ TEST_F(MediaFilesTest, FileWhoseLengthChangesWhileItIsTakenInIsRefused)
             UntakenFile why;
             BOOL bTaken = TRUE;
             {
-                LengthChangedAtRead change(path, c.nRead, c.nNewLength);
+                FileChangedAtRead change(path, c.nRead, c.nNewLength);
                 ASSERT_TRUE(change.Installed());
                 bTaken = bAudio ? AddAudioFile(audio, path.c_str(), &why)
                                 : AddFlashFile(flash, path.c_str(), &why);
-                ASSERT_TRUE(LengthChangedAtRead::Changed()) << "the file was not changed while read";
+                ASSERT_TRUE(FileChangedAtRead::Changed()) << "the file was not changed while read";
             }
             EXPECT_FALSE(bTaken);
-            EXPECT_EQ(UntakenReason::ChangedWhileTaken, why.reason);
+            EXPECT_EQ(c.reason, why.reason);
             EXPECT_STREQ(path.c_str(), why.strPath);
             items.ExpectUnchanged();
             EXPECT_EQ(std::vector<std::wstring>{L"User\\" + std::wstring(bAudio ? L"song.mp3" : L"clip.swf")},
@@ -366,7 +377,8 @@ TEST_F(MediaFilesTest, UntakenFilesAreNamedWithWhy)
          UntakenFile{L"C:\\d.txt", UntakenReason::Unreadable, 0},
          UntakenFile{L"C:\\e.jpg", UntakenReason::NotAPicture, 0, 0, PictureRefusal{52171, 51915}},
          UntakenFile{L"C:\\f.mp3", UntakenReason::TooLargeForBook, 0, 0x100000001ull},
-         UntakenFile{L"C:\\g.swf", UntakenReason::ChangedWhileTaken}});
+         UntakenFile{L"C:\\g.swf", UntakenReason::ChangedWhileTaken},
+         UntakenFile{L"C:\\h.swf", UntakenReason::ReadShort}});
     const CString strExpected = CString(L"以下文件未能加入书中：\n") + L"C:\\a.mp3\n文件无法读取。\n" +
                                 ErrorText(ERROR_SHARING_VIOLATION) + L"\nC:\\b.swf\n" +
                                 L"临时文件夹中无法存放它的副本：\nC:\\Temp0\\\n" +
@@ -374,7 +386,8 @@ TEST_F(MediaFilesTest, UntakenFilesAreNamedWithWhy)
                                 L"不是可以读取的图片，或已损坏。\nC:\\d.txt\n文件无法读取。\nC:\\e.jpg\n" +
                                 L"图片太大（52171 × 51915 像素），无法读取。\n" +
                                 L"C:\\f.mp3\n文件太大（4097 MB），书中只能存放小于 2048 MB 的文件。\n" +
-                                L"C:\\g.swf\n文件在加入书中时大小改变了，可能正被其他程序写入。";
+                                L"C:\\g.swf\n文件在加入书中时大小改变了，可能正被其他程序写入。\n" +
+                                L"C:\\h.swf\n文件无法完整读取：读到的内容比文件的大小短。";
     EXPECT_STREQ(strExpected, strMessage);
     EXPECT_NE(ErrorText(ERROR_SHARING_VIOLATION), ErrorText(ERROR_ACCESS_DENIED));
 

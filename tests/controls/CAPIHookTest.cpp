@@ -194,9 +194,11 @@ LONG WINAPI EndFaultedThread(EXCEPTION_POINTERS*) { ::ExitThread(kEndedByFault);
 // Two walks, each on a thread of its own, made to meet in one page of a module's import table.
 // The first is held as it puts back the protection of the page after its first write there, and
 // the second is started then; the first goes on when the second has made the page writable for a
-// write of its own, or waits for the first, or has ended. A second held at its write goes on once
+// write of its own, or asks for the turn, or has ended. A second held at its write goes on once
 // the first has put the protection back, and the first goes on again when the second has ended or
-// waits for it. A fault ends only the thread that made it.
+// asked for the turn. A fault ends only the thread that made it. Whether the second went on (got
+// the turn, or touched the page) before the first, held inside its walk, ended its turn is noted:
+// asking for the turn is no waiting for it.
 class WalkRace {
  public:
   WalkRace(HMODULE module, std::function<void()> first, std::function<void()> second)
@@ -217,8 +219,8 @@ class WalkRace {
   WalkRace(const WalkRace&) = delete;
   WalkRace& operator=(const WalkRace&) = delete;
 
-  // The lock's entry is redirected where the program imports it: a program without it has walks
-  // that take no turns.
+  // The lock's entries are redirected where the program imports them: a program without them has
+  // walks that take no turns.
   bool Installed() const { return protect_.Installed(); }
 
   // Runs both walks to their ends, both waited for within one hang bound (walks that wait for
@@ -231,8 +233,10 @@ class WalkRace {
     Join(second_, start);
     ::SetUnhandledExceptionFilter(previous);
   }
-  // Whether the second walk reached the first's write: at a write of its own or waiting for it.
+  // Whether the second walk reached the first's write: at a write of its own or asking for the turn.
   bool Met() const { return met_; }
+  // Whether the second walk got the turn or touched the page before the first's turn ended.
+  bool SecondWentOnInFirstsTurn() const { return secondWentOnInFirstsTurn_; }
   const char* FirstEnd() const { return first_.end; }
   const char* SecondEnd() const { return second_.end; }
 
@@ -283,6 +287,7 @@ class WalkRace {
       if (race->second_.thread) race->WaitForSecond({race->secondWaits_});
       return done;
     }
+    if (thread == race->second_.id) race->NoteSecondGoesOn();
     if (thread == race->second_.id && !race->secondHeld_) {
       race->secondHeld_ = true;
       const BOOL done = real(address, size, protect, previous);
@@ -292,11 +297,23 @@ class WalkRace {
     }
     return real(address, size, protect, previous);
   }
-  using AcquireFn = VOID(WINAPI*)(PSRWLOCK);
+  using LockFn = VOID(WINAPI*)(PSRWLOCK);
   static VOID WINAPI Acquiring(PSRWLOCK lock) {
     WalkRace* race = instance_;
-    if (race && ::GetCurrentThreadId() == race->second_.id) ::SetEvent(race->secondWaits_);
-    AsFunction<AcquireFn>(realAcquire_)(lock);
+    const bool second = race && ::GetCurrentThreadId() == race->second_.id;
+    if (second) ::SetEvent(race->secondWaits_);
+    AsFunction<LockFn>(realAcquire_)(lock);
+    if (second) race->NoteSecondGoesOn();
+  }
+  // The first's turn ends when it lets the lock go after it was held in its write (a lock let go
+  // before the writes is no turn over them); noted before, as the second walk may get it at once.
+  static VOID WINAPI Releasing(PSRWLOCK lock) {
+    WalkRace* race = instance_;
+    if (race && ::GetCurrentThreadId() == race->first_.id && race->firstCalls_ >= 2) race->firstTurnEnded_ = true;
+    AsFunction<LockFn>(realRelease_)(lock);
+  }
+  void NoteSecondGoesOn() {
+    if (!firstTurnEnded_) secondWentOnInFirstsTurn_ = true;
   }
   bool Holds(LPCVOID address) const {
     const BYTE* base = reinterpret_cast<const BYTE*>(module_);
@@ -313,15 +330,20 @@ class WalkRace {
   int firstCalls_ = 0;
   bool secondHeld_ = false;
   bool met_ = false;
+  std::atomic<bool> firstTurnEnded_{false};
+  std::atomic<bool> secondWentOnInFirstsTurn_{false};
   static WalkRace* instance_;
   static PROC realProtect_;
   static PROC realAcquire_;
+  static PROC realRelease_;
   RedirectedImport protect_{"kernel32.dll", "VirtualProtect", ToProc(&Protecting), realProtect_};
   RedirectedImport acquire_{"kernel32.dll", "AcquireSRWLockExclusive", ToProc(&Acquiring), realAcquire_};
+  RedirectedImport release_{"kernel32.dll", "ReleaseSRWLockExclusive", ToProc(&Releasing), realRelease_};
 };
 WalkRace* WalkRace::instance_ = nullptr;
 PROC WalkRace::realProtect_ = nullptr;
 PROC WalkRace::realAcquire_ = nullptr;
+PROC WalkRace::realRelease_ = nullptr;
 
 // The loader's lock, held by the thread that makes the object while it lives, as a library's
 // start-up code holds it.
@@ -542,6 +564,7 @@ TEST_F(CAPIHookTest, TwoWalksOnTwoThreadsWriteOnePageOneAfterTheOther) {
     ASSERT_TRUE(race.Installed());
     race.Run();
     EXPECT_TRUE(race.Met()) << "the second walk did not reach the first's page";
+    EXPECT_FALSE(race.SecondWentOnInFirstsTurn()) << "the second walk did not wait for the first to end";
     EXPECT_STREQ("ended", race.FirstEnd());
     EXPECT_STREQ("ended", race.SecondEnd());
   }
@@ -568,7 +591,8 @@ TEST_F(CAPIHookTest, AWalkEndsWhileAThreadInTheLoadersLockWaitsForIt) {
     });
     ASSERT_TRUE(race.Installed());
     race.Run();
-    EXPECT_TRUE(race.Met()) << "the thread in the loader's lock did not wait for the walk";
+    EXPECT_TRUE(race.Met()) << "the thread in the loader's lock did not ask for the walk's turn";
+    EXPECT_FALSE(race.SecondWentOnInFirstsTurn()) << "the thread in the loader's lock did not wait for the walk";
     EXPECT_STREQ("ended", race.FirstEnd());
     EXPECT_STREQ("ended", race.SecondEnd());
   }
