@@ -55,6 +55,12 @@ struct PictureRefusal
     bool IsTooLarge() const { return nWidth > 0 && nHeight > 0; }
 };
 
+// Prepares the bytes of a GIF for a decoder that trusts every frame to have a colour table (the
+// system's reads through a missing one): a GIF that has no global table and a frame without a
+// local one gets a global table of black entries, the colours the image kit's decoder gives a
+// frame without any table. Any other bytes are left as they are.
+void GiveGifFramesColours(std::vector<BYTE>& bytes);
+
 // Whether the data may be handed to a decoder: their headers read and declare a size within the
 // limits (IsSaneImageSize). Both programs ask before any decoder sees a picture's bytes: a decoder
 // asked only for the size may already decode the whole picture (the system's do), so a picture

@@ -44,6 +44,10 @@ Bytes GifWithSecondFrameOf(unsigned nWidth, unsigned nHeight);
 // An icon whose largest image fits, beside a small one whose bitmap declares the size.
 Bytes IconWithOtherImageOf(unsigned nWidth, unsigned nHeight);
 
+// A 1 x 1 GIF of version "87a" or "89a" with no colour table at all: none for its screen, none
+// for its frame.
+Bytes GifWithoutColourTables(const char* pszVersion);
+
 // Real pictures of any size, in the formats the kit's encoders or a few bytes make: JPEG, GIF and
 // BMP.
 struct PictureMaker
