@@ -41,7 +41,9 @@ bool DecodeImage(const BYTE* pData, size_t nSize, int nFormat, ImagePixels& out)
 // or a library) sees the bytes, which may be stored XORed with `mask`. nFormat, or
 // ImageFormatUnknown for the one the signature tells. Where a decoder may read more than one
 // picture, the largest: every frame of a GIF on its logical screen, every image of an icon. false
-// when the headers do not read as that format.
+// when the headers do not read as that format, and for JPEG or GIF bytes without the signature
+// of their format, whatever a file's name or a book's block expects: the e-book tells those two
+// formats by their signature alone, so neither program takes them otherwise.
 bool ReadDeclaredImageSize(const BYTE* pData, size_t nSize, BYTE mask, int nFormat,
                            long long& nWidth, long long& nHeight);
 // Why a picture was not taken, as the user is told: the size its headers declare where that is

@@ -419,8 +419,11 @@ bool ReadDeclaredImageSize(const BYTE* pData, size_t nSize, BYTE mask, int nForm
                            long long& nWidth, long long& nHeight)
 {
     const MaskedBytes b{pData, pData ? nSize : 0, mask};
+    const int nSignature = DetectImageFormat(b);
     if (nFormat == ImageFormatUnknown)
-        nFormat = DetectImageFormat(b);
+        nFormat = nSignature;
+    if ((nFormat == ImageFormatJpeg || nFormat == ImageFormatGif) && nFormat != nSignature)
+        return false;
     switch (nFormat) {
     case ImageFormatJpeg: return ReadJpegFrameSize(b, nWidth, nHeight);
     case ImageFormatPng: return PngDeclares(b, 0, nWidth, nHeight);

@@ -320,6 +320,20 @@ Bytes IconWithOtherImageOf(unsigned nWidth, unsigned nHeight)
     return b;
 }
 
+Bytes JpegWithStrayByteAfterItsStart()
+{
+    Bytes b = EncodedOfSize(ImageFormatJpeg, 37, 23);
+    b.insert(b.begin() + 2, 0);
+    return b;
+}
+
+Bytes GifOfVersion88a()
+{
+    Bytes b = EncodedOfSize(ImageFormatGif, 37, 23);
+    b[4] = '8';
+    return b;
+}
+
 Bytes GifWithoutColourTables(const char* pszVersion)
 {
     Bytes b = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0,    // the screen, no table
