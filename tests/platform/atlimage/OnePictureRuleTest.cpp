@@ -10,15 +10,6 @@
 
 namespace {
 
-// The 29-byte GIF's screen, read without the signature, declaring 21524 x 34415.
-Bytes UnsignedGifDeclaringAVastScreen() {
-  Bytes b = GifWithoutColourTables("89a");
-  b[0] = 'F';
-  Set16(b, 6, 21524);
-  Set16(b, 8, 34415);
-  return b;
-}
-
 struct Judged {
   bool bTaken;
   int nWidth, nHeight;  // the size taken, or the size named with the refusal

@@ -334,6 +334,15 @@ Bytes GifOfVersion88a()
     return b;
 }
 
+Bytes UnsignedGifDeclaringAVastScreen()
+{
+    Bytes b = GifWithoutColourTables("89a");
+    b[0] = 'F';
+    Set16(b, 6, 21524);
+    Set16(b, 8, 34415);
+    return b;
+}
+
 Bytes GifWithoutColourTables(const char* pszVersion)
 {
     Bytes b = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0,    // the screen, no table

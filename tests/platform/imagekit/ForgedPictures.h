@@ -48,6 +48,8 @@ Bytes IconWithOtherImageOf(unsigned nWidth, unsigned nHeight);
 // one byte (0) between its start marker and the next, a GIF whose version reads "88a".
 Bytes JpegWithStrayByteAfterItsStart();
 Bytes GifOfVersion88a();
+// The 29 bytes of GifWithoutColourTables("89a") starting "FIF89a", their screen 21524 x 34415.
+Bytes UnsignedGifDeclaringAVastScreen();
 // A 1 x 1 GIF of version "87a" or "89a" with no colour table at all: none for its screen, none
 // for its frame.
 Bytes GifWithoutColourTables(const char* pszVersion);
