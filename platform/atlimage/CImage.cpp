@@ -181,6 +181,7 @@ HRESULT CImage::Load(std::vector<BYTE>&& bytes) {
   if (!SafeToDecode(bytes)) return E_FAIL;
   std::shared_ptr<const std::vector<BYTE>> pBytes;
   try {
+    GiveGifFramesColours(bytes);
     pBytes = std::make_shared<const std::vector<BYTE>>(std::move(bytes));
   } catch (const std::bad_alloc&) {
     return E_FAIL;

@@ -26,7 +26,8 @@ class CImage {
   // 24-bit. E_FAIL when the data do not decode, declare a picture beyond the image kit's limits
   // (IsSaneImageSize, checked before the system's decoders see the data), are a JPEG whose header
   // the image kit refuses, or cannot be held: the image is then empty. The stream is read through
-  // once; the system's decoders read only a BoundedByteStream over what it gave.
+  // once; the system's decoders read only a BoundedByteStream over what it gave, a GIF frame
+  // without any colour table given the image kit's colours (GiveGifFramesColours).
   HRESULT Load(IStream* pStream);
   // The same for the picture's bytes, which the decoders' stream takes over.
   HRESULT Load(std::vector<BYTE>&& bytes);

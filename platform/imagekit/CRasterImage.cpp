@@ -280,12 +280,11 @@ bool CRasterImage::KeepEncoded(std::vector<BYTE>&& data, int nFormat, PictureRef
     if (pWhy)
         *pWhy = PictureRefusal();
     // The limits are judged for what the bytes are, whatever format was expected (a book's block
-    // may hold a picture of any format): bytes of another format that declare too large a size are
-    // refused for that size. Bytes no signature tells are judged as the format expected.
-    const int nSignature = DetectImageFormat(data.data(), data.size());
-    const int nJudged = nSignature == ImageFormatUnknown ? nFormat : nSignature;
+    // may hold a picture of any format), as the e-book judges them: bytes of another format that
+    // declare too large a size are refused for that size, bytes no signature tells for none.
     long long nWidth = 0, nHeight = 0;
-    if (!IsStoredFormat(nFormat) || !DeclaredSizeWithinLimits(data.data(), data.size(), 0, nJudged, pWhy) ||
+    if (!IsStoredFormat(nFormat) ||
+        !DeclaredSizeWithinLimits(data.data(), data.size(), 0, ImageFormatUnknown, pWhy) ||
         !ReadImageSize(data.data(), data.size(), nFormat, nWidth, nHeight))
         return false;
     // The bytes move into a holder only once it is made, and back should the picture not take

@@ -41,7 +41,9 @@ bool DecodeImage(const BYTE* pData, size_t nSize, int nFormat, ImagePixels& out)
 // or a library) sees the bytes, which may be stored XORed with `mask`. nFormat, or
 // ImageFormatUnknown for the one the signature tells. Where a decoder may read more than one
 // picture, the largest: every frame of a GIF on its logical screen, every image of an icon. false
-// when the headers do not read as that format.
+// when the headers do not read as that format, and for JPEG or GIF bytes without the signature
+// of their format, whatever a file's name or a book's block expects: the e-book tells those two
+// formats by their signature alone, so neither program takes them otherwise.
 bool ReadDeclaredImageSize(const BYTE* pData, size_t nSize, BYTE mask, int nFormat,
                            long long& nWidth, long long& nHeight);
 // Why a picture was not taken, as the user is told: the size its headers declare where that is
@@ -54,6 +56,12 @@ struct PictureRefusal
 
     bool IsTooLarge() const { return nWidth > 0 && nHeight > 0; }
 };
+
+// Prepares the bytes of a GIF for a decoder that trusts every frame to have a colour table (the
+// system's reads through a missing one): a GIF that has no global table and a frame without a
+// local one gets a global table of black entries, the colours the image kit's decoder gives a
+// frame without any table. Any other bytes are left as they are.
+void GiveGifFramesColours(std::vector<BYTE>& bytes);
 
 // Whether the data may be handed to a decoder: their headers read and declare a size within the
 // limits (IsSaneImageSize). Both programs ask before any decoder sees a picture's bytes: a decoder

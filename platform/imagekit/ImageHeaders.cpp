@@ -89,21 +89,29 @@ bool SkipGifSubBlocks(const MaskedBytes& b, size_t& i)
     }
 }
 
-// The logical screen grown to hold every frame: the first frame is what is shown, but a
-// decoder may read them all.
-bool GifDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
+// Where a GIF frame reaches on the logical screen, and whether it carries a colour table of its
+// own.
+struct GifFrame
 {
-    DWORD w, h, nFlags;
-    if (!b.U16LE(6, w) || !b.U16LE(8, h) || !b.U8(10, nFlags))
+    long long nRight;
+    long long nBottom;
+    bool bLocalTable;
+};
+
+// Hands every frame of the GIF, as far as its bytes go, to onFrame: whatever frames a decoder may
+// read. false when no frame reads.
+template <class OnFrame>
+bool ForEachGifFrame(const MaskedBytes& b, OnFrame onFrame)
+{
+    DWORD nFlags;
+    if (!b.U8(10, nFlags))
         return false;
-    nWidth = w;
-    nHeight = h;
     size_t i = 13;
     if (nFlags & 0x80)
         i += 3u << ((nFlags & 7) + 1);
     bool bFrame = false;
     for (;;) {
-        DWORD nIntroducer, nLeft, nTop, nFrameFlags;
+        DWORD nIntroducer, nLeft, nTop, w, h, nFrameFlags;
         if (!b.U8(i, nIntroducer) || nIntroducer == 0x3B)
             return bFrame;
         if (nIntroducer == 0x21) {
@@ -112,7 +120,8 @@ bool GifDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
             if (!b.U16LE(i + 1, nLeft) || !b.U16LE(i + 3, nTop) || !b.U16LE(i + 5, w) ||
                 !b.U16LE(i + 7, h) || !b.U8(i + 9, nFrameFlags))
                 return false;
-            GrowToHold(nWidth, nHeight, nLeft + w, nTop + h);
+            onFrame(GifFrame{static_cast<long long>(nLeft) + w, static_cast<long long>(nTop) + h,
+                             (nFrameFlags & 0x80) != 0});
             bFrame = true;
             i += 10;
             if (nFrameFlags & 0x80)
@@ -125,6 +134,20 @@ bool GifDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
         if (!SkipGifSubBlocks(b, i))
             return bFrame;
     }
+}
+
+// The logical screen grown to hold every frame: the first frame is what is shown, but a
+// decoder may read them all.
+bool GifDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
+{
+    DWORD w, h;
+    if (!b.U16LE(6, w) || !b.U16LE(8, h))
+        return false;
+    nWidth = w;
+    nHeight = h;
+    return ForEachGifFrame(b, [&](const GifFrame& frame) {
+        GrowToHold(nWidth, nHeight, frame.nRight, frame.nBottom);
+    });
 }
 
 // The first directory's ImageWidth and ImageLength, each a SHORT or a LONG in the file's order.
@@ -396,8 +419,11 @@ bool ReadDeclaredImageSize(const BYTE* pData, size_t nSize, BYTE mask, int nForm
                            long long& nWidth, long long& nHeight)
 {
     const MaskedBytes b{pData, pData ? nSize : 0, mask};
+    const int nSignature = DetectImageFormat(b);
     if (nFormat == ImageFormatUnknown)
-        nFormat = DetectImageFormat(b);
+        nFormat = nSignature;
+    if ((nFormat == ImageFormatJpeg || nFormat == ImageFormatGif) && nFormat != nSignature)
+        return false;
     switch (nFormat) {
     case ImageFormatJpeg: return ReadJpegFrameSize(b, nWidth, nHeight);
     case ImageFormatPng: return PngDeclares(b, 0, nWidth, nHeight);
@@ -428,4 +454,21 @@ bool DeclaredSizeWithinLimits(const BYTE* pData, size_t nSize, BYTE mask, int nF
         *pWhy = bRead && !bWithin && declared.IsTooLarge() ? declared : PictureRefusal();
     }
     return bWithin;
+}
+
+void GiveGifFramesColours(std::vector<BYTE>& bytes)
+{
+    const MaskedBytes b{bytes.data(), bytes.size(), 0};
+    DWORD nFlags;
+    if (DetectImageFormat(b) != ImageFormatGif || !b.U8(10, nFlags) || (nFlags & 0x80))
+        return;
+    bool bWithout = false;
+    ForEachGifFrame(b, [&](const GifFrame& frame) { bWithout = bWithout || !frame.bLocalTable; });
+    if (!bWithout)
+        return;
+    // A global table of 256 entries (size code 7), unsorted, after the screen descriptor's 13
+    // bytes: every index a frame's pixels can hold finds its entry.
+    constexpr size_t kScreenDescriptorEnd = 13;
+    bytes[10] = static_cast<BYTE>((nFlags & 0x70) | 0x80 | 0x07);
+    bytes.insert(bytes.begin() + kScreenDescriptorEnd, 3 * 256, BYTE(0));
 }

@@ -806,12 +806,15 @@ TEST_F(EditingTools, PicturesThatCannotBeReadAreNamedAndTakeNoPage) {
 }
 
 // A double-click on an element chooses its picture: one that cannot be read is named with why (a
-// picture too large with the size it declares), and the element keeps the picture it had.
+// picture too large with the size it declares; a JPEG or a GIF without its signature, which the
+// e-book could not show, is no picture), and the element keeps the picture it had.
 TEST_F(EditingTools, APictureChosenForAnElementThatCannotBeReadIsNamedAndTheElementKeepsItsPicture) {
   const CString strGreen = WriteBitmapFile(L"i30-green-64.bmp", 64, 48, RGB(0, 255, 0));
   const CString strHeld = WriteBitmapFile(L"i30-held-element.bmp", 32, 24, RGB(0, 0, 255));
   const CString strText = WriteTempFile(L"i30-element-text.bmp", {'t', 'e', 'x', 't'});
   const CString strLarge = WriteTempFile(L"i30-element-too-large.jpg", MutatedJpeg());
+  const CString strStrayByte = WriteTempFile(L"i30-element-stray-byte.jpg", JpegWithStrayByteAfterItsStart());
+  const CString strGif88a = WriteTempFile(L"i30-element-88a.gif", GifOfVersion88a());
   MakeCanvas(BookType::Album);
   canvas.ShowPage(SectionId::Content, 0);
   CKwImageProcess& element = canvas.m_arrImages[0];
@@ -823,7 +826,9 @@ TEST_F(EditingTools, APictureChosenForAnElementThatCannotBeReadIsNamedAndTheElem
     const wchar_t* pszWhy;
   } cases[] = {{strHeld, L"文件无法读取"},
                {strText, L"不是可以读取的图片"},
-               {strLarge, L"图片太大（52171 × 51915 像素），无法读取。"}};
+               {strLarge, L"图片太大（52171 × 51915 像素），无法读取。"},
+               {strStrayByte, L"不是可以读取的图片"},
+               {strGif88a, L"不是可以读取的图片"}};
   for (const auto& c : cases) {
     const CString& strFile = c.strFile;
     SCOPED_TRACE(static_cast<LPCWSTR>(strFile));

@@ -301,6 +301,39 @@ TEST_F(BookStorageTest, APictureTooLargeIsNamedWithItsSizeWhateverFormatItsBlock
   }
 }
 
+// A book written before both programs told a JPEG or a GIF by its signature alone: a block without
+// it, whatever its GIF flag says, is named as a picture that cannot be read (with no size), as the
+// e-book names it, and saved again as it was read.
+TEST_F(BookStorageTest, ABlockWithoutTheSignatureOfItsFormatIsNamedUnreadableAndSavedAsItWasRead) {
+  const std::wstring path = OutDir() + L"book.efx", again = OutDir() + L"again.efx";
+  const struct {
+    const char* pszName;
+    std::vector<BYTE> block;
+    int nFlag;
+  } cases[] = {
+      {"a JPEG with a stray byte after its start", JpegWithStrayByteAfterItsStart(), ImageFormatJpeg},
+      {"a GIF of version 88a", GifOfVersion88a(), ImageFormatGif},
+      {"a block starting FIF89a declaring a vast screen", UnsignedGifDeclaringAVastScreen(), ImageFormatGif},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    BookDocument doc;
+    NewBook(doc, BookType::Album);
+    BookPage& page = doc.sections[SectionId::Content].arrPages[0];
+    ASSERT_FALSE(page.arrImage.empty());
+    page.arrImage[0].KeepUndecoded(std::vector<BYTE>(c.block), c.nFlag);
+    ASSERT_TRUE(WriteBookFile(doc, path.c_str()));
+    host.arrMessages.clear();
+
+    BookDocument opened;
+    ASSERT_EQ(1, LoadBook(opened, path.c_str()));
+    ASSERT_EQ(1u, host.arrMessages.size());
+    EXPECT_EQ(CString(L"以下图片无法读取，未能载入：\n第1页的第1张图片"), host.arrMessages[0]);
+    ASSERT_TRUE(WriteBookFile(opened, again.c_str()));
+    EXPECT_TRUE(ScratchFolder::ReadBytes(again) == ScratchFolder::ReadBytes(path));
+  }
+}
+
 TEST_F(BookStorageTest, DialogIsShownOnlyWithoutAPathOrForSaveAs) {
   const std::wstring oldPath = OutDir() + L"old.efx", newPath = OutDir() + L"new.efx";
   struct Case {

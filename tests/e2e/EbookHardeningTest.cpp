@@ -355,3 +355,44 @@ TEST_F(EbookHardening, APhotoDeclaringASizeBeyondTheLimitsReachesNoDecoderOfTheS
   EXPECT_FALSE(DebuggerRuns()) << "a crash dialog";
   EXPECT_TRUE(reader.Close());
 }
+
+// GIFs without any colour table (none for the screen, none for the frame), of both versions, taken
+// in as the authoring program takes a file in: the system's decoder reads through the missing
+// table, yet the e-book starts without a word, shows each page's picture frames as the pages are
+// turned (a picture of one pixel is too small to draw, in both programs), and closes.
+TEST_F(EbookHardening, GifsWithoutAnyColourTableShowAsTheAuthoringProgramShowsThem) {
+  BookDocument doc;
+  NewBook(doc, BookType::Album);
+  BookSection& content = doc.sections[SectionId::Content];
+  AppendPage(doc, content, BookType::Album);
+  const char* const versions[] = {"89a", "87a"};
+  for (size_t i = 0; i < 2; ++i) {
+    const std::wstring file = folder_.File(L"no-table-" + Wide(versions[i]) + L".gif");
+    ScratchFolder::WriteBytes(file, GifWithoutColourTables(versions[i]));
+    CRasterImage& picture = content.arrPages[i].arrImage.at(0);
+    ASSERT_TRUE(picture.Load(file.c_str())) << versions[i];
+    ASSERT_EQ(RGB(0, 0, 0), picture.GetPixelColor(0, 0));
+  }
+  const std::wstring exe = folder_.File(L"NoColourTable.exe");
+  ASSERT_TRUE(WriteEbook(exe, doc));
+  ReaderDriver reader(exe);
+  ASSERT_TRUE(reader.Start());
+  ASSERT_TRUE(reader.WaitForStatusEmpty());
+  // Content pages are numbers 3 and 4.
+  for (int nPage : {3, 4}) {
+    SCOPED_TRACE(nPage);
+    ASSERT_TRUE(reader.Click(ReaderDriver::kFirstPageButton + nPage));
+    ASSERT_TRUE(reader.WaitForPage(nPage, 2));
+    ::SetForegroundWindow(reader.Main());
+    ASSERT_TRUE(reader.WaitUntilPainted());
+    const ScreenImage page = ScreenImage::OfWindow(reader.PageArea());
+    ASSERT_GT(page.Width(), 0) << page.Trouble();
+    const RECT all = {0, 0, page.Width(), page.Height()};
+    EXPECT_GT(page.CountNear(all, PictureFrameFill, 0), 0) << "no picture frame";
+    EXPECT_TRUE(reader.Screenshot(nPage == 3 ? L"gif89a-without-colours" : L"gif87a-without-colours"));
+  }
+  for (const std::wstring& other : OtherWindows(reader.Program().ProcessId(), reader.Main()))
+    ADD_FAILURE() << "a window of its own: " << Narrow(other);
+  EXPECT_FALSE(DebuggerRuns()) << "a crash dialog";
+  EXPECT_TRUE(reader.Close());
+}

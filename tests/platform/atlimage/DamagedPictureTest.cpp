@@ -4,6 +4,7 @@
 #include "platform/atlimage/CKwXImage.h"
 #include "tests/HangBound.h"
 #include "tests/platform/imagekit/DamagedPictures.h"
+#include "tests/platform/imagekit/ForgedPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,45 @@ TEST(ReaderDamagedPicture, APictureSendingTheDecoderPastItsBytesIsReadOrRefusedW
     if (picture.bWholePicture) {
       EXPECT_EQ(8, kept.GetWidth());
       EXPECT_EQ(8, kept.GetHeight());
+    }
+  }
+}
+
+// The colour of the picture's top-left pixel; CLR_INVALID for no picture.
+COLORREF TopLeftColour(const CImage* pImage) {
+  HDC hDC = pImage ? pImage->GetDC() : nullptr;
+  if (!hDC) return CLR_INVALID;
+  const COLORREF cr = ::GetPixel(hDC, 0, 0);
+  pImage->ReleaseDC();
+  return cr;
+}
+
+// A GIF with no colour table at all, neither its screen's nor its frame's, which the system's
+// decoder reads through: decoded from memory and taken as a book's picture, it shows as the
+// authoring program shows it, 1 x 1 in the colour the image kit gives it.
+TEST(ReaderDamagedPicture, AGifWithoutAnyColourTableShowsAsTheAuthoringProgramShowsIt) {
+  for (const char* pszVersion : {"89a", "87a"}) {
+    SCOPED_TRACE(pszVersion);
+    const Bytes gif = GifWithoutColourTables(pszVersion);
+    CRasterImage authored;
+    ASSERT_TRUE(authored.Decode(gif.data(), gif.size()));
+    ASSERT_EQ(1, authored.GetWidth());
+    ASSERT_EQ(1, authored.GetHeight());
+    CKwXImage loaded, kept, inPlace;
+    bool bKept = false, bInPlace = false;
+    const Bytes block = Masked(gif, 0x5A);
+    const ::testing::AssertionResult ended = EndsWithoutAFault([&] {
+      CKwXImage::LoadImageFromMemory(loaded, gif.data(), gif.size());
+      bKept = CKwXImage::KeepImageBytes(kept, Bytes(gif));
+      bInPlace = CKwXImage::KeepImageBlock(inPlace, block.data(), block.size(), 0x5A);
+    });
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(bKept);
+    EXPECT_TRUE(bInPlace);
+    for (const CKwXImage* pImage : {&loaded, &kept, &inPlace}) {
+      EXPECT_EQ(1, pImage->GetWidth());
+      EXPECT_EQ(1, pImage->GetHeight());
+      EXPECT_EQ(authored.GetPixelColor(0, 0), TopLeftColour(pImage->PictureFor(1, 1).get()));
     }
   }
 }

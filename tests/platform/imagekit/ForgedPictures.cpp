@@ -320,6 +320,39 @@ Bytes IconWithOtherImageOf(unsigned nWidth, unsigned nHeight)
     return b;
 }
 
+Bytes JpegWithStrayByteAfterItsStart()
+{
+    Bytes b = EncodedOfSize(ImageFormatJpeg, 37, 23);
+    b.insert(b.begin() + 2, 0);
+    return b;
+}
+
+Bytes GifOfVersion88a()
+{
+    Bytes b = EncodedOfSize(ImageFormatGif, 37, 23);
+    b[4] = '8';
+    return b;
+}
+
+Bytes UnsignedGifDeclaringAVastScreen()
+{
+    Bytes b = GifWithoutColourTables("89a");
+    b[0] = 'F';
+    Set16(b, 6, 21524);
+    Set16(b, 8, 34415);
+    return b;
+}
+
+Bytes GifWithoutColourTables(const char* pszVersion)
+{
+    Bytes b = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0,    // the screen, no table
+               0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0,                     // the frame, no table
+               2, 2, 0x44, 1, 0,                                    // its pixel, index 0
+               0x3B};
+    std::copy(pszVersion, pszVersion + 3, b.begin() + 3);
+    return b;
+}
+
 const std::vector<PictureMaker>& PictureMakers()
 {
     static const std::vector<PictureMaker> makers = {

@@ -44,6 +44,16 @@ Bytes GifWithSecondFrameOf(unsigned nWidth, unsigned nHeight);
 // An icon whose largest image fits, beside a small one whose bitmap declares the size.
 Bytes IconWithOtherImageOf(unsigned nWidth, unsigned nHeight);
 
+// Pictures whose signature no program tells, each otherwise a real 37 x 23 picture: a JPEG with
+// one byte (0) between its start marker and the next, a GIF whose version reads "88a".
+Bytes JpegWithStrayByteAfterItsStart();
+Bytes GifOfVersion88a();
+// The 29 bytes of GifWithoutColourTables("89a") starting "FIF89a", their screen 21524 x 34415.
+Bytes UnsignedGifDeclaringAVastScreen();
+// A 1 x 1 GIF of version "87a" or "89a" with no colour table at all: none for its screen, none
+// for its frame.
+Bytes GifWithoutColourTables(const char* pszVersion);
+
 // Real pictures of any size, in the formats the kit's encoders or a few bytes make: JPEG, GIF and
 // BMP.
 struct PictureMaker
