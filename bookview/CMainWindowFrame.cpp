@@ -84,7 +84,8 @@ void CMainWindowFrame::OnClose() {
 
 void CMainWindowFrame::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
   CKwDialog::OnActivate(nState, pWndOther, bMinimized);
-  // Made active, the window is raised over the windows it owns once the activation is done.
+  // Made active, the window is raised over the windows it owns by the platform, on the display too;
+  // once the activation is done they are put back above it.
   if (nState == WA_INACTIVE) return;
   const HWND hWnd = m_hWnd;
   AfxPostToUiThread([hWnd] {
@@ -93,8 +94,8 @@ void CMainWindowFrame::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
 }
 
 int CMainWindowFrame::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message) {
-  // While a box stands over a window beside this one, a click here brings up that box: made
-  // active, this window would be raised over the box where nothing can put the box back.
+  // While a box stands over a window beside this one, a click here brings up that box instead of
+  // making this window active: the keys stay with the box the user has to answer.
   if (const HWND box = AfxBoxWaitedOnBeside(m_hWnd)) {
     AfxBringToFront(::GetWindow(box, GW_OWNER));
     return MA_NOACTIVATEANDEAT;
