@@ -66,7 +66,7 @@ TEST(BoxOwnerTest, TheBoxBelongsToTheModalDialogTheUserIsIn) {
     std::function<void()> raise;
     int answer;
   };
-  const auto box = [] { AfxMessageBoxOverMainWindow(L"无法打开文件"); };
+  const auto box = [] { AfxMessageBox(L"无法打开文件"); };
   const std::vector<Case> cases = {
       {"box of the user-interface thread", false, false, box, IDOK},
       {"box of another thread", false, true, box, IDOK},
@@ -142,7 +142,7 @@ TEST(BoxOwnerTest, AHiddenPopupLeavesTheBoxToItsOwner) {
       owner = ::GetWindow(box, GW_OWNER);
       ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(box, IDOK)));
     });
-    AfxMessageBoxOverMainWindow(L"无法打开文件");
+    AfxMessageBox(L"无法打开文件");
     EXPECT_TRUE(driver.Found());
   }
   EXPECT_EQ(main.m_hWnd, owner);
