@@ -22,18 +22,10 @@ constexpr UINT kCaptionHome = 0x91C;
 constexpr UINT kCaptionHelp = 0x91D;
 constexpr UINT kCaptionAuthor = 0x91B;
 constexpr UINT kBookJobEnded = WM_APP + 0x129;
-constexpr UINT kRaiseOwnedWindows = WM_APP + 0x12A;
 
 void OpenHelpFile() {
   ::ShellExecuteW(nullptr, L"open", GetPagoraApp().strExeDir + L"Pagora.chm", nullptr, nullptr,
                   SW_SHOWNORMAL);
-}
-
-// Puts a shown window that the main window owns back in front of it.
-BOOL CALLBACK RaiseOwnedWindow(HWND hWnd, LPARAM lParam) {
-  if (::GetWindow(hWnd, GW_OWNER) == reinterpret_cast<HWND>(lParam) && ::IsWindowVisible(hWnd))
-    ::SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  return TRUE;
 }
 
 }  // namespace
@@ -48,7 +40,6 @@ BEGIN_MESSAGE_MAP(CPagoraDlg, CMainWindowFrame)
   ON_WM_DESTROY()
   ON_WM_CLOSE()
   ON_WM_SYSCOMMAND()
-  ON_WM_ACTIVATE()
   ON_MESSAGE(kCaptionNew, &CPagoraDlg::OnCaptionNew)
   ON_MESSAGE(kCaptionOpen, &CPagoraDlg::OnCaptionOpen)
   ON_MESSAGE(kCaptionSave, &CPagoraDlg::OnCaptionSave)
@@ -59,7 +50,6 @@ BEGIN_MESSAGE_MAP(CPagoraDlg, CMainWindowFrame)
   ON_MESSAGE(kCaptionAuthor, &CPagoraDlg::OnCaptionAuthor)
   ON_MESSAGE(NS_KwWinCtrl::WM_KWDLG_CAPTIONICON, &CPagoraDlg::OnCaptionIcon)
   ON_MESSAGE(kBookJobEnded, &CPagoraDlg::OnBookJobEnded)
-  ON_MESSAGE(kRaiseOwnedWindows, &CPagoraDlg::OnRaiseOwnedWindows)
   ON_COMMAND(ID_FILE_NEW_OLD, &CPagoraDlg::OnFileNew)
   ON_COMMAND(ID_MENU_NEW, &CPagoraDlg::OnFileNew)
   ON_COMMAND(ID_FILE_OPEN_OLD, &CPagoraDlg::OnFileOpen)
@@ -157,6 +147,7 @@ void CPagoraDlg::OnDestroy() {
 void CPagoraDlg::OnClose() {
   // The book is closed only when its changes are saved or given up, and no save is cut off; a
   // publish waiting for another program is not waited for.
+  if (CloseWaitsForBox()) return;
   GiveUpBookWaits();
   if (!m_dlgArea.QuerySaveChanges()) return;
   CMainWindowFrame::OnClose();
@@ -172,18 +163,6 @@ void CPagoraDlg::OnSysCommand(UINT nID, LPARAM lParam) {
   const BOOL bWasIconic = IsIconic();
   CMainWindowFrame::OnSysCommand(nID, lParam);
   if (bWasIconic && !IsIconic() && ::IsChild(m_hWnd, m_hWndKeys)) ::SetFocus(m_hWndKeys);
-}
-
-void CPagoraDlg::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
-  CMainWindowFrame::OnActivate(nState, pWndOther, bMinimized);
-  // Made active (a page turned, a click on it), the main window ends up above the windows it owns:
-  // once the work that activated it is done, they are put back in front.
-  if (nState != WA_INACTIVE) PostMessage(kRaiseOwnedWindows);
-}
-
-LRESULT CPagoraDlg::OnRaiseOwnedWindows(WPARAM, LPARAM) {
-  ::EnumThreadWindows(::GetCurrentThreadId(), RaiseOwnedWindow, reinterpret_cast<LPARAM>(m_hWnd));
-  return 0;
 }
 
 LRESULT CPagoraDlg::OnCaptionNew(WPARAM, LPARAM) {

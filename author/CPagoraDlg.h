@@ -38,7 +38,6 @@ class CPagoraDlg : public CMainWindowFrame {
   afx_msg void OnDestroy();
   afx_msg void OnClose();
   afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
-  afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
   afx_msg LRESULT OnCaptionNew(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionOpen(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionSave(WPARAM, LPARAM);
@@ -49,7 +48,6 @@ class CPagoraDlg : public CMainWindowFrame {
   afx_msg LRESULT OnCaptionAuthor(WPARAM, LPARAM);
   afx_msg LRESULT OnCaptionIcon(WPARAM, LPARAM);
   afx_msg LRESULT OnBookJobEnded(WPARAM, LPARAM);
-  afx_msg LRESULT OnRaiseOwnedWindows(WPARAM, LPARAM);
   afx_msg void OnFileNew();
   afx_msg void OnFileOpen();
   afx_msg void OnFileSave();

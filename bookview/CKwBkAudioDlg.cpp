@@ -6,6 +6,7 @@
 #include "bookview/AudioWindowParts.h"
 #include "bookview/DialogListSetup.h"
 #include "bookview/ResourceIds.h"
+#include "platform/framework/OwnedWindows.h"
 
 BEGIN_MESSAGE_MAP(CKwBkAudioDlg, CKwDialog)
   ON_BN_CLICKED(IDC_BKAUDIO_ADD, &CKwBkAudioDlg::OnAdd)
@@ -149,5 +150,5 @@ void CKwBkAudioDlg::OnHScroll(UINT, UINT, CScrollBar* pScrollBar) {
 void CKwBkAudioDlg::ShowInFront() {
   // Showing a window that shows already neither raises nor activates it.
   ShowWindow(SW_SHOW);
-  BringWindowToTop();
+  AfxBringToFront(m_hWnd);
 }

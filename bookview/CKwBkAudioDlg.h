@@ -16,7 +16,7 @@ class CKwBkAudioDlg : public NS_KwWinCtrl::CKwDialog {
 
   BOOL OnInitDialog() override;
   // Shows the window in front of the others with the keys, also when it is shown already but
-  // behind them.
+  // behind them; while a box stands over it, the box comes in front with it and has the keys.
   void ShowInFront();
 
   // Rebuilds the list from the book's playlist and selects row 0; plays nothing.

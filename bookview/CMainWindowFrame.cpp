@@ -3,6 +3,7 @@
 #include "bookview/CAboutDlg.h"
 #include "bookview/ResourceIds.h"
 #include "controls/CKwNewMenu.h"
+#include "platform/framework/OwnedWindows.h"
 
 using NS_KwWinCtrl::CKwDialog;
 
@@ -13,6 +14,9 @@ constexpr int kTabStripWidth = 232;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMainWindowFrame, CKwDialog)
+  ON_WM_CLOSE()
+  ON_WM_ACTIVATE()
+  ON_WM_MOUSEACTIVATE()
   ON_WM_SYSCOMMAND()
   ON_WM_PAINT()
   ON_WM_QUERYDRAGICON()
@@ -65,6 +69,38 @@ void CMainWindowFrame::InitFrame() {
 void CMainWindowFrame::RunAboutBox() {
   CAboutDlg dlg;
   dlg.DoModal();
+}
+
+bool CMainWindowFrame::CloseWaitsForBox() {
+  const HWND box = AfxBoxWaitedOnBeside(m_hWnd);
+  if (!box) return false;
+  AfxBringToFront(::GetWindow(box, GW_OWNER));
+  return true;
+}
+
+void CMainWindowFrame::OnClose() {
+  if (!CloseWaitsForBox()) CKwDialog::OnClose();
+}
+
+void CMainWindowFrame::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
+  CKwDialog::OnActivate(nState, pWndOther, bMinimized);
+  // Made active, the window is raised over the windows it owns by the platform, on the display too;
+  // once the activation is done they are put back above it.
+  if (nState == WA_INACTIVE) return;
+  const HWND hWnd = m_hWnd;
+  AfxPostToUiThread([hWnd] {
+    if (::IsWindow(hWnd)) AfxRaiseOwnedWindows(hWnd);
+  });
+}
+
+int CMainWindowFrame::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message) {
+  // While a box stands over a window beside this one, a click here brings up that box instead of
+  // making this window active: the keys stay with the box the user has to answer.
+  if (const HWND box = AfxBoxWaitedOnBeside(m_hWnd)) {
+    AfxBringToFront(::GetWindow(box, GW_OWNER));
+    return MA_NOACTIVATEANDEAT;
+  }
+  return CKwDialog::OnMouseActivate(pDesktopWnd, nHitTest, message);
 }
 
 void CMainWindowFrame::OnSysCommand(UINT nID, LPARAM lParam) {

@@ -31,6 +31,14 @@ class CMainWindowFrame : public NS_KwWinCtrl::CKwDialog {
   void InitFrame();
   void RunAboutBox();
 
+  // While a box stands over a window this one owns (the modeless windows beside it stay enabled
+  // under their boxes), a close waits for it: the box comes in front with the keys, and true is
+  // returned; the box's caller would otherwise go on with its program's windows gone.
+  bool CloseWaitsForBox();
+
+  afx_msg void OnClose();
+  afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+  afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
   afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
   afx_msg void OnPaint();
   afx_msg HCURSOR OnQueryDragIcon();

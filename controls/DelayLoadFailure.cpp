@@ -150,7 +150,7 @@ void TellDialogNotShown(LPCWSTR pszDialog) {
   if (::GetModuleHandleA(kLibrary)) reason.Format(L"系统库 %s 缺少所需的函数。", CString(kLibrary));
   CString text;
   text.Format(L"%s\n无法显示%s。", reason, pszDialog);
-  AfxMessageBoxOverMainWindow(text, MB_OK | MB_ICONWARNING);
+  AfxMessageBox(text, MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace
@@ -190,13 +190,13 @@ void DelayLoadFailure::TellOnce(LPCSTR pszLibrary, LPCSTR pszMissingFunction) {
   CString text;
   text.Format(L"%s\n%s，程序继续运行。", WhatFailed(pszLibrary, pszMissingFunction),
               kLibraries[nIndex].pszLoss);
-  AfxMessageBoxOverMainWindow(text, MB_OK | MB_ICONWARNING);
+  AfxMessageBox(text, MB_OK | MB_ICONWARNING);
 }
 
 void DelayLoadFailure::TellProgramEnds(LPCSTR pszLibrary, LPCSTR pszMissingFunction) {
   CString text;
   text.Format(L"%s\n程序无法继续运行，即将退出。", WhatFailed(pszLibrary, pszMissingFunction));
-  AfxMessageBoxOverMainWindow(text, MB_OK | MB_ICONSTOP);
+  AfxMessageBox(text, MB_OK | MB_ICONSTOP);
 }
 
 HMODULE DelayLoadFailure::ModuleWithoutExports() {

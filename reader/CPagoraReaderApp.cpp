@@ -97,7 +97,7 @@ void CPagoraReaderApp::OnHelp()
 
 void CPagoraReaderApp::ShowMessage(const CString& strText)
 {
-    AfxMessageBoxOverMainWindow(strText, MB_OK | MB_ICONWARNING);
+    AfxMessageBox(strText, MB_OK | MB_ICONWARNING);
 }
 
 void CPagoraReaderApp::BuildCharItems(std::vector<FontItem>& arrFonts, std::vector<CharItem>& items,

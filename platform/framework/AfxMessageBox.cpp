@@ -53,7 +53,7 @@ int ShowOverWindowInUse(LPCWSTR text, UINT type) {
 
 }  // namespace
 
-int AfxMessageBoxOverMainWindow(LPCWSTR text, UINT type) {
+int AfxMessageBox(LPCWSTR text, UINT type, UINT) {
   const CWinApp* app = AfxGetApp();
   if (!app || app->m_nThreadID == ::GetCurrentThreadId()) return ShowOverWindowInUse(text, type);
   // The fallbacks below own the box by nothing: a window of the application's thread as owner
@@ -72,10 +72,6 @@ int AfxMessageBoxOverMainWindow(LPCWSTR text, UINT type) {
   ::WaitForSingleObject(answered, INFINITE);
   ::CloseHandle(answered);
   return posted ? *button : ShowBox(nullptr, text, type);
-}
-
-int AfxMessageBox(LPCWSTR text, UINT type, UINT) {
-  return AfxMessageBoxOverMainWindow(text, type);
 }
 
 int AfxMessageBox(UINT promptId, UINT type, UINT helpId) {

@@ -12,9 +12,7 @@
 // take the keys unseen. When the application goes before the box is shown, the answer is the
 // one a box closed without a choice gives (Esc or its close box): IDCANCEL where there is a
 // Cancel button, IDOK for a lone OK, IDNO for Yes/No and IDABORT for Abort/Retry/Ignore. Without
-// an application object the calling thread shows the box.
-int AfxMessageBoxOverMainWindow(LPCWSTR text, UINT type = MB_OK);
-// The same; the help id is not used.
+// an application object the calling thread shows the box. The help id is not used.
 int AfxMessageBox(LPCWSTR text, UINT type = MB_OK, UINT helpId = 0);
 // The same with the text from the string table.
 int AfxMessageBox(UINT promptId, UINT type = MB_OK, UINT helpId = static_cast<UINT>(-1));

@@ -13,7 +13,10 @@ HWND PopupUserIsIn(HWND root) {
   if (!popup) popup = root;
   // A box over a hidden popup would stand over nothing the user sees, and once it closed the
   // system would activate a window of its own choice: the nearest owner shown takes its place.
-  while (popup != root && !::IsWindowVisible(popup)) {
+  // So does the owner of a popup of another thread: the box disables its owner with a message to
+  // that thread, which waits, and that thread may be the one waiting for the box.
+  const DWORD thread = ::GetWindowThreadProcessId(root, nullptr);
+  while (popup != root && (!::IsWindowVisible(popup) || ::GetWindowThreadProcessId(popup, nullptr) != thread)) {
     const HWND owner = ::GetWindow(popup, GW_OWNER);
     popup = owner ? owner : root;
   }

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "book/BookFile.h"
@@ -17,6 +18,7 @@
 #include "tests/e2e/ReaderCopy.h"
 #include "tests/e2e/ReaderDriver.h"
 #include "tests/e2e/RegistryKeySnapshot.h"
+#include "tests/e2e/ScreenImage.h"
 #include "tests/e2e/SettingsDialogDriver.h"
 
 namespace {
@@ -125,6 +127,125 @@ void ExpectTheMusicWindowToKeepTheKeys(ProgramDriver& program, int musicButton, 
   ASSERT_NO_FATAL_FAILURE(ExpectTheDialogInFrontAgain(program, music, false));
   ASSERT_TRUE(program.PressKey(VK_SPACE));
   EXPECT_TRUE(program.AnswerMessageBox(kNoFileDialog, IDOK));
+}
+
+// The colour most of the screen's rectangle shows; CLR_INVALID when no shot came.
+COLORREF ShownColour(const RECT& rc) {
+  const ScreenImage shown = ScreenImage::Of(rc);
+  if (!shown.Width()) return CLR_INVALID;
+  return shown.MostCommon(RECT{0, 0, shown.Width(), shown.Height()});
+}
+
+// The widest strip of `window` beside `box` that the box leaves uncovered (screen coordinates).
+RECT StripBeside(HWND window, HWND box) {
+  RECT w = {}, b = {};
+  ::GetWindowRect(window, &w);
+  ::GetWindowRect(box, &b);
+  const RECT strips[] = {{w.left, w.top, w.right, std::min(w.bottom, b.top)},
+                         {w.left, std::max(w.top, b.bottom), w.right, w.bottom},
+                         {w.left, w.top, std::min(w.right, b.left), w.bottom},
+                         {std::max(w.left, b.right), w.top, w.right, w.bottom}};
+  const auto area = [](const RECT& rc) {
+    return std::max(0L, rc.right - rc.left) * std::max(0L, rc.bottom - rc.top);
+  };
+  return *std::max_element(std::begin(strips), std::end(strips),
+                           [&](const RECT& x, const RECT& y) { return area(x) < area(y); });
+}
+
+// What the screen shows of the music window and of the box over it, to see that the main window
+// has covered neither: the stacking Wine reports and the one the display shows are kept apart.
+struct ShownOverMain {
+  RECT strip, box;
+  COLORREF stripColour, boxColour;
+};
+
+ShownOverMain SeenNow(HWND music, HWND box) {
+  ShownOverMain seen = {StripBeside(music, box), {}, CLR_INVALID, CLR_INVALID};
+  ::GetWindowRect(box, &seen.box);
+  seen.stripColour = ShownColour(seen.strip);
+  seen.boxColour = ShownColour(seen.box);
+  return seen;
+}
+
+// The box stands above the music window and the music window above the main window, in the
+// stacking of the windows and on the screen, as they were seen in front.
+void ExpectAboveTheMainWindow(const ProgramDriver& program, HWND music, HWND box, const ShownOverMain& inFront) {
+  EXPECT_TRUE(ProgramDriver::WaitUntil("the music window above the main window", [&] {
+    return ProgramDriver::IsAbove(music, program.Main()) && (!box || ProgramDriver::IsAbove(box, music));
+  }));
+  EXPECT_TRUE(ProgramDriver::WaitUntil("the screen to show the music window and its box", [&] {
+    return ShownColour(inFront.strip) == inFront.stripColour && (!box || ShownColour(inFront.box) == inFront.boxColour);
+  }));
+}
+
+// A press on the main window outside the music window and the box, as a user clicking the page.
+void ClickTheMainWindow(const ProgramDriver& program, HWND music, HWND box) {
+  RECT main = {}, m = {}, b = {};
+  ::GetWindowRect(program.Main(), &main);
+  ::GetWindowRect(music, &m);
+  if (box) ::GetWindowRect(box, &b);
+  const POINT at = {std::max({m.right, b.right}) + (main.right - std::max({m.right, b.right})) / 2,
+                    (std::max(main.top, 0L) + main.bottom) / 2};
+  ASSERT_LT(at.x, main.right) << "no room for a click on the main window";
+  ProgramDriver::ClickScreen(at);
+  ASSERT_TRUE(program.Settle());
+  ASSERT_TRUE(program.Settle());
+}
+
+// The music window's "添加" tells over it that there is no file dialog. While that box is up: the
+// music button brings the box up in front with the keys and the window right under it; so does a
+// click on the main window, which leaves both above it; a close of the main window waits for the
+// box (a changed book is not asked about) and brings it up again. Enter ends the box, a click on the main window
+// then leaves the music window above it, and a close then ends the program.
+void ExpectTheBoxOverTheMusicWindowToHold(ProgramDriver& program, int musicButton, int addButton,
+                                          const wchar_t* shot) {
+  ASSERT_TRUE(program.BringToFront());
+  ASSERT_TRUE(program.Click(musicButton));
+  const HWND music = program.WaitForDialog(kMusicWindow);
+  ASSERT_NE(nullptr, music);
+  ASSERT_TRUE(program.Click(addButton, music));
+  const HWND box = program.WaitForMessageBox(kNoFileDialog);
+  ASSERT_NE(nullptr, box);
+  ASSERT_TRUE(ProgramDriver::WaitUntil("the box in front", [&] { return ::GetForegroundWindow() == box; }));
+  ASSERT_TRUE(program.WaitUntilPainted(box));
+  const ShownOverMain inFront = SeenNow(music, box);
+  ASSERT_NE(CLR_INVALID, inFront.stripColour);
+
+  // The music button pressed by the program, and by the mouse.
+  ASSERT_TRUE(program.Click(musicButton));
+  ASSERT_TRUE(program.Settle());
+  ASSERT_TRUE(program.Settle());
+  EXPECT_TRUE(HasTheKeys(program, box)) << "after the music button";
+  ASSERT_NO_FATAL_FAILURE(ExpectAboveTheMainWindow(program, music, box, inFront));
+  RECT button = {};
+  ASSERT_TRUE(::GetWindowRect(program.Child(musicButton), &button));
+  ProgramDriver::ClickScreen(POINT{(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+  ASSERT_TRUE(program.Settle());
+  ASSERT_TRUE(program.Settle());
+  EXPECT_TRUE(HasTheKeys(program, box)) << "after a click on the music button";
+  ASSERT_NO_FATAL_FAILURE(ExpectAboveTheMainWindow(program, music, box, inFront));
+
+  ASSERT_NO_FATAL_FAILURE(ClickTheMainWindow(program, music, box));
+  EXPECT_TRUE(HasTheKeys(program, box)) << "after a click on the main window";
+  ASSERT_NO_FATAL_FAILURE(ExpectAboveTheMainWindow(program, music, box, inFront));
+  EXPECT_TRUE(program.Screenshot((std::wstring(shot) + L"-clicked").c_str(), ::GetDesktopWindow()));
+
+  program.Post(WM_SYSCOMMAND, SC_CLOSE, 0);
+  ASSERT_TRUE(program.Settle());
+  ASSERT_TRUE(program.Settle());
+  EXPECT_TRUE(::IsWindowVisible(program.Main()));
+  EXPECT_EQ(nullptr, program.WaitForMessageBox(kSavePrompt, 0)) << "asked over the box";
+  EXPECT_TRUE(HasTheKeys(program, box)) << "after the close";
+  ASSERT_NO_FATAL_FAILURE(ExpectAboveTheMainWindow(program, music, box, inFront));
+  EXPECT_TRUE(program.Screenshot((std::wstring(shot) + L"-closed").c_str(), ::GetDesktopWindow()));
+
+  ASSERT_TRUE(program.PressKey(VK_RETURN));
+  ASSERT_TRUE(ProgramDriver::WaitUntil("Enter to end the box", [&] { return !::IsWindow(box); }));
+  ASSERT_NO_FATAL_FAILURE(ExpectTheDialogInFrontAgain(program, music, false));
+  ASSERT_TRUE(program.WaitUntilPainted(music));
+  const ShownOverMain alone = SeenNow(music, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickTheMainWindow(program, music, nullptr));
+  ASSERT_NO_FATAL_FAILURE(ExpectAboveTheMainWindow(program, music, nullptr, alone));
 }
 
 // The page turn to the content section tells, from the thread of its sound, that there is none,
@@ -269,6 +390,29 @@ TEST(DelayLoadOverDialogs, AnEbookTellsOverTheMusicWindow) {
   ASSERT_TRUE(reader.Start());
   ASSERT_NO_FATAL_FAILURE(ExpectTheMusicWindowToKeepTheKeys(reader, ReaderDriver::kMusicButton, kReaderAddMusic,
                                                             L"delay-load-ebook-over-music"));
+  EXPECT_TRUE(reader.Close());
+}
+
+// The box over the music window holds in both programs, a changed book's included.
+TEST(DelayLoadOverDialogs, PagoraKeepsTheBoxOverTheMusicWindow) {
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+  ASSERT_NO_FATAL_FAILURE(ShowSection(pagora, kContentTab));
+  ASSERT_NO_FATAL_FAILURE(ExpectOverAndEndedByEnter(pagora, kNoSound, pagora.Main(), L"held-box-no-sound"));
+  ASSERT_TRUE(pagora.Type(kFirstTextBox, L"尚未保存的文字"));
+  ASSERT_NO_FATAL_FAILURE(
+      ExpectTheBoxOverTheMusicWindowToHold(pagora, kPagoraMusicButton, kPagoraAddMusic, L"held-box-pagora"));
+  CloseProgram(pagora);
+}
+
+TEST(DelayLoadOverDialogs, AnEbookKeepsTheBoxOverTheMusicWindow) {
+  ScratchFolder folder;
+  const std::wstring exe = NewEbook(folder, BookType::Normal, 1, L"Held");
+  ASSERT_FALSE(exe.empty());
+  ReaderDriver reader(exe);
+  ASSERT_TRUE(reader.Start());
+  ASSERT_NO_FATAL_FAILURE(ExpectTheBoxOverTheMusicWindowToHold(reader, ReaderDriver::kMusicButton, kReaderAddMusic,
+                                                               L"held-box-ebook"));
   EXPECT_TRUE(reader.Close());
 }
 

@@ -6,7 +6,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -64,34 +63,6 @@ void SendKeys(std::initializer_list<std::pair<WORD, bool>> keys) {
     inputs.push_back(in);
   }
   ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
-// A press and release of the left button at the screen point, as the mouse gives them. A press
-// where the last one was, sooner than the double-click time after it, would be a double click:
-// such a click waits out the rest of that time, as the hand of a user does.
-void ClickScreen(POINT at) {
-  static POINT last = {-1000, -1000};
-  static DWORD lastTime = 0;
-  const DWORD since = ::GetTickCount() - lastTime;
-  if (std::abs(at.x - last.x) <= ::GetSystemMetrics(SM_CXDOUBLECLK) &&
-      std::abs(at.y - last.y) <= ::GetSystemMetrics(SM_CYDOUBLECLK) && since <= ::GetDoubleClickTime())
-    ::Sleep(::GetDoubleClickTime() - since + 50);
-  INPUT in[3] = {};
-  // Absolute positions are in 65536ths of the screen; the extra one keeps the point from rounding
-  // down to the pixel before.
-  for (INPUT& i : in) {
-    i.type = INPUT_MOUSE;
-    i.mi.dx = at.x * 65536 / ::GetSystemMetrics(SM_CXSCREEN) + 1;
-    i.mi.dy = at.y * 65536 / ::GetSystemMetrics(SM_CYSCREEN) + 1;
-  }
-  // Each event carries the point: a button event without one is taken where the pointer is, and
-  // the display may still report the pointer where the last click left it.
-  in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  in[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-  in[2].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-  ::SendInput(3, in, sizeof(INPUT));
-  last = at;
-  lastTime = ::GetTickCount();
 }
 
 // The pointer moved to the screen point, as the mouse moves it.
@@ -277,7 +248,7 @@ TEST_F(EbookWindow, ACaptionPressActivatesAMaximisedEbook) {
   ASSERT_TRUE(MakeForeground(other));
   ASSERT_TRUE(behind->Settle());
   const RECT rc = WindowRect(behind->Main());
-  ClickScreen(POINT{(rc.left + rc.right) / 2, std::max(rc.top, 0L) + 12});
+  ProgramDriver::ClickScreen(POINT{(rc.left + rc.right) / 2, std::max(rc.top, 0L) + 12});
   EXPECT_TRUE(ProgramDriver::WaitUntil("the pressed e-book to be active",
                                        [&] { return ::GetForegroundWindow() == behind->Main(); }));
   EXPECT_TRUE(::IsZoomed(behind->Main())) << "a maximised window stays where it is";
@@ -305,7 +276,7 @@ TEST_F(EbookWindow, BothSystemMenusOpenTheAboutBoxByKeyboardAndByMouse) {
     if (c.altSpace)
       SendKeys({{VK_MENU, true}, {VK_SPACE, true}, {VK_SPACE, false}, {VK_MENU, false}});
     else
-      ClickScreen(icon);
+      ProgramDriver::ClickScreen(icon);
     const HWND menu = WaitForMenu(*reader);
     ASSERT_NE(nullptr, menu) << "no menu";
     EXPECT_TRUE(reader->Screenshot(c.altSpace ? L"window-menu-alt-space" : L"window-menu-caption-icon",
@@ -313,7 +284,7 @@ TEST_F(EbookWindow, BothSystemMenusOpenTheAboutBoxByKeyboardAndByMouse) {
     // The About item is the menu's last.
     if (c.byMouse) {
       const RECT rcMenu = WindowRect(menu);
-      ClickScreen(POINT{(rcMenu.left + rcMenu.right) / 2, rcMenu.bottom - 8});
+      ProgramDriver::ClickScreen(POINT{(rcMenu.left + rcMenu.right) / 2, rcMenu.bottom - 8});
     } else {
       SendKeys({{VK_UP, true}, {VK_UP, false}, {VK_RETURN, true}, {VK_RETURN, false}});
     }
@@ -572,13 +543,13 @@ TEST_F(EbookWindow, AfterTheAboutBoxClosesNoTipStaysAndTheCaptionButtonsLookAsBe
   const POINT help = {rc.left + 33 + 23 + 11, std::max(rc.top, 0L) + 14};
   MovePointer(help);
   EXPECT_TRUE(ProgramDriver::WaitUntil("the button's tip", [&] { return !ShownOfClass(*reader, TOOLTIPS_CLASSW).empty(); }));
-  ClickScreen(help);
+  ProgramDriver::ClickScreen(help);
   const HWND about = reader->WaitForDialog(kAboutTitle);
   ASSERT_NE(nullptr, about);
   EXPECT_TRUE(reader->Screenshot(L"window-about-open"));
   const HWND ok = ::GetDlgItem(about, IDOK);
   const RECT rcOk = WindowRect(ok);
-  ClickScreen(POINT{(rcOk.left + rcOk.right) / 2, (rcOk.top + rcOk.bottom) / 2});
+  ProgramDriver::ClickScreen(POINT{(rcOk.left + rcOk.right) / 2, (rcOk.top + rcOk.bottom) / 2});
   ASSERT_TRUE(ProgramDriver::WaitUntil("the About box to close", [&] { return !::IsWindow(about); }));
   // The reader goes on over the page, away from the caption.
   MovePointer(onPage);

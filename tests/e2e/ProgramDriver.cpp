@@ -1,5 +1,6 @@
 #include "tests/e2e/ProgramDriver.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "tests/PendingPaint.h"
@@ -132,6 +133,31 @@ bool ProgramDriver::PressKey(WORD key) const {
     inputs[i].ki.dwFlags = i == 0 ? 0 : KEYEVENTF_KEYUP;
   }
   return ::SendInput(2, inputs, sizeof(INPUT)) == 2;
+}
+
+void ProgramDriver::ClickScreen(POINT at) {
+  static POINT last = {-1000, -1000};
+  static DWORD lastTime = 0;
+  const DWORD since = ::GetTickCount() - lastTime;
+  if (std::abs(at.x - last.x) <= ::GetSystemMetrics(SM_CXDOUBLECLK) &&
+      std::abs(at.y - last.y) <= ::GetSystemMetrics(SM_CYDOUBLECLK) && since <= ::GetDoubleClickTime())
+    ::Sleep(::GetDoubleClickTime() - since + 50);
+  INPUT in[3] = {};
+  // Absolute positions are in 65536ths of the screen; the extra one keeps the point from rounding
+  // down to the pixel before.
+  for (INPUT& i : in) {
+    i.type = INPUT_MOUSE;
+    i.mi.dx = at.x * 65536 / ::GetSystemMetrics(SM_CXSCREEN) + 1;
+    i.mi.dy = at.y * 65536 / ::GetSystemMetrics(SM_CYSCREEN) + 1;
+  }
+  // Each event carries the point: a button event without one is taken where the pointer is, and
+  // the display may still report the pointer where the last click left it.
+  in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  in[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+  in[2].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+  ::SendInput(3, in, sizeof(INPUT));
+  last = at;
+  lastTime = ::GetTickCount();
 }
 
 bool ProgramDriver::BringToFront(DWORD timeoutMs) const {

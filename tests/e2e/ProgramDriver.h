@@ -44,6 +44,10 @@ class ProgramDriver {
   bool PressCtrlKey(WORD key) const;
   // A key pressed and let go on the keyboard.
   bool PressKey(WORD key) const;
+  // A press and release of the left button at the screen point, as the mouse gives them. A press
+  // where the last one was, sooner than the double-click time after it, would be a double click:
+  // such a click waits out the rest of that time, as the hand of a user does.
+  static void ClickScreen(POINT at);
   // Brings the main window to the front, as a user's click on it does, so that the keys pressed
   // next reach it; false when it was not the active window within the time.
   bool BringToFront(DWORD timeoutMs = kHangMs) const;

@@ -61,7 +61,7 @@ TEST(AfxMessageBoxTest, AWorkersBoxUnshownWhenTheApplicationGoesAnswersAsClosed)
     std::thread worker;
     {
       CWinApp app(L"Pagora");
-      worker = std::thread([&] { answer = AfxMessageBoxOverMainWindow(L"是否保存对文档的修改?", c.type); });
+      worker = std::thread([&] { answer = AfxMessageBox(L"是否保存对文档的修改?", c.type); });
       // The application goes with the task queued, before this thread takes any message.
       EXPECT_TRUE(WaitForPostedMessage());
     }

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/HangBound.h"
 #include "tests/platform/framework/DialogDriver.h"
 #include "tests/platform/framework/WindowsTestIds.h"
 #include "tests/platform/framework/WindowsTestSupport.h"
@@ -65,7 +66,7 @@ TEST(BoxOwnerTest, TheBoxBelongsToTheModalDialogTheUserIsIn) {
     std::function<void()> raise;
     int answer;
   };
-  const auto box = [] { AfxMessageBoxOverMainWindow(L"无法打开文件"); };
+  const auto box = [] { AfxMessageBox(L"无法打开文件"); };
   const std::vector<Case> cases = {
       {"box of the user-interface thread", false, false, box, IDOK},
       {"box of another thread", false, true, box, IDOK},
@@ -141,12 +142,54 @@ TEST(BoxOwnerTest, AHiddenPopupLeavesTheBoxToItsOwner) {
       owner = ::GetWindow(box, GW_OWNER);
       ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(box, IDOK)));
     });
-    AfxMessageBoxOverMainWindow(L"无法打开文件");
+    AfxMessageBox(L"无法打开文件");
     EXPECT_TRUE(driver.Found());
   }
   EXPECT_EQ(main.m_hWnd, owner);
   PumpPending();
   EXPECT_EQ(main.m_hWnd, ::GetActiveWindow());
+}
+
+// A popup of another thread that was the main window's last active one owns no box: the box would
+// disable it with a message to that thread, which waits for the answer when the box is its own.
+// The main window does, and is active again once the box closes.
+TEST(BoxOwnerTest, APopupOfAnotherThreadLeavesTheBoxToTheMainWindow) {
+  CWinApp app(L"Pagora");
+  HostWindow main;
+  app.m_pMainWnd = &main;
+  ASSERT_TRUE(MakeForeground(main.m_hWnd));
+  const HANDLE end = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HWND popup = nullptr;
+  const HANDLE made = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::thread other([&] {
+    popup = ::CreateWindowExW(0, L"STATIC", L"popup", WS_POPUP | WS_CAPTION | WS_VISIBLE, 60, 60, 120, 80,
+                              main.m_hWnd, nullptr, nullptr, nullptr);
+    ::SetForegroundWindow(popup);
+    ::SetEvent(made);
+    // It answers what is sent to it, so that a box it came to own would still end.
+    while (::MsgWaitForMultipleObjects(1, &end, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) PumpPending();
+    ::DestroyWindow(popup);
+  });
+  ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(made, kHangMs));
+  for (DWORD start = ::GetTickCount(); ::GetLastActivePopup(main.m_hWnd) != popup && ::GetTickCount() - start < kHangMs;) {
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    PumpPending();
+  }
+  ASSERT_EQ(popup, ::GetLastActivePopup(main.m_hWnd));
+  HWND owner = nullptr;
+  {
+    DialogDriver driver([&](HWND box) {
+      owner = ::GetWindow(box, GW_OWNER);
+      ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(box, IDOK)));
+    });
+    AfxMessageBox(L"无法打开文件");
+    EXPECT_TRUE(driver.Found());
+  }
+  ::SetEvent(end);
+  other.join();
+  ::CloseHandle(made);
+  ::CloseHandle(end);
+  EXPECT_EQ(main.m_hWnd, owner);
 }
 
 }  // namespace

@@ -275,7 +275,7 @@ TEST(AfxPostToUiThreadTest, AWorkersTaskRunsOnTheApplicationsThreadEvenInAMessag
 }
 
 UINT __cdecl AskingWorker(LPVOID param) {
-  *static_cast<int*>(param) = AfxMessageBoxOverMainWindow(L"是否继续?", MB_YESNO);
+  *static_cast<int*>(param) = AfxMessageBox(L"是否继续?", MB_YESNO);
   return 0;
 }
 

@@ -1,0 +1,24 @@
+// Keeping the windows a window owns above it, and the box a window waits on in front of it, as
+// the system keeps them. The platform these programs run on (Wine's X11 driver on a display
+// without a window manager) raises a window it activates, on a click or SetForegroundWindow, on
+// the display and then in its own stacking, after WM_ACTIVATE and without WM_WINDOWPOSCHANGING,
+// and leaves the windows it owns under it. It restacks a window on the display only when a move
+// makes that window the topmost of all, and a window's move first puts the windows it owns above
+// it; so a window it already counts as topmost, or one that owns a shown window, is not raised on
+// the display by a plain move.
+#pragma once
+#include <windows.h>
+
+// The box or dialog that `hWnd` waits on while it is disabled under it: its most recently active
+// popup, shown and enabled; NULL when it waits on none.
+HWND AfxBoxWaitedOn(HWND hWnd);
+// The box or dialog that `owner`, or a shown window it owns (directly or through others), waits
+// on; NULL when none does.
+HWND AfxBoxWaitedOnBeside(HWND owner);
+// Brings `hWnd` to the front with the keys, as a click on it does: while it waits on a box, the
+// box comes in front of it and takes the keys instead.
+void AfxBringToFront(HWND hWnd);
+// Puts the shown windows that `owner` owns, directly or through others, back above it on the
+// display and in the stacking, the lowest first; windows that stay on top of all others are left
+// alone. For the moment after `owner` was activated (and so raised).
+void AfxRaiseOwnedWindows(HWND owner);
