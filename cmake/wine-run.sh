@@ -56,12 +56,16 @@ display_state() {
   fi
 }
 
-# Whether the Wine server of the prefix runs, and since when: the server works in a folder named
-# by the prefix's device and inode, under the folder that $WINEPREFIX/wineserver names (Debian's
-# Wine) or /tmp/.wine-<uid>.
+# Whether the Wine server of the prefix runs, and since when. The server works in a folder named by
+# the prefix's device and inode: Debian's Wine keeps it in /run/user/<uid>/wine where that exists,
+# else in the folder of TMPDIR that $WINEPREFIX/wineserver names; Wine's own in /tmp/.wine-<uid>.
 server_state() {
   local base=/tmp/.wine-$(id -u) dir proc pid="" fields up
-  [ ! -r "$WINEPREFIX/wineserver" ] || base=${TMPDIR:-/tmp}/$(cat "$WINEPREFIX/wineserver")
+  if [ -d "/run/user/$(id -u)" ]; then
+    base=/run/user/$(id -u)/wine
+  elif [ -r "$WINEPREFIX/wineserver" ]; then
+    base=${TMPDIR:-/tmp}/$(cat "$WINEPREFIX/wineserver")
+  fi
   dir=$(printf '%s/server-%x-%x' "$base" $(stat -c '%d %i' "$WINEPREFIX"))
   for proc in /proc/[0-9]*; do
     [ "$(readlink "$proc/cwd" 2>/dev/null)" != "$dir" ] || { pid=${proc#/proc/}; break; }
