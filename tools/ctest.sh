@@ -10,7 +10,8 @@
 # with a copy of the prefix and so a wineserver and desktop of its own (CTest's resource
 # "display"; cmake/wine-run.sh moves a test there). The other tests share the first display.
 set -u
-build=$(cd "$1" && pwd); shift
+build=$(cd "${1:-}" 2>/dev/null && pwd) || { echo "ctest: no build folder '${1:-}'"; exit 1; }
+shift
 arch=$(sed -n 's/^PAGORA_ARCH:[A-Z]*=//p' "$build/CMakeCache.txt")
 export PAGORA_ARCH="${arch:-i686}"
 TOOLS_DIR="$(cd "$(dirname "$0")" && pwd)"
@@ -20,7 +21,8 @@ fi
 export PAGORA_WINEPREFIX="$build/wine-prefix"
 . "$TOOLS_DIR/wine-env.sh"
 echo "ctest: $PAGORA_ARCH programs${PAGORA_I386_EMULATION:+ under the i386 user-mode emulator} in a $WINEARCH Wine prefix"
-"$TOOLS_DIR/setup-wineprefix.sh" "$PAGORA_ARCH" tests || exit 1
+"$TOOLS_DIR/setup-wineprefix.sh" "$PAGORA_ARCH" tests ||
+  { echo "ctest: no Wine prefix for the tests in $PAGORA_WINEPREFIX"; exit 1; }
 
 screen="-screen 0 1024x768x24 -nolisten tcp"
 displays=${PAGORA_DISPLAYS:-$(nproc)}

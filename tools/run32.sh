@@ -13,6 +13,7 @@ CACHE="$HOME/.cache/pagora"
 
 if [ "${1:-}" = --inside ]; then
   shift
+  trap 'echo "run32.sh: the emulator could not be set up in the namespace (exit code $?): $BASH_COMMAND" >&2' ERR
   mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
   # The i386 ELF pattern of the emulator's own registration; flag F opens the emulator now, so it
   # is found from any mount namespace the command makes.

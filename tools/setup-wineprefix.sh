@@ -7,6 +7,8 @@
 set -euo pipefail
 export PAGORA_ARCH="${1:-i686}"
 . "$(cd "$(dirname "$0")" && pwd)/wine-env.sh"
+# Wine's own output goes nowhere, so a step that fails says which it was.
+trap 'echo "setup: making the Wine prefix $WINEPREFIX failed (exit code $?): $BASH_COMMAND" >&2' ERR
 # The prefix is made again whenever this script changes.
 stamp=$( (cat "$0"; echo "$WINEARCH ${2:-}") | sha256sum | cut -c1-16)
 [ "$(cat "$WINEPREFIX/.pagora-prefix-ready" 2>/dev/null)" = "$stamp" ] && exit 0
