@@ -153,6 +153,25 @@ std::vector<int> NewlyHeld(const std::vector<int>& before) {
   return added;
 }
 
+// Turns the e-book to the page pair starting at `nPage` and takes what its page area shows once
+// painted.
+void TurnTo(ReaderDriver& reader, int nPage, ScreenImage& page) {
+  ASSERT_TRUE(reader.Click(ReaderDriver::kFirstPageButton + nPage));
+  ASSERT_TRUE(reader.WaitForPage(nPage, 2));
+  ::SetForegroundWindow(reader.Main());
+  ASSERT_TRUE(reader.WaitUntilPainted());
+  page = ScreenImage::OfWindow(reader.PageArea());
+  ASSERT_GT(page.Width(), 0) << page.Trouble();
+}
+
+// The e-book showed no window of its own beside its main window and no crash dialog, and closes.
+void ExpectAloneAndClosed(ReaderDriver& reader) {
+  for (const std::wstring& other : OtherWindows(reader.Program().ProcessId(), reader.Main()))
+    ADD_FAILURE() << "a window of its own: " << Narrow(other);
+  EXPECT_FALSE(DebuggerRuns()) << "a crash dialog";
+  EXPECT_TRUE(reader.Close());
+}
+
 class EbookHardening : public ::testing::Test {
  protected:
   EbookHardening() {
@@ -337,12 +356,8 @@ TEST_F(EbookHardening, APhotoDeclaringASizeBeyondTheLimitsReachesNoDecoderOfTheS
   // Content pages are numbers 3 and 4: the forged photo's frames stay empty, the other photo shows.
   for (int nPage : {3, 4}) {
     SCOPED_TRACE(nPage);
-    ASSERT_TRUE(reader.Click(ReaderDriver::kFirstPageButton + nPage));
-    ASSERT_TRUE(reader.WaitForPage(nPage, 2));
-    ::SetForegroundWindow(reader.Main());
-    ASSERT_TRUE(reader.WaitUntilPainted());
-    const ScreenImage page = ScreenImage::OfWindow(reader.PageArea());
-    ASSERT_GT(page.Width(), 0) << page.Trouble();
+    ScreenImage page;
+    ASSERT_NO_FATAL_FAILURE(TurnTo(reader, nPage, page));
     const RECT all = {0, 0, page.Width(), page.Height()};
     EXPECT_GT(page.CountNear(all, PictureFrameFill, 0), 0) << "no picture frame";
     EXPECT_EQ(nPage == 4, page.CountNear(all, kPhotoRed, 40) > 0);
@@ -350,10 +365,7 @@ TEST_F(EbookHardening, APhotoDeclaringASizeBeyondTheLimitsReachesNoDecoderOfTheS
   }
   DWORD code = 0;
   EXPECT_FALSE(reader.Program().WaitForExit(0, &code)) << "ended with " << code;
-  for (const std::wstring& other : OtherWindows(reader.Program().ProcessId(), reader.Main()))
-    ADD_FAILURE() << "a window of its own: " << Narrow(other);
-  EXPECT_FALSE(DebuggerRuns()) << "a crash dialog";
-  EXPECT_TRUE(reader.Close());
+  ExpectAloneAndClosed(reader);
 }
 
 // GIFs without any colour table (none for the screen, none for the frame), of both versions, taken
@@ -381,18 +393,11 @@ TEST_F(EbookHardening, GifsWithoutAnyColourTableShowAsTheAuthoringProgramShowsTh
   // Content pages are numbers 3 and 4.
   for (int nPage : {3, 4}) {
     SCOPED_TRACE(nPage);
-    ASSERT_TRUE(reader.Click(ReaderDriver::kFirstPageButton + nPage));
-    ASSERT_TRUE(reader.WaitForPage(nPage, 2));
-    ::SetForegroundWindow(reader.Main());
-    ASSERT_TRUE(reader.WaitUntilPainted());
-    const ScreenImage page = ScreenImage::OfWindow(reader.PageArea());
-    ASSERT_GT(page.Width(), 0) << page.Trouble();
+    ScreenImage page;
+    ASSERT_NO_FATAL_FAILURE(TurnTo(reader, nPage, page));
     const RECT all = {0, 0, page.Width(), page.Height()};
     EXPECT_GT(page.CountNear(all, PictureFrameFill, 0), 0) << "no picture frame";
     EXPECT_TRUE(reader.Screenshot(nPage == 3 ? L"gif89a-without-colours" : L"gif87a-without-colours"));
   }
-  for (const std::wstring& other : OtherWindows(reader.Program().ProcessId(), reader.Main()))
-    ADD_FAILURE() << "a window of its own: " << Narrow(other);
-  EXPECT_FALSE(DebuggerRuns()) << "a crash dialog";
-  EXPECT_TRUE(reader.Close());
+  ExpectAloneAndClosed(reader);
 }

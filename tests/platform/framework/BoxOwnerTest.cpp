@@ -58,6 +58,18 @@ void ExpectUserBackIn(CDialog& dialog) {
   dialog.EndDialog(IDOK);
 }
 
+// Shows a box from this thread, answers it by message and gives the window that owned it.
+HWND OwnerOfABox() {
+  HWND owner = nullptr;
+  DialogDriver driver([&](HWND box) {
+    owner = ::GetWindow(box, GW_OWNER);
+    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(box, IDOK)));
+  });
+  AfxMessageBox(L"无法打开文件");
+  EXPECT_TRUE(driver.Found());
+  return owner;
+}
+
 TEST(BoxOwnerTest, TheBoxBelongsToTheModalDialogTheUserIsIn) {
   struct Case {
     const char* name;
@@ -136,15 +148,7 @@ TEST(BoxOwnerTest, AHiddenPopupLeavesTheBoxToItsOwner) {
   ASSERT_TRUE(MakeForeground(other.m_hWnd));
   popup.ShowWindow(SW_HIDE);
   ASSERT_EQ(popup.m_hWnd, ::GetLastActivePopup(main.m_hWnd));
-  HWND owner = nullptr;
-  {
-    DialogDriver driver([&](HWND box) {
-      owner = ::GetWindow(box, GW_OWNER);
-      ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(box, IDOK)));
-    });
-    AfxMessageBox(L"无法打开文件");
-    EXPECT_TRUE(driver.Found());
-  }
+  const HWND owner = OwnerOfABox();
   EXPECT_EQ(main.m_hWnd, owner);
   PumpPending();
   EXPECT_EQ(main.m_hWnd, ::GetActiveWindow());
@@ -176,15 +180,7 @@ TEST(BoxOwnerTest, APopupOfAnotherThreadLeavesTheBoxToTheMainWindow) {
     PumpPending();
   }
   ASSERT_EQ(popup, ::GetLastActivePopup(main.m_hWnd));
-  HWND owner = nullptr;
-  {
-    DialogDriver driver([&](HWND box) {
-      owner = ::GetWindow(box, GW_OWNER);
-      ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(box, IDOK)));
-    });
-    AfxMessageBox(L"无法打开文件");
-    EXPECT_TRUE(driver.Found());
-  }
+  const HWND owner = OwnerOfABox();
   ::SetEvent(end);
   other.join();
   ::CloseHandle(made);
