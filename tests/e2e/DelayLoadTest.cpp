@@ -195,8 +195,8 @@ void ClickTheMainWindow(const ProgramDriver& program, HWND music, HWND box) {
 // The music window's "添加" tells over it that there is no file dialog. While that box is up: the
 // music button brings the box up in front with the keys and the window right under it; so does a
 // click on the main window, which leaves both above it; a close of the main window waits for the
-// box (a changed book is not asked about) and brings it up again. Enter ends the box, a click on the main window
-// then leaves the music window above it, and a close then ends the program.
+// box (a changed book is not asked about) and brings it up again. Enter ends the box, a click on
+// the main window then leaves the music window above it, and a close then ends the program.
 void ExpectTheBoxOverTheMusicWindowToHold(ProgramDriver& program, int musicButton, int addButton,
                                           const wchar_t* shot) {
   ASSERT_TRUE(program.BringToFront());

@@ -15,11 +15,15 @@ struct Judged {
   int nWidth, nHeight;  // the size taken, or the size named with the refusal
 };
 
-void ExpectJudged(const Judged& expected, bool bTaken, int nWidth, int nHeight, const char* pszWho) {
+// What one program made of the bytes: the picture's size where it took them, else the size its
+// refusal named.
+template <class Image>
+void ExpectJudged(const Judged& expected, bool bTaken, const Image& image, const PictureRefusal& why,
+                  const char* pszWho) {
   SCOPED_TRACE(pszWho);
   EXPECT_EQ(expected.bTaken, bTaken);
-  EXPECT_EQ(expected.nWidth, nWidth);
-  EXPECT_EQ(expected.nHeight, nHeight);
+  EXPECT_EQ(expected.nWidth, bTaken ? image.GetWidth() : static_cast<int>(why.nWidth));
+  EXPECT_EQ(expected.nHeight, bTaken ? image.GetHeight() : static_cast<int>(why.nHeight));
 }
 
 TEST(OnePictureRule, BothProgramsTakeOrRefuseEachJpegOrGifAndNameOneSize) {
@@ -44,16 +48,13 @@ TEST(OnePictureRule, BothProgramsTakeOrRefuseEachJpegOrGifAndNameOneSize) {
     PictureRefusal why;
     CRasterImage taken;
     const bool bTaken = taken.Decode(Bytes(c.bytes), c.nFormat, &why);
-    ExpectJudged(c.expected, bTaken, bTaken ? taken.GetWidth() : static_cast<int>(why.nWidth),
-                 bTaken ? taken.GetHeight() : static_cast<int>(why.nHeight), "taken in from a file");
+    ExpectJudged(c.expected, bTaken, taken, why, "taken in from a file");
     CRasterImage kept;
     const bool bKept = kept.KeepEncoded(Bytes(c.bytes), c.nFormat, &why);
-    ExpectJudged(c.expected, bKept, bKept ? kept.GetWidth() : static_cast<int>(why.nWidth),
-                 bKept ? kept.GetHeight() : static_cast<int>(why.nHeight), "read from a book");
+    ExpectJudged(c.expected, bKept, kept, why, "read from a book");
     CKwXImage read;
     const bool bRead = CKwXImage::KeepImageBytes(read, Bytes(c.bytes), &why);
-    ExpectJudged(c.expected, bRead, bRead ? read.GetWidth() : static_cast<int>(why.nWidth),
-                 bRead ? read.GetHeight() : static_cast<int>(why.nHeight), "read by the e-book");
+    ExpectJudged(c.expected, bRead, read, why, "read by the e-book");
   }
 }
 
