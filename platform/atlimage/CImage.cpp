@@ -2,6 +2,7 @@
 
 #include "platform/atlimage/BoundedByteStream.h"
 
+#include "platform/imagekit/GifFirstFrame.h"
 #include "platform/imagekit/ImageCodecs.h"
 #include "platform/imagekit/JpegSegments.h"
 
@@ -179,9 +180,14 @@ HRESULT CImage::Load(std::vector<BYTE>&& bytes) {
     m_bUsesGdiplus = true;
   }
   if (!SafeToDecode(bytes)) return E_FAIL;
+  // A GIF's decoder is handed only what is shown, its first frame alone: it then reads no other
+  // frame, and no decoder places the frame on a screen its own way.
+  GifFirstFrame gifFrame;
+  const bool bGif = DetectImageFormat(bytes.data(), bytes.size()) == ImageFormatGif &&
+                    ReadGifFirstFrame(MaskedBytes{bytes.data(), bytes.size(), 0}, gifFrame);
   std::shared_ptr<const std::vector<BYTE>> pBytes;
   try {
-    GiveGifFramesColours(bytes);
+    if (bGif) bytes = GifFirstFrameAlone(bytes, gifFrame);
     pBytes = std::make_shared<const std::vector<BYTE>>(std::move(bytes));
   } catch (const std::bad_alloc&) {
     return E_FAIL;
@@ -189,7 +195,7 @@ HRESULT CImage::Load(std::vector<BYTE>&& bytes) {
   // The bytes go at the end of the load, also where a decoder keeps the stream.
   IStream* pStream = BoundedByteStream::Over(pBytes);
   if (!pStream) return E_FAIL;
-  const bool bDecoded = DecodeWithGdiplus(pStream);
+  const bool bDecoded = DecodeWithGdiplus(pStream) && (!bGif || PlaceOnGifScreen(gifFrame));
   pStream->Release();
   if (!bDecoded) {
     Destroy();
@@ -232,6 +238,37 @@ bool CImage::DecodeWithGdiplus(IStream* pStream) {
   }
   DllExports::GdipDisposeImage(pBitmap);
   return bDecoded;
+}
+
+bool CImage::PlaceOnGifScreen(const GifFirstFrame& frame) {
+  if (m_nWidth != static_cast<int>(frame.nWidth) || m_nHeight != static_cast<int>(frame.nHeight))
+    return false;
+  const int nWidth = static_cast<int>(frame.PictureWidth());
+  const int nHeight = static_cast<int>(frame.PictureHeight());
+  if (nWidth == m_nWidth && nHeight == m_nHeight) return true;
+  const bool bAlpha = m_bAlpha || frame.bTransparent;
+  CImage placed;
+  if (!placed.MakeSection(nWidth, nHeight, bAlpha ? 32 : 24)) return false;
+  placed.m_bAlpha = bAlpha;
+  // Transparency is kept premultiplied: a transparent screen is all zeros.
+  const RGBQUAD around = frame.bTransparent ? RGBQUAD{0, 0, 0, 0} : frame.screenColour;
+  const int nFrom = m_nBPP / 8, nTo = placed.m_nBPP / 8;
+  for (int y = 0; y < nHeight; ++y) {
+    BYTE* pRow = static_cast<BYTE*>(placed.m_pBits) + static_cast<size_t>(y) * placed.m_nPitch;
+    for (int x = 0; x < nWidth; ++x) memcpy(pRow + x * nTo, &around, nTo);
+  }
+  for (int y = 0; y < m_nHeight; ++y) {
+    const BYTE* pFrom = static_cast<const BYTE*>(m_pBits) + static_cast<size_t>(y) * m_nPitch;
+    BYTE* pTo = static_cast<BYTE*>(placed.m_pBits) +
+                static_cast<size_t>(frame.nTop + y) * placed.m_nPitch + frame.nLeft * nTo;
+    for (int x = 0; x < m_nWidth; ++x) {
+      memcpy(pTo + x * nTo, pFrom + x * nFrom, 3);
+      if (nTo == 4) pTo[x * nTo + 3] = nFrom == 4 ? pFrom[x * nFrom + 3] : BYTE(255);
+    }
+  }
+  placed.m_crTransparent = m_crTransparent;
+  *this = std::move(placed);
+  return true;
 }
 
 COLORREF CImage::SetTransparentColor(COLORREF color) {

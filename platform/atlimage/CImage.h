@@ -8,6 +8,8 @@
 
 #include <vector>
 
+struct GifFirstFrame;
+
 class CImage {
  public:
   // Flag of Create: the bitmap carries an alpha channel that drawing blends.
@@ -26,8 +28,8 @@ class CImage {
   // 24-bit. E_FAIL when the data do not decode, declare a picture beyond the image kit's limits
   // (IsSaneImageSize, checked before the system's decoders see the data), are a JPEG whose header
   // the image kit refuses, or cannot be held: the image is then empty. The stream is read through
-  // once; the system's decoders read only a BoundedByteStream over what it gave, a GIF frame
-  // without any colour table given the image kit's colours (GiveGifFramesColours).
+  // once; the system's decoders read only a BoundedByteStream over what it gave, of a GIF only
+  // its first frame (GifFirstFrameAlone), placed on its logical screen afterwards.
   HRESULT Load(IStream* pStream);
   // The same for the picture's bytes, which the decoders' stream takes over.
   HRESULT Load(std::vector<BYTE>&& bytes);
@@ -66,6 +68,10 @@ class CImage {
  private:
   bool MakeSection(int nWidth, int nHeight, int nBPP);
   bool DecodeWithGdiplus(IStream* pStream);
+  // The first frame of a GIF, decoded alone, placed on the picture the GIF shows: the logical
+  // screen grown to hold it, the screen's colour around it (transparent with the frame's
+  // transparency). false when the decoder gave other than the frame.
+  bool PlaceOnGifScreen(const GifFirstFrame& frame);
 
   HBITMAP m_hBitmap = nullptr;
   void* m_pBits = nullptr;

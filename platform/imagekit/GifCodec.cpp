@@ -30,12 +30,6 @@ int ReadFromMemory(GifFileType* gif, GifByteType* pBuffer, int nWanted)
     return static_cast<int>(n);
 }
 
-// LZW codes are at least 3 bits wide and none stands for more than 4096 pixels.
-bool DataCanHold(size_t nSize, long long nPixels)
-{
-    return static_cast<unsigned long long>(nSize) * 8 / 3 * 4096 >= static_cast<unsigned long long>(nPixels);
-}
-
 // Reads the extensions and records up to the first image descriptor; picks up the transparency
 // index of the graphic control block that precedes it.
 bool SeekFirstImage(GifFileType* gif, int& nTransIndex)
@@ -92,29 +86,16 @@ std::vector<int> FrameRowOrder(int nHeight, bool bInterlaced)
     return rows;
 }
 
-// The first frame's descriptor read, the size of the picture it gives: the logical screen grown
-// to hold the frame. false for a frame or screen that the bytes cannot describe.
-bool FrameCanvasSize(const GifFileType* gif, size_t nSize, long long& nCanvasW, long long& nCanvasH)
-{
-    const GifImageDesc& desc = gif->Image;
-    if (desc.Left < 0 || desc.Top < 0 || !IsSaneImageSize(desc.Width, desc.Height) ||
-        !DataCanHold(nSize, static_cast<long long>(desc.Width) * desc.Height))
-        return false;
-    nCanvasW = std::max<long long>(gif->SWidth, static_cast<long long>(desc.Left) + desc.Width);
-    nCanvasH = std::max<long long>(gif->SHeight, static_cast<long long>(desc.Top) + desc.Height);
-    // A small frame on a vast screen would cost the screen's memory for a few bytes of file.
-    return DataCanHold(nSize, nCanvasW * nCanvasH);
-}
-
-bool DecodeFirstFrame(GifFileType* gif, size_t nSize, ImagePixels& out)
+// The picture's size read first (ReadGifSize): the frame read by the same bytes lies within it.
+bool DecodeFirstFrame(GifFileType* gif, long long nCanvasW, long long nCanvasH, ImagePixels& out)
 {
     int nTrans;
-    long long nCanvasW = 0, nCanvasH = 0;
-    if (!SeekFirstImage(gif, nTrans) || !FrameCanvasSize(gif, nSize, nCanvasW, nCanvasH))
+    if (!SeekFirstImage(gif, nTrans))
         return false;
     const GifImageDesc& desc = gif->Image;
     const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
-    if (!AllocatePixels(out, nCanvasW, nCanvasH))
+    if (desc.Left < 0 || desc.Top < 0 || desc.Left + desc.Width > nCanvasW || desc.Top + desc.Height > nCanvasH ||
+        !AllocatePixels(out, nCanvasW, nCanvasH))
         return false;
 
     // Where the frame leaves the screen uncovered, the screen shows its background: transparent
@@ -311,21 +292,16 @@ bool WriteGif(GifFileType* gif, const ImagePixels& img, GifPlan& plan)
 
 bool ReadGifSize(const BYTE* pData, size_t nSize, long long& nWidth, long long& nHeight)
 {
-    GifSource src = {pData, nSize, 0};
-    int nError = 0;
-    GifFileType* gif = DGifOpen(&src, ReadFromMemory, &nError);
-    if (!gif)
-        return false;
-    int nTrans;
-    const bool ok = SeekFirstImage(gif, nTrans) && FrameCanvasSize(gif, nSize, nWidth, nHeight) &&
-                    IsSaneImageSize(nWidth, nHeight);
-    DGifCloseFile(gif, &nError);
-    return ok;
+    return ReadDeclaredImageSize(pData, nSize, 0, ImageFormatGif, nWidth, nHeight) &&
+           IsSaneImageSize(nWidth, nHeight);
 }
 
 bool DecodeGif(const BYTE* pData, size_t nSize, ImagePixels& out)
 {
     out = ImagePixels();
+    long long nCanvasW = 0, nCanvasH = 0;
+    if (!ReadGifSize(pData, nSize, nCanvasW, nCanvasH))
+        return false;
     GifSource src = {pData, nSize, 0};
     int nError = 0;
     GifFileType* gif = DGifOpen(&src, ReadFromMemory, &nError);
@@ -333,7 +309,7 @@ bool DecodeGif(const BYTE* pData, size_t nSize, ImagePixels& out)
         return false;
     bool ok = false;
     try {
-        ok = DecodeFirstFrame(gif, nSize, out);
+        ok = DecodeFirstFrame(gif, nCanvasW, nCanvasH, out);
     } catch (const std::bad_alloc&) {
         ok = false;
     }

@@ -40,7 +40,8 @@ bool DecodeImage(const BYTE* pData, size_t nSize, int nFormat, ImagePixels& out)
 // The size the picture's headers declare, read from them alone, before any decoder (the system's
 // or a library) sees the bytes, which may be stored XORed with `mask`. nFormat, or
 // ImageFormatUnknown for the one the signature tells. Where a decoder may read more than one
-// picture, the largest: every frame of a GIF on its logical screen, every image of an icon. false
+// picture, the largest: every image of an icon. A GIF declares the picture it shows, its first
+// frame on its logical screen (GifFirstFrame.h), and is none unless that frame is whole. false
 // when the headers do not read as that format, and for JPEG or GIF bytes without the signature
 // of their format, whatever a file's name or a book's block expects: the e-book tells those two
 // formats by their signature alone, so neither program takes them otherwise.
@@ -56,12 +57,6 @@ struct PictureRefusal
 
     bool IsTooLarge() const { return nWidth > 0 && nHeight > 0; }
 };
-
-// Prepares the bytes of a GIF for a decoder that trusts every frame to have a colour table (the
-// system's reads through a missing one): a GIF that has no global table and a frame without a
-// local one gets a global table of black entries, the colours the image kit's decoder gives a
-// frame without any table. Any other bytes are left as they are.
-void GiveGifFramesColours(std::vector<BYTE>& bytes);
 
 // Whether the data may be handed to a decoder: their headers read and declare a size within the
 // limits (IsSaneImageSize). Both programs ask before any decoder sees a picture's bytes: a decoder

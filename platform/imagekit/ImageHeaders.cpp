@@ -1,5 +1,6 @@
 // The sizes pictures declare, read from their headers alone, apart from the decoders: a program
 // that decodes through the system checks them without linking a codec.
+#include "platform/imagekit/GifFirstFrame.h"
 #include "platform/imagekit/ImageCodecs.h"
 #include "platform/imagekit/JpegSegments.h"
 
@@ -76,78 +77,20 @@ bool IconDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
     return true;
 }
 
-// Past a run of data sub-blocks (each a length byte and that many bytes, a 0 length ending them).
-bool SkipGifSubBlocks(const MaskedBytes& b, size_t& i)
-{
-    for (;;) {
-        DWORD nLength;
-        if (!b.U8(i, nLength))
-            return false;
-        i += 1 + nLength;
-        if (nLength == 0)
-            return true;
-    }
-}
-
-// Where a GIF frame reaches on the logical screen, and whether it carries a colour table of its
-// own.
-struct GifFrame
-{
-    long long nRight;
-    long long nBottom;
-    bool bLocalTable;
-};
-
-// Hands every frame of the GIF, as far as its bytes go, to onFrame: whatever frames a decoder may
-// read. false when no frame reads.
-template <class OnFrame>
-bool ForEachGifFrame(const MaskedBytes& b, OnFrame onFrame)
-{
-    DWORD nFlags;
-    if (!b.U8(10, nFlags))
-        return false;
-    size_t i = 13;
-    if (nFlags & 0x80)
-        i += 3u << ((nFlags & 7) + 1);
-    bool bFrame = false;
-    for (;;) {
-        DWORD nIntroducer, nLeft, nTop, w, h, nFrameFlags;
-        if (!b.U8(i, nIntroducer) || nIntroducer == 0x3B)
-            return bFrame;
-        if (nIntroducer == 0x21) {
-            i += 2;
-        } else if (nIntroducer == 0x2C) {
-            if (!b.U16LE(i + 1, nLeft) || !b.U16LE(i + 3, nTop) || !b.U16LE(i + 5, w) ||
-                !b.U16LE(i + 7, h) || !b.U8(i + 9, nFrameFlags))
-                return false;
-            onFrame(GifFrame{static_cast<long long>(nLeft) + w, static_cast<long long>(nTop) + h,
-                             (nFrameFlags & 0x80) != 0});
-            bFrame = true;
-            i += 10;
-            if (nFrameFlags & 0x80)
-                i += 3u << ((nFrameFlags & 7) + 1);
-            ++i;  // the LZW code size
-        } else {
-            return false;
-        }
-        // An extension's data, or a frame's; a frame cut short has been read as far as it goes.
-        if (!SkipGifSubBlocks(b, i))
-            return bFrame;
-    }
-}
-
-// The logical screen grown to hold every frame: the first frame is what is shown, but a
-// decoder may read them all.
+// The first frame on its logical screen, the only picture a GIF shows. Within the limits, a
+// picture larger than its bytes can fill is none: a small frame on a vast screen would cost the
+// screen's memory for a few bytes of file (LZW codes are at least 3 bits wide and none stands for
+// more than 4096 pixels).
 bool GifDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
 {
-    DWORD w, h;
-    if (!b.U16LE(6, w) || !b.U16LE(8, h))
+    GifFirstFrame frame;
+    if (!ReadGifFirstFrame(b, frame))
         return false;
-    nWidth = w;
-    nHeight = h;
-    return ForEachGifFrame(b, [&](const GifFrame& frame) {
-        GrowToHold(nWidth, nHeight, frame.nRight, frame.nBottom);
-    });
+    nWidth = frame.PictureWidth();
+    nHeight = frame.PictureHeight();
+    const unsigned long long nCanFill = static_cast<unsigned long long>(b.nSize) * 8 / 3 * 4096;
+    return !IsSaneImageSize(nWidth, nHeight) ||
+           nCanFill >= static_cast<unsigned long long>(nWidth) * static_cast<unsigned long long>(nHeight);
 }
 
 // The first directory's ImageWidth and ImageLength, each a SHORT or a LONG in the file's order.
@@ -454,21 +397,4 @@ bool DeclaredSizeWithinLimits(const BYTE* pData, size_t nSize, BYTE mask, int nF
         *pWhy = bRead && !bWithin && declared.IsTooLarge() ? declared : PictureRefusal();
     }
     return bWithin;
-}
-
-void GiveGifFramesColours(std::vector<BYTE>& bytes)
-{
-    const MaskedBytes b{bytes.data(), bytes.size(), 0};
-    DWORD nFlags;
-    if (DetectImageFormat(b) != ImageFormatGif || !b.U8(10, nFlags) || (nFlags & 0x80))
-        return;
-    bool bWithout = false;
-    ForEachGifFrame(b, [&](const GifFrame& frame) { bWithout = bWithout || !frame.bLocalTable; });
-    if (!bWithout)
-        return;
-    // A global table of 256 entries (size code 7), unsorted, after the screen descriptor's 13
-    // bytes: every index a frame's pixels can hold finds its entry.
-    constexpr size_t kScreenDescriptorEnd = 13;
-    bytes[10] = static_cast<BYTE>((nFlags & 0x70) | 0x80 | 0x07);
-    bytes.insert(bytes.begin() + kScreenDescriptorEnd, 3 * 256, BYTE(0));
 }

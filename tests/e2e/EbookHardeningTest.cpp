@@ -153,11 +153,11 @@ std::vector<int> NewlyHeld(const std::vector<int>& before) {
   return added;
 }
 
-// Turns the e-book to the page pair starting at `nPage` and takes what its page area shows once
-// painted.
-void TurnTo(ReaderDriver& reader, int nPage, ScreenImage& page) {
+// Turns the e-book of nContentPages content pages to the page pair starting at `nPage` and takes
+// what its page area shows once painted.
+void TurnTo(ReaderDriver& reader, int nPage, ScreenImage& page, int nContentPages = 2) {
   ASSERT_TRUE(reader.Click(ReaderDriver::kFirstPageButton + nPage));
-  ASSERT_TRUE(reader.WaitForPage(nPage, 2));
+  ASSERT_TRUE(reader.WaitForPage(nPage, nContentPages));
   ::SetForegroundWindow(reader.Main());
   ASSERT_TRUE(reader.WaitUntilPainted());
   page = ScreenImage::OfWindow(reader.PageArea());
@@ -399,5 +399,62 @@ TEST_F(EbookHardening, GifsWithoutAnyColourTableShowAsTheAuthoringProgramShowsTh
     EXPECT_GT(page.CountNear(all, PictureFrameFill, 0), 0) << "no picture frame";
     EXPECT_TRUE(reader.Screenshot(nPage == 3 ? L"gif89a-without-colours" : L"gif87a-without-colours"));
   }
+  ExpectAloneAndClosed(reader);
+}
+
+// GIFs as the authoring program takes them in from files, and one it refuses, stored as a book made
+// by other means holds it, in a published e-book: the e-book names the picture the authoring
+// program's read of the book names, and no other; it shows each frame on its logical screen with
+// the screen's colour around it, turns every page (a picture of 30,000 frames among them), and
+// closes.
+TEST_F(EbookHardening, GifsShowAsTheAuthoringProgramShowsThemAndOnlyItsRefusedOneIsNamed) {
+  BookDocument doc;
+  NewBook(doc, BookType::Album);
+  BookSection& content = doc.sections[SectionId::Content];
+  const struct {
+    const wchar_t* pszName;
+    Bytes bytes;
+    bool bTaken;
+    bool bOnItsScreen;  // a frame of kGifFrameColour on a larger screen of kGifScreenColour
+  } gifs[] = {
+      {L"frame-beyond-screen", GifFrameOnScreen(40, 30, 20, 15, 40, 30), true, true},
+      {L"frame-inside-screen", GifFrameOnScreen(60, 45, 10, 5, 40, 30), true, true},
+      {L"comment-unterminated", GifCommentUnterminatedAfterItsFrame(), true, false},
+      {L"cut-in-second-frame", GifCutInItsSecondFrame(), true, false},
+      {L"30000-frames", GifOfManyFrames(30000), true, false},
+      {L"first-frame-unterminated", GifFirstFrameUnterminated(), false, false},
+  };
+  const int nPages = static_cast<int>(sizeof gifs / sizeof gifs[0]);
+  for (int i = 0; i < nPages; ++i) {
+    if (i > 0) AppendPage(doc, content, BookType::Album);
+    const std::wstring file = folder_.File(std::wstring(gifs[i].pszName) + L".gif");
+    ScratchFolder::WriteBytes(file, gifs[i].bytes);
+    CRasterImage& picture = content.arrPages.at(i).arrImage.at(0);
+    ASSERT_EQ(gifs[i].bTaken, picture.Load(file.c_str())) << Narrow(gifs[i].pszName);
+    if (!gifs[i].bTaken) picture.KeepUndecoded(Bytes(gifs[i].bytes), ImageFormatGif);
+  }
+  const std::wstring path = folder_.File(L"gifs.efx");
+  ASSERT_TRUE(WriteBookFile(doc, path.c_str()));
+  const std::vector<BYTE> plain = ScratchFolder::ReadBytes(path);
+  const std::wstring unread = UnreadMessage(plain);
+  ASSERT_EQ(L"以下图片无法读取，未能载入：\n第6页的第1张图片", unread);
+  RunningCopy copy = Copy(L"Gifs", plain, L"PagoraViewer.exe");
+  ReaderDriver& reader = *copy.reader;
+  ASSERT_TRUE(reader.Start());
+  ASSERT_TRUE(reader.AnswerMessageBox(unread.c_str(), IDOK));
+  ASSERT_TRUE(reader.WaitForStatusEmpty());
+  // Content pages are numbers 3 on.
+  for (int i = 0; i < nPages; ++i) {
+    SCOPED_TRACE(Narrow(gifs[i].pszName));
+    ScreenImage page;
+    ASSERT_NO_FATAL_FAILURE(TurnTo(reader, 3 + i, page, nPages));
+    const RECT all = {0, 0, page.Width(), page.Height()};
+    EXPECT_GT(page.CountNear(all, PictureFrameFill, 0), 0) << "no picture frame";
+    EXPECT_EQ(gifs[i].bOnItsScreen, page.CountNear(all, kGifScreenColour, 40) > 0);
+    EXPECT_EQ(gifs[i].bOnItsScreen, page.CountNear(all, kGifFrameColour, 40) > 0);
+    EXPECT_TRUE(reader.Screenshot((L"gif-" + std::wstring(gifs[i].pszName)).c_str()));
+  }
+  DWORD code = 0;
+  EXPECT_FALSE(reader.Program().WaitForExit(0, &code)) << "ended with " << code;
   ExpectAloneAndClosed(reader);
 }

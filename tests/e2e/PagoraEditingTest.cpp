@@ -20,6 +20,7 @@
 #include "tests/e2e/PagoraDriver.h"
 #include "tests/e2e/ReaderDriver.h"
 #include "tests/e2e/ScreenImage.h"
+#include "tests/platform/imagekit/ForgedPictures.h"
 
 namespace {
 
@@ -115,6 +116,53 @@ TEST(PagoraEditing, AlbumTakesAJpegByDoubleClick) {
   EXPECT_FALSE(pages[0].arrImage[0].IsValid());
   ASSERT_TRUE(pages[1].arrImage[0].IsValid());
   EXPECT_EQ(120, pages[1].arrImage[0].GetWidth());
+  CloseProgram(pagora);
+}
+
+// GIFs through the album's picture dialog, a page each, as the e-book takes them: one whose first
+// frame is whole is taken at the size of that frame on its logical screen, whatever follows the
+// frame, and saved as its file holds it; one whose first frame's data do not end is refused, with
+// the reason.
+TEST(PagoraEditing, AlbumTakesEachGifTheEbookShowsAndRefusesTheOthers) {
+  TestBookHost host;
+  ScratchFolder folder;
+  const struct {
+    const wchar_t* pszName;
+    Bytes bytes;
+    int nWidth, nHeight;  // 0 x 0: refused
+  } gifs[] = {
+      {L"frame-beyond-screen.gif", GifFrameOnScreen(40, 30, 20, 15, 40, 30), 60, 45},
+      {L"comment-unterminated.gif", GifCommentUnterminatedAfterItsFrame(), 1, 1},
+      {L"cut-in-second-frame.gif", GifCutInItsSecondFrame(), 8, 6},
+      {L"first-frame-unterminated.gif", GifFirstFrameUnterminated(), 0, 0},
+  };
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+  ASSERT_NO_FATAL_FAILURE(NewBookOfType(pagora, 1001));
+  for (const auto& gif : gifs) {
+    const std::wstring file = folder.File(gif.pszName);
+    ScratchFolder::WriteBytes(file, gif.bytes);
+    ASSERT_NO_FATAL_FAILURE(AddContentPage(pagora));
+    ASSERT_NO_FATAL_FAILURE(LoadPictureAt(pagora, 0.35, 0.5, file));
+    if (gif.nWidth == 0)
+      EXPECT_TRUE(pagora.AnswerMessageBox(
+          (L"以下文件未能加入书中：\n" + file + L"\n不是可以读取的图片，或已损坏。").c_str(), IDOK));
+  }
+  BookDocument saved;
+  ASSERT_NO_FATAL_FAILURE(SaveReadPublish(pagora, folder, L"gifs", saved));
+  const std::vector<BookPage>& pages = saved.sections[SectionId::Content].arrPages;
+  ASSERT_EQ(1 + sizeof gifs / sizeof gifs[0], pages.size());
+  for (size_t i = 0; i < sizeof gifs / sizeof gifs[0]; ++i) {
+    SCOPED_TRACE(i);
+    const CRasterImage& picture = pages[i + 1].arrImage[0];
+    ASSERT_EQ(gifs[i].nWidth != 0, picture.IsValid());
+    if (!picture.IsValid()) continue;
+    EXPECT_EQ(gifs[i].nWidth, picture.GetWidth());
+    EXPECT_EQ(gifs[i].nHeight, picture.GetHeight());
+    const std::shared_ptr<const std::vector<BYTE>> stored = picture.EncodedBytes(ImageFormatGif);
+    ASSERT_NE(nullptr, stored);
+    EXPECT_TRUE(*stored == gifs[i].bytes) << "stored as the file holds it";
+  }
   CloseProgram(pagora);
 }
 

@@ -51,15 +51,15 @@ TEST(DeclaredSize, EveryFormatsHeadersGiveTheSizeTheyDeclare)
     }
 }
 
-// What a decoder may read besides the picture shown counts too: every frame of a GIF, every
-// image of an icon.
+// What a decoder may read besides the picture shown counts too: every image of an icon; and a
+// GIF's first frame where it reaches beyond its screen.
 TEST(DeclaredSize, FramesAndImagesBesideThePictureShownCount)
 {
     const struct {
         const char* pszName;
         Bytes bytes;
     } cases[] = {
-        {"a GIF's second frame", GifWithSecondFrameOf(kMaxImageSide + 1, 2)},
+        {"a GIF's first frame beyond its screen", GifWithFirstFrameOf(kMaxImageSide + 1, 2)},
         {"an icon's other image", IconWithOtherImageOf(8192, 4097)},
     };
     for (const auto& c : cases) {

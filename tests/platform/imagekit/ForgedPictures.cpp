@@ -1,5 +1,6 @@
 #include "tests/platform/imagekit/ForgedPictures.h"
 
+#include <gif_lib.h>
 #include <png.h>
 #include <tiffio.h>
 #include <zlib.h>
@@ -311,6 +312,15 @@ Bytes GifWithSecondFrameOf(unsigned nWidth, unsigned nHeight)
     return b;
 }
 
+Bytes GifWithFirstFrameOf(unsigned nWidth, unsigned nHeight)
+{
+    Bytes b = MakeGifInterlacedOnScreen();
+    const size_t desc = Find(b, {0x2C, 1, 0, 1, 0});
+    Set16(b, desc + 5, nWidth);
+    Set16(b, desc + 7, nHeight);
+    return b;
+}
+
 Bytes IconWithOtherImageOf(unsigned nWidth, unsigned nHeight)
 {
     // The first image is the 1 x 1 one; its bitmap's header follows the two directory entries.
@@ -350,6 +360,84 @@ Bytes GifWithoutColourTables(const char* pszVersion)
                2, 2, 0x44, 1, 0,                                    // its pixel, index 0
                0x3B};
     std::copy(pszVersion, pszVersion + 3, b.begin() + 3);
+    return b;
+}
+
+namespace {
+
+// The head of a 1 x 1 GIF89a whose 2-colour global table is black and white, then its frame up to
+// its one pixel's data: white (index 1).
+const Bytes kWhiteGifUpToItsData = {
+    'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,    // the screen, a table of 2
+    0, 0, 0, 0xFF, 0xFF, 0xFF,                               // black, white
+    0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0,                         // the frame at (0, 0), no table
+    2, 2, 0x4C, 1};                                          // code size 2, clear, 1, end
+
+int AppendGifBytes(GifFileType* gif, const GifByteType* data, int n)
+{
+    Bytes* out = static_cast<Bytes*>(gif->UserData);
+    out->insert(out->end(), data, data + n);
+    return n;
+}
+
+} // namespace
+
+Bytes GifCommentUnterminatedAfterItsFrame()
+{
+    Bytes b = kWhiteGifUpToItsData;
+    b.insert(b.end(), {0, 0x21, 0xFE, 2, 'a', 'b'});
+    return b;
+}
+
+Bytes GifCutInItsSecondFrame()
+{
+    return {'G', 'I', 'F', '8', '9', 'a', 8, 0, 6, 0, 0xF1, 0, 0, 0x25, 0x49, 0xB2, 0x60, 0xEF, 0xB5,
+            0x0B, 0x30, 0x1D, 0xD5, 0x33, 0x9A, 0x21, 0xF9, 4, 1, 0, 0, 1, 0, 0x2C, 0, 0, 0, 0, 8,
+            0, 6, 0, 0, 2, 0x13, 0xCC, 0x06, 0x10, 0x22, 0xD0, 0x0B, 0x8E, 0x0A, 0x21, 0x42, 0x27,
+            0xC6, 0xA2, 0x6E, 0xA7, 0xC1, 0x24, 0x61, 0x01, 0, 0x21, 0xFE, 1, 'c', 0, 0x2C, 2, 0,
+            2, 0, 3, 0, 3, 0, 0x80, 0x37, 0xA7, 0xEE, 0x65, 0x91};
+}
+
+Bytes GifFirstFrameUnterminated()
+{
+    return kWhiteGifUpToItsData;
+}
+
+Bytes GifFrameOnScreen(unsigned nScreenWidth, unsigned nScreenHeight, unsigned nLeft, unsigned nTop,
+                       unsigned nWidth, unsigned nHeight)
+{
+    const GifColorType colours[2] = {
+        {GetRValue(kGifScreenColour), GetGValue(kGifScreenColour), GetBValue(kGifScreenColour)},
+        {GetRValue(kGifFrameColour), GetGValue(kGifFrameColour), GetBValue(kGifFrameColour)}};
+    Bytes b;
+    int err = 0;
+    GifFileType* gif = EGifOpen(&b, AppendGifBytes, &err);
+    ColorMapObject* map = GifMakeMapObject(2, colours);
+    // The writer is given a screen that holds the frame; the screen asked for is set afterwards.
+    EGifPutScreenDesc(gif, 0xFFFF, 0xFFFF, 1, 0, map);
+    EGifPutImageDesc(gif, static_cast<int>(nLeft), static_cast<int>(nTop), static_cast<int>(nWidth),
+                     static_cast<int>(nHeight), false, nullptr);
+    std::vector<GifPixelType> row(nWidth, 1);
+    for (unsigned y = 0; y < nHeight; ++y)
+        EGifPutLine(gif, row.data(), static_cast<int>(nWidth));
+    EGifCloseFile(gif, &err);
+    GifFreeMapObject(map);
+    Set16(b, 6, nScreenWidth);
+    Set16(b, 8, nScreenHeight);
+    return b;
+}
+
+Bytes GifOfManyFrames(int nFrames)
+{
+    Bytes b(kWhiteGifUpToItsData.begin(), kWhiteGifUpToItsData.begin() + 19);
+    for (int i = 0; i < nFrames; ++i) {
+        b.insert(b.end(), {0x21, 0xF9, 4, 0, 0, 0, 0, 0});
+        b.insert(b.end(), kWhiteGifUpToItsData.begin() + 19, kWhiteGifUpToItsData.end());
+        if (i > 0)
+            b[b.size() - 2] = 0x44;  // clear, 0, end
+        b.push_back(0);
+    }
+    b.push_back(0x3B);
     return b;
 }
 

@@ -41,6 +41,8 @@ Bytes MutatedJpeg();
 Bytes JpegTooShortForItsFrame();
 // A GIF whose first frame fits, followed by a second frame declaring the size.
 Bytes GifWithSecondFrameOf(unsigned nWidth, unsigned nHeight);
+// The same GIF of one frame, the frame at (1, 1) of its 7 x 5 screen declaring the size.
+Bytes GifWithFirstFrameOf(unsigned nWidth, unsigned nHeight);
 // An icon whose largest image fits, beside a small one whose bitmap declares the size.
 Bytes IconWithOtherImageOf(unsigned nWidth, unsigned nHeight);
 
@@ -53,6 +55,25 @@ Bytes UnsignedGifDeclaringAVastScreen();
 // A 1 x 1 GIF of version "87a" or "89a" with no colour table at all: none for its screen, none
 // for its frame.
 Bytes GifWithoutColourTables(const char* pszVersion);
+
+// GIFs whose parts after the first frame are damaged, shown alike by both programs (the first
+// frame is all a GIF shows): a 1 x 1 white picture followed by a comment whose data run to the end
+// (no 0 that ends them, no trailer); an 8 x 6 picture of two frames cut inside the second frame's
+// colour table.
+Bytes GifCommentUnterminatedAfterItsFrame();
+Bytes GifCutInItsSecondFrame();
+// The 1 x 1 white GIF whose first frame's data end without their 0 terminator, the file ending
+// there: no picture for either program.
+Bytes GifFirstFrameUnterminated();
+// A screen of kGifScreenColour on which a frame of kGifFrameColour stands at the place given,
+// whether inside or beyond the screen.
+constexpr COLORREF kGifScreenColour = RGB(0, 0, 255);
+constexpr COLORREF kGifFrameColour = RGB(255, 0, 0);
+Bytes GifFrameOnScreen(unsigned nScreenWidth, unsigned nScreenHeight, unsigned nLeft, unsigned nTop,
+                       unsigned nWidth, unsigned nHeight);
+// A 1 x 1 screen with a 2-colour table and nFrames frames of 1 x 1, each after a graphic control
+// block: the first white, the others black.
+Bytes GifOfManyFrames(int nFrames);
 
 // Real pictures of any size, in the formats the kit's encoders or a few bytes make: JPEG, GIF and
 // BMP.
