@@ -81,15 +81,16 @@ bool ReadWholeStream(IStream* pStream, std::vector<BYTE>& bytes) {
 
 // Whether the system's decoders may be handed the bytes: the size their headers declare is
 // within the limits, no JPEG segment sends the decoder past the data (JpegSegments.h), and a
-// JPEG's header reads as the image kit reads it (the authoring program refuses any other, such as
-// one whose bytes cannot hold the frame it declares). Only asked for the size, a system decoder
-// may decode the whole picture first.
+// JPEG's or a GIF's header reads as the image kit reads it (the authoring program refuses any
+// other, such as one whose bytes cannot hold the frame or the screen it declares). Only asked for
+// the size, a system decoder may decode the whole picture first.
 bool SafeToDecode(const std::vector<BYTE>& bytes) {
   long long nWidth = 0, nHeight = 0;
+  const int nFormat = DetectImageFormat(bytes.data(), bytes.size());
   return DeclaredSizeWithinLimits(bytes.data(), bytes.size(), 0, ImageFormatUnknown) &&
          JpegSegmentsFitData(bytes.data(), bytes.size()) &&
-         (DetectImageFormat(bytes.data(), bytes.size()) != ImageFormatJpeg ||
-          ReadJpegSize(bytes.data(), bytes.size(), nWidth, nHeight));
+         ((nFormat != ImageFormatJpeg && nFormat != ImageFormatGif) ||
+          ReadImageSize(bytes.data(), bytes.size(), nFormat, nWidth, nHeight));
 }
 
 }  // namespace

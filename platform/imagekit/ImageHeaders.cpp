@@ -77,10 +77,7 @@ bool IconDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
     return true;
 }
 
-// The first frame on its logical screen, the only picture a GIF shows. Within the limits, a
-// picture larger than its bytes can fill is none: a small frame on a vast screen would cost the
-// screen's memory for a few bytes of file (LZW codes are at least 3 bits wide and none stands for
-// more than 4096 pixels).
+// The first frame on its logical screen, the only picture a GIF shows.
 bool GifDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
 {
     GifFirstFrame frame;
@@ -88,9 +85,7 @@ bool GifDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
         return false;
     nWidth = frame.PictureWidth();
     nHeight = frame.PictureHeight();
-    const unsigned long long nCanFill = static_cast<unsigned long long>(b.nSize) * 8 / 3 * 4096;
-    return !IsSaneImageSize(nWidth, nHeight) ||
-           nCanFill >= static_cast<unsigned long long>(nWidth) * static_cast<unsigned long long>(nHeight);
+    return true;
 }
 
 // The first directory's ImageWidth and ImageLength, each a SHORT or a LONG in the file's order.

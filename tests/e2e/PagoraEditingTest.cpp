@@ -144,9 +144,10 @@ TEST(PagoraEditing, AlbumTakesEachGifTheEbookShowsAndRefusesTheOthers) {
     ScratchFolder::WriteBytes(file, gif.bytes);
     ASSERT_NO_FATAL_FAILURE(AddContentPage(pagora));
     ASSERT_NO_FATAL_FAILURE(LoadPictureAt(pagora, 0.35, 0.5, file));
-    if (gif.nWidth == 0)
+    if (gif.nWidth == 0) {
       EXPECT_TRUE(pagora.AnswerMessageBox(
           (L"以下文件未能加入书中：\n" + file + L"\n不是可以读取的图片，或已损坏。").c_str(), IDOK));
+    }
   }
   BookDocument saved;
   ASSERT_NO_FATAL_FAILURE(SaveReadPublish(pagora, folder, L"gifs", saved));
