@@ -405,8 +405,8 @@ TEST_F(ReaderBookLoaderTest, APictureNoDecoderOfTheSystemMayReadIsListedEveryTim
     const char* pszName;
     Bytes picture;
   } cases[] = {
-      {"the icon that ended the e-book", IconOfThreeImagesFirstWideRle4()},
       {"an icon image of the core header", IconWithCoreHeader()},
+      {"the icon that ended the e-book", IconOfThreeImagesFirstWideRle4()},
       {"the TIFF whose tiles kept memory", TiffOfOneTileWiderThanIt()},
   };
   for (const auto& c : cases) {

@@ -78,8 +78,8 @@ TEST(ReaderDamagedPicture, AnIconOrTiffNotWholeIsRefusedByBothProgramsEveryTimeI
     const char* pszName;
     Bytes bytes;
   } cases[] = {
-      {"the icon that ended the e-book", IconOfThreeImagesFirstWideRle4()},
       {"an icon image of the core header", IconWithCoreHeader()},
+      {"the icon that ended the e-book", IconOfThreeImagesFirstWideRle4()},
       {"the TIFF whose tiles kept memory", TiffOfOneTileWiderThanIt()},
   };
   for (const auto& c : cases) {
