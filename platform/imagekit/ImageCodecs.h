@@ -45,6 +45,9 @@ bool DecodeImage(const BYTE* pData, size_t nSize, int nFormat, ImagePixels& out)
 // when the headers do not read as that format, and for JPEG or GIF bytes without the signature
 // of their format, whatever a file's name or a book's block expects: the e-book tells those two
 // formats by their signature alone, so neither program takes them otherwise.
+// An icon with an image, or a TIFF with a strip or a tile, that is not whole within its bytes as a
+// decoder of the system trusts it to be (IconDeclares and TiffDirectory tell what that is) does
+// not read either, unless it declares a size beyond the limits: it is then refused for that size.
 bool ReadDeclaredImageSize(const BYTE* pData, size_t nSize, BYTE mask, int nFormat,
                            long long& nWidth, long long& nHeight);
 // Why a picture was not taken, as the user is told: the size its headers declare where that is

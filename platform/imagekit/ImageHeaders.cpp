@@ -3,10 +3,24 @@
 #include "platform/imagekit/GifFirstFrame.h"
 #include "platform/imagekit/ImageCodecs.h"
 #include "platform/imagekit/JpegSegments.h"
+#include "platform/imagekit/TiffDirectory.h"
 
 #include <algorithm>
 
 namespace {
+
+// The bytes from nAt to nEnd as bytes of their own: nothing beyond them reads.
+MaskedBytes Within(const MaskedBytes& b, size_t nAt, size_t nEnd)
+{
+    return MaskedBytes{b.pData + nAt, nEnd - nAt, b.mask};
+}
+
+// Whether both sides are given and together beyond the limits. Such a picture is refused for its
+// size, whatever else is wrong with its headers: both programs then name it by that size.
+bool DeclaresTooMuch(long long nWidth, long long nHeight)
+{
+    return nWidth > 0 && nHeight > 0 && !IsSaneImageSize(nWidth, nHeight);
+}
 
 // The larger of two declared sizes, side by side.
 void GrowToHold(long long& nWidth, long long& nHeight, long long nOtherWidth, long long nOtherHeight)
@@ -53,8 +67,54 @@ bool DibDeclares(const MaskedBytes& b, size_t nAt, long long& nWidth, long long&
     return true;
 }
 
+// A side of an icon's image against the byte its directory entry gives it: that side, or 0 for
+// 256 and more.
+bool MatchesIconEntry(long long nSide, DWORD nEntrySide)
+{
+    return nEntrySide == 0 ? nSide >= 256 : nSide == nEntrySide;
+}
+
+// Bytes of a bitmap's rows, each padded to 32 bits.
+long long DibRowsBytes(long long nWidth, long long nRows, DWORD nBits)
+{
+    return (nWidth * nBits + 31) / 32 * 4 * nRows;
+}
+
+// An icon's bitmap as the system's decoder trusts it to be: an info header of a size it knows
+// (not the core header), positive sides within the limits that match the directory entry (the
+// height counts the AND mask's rows too), no compression but bit fields, a bit count of a
+// bitmap, and its colour table or masks, pixels and AND mask inside the bytes the entry gives.
+bool IconBitmapIsWhole(const MaskedBytes& image, DWORD nEntryWidth, DWORD nEntryHeight)
+{
+    DWORD nHeaderSize, w, h, nBits, nCompression, nColours;
+    if (!image.U32LE(0, nHeaderSize) || !image.U32LE(4, w) || !image.U32LE(8, h) ||
+        !image.U16LE(14, nBits) || !image.U32LE(16, nCompression) || !image.U32LE(32, nColours))
+        return false;
+    const long long nWidth = static_cast<LONG>(w), nRows = static_cast<LONG>(h) / 2;
+    const bool bKnownHeader = nHeaderSize == 40 || nHeaderSize == 52 || nHeaderSize == 56 ||
+                              nHeaderSize == 108 || nHeaderSize == 124;
+    const bool bKnownBits = nBits == 1 || nBits == 4 || nBits == 8 || nBits == 16 || nBits == 24 ||
+                            nBits == 32;
+    const bool bBitFields = nCompression == BI_BITFIELDS && (nBits == 16 || nBits == 32);
+    if (!bKnownHeader || !bKnownBits || (nCompression != BI_RGB && !bBitFields) || h % 2 != 0 ||
+        !IsSaneImageSize(nWidth, nRows) || !MatchesIconEntry(nWidth, nEntryWidth) ||
+        !MatchesIconEntry(nRows, nEntryHeight))
+        return false;
+    // A palette of up to 2^bits entries (all of them when none is counted); deeper pixels may
+    // come with one of up to 256. A 40-byte header is followed by its three bit-field masks.
+    const DWORD nMaxColours = nBits <= 8 ? 1u << nBits : 256;
+    if (nColours > nMaxColours)
+        return false;
+    const long long nTable = 4LL * (nBits <= 8 && nColours == 0 ? nMaxColours : nColours) +
+                             (bBitFields && nHeaderSize == 40 ? 12 : 0);
+    return nHeaderSize + nTable + DibRowsBytes(nWidth, nRows, nBits) + DibRowsBytes(nWidth, nRows, 1) <=
+           static_cast<long long>(image.nSize);
+}
+
 // Every image of the icon, a PNG or a bitmap (whose header counts the mask's rows too): the
-// largest of them, whichever one a decoder picks.
+// largest of them, whichever one a decoder picks. Each image is judged whole within the bytes its
+// entry gives (a PNG as a PNG file is, a bitmap as IconBitmapIsWhole tells), since a decoder may
+// read any of them; false when one is not, unless one declares a size beyond the limits.
 bool IconDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
 {
     static const BYTE kPng[] = {0x89, 'P', 'N', 'G'};
@@ -62,19 +122,26 @@ bool IconDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
     if (!b.U16LE(4, nCount) || nCount == 0)
         return false;
     nWidth = nHeight = 0;
+    bool bWhole = true;
     for (DWORD i = 0; i < nCount; ++i) {
-        DWORD nOffset;
-        if (!b.U32LE(6 + 16 * i + 12, nOffset) || !b.Has(nOffset, sizeof kPng))
+        const size_t nEntry = 6 + 16 * static_cast<size_t>(i);
+        DWORD nEntryWidth, nEntryHeight, nBytes, nOffset;
+        if (!b.U8(nEntry, nEntryWidth) || !b.U8(nEntry + 1, nEntryHeight) ||
+            !b.U32LE(nEntry + 8, nBytes) || !b.U32LE(nEntry + 12, nOffset) || !b.Has(nOffset, nBytes))
             return false;
-        bool bPng = true;
-        for (size_t k = 0; k < sizeof kPng; ++k)
-            bPng = bPng && b[nOffset + k] == kPng[k];
+        const MaskedBytes image = Within(b, nOffset, nOffset + static_cast<size_t>(nBytes));
+        bool bPng = image.Has(0, sizeof kPng);
+        for (size_t k = 0; bPng && k < sizeof kPng; ++k)
+            bPng = image[k] == kPng[k];
         long long w = 0, h = 0;
-        if (bPng ? !PngDeclares(b, nOffset, w, h) : !DibDeclares(b, nOffset, w, h))
+        if (bPng ? !PngDeclares(image, 0, w, h) : !DibDeclares(image, 0, w, h))
             return false;
+        bWhole = bWhole && (bPng ? IsSaneImageSize(w, h) && MatchesIconEntry(w, nEntryWidth) &&
+                                       MatchesIconEntry(h, nEntryHeight)
+                                 : IconBitmapIsWhole(image, nEntryWidth, nEntryHeight));
         GrowToHold(nWidth, nHeight, w, bPng ? h : h / 2);
     }
-    return true;
+    return bWhole || DeclaresTooMuch(nWidth, nHeight);
 }
 
 // The first frame on its logical screen, the only picture a GIF shows.
@@ -88,34 +155,18 @@ bool GifDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
     return true;
 }
 
-// The first directory's ImageWidth and ImageLength, each a SHORT or a LONG in the file's order.
+// The first directory's ImageWidth and ImageLength, each a SHORT or a LONG in the file's order;
+// false when its strips or tiles are not what a decoder of that size needs, unless the size is
+// beyond the limits.
 bool TiffDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
 {
     if (!b.Has(0, 4))
         return false;
-    const bool bLittle = b[0] == 'I';
-    auto u16 = [&](size_t nAt, DWORD& n) { return bLittle ? b.U16LE(nAt, n) : b.U16BE(nAt, n); };
-    auto u32 = [&](size_t nAt, DWORD& n) { return bLittle ? b.U32LE(nAt, n) : b.U32BE(nAt, n); };
-    DWORD nDirectory, nEntries;
-    if (!u32(4, nDirectory) || !u16(nDirectory, nEntries))
+    TiffDirectory directory(b);
+    if (!directory.Read(nWidth, nHeight))
         return false;
-    bool bWidth = false, bHeight = false;
-    for (DWORD k = 0; k < nEntries; ++k) {
-        const size_t nEntry = static_cast<size_t>(nDirectory) + 2 + 12 * static_cast<size_t>(k);
-        DWORD nTag, nType, nValue;
-        if (!u16(nEntry, nTag) || !u16(nEntry + 2, nType))
-            return false;
-        if (nTag != 256 && nTag != 257)
-            continue;
-        if (nType == 3 ? !u16(nEntry + 8, nValue) : nType == 4 ? !u32(nEntry + 8, nValue) : true)
-            return false;
-        // A tag given twice: a decoder may take either.
-        long long& nSide = nTag == 256 ? nWidth : nHeight;
-        bool& bSide = nTag == 256 ? bWidth : bHeight;
-        nSide = bSide ? std::max<long long>(nSide, nValue) : nValue;
-        bSide = true;
-    }
-    return bWidth && bHeight;
+    return IsSaneImageSize(nWidth, nHeight) ? directory.IsLayoutSound(nWidth, nHeight)
+                                            : DeclaresTooMuch(nWidth, nHeight);
 }
 
 // A box of a JP2 file: its type, where its contents start and where it ends.
@@ -166,12 +217,6 @@ bool FindJp2Box(const MaskedBytes& b, size_t nAt, size_t nEnd, DWORD nType, Jp2B
         nAt = box.nEnd;
     }
     return false;
-}
-
-// The bytes from nAt to nEnd as bytes of their own: nothing beyond them reads.
-MaskedBytes Within(const MaskedBytes& b, size_t nAt, size_t nEnd)
-{
-    return MaskedBytes{b.pData + nAt, nEnd - nAt, b.mask};
 }
 
 // Whether the data open with a JP2 file's signature box.

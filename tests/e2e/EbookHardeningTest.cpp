@@ -330,42 +330,59 @@ TEST_F(EbookHardening, TwoReadersStartedTogetherUseTheirOwnTemporaryFolders) {
 
 }  // namespace
 
-// A photo whose header declares a size beyond the limits (as a mutation of a book's photo made it)
-// reaches no decoder of the system: the e-book names it over its cover as a picture it cannot take
-// in, too large, with the size it declares; the system's image codecs are never loaded (the book's other photo is decoded by the reader
-// itself), and its page shows the frames alone, as for any picture that does not read; the e-book
-// goes on without an error window.
-TEST_F(EbookHardening, APhotoDeclaringASizeBeyondTheLimitsReachesNoDecoderOfTheSystem) {
+// Page 1's picture holds bytes no decoder of the system may be handed, as a book made by other
+// means holds them: a photo whose header declares a size beyond the limits (as a mutation of a
+// book's photo made it), an icon whose first image is wider than its entry and compressed by runs
+// (the system's decoder wrote past a heap block and the e-book ended as it started), in either
+// reader program. The e-book names the picture over its cover as one it cannot take in (the photo
+// too large, with the size it declares); the system's image codecs are never loaded (the book's
+// other photo is decoded by the reader itself), and its page shows the frames alone, as for any
+// picture that does not read; the e-book turns its pages and closes without an error window.
+TEST_F(EbookHardening, APictureNoDecoderOfTheSystemMayReadKeepsTheEbookRunning) {
   constexpr COLORREF kPhotoRed = RGB(200, 0, 0);
-  BookDocument doc;
-  NewBook(doc, BookType::Album);
-  BookSection& content = doc.sections[SectionId::Content];
-  AppendPage(doc, content, BookType::Album);
-  content.arrPages[0].arrImage.at(0).KeepUndecoded(MutatedJpeg(), ImageFormatJpeg);
-  ASSERT_TRUE(content.arrPages[1].arrImage.at(0).KeepEncoded(SolidJpeg(64, 48, kPhotoRed), ImageFormatJpeg));
-  const std::wstring path = folder_.File(L"forged.efx");
-  ASSERT_TRUE(WriteBookFile(doc, path.c_str()));
-  RunningCopy copy = Copy(L"Forged", ScratchFolder::ReadBytes(path), L"PagoraReader.exe");
-  ReaderDriver& reader = *copy.reader;
-  ASSERT_TRUE(reader.Start());
-  ASSERT_TRUE(reader.AnswerMessageBox(
-      L"以下图片无法读取，未能载入：\n第1页的第1张图片：图片太大（52171 × 51915 像素），无法读取。", IDOK));
-  ASSERT_TRUE(reader.WaitForStatusEmpty());
-  EXPECT_FALSE(HasLoaded(reader.Program().ProcessId(), L"windowscodecs.dll"))
-      << "a decoder of the system was handed a picture";
-  // Content pages are numbers 3 and 4: the forged photo's frames stay empty, the other photo shows.
-  for (int nPage : {3, 4}) {
-    SCOPED_TRACE(nPage);
-    ScreenImage page;
-    ASSERT_NO_FATAL_FAILURE(TurnTo(reader, nPage, page));
-    const RECT all = {0, 0, page.Width(), page.Height()};
-    EXPECT_GT(page.CountNear(all, PictureFrameFill, 0), 0) << "no picture frame";
-    EXPECT_EQ(nPage == 4, page.CountNear(all, kPhotoRed, 40) > 0);
-    EXPECT_TRUE(reader.Screenshot(nPage == 3 ? L"forged-size-photo" : L"forged-size-next-photo"));
+  const struct {
+    const wchar_t* pszName;
+    Bytes bytes;
+    const wchar_t* pszReader;
+    const wchar_t* pszUnread;
+  } cases[] = {
+      {L"forged-size", MutatedJpeg(), L"PagoraReader.exe",
+       L"以下图片无法读取，未能载入：\n第1页的第1张图片：图片太大（52171 × 51915 像素），无法读取。"},
+      {L"wide-rle-icon", IconOfThreeImagesFirstWideRle4(), L"PagoraViewer.exe",
+       L"以下图片无法读取，未能载入：\n第1页的第1张图片"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Narrow(c.pszName));
+    BookDocument doc;
+    NewBook(doc, BookType::Album);
+    BookSection& content = doc.sections[SectionId::Content];
+    AppendPage(doc, content, BookType::Album);
+    content.arrPages[0].arrImage.at(0).KeepUndecoded(Bytes(c.bytes), ImageFormatJpeg);
+    ASSERT_TRUE(content.arrPages[1].arrImage.at(0).KeepEncoded(SolidJpeg(64, 48, kPhotoRed), ImageFormatJpeg));
+    const std::wstring path = folder_.File(std::wstring(c.pszName) + L".efx");
+    ASSERT_TRUE(WriteBookFile(doc, path.c_str()));
+    RunningCopy copy = Copy(c.pszName, ScratchFolder::ReadBytes(path), c.pszReader);
+    ReaderDriver& reader = *copy.reader;
+    ASSERT_TRUE(reader.Start());
+    ASSERT_TRUE(reader.AnswerMessageBox(c.pszUnread, IDOK));
+    ASSERT_TRUE(reader.WaitForStatusEmpty());
+    EXPECT_FALSE(HasLoaded(reader.Program().ProcessId(), L"windowscodecs.dll"))
+        << "a decoder of the system was handed a picture";
+    // Content pages are numbers 3 and 4: the first picture's frames stay empty, the other photo
+    // shows.
+    for (int nPage : {3, 4}) {
+      SCOPED_TRACE(nPage);
+      ScreenImage page;
+      ASSERT_NO_FATAL_FAILURE(TurnTo(reader, nPage, page));
+      const RECT all = {0, 0, page.Width(), page.Height()};
+      EXPECT_GT(page.CountNear(all, PictureFrameFill, 0), 0) << "no picture frame";
+      EXPECT_EQ(nPage == 4, page.CountNear(all, kPhotoRed, 40) > 0);
+      EXPECT_TRUE(reader.Screenshot((std::wstring(c.pszName) + (nPage == 3 ? L"-photo" : L"-next-photo")).c_str()));
+    }
+    DWORD code = 0;
+    EXPECT_FALSE(reader.Program().WaitForExit(0, &code)) << "ended with " << code;
+    ExpectAloneAndClosed(reader);
   }
-  DWORD code = 0;
-  EXPECT_FALSE(reader.Program().WaitForExit(0, &code)) << "ended with " << code;
-  ExpectAloneAndClosed(reader);
 }
 
 // GIFs without any colour table (none for the screen, none for the frame), of both versions, taken

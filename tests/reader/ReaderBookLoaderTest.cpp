@@ -15,6 +15,7 @@
 #include "tests/book/SampleBooks.h"
 #include "tests/book/ScratchFolder.h"
 #include "tests/e2e/ProgramFolders.h"
+#include "tests/platform/imagekit/ForgedPictures.h"
 #include "platform/imagekit/ImageCodecs.h"
 
 #include <gtest/gtest.h>
@@ -391,6 +392,43 @@ TEST_F(ReaderBookLoaderTest, PicturesReferToTheirBlocksInTheBooksBytes) {
     }
     EXPECT_EQ(160, coverImage.GetWidth());
     EXPECT_EQ(150, photoImage.GetHeight());
+  }
+}
+
+// Page 1's picture holds, as a book made by other means may hold them, bytes no decoder of the
+// system may read: an icon whose first image is wider than its entry and compressed by runs, an
+// icon image of the core header, a TIFF of one tile wider than itself. Read from its bytes as a
+// published e-book reads it, the book is read, the picture listed as one that does not read (no
+// size named) and left empty, the same every time the book is read.
+TEST_F(ReaderBookLoaderTest, APictureNoDecoderOfTheSystemMayReadIsListedEveryTimeTheBookIsRead) {
+  const struct {
+    const char* pszName;
+    Bytes picture;
+  } cases[] = {
+      {"an icon image of the core header", IconWithCoreHeader()},
+      {"the icon that ended the e-book", IconOfThreeImagesFirstWideRle4()},
+      {"the TIFF whose tiles kept memory", TiffOfOneTileWiderThanIt()},
+  };
+  for (const auto& c : cases) {
+    BookDocument source;
+    NewBook(source, BookType::Album);
+    source.sections[SectionId::Content].arrPages[0].arrImage.at(0).KeepUndecoded(Bytes(c.picture),
+                                                                                 ImageFormatJpeg);
+    const Bytes bytes = BookBytes(source, true);
+    for (int nRead = 1; nRead <= 2; ++nRead) {
+      SCOPED_TRACE(std::string(c.pszName) + ", read " + std::to_string(nRead));
+      ReaderBookDocument doc = DefaultBook();
+      std::vector<UnreadPicture> unread;
+      ASSERT_EQ(LoadBookResourceBytes(bytes.data(), static_cast<DWORD>(bytes.size()), doc, L"Story",
+                                      nullptr, &unread),
+                BookResourceLoad::Read);
+      ASSERT_EQ(1u, unread.size());
+      EXPECT_EQ(SectionId::Content, unread[0].nSection);
+      EXPECT_EQ(0, unread[0].nPage);
+      EXPECT_EQ(0, unread[0].nElement);
+      EXPECT_FALSE(unread[0].why.IsTooLarge());
+      EXPECT_TRUE(doc.sections[SectionId::Content].arrPages[0].arrImage.at(0)->IsNull());
+    }
   }
 }
 

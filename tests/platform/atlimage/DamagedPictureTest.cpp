@@ -7,6 +7,7 @@
 #include "tests/platform/imagekit/ForgedPictures.h"
 
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 #include <functional>
 #include <string>
@@ -65,6 +66,101 @@ TEST(ReaderDamagedPicture, APictureSendingTheDecoderPastItsBytesIsReadOrRefusedW
       EXPECT_EQ(8, kept.GetHeight());
     }
   }
+}
+
+// Pictures whose headers a decoder of the system trusts beyond what their bytes hold: an icon
+// image wider than its entry and compressed by runs (the decoder wrote past a heap block), an icon
+// image of the core header (taken by the first read of a process and refused by the next), a
+// TIFF tile wider than its picture whose bytes run to 4 GB. Both programs refuse them as pictures
+// that do not read, before any decoder sees them, every time they are read.
+TEST(ReaderDamagedPicture, AnIconOrTiffNotWholeIsRefusedByBothProgramsEveryTimeItIsRead) {
+  const struct {
+    const char* pszName;
+    Bytes bytes;
+  } cases[] = {
+      {"an icon image of the core header", IconWithCoreHeader()},
+      {"the icon that ended the e-book", IconOfThreeImagesFirstWideRle4()},
+      {"the TIFF whose tiles kept memory", TiffOfOneTileWiderThanIt()},
+  };
+  for (const auto& c : cases) {
+    for (int nRead = 1; nRead <= 2; ++nRead) {
+      SCOPED_TRACE(std::string(c.pszName) + ", read " + std::to_string(nRead));
+      CRasterImage authored;
+      PictureRefusal whyAuthored{1, 1};
+      EXPECT_FALSE(authored.Decode(Bytes(c.bytes), ImageFormatUnknown, &whyAuthored));
+      EXPECT_FALSE(whyAuthored.IsTooLarge());
+      CKwXImage loaded, kept, inPlace;
+      bool bKept = true, bInPlace = true;
+      PictureRefusal whyKept{1, 1};
+      const Bytes block = Masked(c.bytes, 0x5A);
+      const ::testing::AssertionResult ended = EndsWithoutAFault([&] {
+        CKwXImage::LoadImageFromMemory(loaded, c.bytes.data(), c.bytes.size());
+        bKept = CKwXImage::KeepImageBytes(kept, Bytes(c.bytes), &whyKept);
+        bInPlace = CKwXImage::KeepImageBlock(inPlace, block.data(), block.size(), 0x5A);
+      });
+      ASSERT_TRUE(ended);
+      EXPECT_TRUE(loaded.IsNull());
+      EXPECT_FALSE(bKept);
+      EXPECT_FALSE(bInPlace);
+      EXPECT_FALSE(whyKept.IsTooLarge());
+    }
+  }
+}
+
+// Icons and TIFFs of the layouts the test pictures and libtiff's writer make (bitmaps of 32 and 8
+// bits and a PNG in icons; strips, plain and compressed, and tiles in TIFFs) read through the
+// system as the authoring program reads them.
+TEST(ReaderDamagedPicture, WholeIconsAndTiffsOfEveryLayoutStillRead) {
+  const struct {
+    const char* pszName;
+    Bytes bytes;
+  } cases[] = {
+      {"a 32-bit icon", MakeIco32()},
+      {"an icon of a PNG", MakeIcoPng()},
+      {"a TIFF of LZW strips", MakeTiff(COMPRESSION_LZW, false)},
+      {"a grey TIFF of plain strips", MakeTiff(COMPRESSION_NONE, true)},
+      {"a TIFF of tiles", MakeTiledTiff(40, 20)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    CRasterImage authored;
+    ASSERT_TRUE(authored.Decode(c.bytes.data(), c.bytes.size()));
+    CKwXImage kept;
+    ASSERT_TRUE(CKwXImage::KeepImageBytes(kept, Bytes(c.bytes)));
+    EXPECT_EQ(authored.GetWidth(), kept.GetWidth());
+    EXPECT_EQ(authored.GetHeight(), kept.GetHeight());
+  }
+}
+
+// The bytes of the process's own committed memory.
+long long CommittedBytes() {
+  long long nBytes = 0;
+  MEMORY_BASIC_INFORMATION info;
+  for (const BYTE* p = nullptr; VirtualQuery(p, &info, sizeof info) == sizeof info;) {
+    if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE) nBytes += static_cast<long long>(info.RegionSize);
+    const BYTE* pNext = static_cast<const BYTE*>(info.BaseAddress) + info.RegionSize;
+    if (pNext <= p) break;
+    p = pNext;
+  }
+  return nBytes;
+}
+
+// A decoder of the system that refuses the wide-tiled TIFF keeps tens of megabytes each time, for
+// the life of the process: refused by our own check first, it costs nothing that stays.
+TEST(ReaderDamagedPicture, ARefusedTiffKeepsNoMemory) {
+  const Bytes tiff = TiffOfOneTileWiderThanIt();
+  // The system's decoders are loaded and started by a picture they read.
+  CKwXImage started;
+  const Bytes whole = MakeTiledTiff(40, 20);
+  CKwXImage::LoadImageFromMemory(started, whole.data(), whole.size());
+  ASSERT_FALSE(started.IsNull());
+  const long long nBefore = CommittedBytes();
+  for (int i = 0; i < 8; ++i) {
+    CKwXImage image;
+    CKwXImage::LoadImageFromMemory(image, tiff.data(), tiff.size());
+    EXPECT_TRUE(image.IsNull());
+  }
+  EXPECT_LT(CommittedBytes() - nBefore, 16LL << 20) << "memory kept after the refused reads";
 }
 
 // The colour of the picture's top-left pixel; CLR_INVALID for no picture.

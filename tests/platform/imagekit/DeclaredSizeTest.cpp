@@ -5,6 +5,7 @@
 #include "tests/platform/imagekit/ForgedPictures.h"
 
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 #include <memory>
 
@@ -70,6 +71,85 @@ TEST(DeclaredSize, FramesAndImagesBesideThePictureShownCount)
         CRasterImage image;
         EXPECT_FALSE(image.Decode(c.bytes.data(), c.bytes.size()));
         EXPECT_FALSE(image.IsValid());
+    }
+}
+
+// A field of MakeIco8 (a 1 x 1 32-bit image, then the 5 x 3 8-bit one) written in place.
+Bytes Ico8With(size_t at, unsigned v, bool b16 = false)
+{
+    Bytes b = MakeIco8();
+    b16 ? Set16(b, at, v) : Set32(b, at, v);
+    return b;
+}
+
+// A field of a TIFF written in place: MakeTiff's two LZW strips of 2 rows, or MakeTiledTiff's
+// six 16 x 16 tiles of a 40 x 20 picture.
+Bytes TiffWith(bool bTiled, unsigned nTag, unsigned k, unsigned v)
+{
+    Bytes b = bTiled ? MakeTiledTiff(40, 20) : MakeTiff(COMPRESSION_LZW, false);
+    SetTiffValue(b, nTag, k, v);
+    return b;
+}
+
+// Every image of an icon and every strip and tile of a TIFF are judged before any decoder sees
+// the bytes, each within the bytes the file gives it: a decoder of the system may read any of
+// them, and trusts what it reads. One that is not whole is refused by both programs as a
+// picture that does not read (no size named); whole ones of every layout read.
+TEST(DeclaredSize, EveryImageOfAnIconAndEveryStripOrTileOfATiffIsJudged)
+{
+    constexpr size_t kEntry = 6 + 16;         // the 8-bit image's directory entry
+    constexpr size_t kHeader = 6 + 32 + 48;   // and its header, after the 1 x 1 image's 48 bytes
+    Bytes pngOfOtherSize = MakeIcoPng();
+    pngOfOtherSize[6] = kPatternWidth + 1;
+    const struct {
+        const char* pszName;
+        Bytes bytes;
+        bool bWhole;
+    } cases[] = {
+        {"a 32-bit icon", MakeIco32(), true},
+        {"an icon of a 32-bit and an 8-bit image", MakeIco8(), true},
+        {"an icon of a PNG", MakeIcoPng(), true},
+        {"the icon that ended the e-book", IconOfThreeImagesFirstWideRle4(), false},
+        {"an icon image of the core header", IconWithCoreHeader(), false},
+        {"an icon image of a header size no decoder knows", Ico8With(kHeader, 64), false},
+        {"an icon image of a negative width", Ico8With(kHeader + 4, 0x80000005), false},
+        {"an icon image narrower than its entry", Ico8With(kHeader + 4, kPatternWidth - 1), false},
+        {"an icon image of a height not twice its entry's", Ico8With(kHeader + 8, kPatternHeight), false},
+        {"an icon image of rows top down", Ico8With(kHeader + 8, static_cast<unsigned>(-2 * kPatternHeight)), false},
+        {"an icon image compressed by runs", Ico8With(kHeader + 16, BI_RLE8), false},
+        {"an icon image of 7 bits a pixel", Ico8With(kHeader + 14, 7, true), false},
+        {"an icon image of more colours than its bits tell", Ico8With(kHeader + 32, 257), false},
+        {"an icon image whose palette runs past its bytes", Ico8With(kHeader + 32, 256), false},
+        {"an icon image whose AND mask runs past its bytes", Ico8With(kEntry + 8, 135), false},
+        {"an icon's PNG of a size other than its entry's", pngOfOtherSize, false},
+        {"a TIFF of strips", MakeTiff(COMPRESSION_LZW, false), true},
+        {"a grey TIFF of plain strips", MakeTiff(COMPRESSION_NONE, true), true},
+        {"a TIFF of tiles", MakeTiledTiff(40, 20), true},
+        {"the TIFF whose tiles kept memory", TiffOfOneTileWiderThanIt(), false},
+        {"tiles not a multiple of 16 wide", TiffWith(true, TIFFTAG_TILEWIDTH, 0, 24), false},
+        {"tiles longer than the picture and 256 rows", TiffWith(true, TIFFTAG_TILELENGTH, 0, 272), false},
+        {"a tile's bytes past the end", TiffWith(true, TIFFTAG_TILEBYTECOUNTS, 5, 0xFFFFFFFF), false},
+        {"a tile past the end", TiffWith(true, TIFFTAG_TILEOFFSETS, 0, 1u << 20), false},
+        {"strips of no rows", TiffWith(false, TIFFTAG_ROWSPERSTRIP, 0, 0), false},
+        {"a strip a row, two given", TiffWith(false, TIFFTAG_ROWSPERSTRIP, 0, 1), false},
+        {"a strip's bytes past the end", TiffWith(false, TIFFTAG_STRIPBYTECOUNTS, 1, 0xFFFF), false},
+        {"3 bits a sample", TiffWith(false, TIFFTAG_BITSPERSAMPLE, 1, 3), false},
+        {"9 samples a pixel", TiffWith(false, TIFFTAG_SAMPLESPERPIXEL, 0, 9), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        for (BYTE mask : {BYTE{0}, BYTE{0x5A}}) {
+            const Bytes stored = Masked(c.bytes, mask);
+            long long nWidth = 0, nHeight = 0;
+            EXPECT_EQ(c.bWhole, ReadDeclaredImageSize(stored.data(), stored.size(), mask, ImageFormatUnknown,
+                                                      nWidth, nHeight))
+                << "mask " << int{mask};
+            PictureRefusal why{1, 1};
+            EXPECT_EQ(c.bWhole, DeclaredSizeWithinLimits(stored.data(), stored.size(), mask, ImageFormatUnknown, &why));
+            EXPECT_FALSE(why.IsTooLarge());
+        }
+        CRasterImage image;
+        EXPECT_EQ(c.bWhole, image.Decode(c.bytes.data(), c.bytes.size()));
     }
 }
 

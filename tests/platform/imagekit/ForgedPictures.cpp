@@ -93,31 +93,24 @@ Bytes BmpOfSize(unsigned w, unsigned h)
     return b;
 }
 
-// The icon's one image is a PNG.
+// The icon's one image is a PNG, its directory entry giving the sides below 256 (0 for larger).
 Bytes IcoOfSize(unsigned w, unsigned h)
 {
     Bytes b = MakeIcoPng();
     ForgePngHeader(b, Find(b, {'I', 'H', 'D', 'R'}) - 4, w, h);
+    b.at(6) = static_cast<BYTE>(w < 256 ? w : 0);
+    b.at(7) = static_cast<BYTE>(h < 256 ? h : 0);
     return b;
 }
 
-// The width and length tags of the first directory of a little-endian TIFF.
+// The width and length tags of the first directory of a little-endian TIFF, its two strips
+// keeping as many rows each as they can.
 Bytes TiffOfSize(unsigned w, unsigned h)
 {
     Bytes b = MakeTiff(COMPRESSION_LZW, false);
-    const size_t ifd = b[4] | b[5] << 8 | b[6] << 16 | static_cast<size_t>(b[7]) << 24;
-    const unsigned nEntries = b[ifd] | b[ifd + 1] << 8;
-    for (unsigned i = 0; i < nEntries; ++i) {
-        const size_t e = ifd + 2 + 12 * i;
-        const unsigned tag = b[e] | b[e + 1] << 8, type = b[e + 2] | b[e + 3] << 8;
-        if (tag != TIFFTAG_IMAGEWIDTH && tag != TIFFTAG_IMAGELENGTH)
-            continue;
-        const unsigned v = tag == TIFFTAG_IMAGEWIDTH ? w : h;
-        if (type == TIFF_SHORT)
-            Set16(b, e + 8, v);
-        else
-            Set32(b, e + 8, v);
-    }
+    SetTiffValue(b, TIFFTAG_IMAGEWIDTH, 0, w);
+    SetTiffValue(b, TIFFTAG_IMAGELENGTH, 0, h);
+    SetTiffValue(b, TIFFTAG_ROWSPERSTRIP, 0, (h + 1) / 2);
     return b;
 }
 
@@ -228,6 +221,20 @@ Bytes EncodedOfSize(int nFormat, int nWidth, int nHeight)
     return b;
 }
 
+// A 32-bit icon bitmap of one colour, its AND mask showing every pixel.
+Bytes IconBitmap32(unsigned nSide)
+{
+    Bytes b(40 + 4 * nSide * nSide + (nSide + 31) / 32 * 4 * nSide, 0);
+    Set32(b, 0, 40);
+    Set32(b, 4, nSide);
+    Set32(b, 8, 2 * nSide);
+    Set16(b, 12, 1);
+    Set16(b, 14, 32);
+    for (unsigned i = 0; i < nSide * nSide; ++i)
+        Set32(b, 40 + 4 * i, 0xFF1EC80A);
+    return b;
+}
+
 // 24 bits a pixel, rows bottom up, each padded to 4 bytes.
 Bytes BmpMadeAt(int nWidth, int nHeight)
 {
@@ -327,6 +334,97 @@ Bytes IconWithOtherImageOf(unsigned nWidth, unsigned nHeight)
     Bytes b = MakeIco8();
     Set32(b, 6 + 2 * 16 + 4, nWidth);
     Set32(b, 6 + 2 * 16 + 8, 2 * nHeight);
+    return b;
+}
+
+Bytes IconOfThreeImagesFirstWideRle4()
+{
+    Bytes first = IconBitmap32(16);
+    Set32(first, 4, 0x80000010);
+    Set32(first, 16, BI_RLE4);
+    return WrapIcon({{16, 16, 32, first},
+                     {kPatternWidth, kPatternHeight, 32, MakePng(PNG_COLOR_TYPE_RGB, 8, false)},
+                     {8, 8, 32, IconBitmap32(8)}});
+}
+
+Bytes IconWithCoreHeader()
+{
+    Bytes image(12, 0);
+    Set32(image, 0, 12);
+    Set16(image, 4, 31);
+    Set16(image, 6, 2);
+    Set16(image, 8, 1);
+    Set16(image, 10, 1);
+    image.insert(image.end(), {0, 0, 0, 0x25, 0x5B, 0x0D, 0xD5, 0xF1, 0x14, 0x25});
+    return WrapIcon({{31, 1, 1, image}});
+}
+
+void SetTiffValue(Bytes& b, unsigned nTag, unsigned k, unsigned v)
+{
+    const size_t ifd = b.at(4) | b.at(5) << 8 | b.at(6) << 16 | static_cast<size_t>(b.at(7)) << 24;
+    const unsigned nEntries = b.at(ifd) | b.at(ifd + 1) << 8;
+    for (unsigned i = 0; i < nEntries; ++i) {
+        const size_t e = ifd + 2 + 12 * i;
+        const unsigned tag = b[e] | b[e + 1] << 8, type = b[e + 2] | b[e + 3] << 8;
+        const size_t count = b[e + 4] | b[e + 5] << 8 | b[e + 6] << 16 | static_cast<size_t>(b[e + 7]) << 24;
+        if (tag != nTag)
+            continue;
+        const size_t nValueSize = type == TIFF_SHORT ? 2 : 4;
+        const size_t at = count * nValueSize <= 4
+                              ? e + 8
+                              : (b[e + 8] | b[e + 9] << 8 | b[e + 10] << 16 | static_cast<size_t>(b[e + 11]) << 24);
+        if (type == TIFF_SHORT)
+            Set16(b, at + 2 * k, v);
+        else
+            Set32(b, at + 4 * k, v);
+        return;
+    }
+    ADD_FAILURE() << "the TIFF has no tag " << nTag;
+}
+
+Bytes TiffOfOneTileWiderThanIt()
+{
+    // The tile's rows of pixels, deflated.
+    Bytes pixels(262144);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<BYTE>(i * 31);
+    uLongf nPacked = compressBound(static_cast<uLong>(pixels.size()));
+    Bytes packed(nPacked);
+    EXPECT_EQ(Z_OK, compress2(packed.data(), &nPacked, pixels.data(), static_cast<uLong>(pixels.size()), 9));
+    packed.resize(nPacked);
+    Bytes b = {'I', 'I', 42, 0, 0, 0, 0, 0};
+    b.insert(b.end(), packed.begin(), packed.end());
+    const size_t bits = b.size();
+    b.insert(b.end(), {8, 0, 8, 0, 8, 0});
+    const struct {
+        unsigned nTag, nType, nCount, nValue;
+    } entries[] = {
+        {TIFFTAG_IMAGEWIDTH, TIFF_SHORT, 1, 40},
+        {TIFFTAG_IMAGELENGTH, TIFF_SHORT, 1, 16},
+        {TIFFTAG_BITSPERSAMPLE, TIFF_SHORT, 3, static_cast<unsigned>(bits)},
+        {TIFFTAG_COMPRESSION, TIFF_SHORT, 1, COMPRESSION_ADOBE_DEFLATE},
+        {TIFFTAG_PHOTOMETRIC, TIFF_SHORT, 1, PHOTOMETRIC_RGB},
+        {TIFFTAG_SAMPLESPERPIXEL, TIFF_SHORT, 1, 3},
+        {TIFFTAG_PLANARCONFIG, TIFF_SHORT, 1, PLANARCONFIG_CONTIG},
+        {TIFFTAG_TILEWIDTH, TIFF_SHORT, 1, 65535},
+        {TIFFTAG_TILELENGTH, TIFF_SHORT, 1, 16},
+        {TIFFTAG_TILEOFFSETS, TIFF_LONG, 1, 8},
+        {TIFFTAG_TILEBYTECOUNTS, TIFF_LONG, 1, 0xFFFFFFFF},
+    };
+    const size_t ifd = b.size();
+    Set32(b, 4, static_cast<unsigned>(ifd));
+    b.resize(ifd + 2 + 12 * (sizeof entries / sizeof entries[0]) + 4, 0);
+    Set16(b, ifd, sizeof entries / sizeof entries[0]);
+    for (size_t i = 0; i < sizeof entries / sizeof entries[0]; ++i) {
+        const size_t at = ifd + 2 + 12 * i;
+        Set16(b, at, entries[i].nTag);
+        Set16(b, at + 2, entries[i].nType);
+        Set32(b, at + 4, entries[i].nCount);
+        if (entries[i].nType == TIFF_SHORT && entries[i].nCount == 1)
+            Set16(b, at + 8, entries[i].nValue);
+        else
+            Set32(b, at + 8, entries[i].nValue);
+    }
     return b;
 }
 

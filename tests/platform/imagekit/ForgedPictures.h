@@ -46,6 +46,20 @@ Bytes GifWithFirstFrameOf(unsigned nWidth, unsigned nHeight);
 // An icon whose largest image fits, beside a small one whose bitmap declares the size.
 Bytes IconWithOtherImageOf(unsigned nWidth, unsigned nHeight);
 
+// The icon that ended the e-book: three 32-bit images, the first's header declaring a width of
+// 0x80000010 and RLE4 compression, the second a PNG, the third whole.
+Bytes IconOfThreeImagesFirstWideRle4();
+// An icon of one 31 x 1 1-bit image whose header is the 12-byte core header, with no palette
+// and no AND mask.
+Bytes IconWithCoreHeader();
+
+// The k-th value of a field of a little-endian TIFF's first directory written in place, a SHORT
+// or a LONG as the field is.
+void SetTiffValue(Bytes& b, unsigned nTag, unsigned k, unsigned v);
+// A deflated RGB TIFF declaring 40 x 16 whose one tile is 65535 x 16, its byte count 2^32-1: the
+// system's decoder refuses it and keeps tens of megabytes each time.
+Bytes TiffOfOneTileWiderThanIt();
+
 // Pictures whose signature no program tells, each otherwise a real 37 x 23 picture: a JPEG with
 // one byte (0) between its start marker and the next, a GIF whose version reads "88a".
 Bytes JpegWithStrayByteAfterItsStart();

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <jpeglib.h>
 #include <string>
 
@@ -452,14 +453,6 @@ Bytes MakeTgaMapped()
 
 // ---- icons ----
 
-namespace {
-
-struct IconImage
-{
-    int nWidth, nHeight, nBits;
-    Bytes data;
-};
-
 Bytes WrapIcon(const std::vector<IconImage>& images)
 {
     Bytes b;
@@ -482,6 +475,8 @@ Bytes WrapIcon(const std::vector<IconImage>& images)
         b.insert(b.end(), img.data.begin(), img.data.end());
     return b;
 }
+
+namespace {
 
 // AND mask rows are 32-bit aligned; one byte covers the pattern's five pixels.
 void PutAndMask(Bytes& b, int nHiddenX, int nHiddenY)
@@ -634,38 +629,78 @@ std::wstring TempPath(const wchar_t* pszName)
     return std::wstring(szDir) + pszName;
 }
 
-Bytes MakeTiff(int nCompression, bool bGrey)
+namespace {
+
+// The file libtiff writes when `fill` has set the fields and written the pixels.
+Bytes WrittenTiff(const std::function<void(TIFF*)>& fill)
 {
     std::wstring path = TempPath(L"pagora-imagekit-fixture.tif");
     TIFF* tif = TIFFOpenW(path.c_str(), "w");
     if (!tif)
         return Bytes();
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, kPatternWidth);
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, kPatternHeight);
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, bGrey ? 1 : 3);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, bGrey ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, nCompression);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 2); // two strips
-    for (int y = 0; y < kPatternHeight; ++y) {
-        Bytes row;
-        for (int x = 0; x < kPatternWidth; ++x) {
-            COLORREF c = PatternColour(x, y);
-            if (bGrey) {
-                row.push_back(PatternGrey(x, y));
-            } else {
-                row.push_back(GetRValue(c));
-                row.push_back(GetGValue(c));
-                row.push_back(GetBValue(c));
-            }
-        }
-        TIFFWriteScanline(tif, row.data(), y, 0);
-    }
+    fill(tif);
     TIFFClose(tif);
     Bytes b = ReadAll(path.c_str());
     DeleteFileW(path.c_str());
     return b;
+}
+
+} // namespace
+
+Bytes MakeTiff(int nCompression, bool bGrey)
+{
+    return WrittenTiff([&](TIFF* tif) {
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, kPatternWidth);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, kPatternHeight);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, bGrey ? 1 : 3);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, bGrey ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, nCompression);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 2); // two strips
+        for (int y = 0; y < kPatternHeight; ++y) {
+            Bytes row;
+            for (int x = 0; x < kPatternWidth; ++x) {
+                COLORREF c = PatternColour(x, y);
+                if (bGrey) {
+                    row.push_back(PatternGrey(x, y));
+                } else {
+                    row.push_back(GetRValue(c));
+                    row.push_back(GetGValue(c));
+                    row.push_back(GetBValue(c));
+                }
+            }
+            TIFFWriteScanline(tif, row.data(), y, 0);
+        }
+    });
+}
+
+Bytes MakeTiledTiff(int nWidth, int nHeight)
+{
+    constexpr int kTile = 16;
+    return WrittenTiff([&](TIFF* tif) {
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, nWidth);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, nHeight);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+        TIFFSetField(tif, TIFFTAG_TILEWIDTH, kTile);
+        TIFFSetField(tif, TIFFTAG_TILELENGTH, kTile);
+        Bytes tile(3 * kTile * kTile);
+        for (int y0 = 0; y0 < nHeight; y0 += kTile) {
+            for (int x0 = 0; x0 < nWidth; x0 += kTile) {
+                for (int i = 0; i < kTile * kTile; ++i) {
+                    const int x = x0 + i % kTile, y = y0 + i / kTile;
+                    tile[3 * i] = static_cast<BYTE>(x * 8);
+                    tile[3 * i + 1] = static_cast<BYTE>(y * 8);
+                    tile[3 * i + 2] = 200;
+                }
+                TIFFWriteTile(tif, tile.data(), static_cast<uint32_t>(x0), static_cast<uint32_t>(y0), 0, 0);
+            }
+        }
+    });
 }
 
 // ---- JPEG 2000 ----

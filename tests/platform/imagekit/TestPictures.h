@@ -44,10 +44,19 @@ Bytes MakeTgaMapped();
 Bytes MakeIco32();                // alpha 0 at (0, 0)
 Bytes MakeIco8();                 // AND mask hides (4, 2)
 Bytes MakeIcoPng();
+// An icon of the images, each listed in the directory with its size and bit count.
+struct IconImage
+{
+    int nWidth, nHeight, nBits;
+    Bytes data;
+};
+Bytes WrapIcon(const std::vector<IconImage>& images);
 
 // Library-built formats.
 Bytes MakePng(int nColourType, int nBitDepth, bool bInterlaced);
-Bytes MakeTiff(int nCompression, bool bGrey);
+Bytes MakeTiff(int nCompression, bool bGrey);  // two strips
+// A deflated RGB TIFF of 16 x 16 tiles, red rising to the right and green downwards.
+Bytes MakeTiledTiff(int nWidth, int nHeight);
 Bytes MakeJpeg2000(bool bJp2);
 Bytes MakeGifInterlacedOnScreen(); // a 7 x 5 screen, the pattern at (1, 1), transparent elsewhere
 // The interlaced GIF decoded.
