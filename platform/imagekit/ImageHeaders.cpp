@@ -82,8 +82,9 @@ long long DibRowsBytes(long long nWidth, long long nRows, DWORD nBits)
 
 // An icon's bitmap as the system's decoder trusts it to be: an info header of a size it knows
 // (not the core header), positive sides within the limits that match the directory entry (the
-// height counts the AND mask's rows too), no compression but bit fields, a bit count of a
-// bitmap, and its colour table or masks, pixels and AND mask inside the bytes the entry gives.
+// height counts the AND mask's rows too), no compression (bit fields neither: the authoring
+// program's own icon decoder reads none, and both programs give one answer), a bit count of a
+// bitmap, and its colour table, pixels and AND mask inside the bytes the entry gives.
 bool IconBitmapIsWhole(const MaskedBytes& image, DWORD nEntryWidth, DWORD nEntryHeight)
 {
     DWORD nHeaderSize, w, h, nBits, nCompression, nColours;
@@ -95,18 +96,16 @@ bool IconBitmapIsWhole(const MaskedBytes& image, DWORD nEntryWidth, DWORD nEntry
                               nHeaderSize == 108 || nHeaderSize == 124;
     const bool bKnownBits = nBits == 1 || nBits == 4 || nBits == 8 || nBits == 16 || nBits == 24 ||
                             nBits == 32;
-    const bool bBitFields = nCompression == BI_BITFIELDS && (nBits == 16 || nBits == 32);
-    if (!bKnownHeader || !bKnownBits || (nCompression != BI_RGB && !bBitFields) || h % 2 != 0 ||
+    if (!bKnownHeader || !bKnownBits || nCompression != BI_RGB || h % 2 != 0 ||
         !IsSaneImageSize(nWidth, nRows) || !MatchesIconEntry(nWidth, nEntryWidth) ||
         !MatchesIconEntry(nRows, nEntryHeight))
         return false;
     // A palette of up to 2^bits entries (all of them when none is counted); deeper pixels may
-    // come with one of up to 256. A 40-byte header is followed by its three bit-field masks.
+    // come with one of up to 256.
     const DWORD nMaxColours = nBits <= 8 ? 1u << nBits : 256;
     if (nColours > nMaxColours)
         return false;
-    const long long nTable = 4LL * (nBits <= 8 && nColours == 0 ? nMaxColours : nColours) +
-                             (bBitFields && nHeaderSize == 40 ? 12 : 0);
+    const long long nTable = 4LL * (nBits <= 8 && nColours == 0 ? nMaxColours : nColours);
     return nHeaderSize + nTable + DibRowsBytes(nWidth, nRows, nBits) + DibRowsBytes(nWidth, nRows, 1) <=
            static_cast<long long>(image.nSize);
 }

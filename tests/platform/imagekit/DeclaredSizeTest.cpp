@@ -82,6 +82,17 @@ Bytes Ico8With(size_t at, unsigned v, bool b16 = false)
     return b;
 }
 
+// A 1 x 1 icon whose 32-bit image names its colours by bit-field masks after its header.
+Bytes IcoOfBitFields()
+{
+    Bytes data(40 + 12 + 4 + 4, 0);
+    const unsigned header[] = {40, 1, 2, 1 | 32u << 16, BI_BITFIELDS, 0, 0, 0, 0, 0,
+                               0xFF0000, 0xFF00, 0xFF, 0xFF102030};
+    for (size_t i = 0; i < sizeof header / sizeof header[0]; ++i)
+        Set32(data, 4 * i, header[i]);
+    return WrapIcon({{1, 1, 32, data}});
+}
+
 // A field of a TIFF written in place: MakeTiff's two LZW strips of 2 rows, or MakeTiledTiff's
 // six 16 x 16 tiles of a 40 x 20 picture.
 Bytes TiffWith(bool bTiled, unsigned nTag, unsigned k, unsigned v)
@@ -117,6 +128,7 @@ TEST(DeclaredSize, EveryImageOfAnIconAndEveryStripOrTileOfATiffIsJudged)
         {"an icon image of a height not twice its entry's", Ico8With(kHeader + 8, kPatternHeight), false},
         {"an icon image of rows top down", Ico8With(kHeader + 8, static_cast<unsigned>(-2 * kPatternHeight)), false},
         {"an icon image compressed by runs", Ico8With(kHeader + 16, BI_RLE8), false},
+        {"an icon image of bit fields", IcoOfBitFields(), false},
         {"an icon image of 7 bits a pixel", Ico8With(kHeader + 14, 7, true), false},
         {"an icon image of more colours than its bits tell", Ico8With(kHeader + 32, 257), false},
         {"an icon image whose palette runs past its bytes", Ico8With(kHeader + 32, 256), false},
