@@ -137,12 +137,14 @@ int FailureCount() {
   return pInfo ? pInfo->result()->total_part_count() : 0;
 }
 
-SIZE_T PeakCommit() {
+PROCESS_MEMORY_COUNTERS MemoryCounters() {
   PROCESS_MEMORY_COUNTERS counters = {};
   counters.cb = sizeof counters;
   GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-  return counters.PeakPagefileUsage;
+  return counters;
 }
+
+SIZE_T PeakCommit() { return MemoryCounters().PeakPagefileUsage; }
 
 void RunOneInput(FuzzTarget& target, const std::vector<BYTE>& input) {
   try {
@@ -165,6 +167,8 @@ std::vector<BYTE> MakeFuzzInput(const std::vector<FuzzSeed>& seeds, uint64_t nSe
   if (random.OneIn(64)) return seed.bytes;
   return MutateSeed(seed, other, random);
 }
+
+SIZE_T CommittedBytes() { return MemoryCounters().PagefileUsage; }
 
 long long HeapBusyBytes() {
   HANDLE heaps[256];
@@ -227,6 +231,8 @@ FuzzRunReport RunFuzzTarget(FuzzTarget& target, const FuzzRunOptions& options) {
       report.dSlowestSeconds = dInput;
       report.nSlowestIteration = i;
     }
+    if (target.HeldBoundMs() && dInput * 1000 > target.HeldBoundMs())
+      ADD_FAILURE() << target.Name() << ": input held " << dInput << " s";
     const SIZE_T nPeak = PeakCommit();
     if (nPeak > options.nMemoryBound)
       ADD_FAILURE() << target.Name() << ": commit reached " << nPeak / 1048576 << " MB at iteration " << i;

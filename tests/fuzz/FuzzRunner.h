@@ -41,3 +41,5 @@ std::vector<BYTE> MakeFuzzInput(const std::vector<FuzzSeed>& seeds, uint64_t nSe
 
 // Busy bytes in every heap of the process.
 long long HeapBusyBytes();
+// The process's commit now.
+SIZE_T CommittedBytes();
