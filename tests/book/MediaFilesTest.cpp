@@ -287,7 +287,8 @@ class FedPipe
 {
 public:
     explicit FedPipe(DWORD nBytes)
-        : m_path(L"\\\\.\\pipe\\pagora-media-test-" + std::to_wstring(GetCurrentProcessId())),
+        : m_path(L"\\\\.\\pipe\\pagora-media-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                 std::to_wstring(++s_nMade)),
           m_nBytes(nBytes)
     {
         m_hPipe = CreateNamedPipeW(m_path.c_str(), PIPE_ACCESS_OUTBOUND | FILE_FLAG_OVERLAPPED,
@@ -348,6 +349,7 @@ private:
         return false;
     }
 
+    static inline int s_nMade = 0;
     const std::wstring m_path;
     const DWORD m_nBytes;
     HANDLE m_hPipe = INVALID_HANDLE_VALUE;
@@ -404,16 +406,18 @@ TEST_F(MediaFilesTest, FileChangedOrReadShortWhileItIsTakenInIsRefusedWithWhy)
         {
             SCOPED_TRACE(std::string(c.name) + (bAudio ? ", a song" : ", a movie"));
             const std::wstring path = UserFile(bAudio ? L"song.mp3" : L"clip.swf", bytes);
-            std::wstring picked = path;
-            std::unique_ptr<FedPipe> pipe;
-            if (c.source == Pipe)
-            {
-                pipe = std::make_unique<FedPipe>(static_cast<DWORD>(kLength));
-                ASSERT_TRUE(pipe->Made()) << "error " << GetLastError();
-                picked = pipe->Path();
-            }
-            if (c.source == Device)
-                picked = L"\\\\.\\NUL";
+            // Each pick of a pipe is a pipe of its own, as each open of one is a connection of its own.
+            std::vector<std::unique_ptr<FedPipe>> pipes;
+            const auto pick = [&]() -> std::wstring {
+                if (c.source == Device)
+                    return L"\\\\.\\NUL";
+                if (c.source != Pipe)
+                    return path;
+                pipes.push_back(std::make_unique<FedPipe>(static_cast<DWORD>(kLength)));
+                EXPECT_TRUE(pipes.back()->Made()) << "error " << GetLastError();
+                return pipes.back()->Path();
+            };
+            const std::wstring picked = pick();
             ItemsBefore items;
             AudioItem& audio = items.audio;
             FlashItem& flash = items.flash;
@@ -441,11 +445,11 @@ TEST_F(MediaFilesTest, FileChangedOrReadShortWhileItIsTakenInIsRefusedWithWhy)
                 }
                 if (c.source != ChangedAtRead)
                 {
-                    const UntakenFile told = UnreadFile(picked.c_str());
+                    const UntakenFile told = UnreadFile(pick().c_str());
                     EXPECT_EQ(UntakenReason::LengthUnknown, told.reason) << "told of a picture, text or lyrics";
                     EXPECT_EQ(c.dwError, told.dwError);
                     CString strText = L"before";
-                    EXPECT_FALSE(ReadImportedTextFile(picked.c_str(), strText));
+                    EXPECT_FALSE(ReadImportedTextFile(pick().c_str(), strText));
                     EXPECT_STREQ(L"before", strText);
                 }
             }
