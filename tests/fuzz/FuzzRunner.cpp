@@ -231,7 +231,7 @@ FuzzRunReport RunFuzzTarget(FuzzTarget& target, const FuzzRunOptions& options) {
       report.dSlowestSeconds = dInput;
       report.nSlowestIteration = i;
     }
-    if (target.HeldBoundMs() && dInput * 1000 > target.HeldBoundMs())
+    if (options.dwHeldBoundMs && dInput * 1000 > options.dwHeldBoundMs)
       ADD_FAILURE() << target.Name() << ": input held " << dInput << " s";
     const SIZE_T nPeak = PeakCommit();
     if (nPeak > options.nMemoryBound)
