@@ -209,6 +209,9 @@ FuzzRunReport RunFuzzTarget(FuzzTarget& target, const FuzzRunOptions& options) {
   g_current.nSeed = options.nSeed;
   g_current.failureDir = options.failureDir;
   RunGuard guard;
+  // The system's decoders load with a program's first picture, which no later picture waits for:
+  // that is no hold of an input.
+  if (options.dwHeldBoundMs) RunOneInput(target, seeds.front().bytes);
   LARGE_INTEGER frequency, start, now;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&start);

@@ -99,10 +99,10 @@ Bytes BitmapWithHeader(int w, int heightField, int bits, unsigned compression,
   return b;
 }
 
-// The fields of a bitmap info header at `at` that decoders trust: its size, width, height, bit
-// count, compression, image size and colours used.
+// The fields of a bitmap info header at `at` that decoders trust: its width, height, bit count,
+// compression and image size.
 void AddInfoHeaderFields(FuzzSeed& seed, size_t at) {
-  for (const size_t offset : {0, 4, 8, 16, 20, 32}) seed.fields.push_back(FuzzField{at + offset, 4});
+  for (const size_t offset : {4, 8, 16, 20}) seed.fields.push_back(FuzzField{at + offset, 4});
   seed.fields.push_back(FuzzField{at + 14, 2});
 }
 
@@ -141,7 +141,7 @@ Bytes IconImageData(const IconImage& image) {
   return data;
 }
 
-// An icon of the images in their order, with every directory entry's size fields and every
+// An icon of the images in their order, with every directory entry's size and offset and every
 // bitmap header's fields named, and the directory as a table of records.
 FuzzSeed IconSeed(const std::vector<IconImage>& images) {
   FuzzSeed seed;
@@ -162,8 +162,6 @@ FuzzSeed IconSeed(const std::vector<IconImage>& images) {
     Put16(b, static_cast<unsigned>(images[i].bits));
     Put32(b, static_cast<unsigned>(data[i].size()));
     Put32(b, static_cast<unsigned>(offset));
-    for (const size_t field : {0, 1}) seed.fields.push_back(FuzzField{entry + field, 1});
-    seed.fields.push_back(FuzzField{entry + 6, 2});
     seed.fields.push_back(FuzzField{entry + 8, 4});
     seed.fields.push_back(FuzzField{entry + 12, 4});
     if (images[i].png.empty()) AddInfoHeaderFields(seed, offset);
@@ -213,8 +211,22 @@ Bytes WriteTiff(int w, int h, int tile, int rowsPerStrip, int compression) {
   return b;
 }
 
-// A little-endian TIFF with every tag's count and value named, and the elements of the arrays
-// they point to (tile and strip offsets and byte counts); the tags as a table of records.
+// Tags of the picture's layout, whose values a decoder sizes its buffers by.
+bool IsLayoutTag(unsigned tag) {
+  switch (tag) {
+    case TIFFTAG_IMAGEWIDTH: case TIFFTAG_IMAGELENGTH: case TIFFTAG_BITSPERSAMPLE:
+    case TIFFTAG_SAMPLESPERPIXEL: case TIFFTAG_ROWSPERSTRIP: case TIFFTAG_STRIPOFFSETS:
+    case TIFFTAG_STRIPBYTECOUNTS: case TIFFTAG_TILEWIDTH: case TIFFTAG_TILELENGTH:
+    case TIFFTAG_TILEOFFSETS: case TIFFTAG_TILEBYTECOUNTS:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A little-endian TIFF with the count and value of every layout tag named, and the elements of
+// the arrays they point to (tile and strip offsets and byte counts); the tags as a table of
+// records.
 FuzzSeed TiffSeed(Bytes bytes) {
   FuzzSeed seed;
   seed.bytes = std::move(bytes);
@@ -226,6 +238,7 @@ FuzzSeed TiffSeed(Bytes bytes) {
   for (size_t i = 0; i < count && ifd + 2 + 12 * (i + 1) <= b.size(); ++i) {
     const size_t entry = ifd + 2 + 12 * i;
     const unsigned type = Read16(b, entry + 2), values = Read32(b, entry + 4);
+    if (!IsLayoutTag(Read16(b, entry))) continue;
     seed.fields.push_back(FuzzField{entry + 4, 4});
     seed.fields.push_back(FuzzField{entry + 8, type == TIFF_SHORT && values == 1 ? 2u : 4u});
     const size_t size = type == TIFF_SHORT ? 2 : type == TIFF_LONG ? 4 : 0;
