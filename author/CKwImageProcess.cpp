@@ -109,6 +109,10 @@ void CKwImageProcess::Paint(CDC* pDC) const {
 }
 
 bool ReadPictureFile(CRasterImage& image, const CString& strPath, PictureRefusal* pWhy) {
+  if (pWhy) *pWhy = PictureRefusal();
+  // A pipe or a device is never read for a picture: what it gives has no length to be checked
+  // by, and a read of it may wait without end (UnreadFile then tells why).
+  if (UnreadFile(strPath).reason == UntakenReason::LengthUnknown) return false;
   CRasterImage read;
   PictureRefusal byContent, byName;
   const bool bRead = read.Load(strPath, ImageFormatUnknown, &byContent) ||

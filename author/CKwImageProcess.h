@@ -30,7 +30,7 @@ class CKwImageProcess {
 
 // A picture file read: the content tells the format, failing that the name does, as in the picker
 // (some formats carry no signature). false, the image as it was, for a file that reads neither
-// way or holds no pixels; pWhy, when given, receives why: a picture too large, named with the size
+// way or holds no pixels, and, unread, for a pipe or a device (UnreadFile); pWhy, when given, receives why: a picture too large, named with the size
 // its headers declare (CRasterImage::Load), or 0 x 0.
 bool ReadPictureFile(CRasterImage& image, const CString& strPath, PictureRefusal* pWhy = nullptr);
 

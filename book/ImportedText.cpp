@@ -1,6 +1,7 @@
 #include "book/ImportedText.h"
 
 #include "book/CKwStdioFile.h"
+#include "book/UntakenFiles.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -96,9 +97,12 @@ CString DecodeImportedText(const BYTE* pBytes, size_t nCount) {
 
 bool ReadImportedTextFile(const CString& strPath, CString& strText) {
   CKwStdioFile file;
-  if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) return false;
+  ULONGLONG nFileLength = 0;
+  if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary) ||
+      !KnownLength(file, nFileLength))
+    return false;
   try {
-    const ULONGLONG nLength = std::min<ULONGLONG>(file.GetLength(), kMaxTextFileBytes);
+    const ULONGLONG nLength = std::min<ULONGLONG>(nFileLength, kMaxTextFileBytes);
     std::vector<BYTE> bytes(static_cast<size_t>(nLength));
     const UINT nRead = bytes.empty() ? 0 : file.Read(bytes.data(), static_cast<UINT>(nLength));
     file.Close();

@@ -7,7 +7,8 @@
 
 CString DecodeImportedText(const BYTE* pBytes, size_t nCount);
 
-// The whole file decoded; false, with strText unchanged, when it does not open or read.
+// The whole file decoded; false, with strText unchanged, when it does not open or read or has no
+// known length (a pipe, a device: UnreadFile says so).
 bool ReadImportedTextFile(const CString& strPath, CString& strText);
 
 // The lines of a text: a line ends at CR LF, CR or LF; a last line without an end counts too.

@@ -109,7 +109,7 @@ UINT32 CopyFirst(CFile& source, UINT32 nLength, CFile& copy, std::vector<BYTE>& 
 // Copies the user's file, as long as it was when opened, into a new working copy at strWorkPath
 // and gives its size; an empty file gets no working copy, and an empty path. A file that cannot
 // be opened is no empty file: false, with `why` filled and nothing left in the temporary folder,
-// when the file cannot be read, is larger than a book holds, its working copy cannot be made, its
+// when the file cannot be read, has no known length (a pipe, a device), is larger than a book holds, its working copy cannot be made, its
 // length changed while it was copied, or its reads ended before that length (a copy of another
 // length than the file's is no copy of it, and an empty one would break the promise that an entry
 // of 0 bytes has none).
@@ -126,7 +126,13 @@ bool TakeInFile(const CString& strPath, CString& strWorkPath, UINT32& nSize, Unt
     bool bCopyMade = false;
     try
     {
-        const ULONGLONG nLength = source.GetLength();
+        ULONGLONG nLength = 0;
+        if (!KnownLength(source, nLength))
+        {
+            why.reason = UntakenReason::LengthUnknown;
+            why.dwError = GetLastError();
+            return false;
+        }
         if (nLength == 0)
         {
             nSize = 0;

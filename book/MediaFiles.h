@@ -11,7 +11,7 @@
 // Fills size, name and working copy ("KwAudioTemp<n>_<name>") from the user's file; a file of 0
 // bytes gets size 0 and no working copy (an empty path), as an entry stored without data. FALSE,
 // the item as it was and nothing of the file left in the temporary folder, when the file cannot
-// be opened or read, is larger than a book holds (kMaxBlockSize), its working copy cannot be
+// be opened or read, has no known length (KnownLength: a pipe, a device), is larger than a book holds (kMaxBlockSize), its working copy cannot be
 // made, or its length changed while it was copied; *pWhy then says which.
 BOOL AddAudioFile(AudioItem& item, const CString& path, UntakenFile* pWhy = nullptr);
 // Fills size and working copy ("KwFlashTemp<n>.swf"), as AddAudioFile.

@@ -9,14 +9,6 @@
 
 namespace {
 
-DWORD OpenForReadingError(const CString& strPath) {
-  const HANDLE hFile = CreateFileW(strPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (hFile == INVALID_HANDLE_VALUE) return GetLastError();
-  CloseHandle(hFile);
-  return 0;
-}
-
 // The system's words on a line of their own; nothing where it gave none.
 CString SystemWords(DWORD dwError) { return dwError ? L"\n" + ErrorText(dwError) : CString(); }
 
@@ -31,6 +23,9 @@ CString Reason(const UntakenFile& file) {
       return L"文件在加入书中时大小改变了，可能正被其他程序写入。";
     case UntakenReason::ReadShort:
       return L"文件无法完整读取：读到的内容比文件的大小短。";
+    case UntakenReason::LengthUnknown:
+      return L"无法得知文件的大小：它不是磁盘上的文件（可能是管道或设备），或系统没有给出它的大小。" +
+             SystemWords(file.dwError);
     case UntakenReason::WorkingCopyRefused:
       return L"临时文件夹中无法存放它的副本：\n" + GetBookHost().GetTempDir() + SystemWords(file.dwError);
     default:
@@ -40,13 +35,37 @@ CString Reason(const UntakenFile& file) {
 
 }  // namespace
 
+bool KnownLength(HANDLE hFile, ULONGLONG& nLength) {
+  if (GetFileType(hFile) != FILE_TYPE_DISK) {
+    SetLastError(ERROR_SUCCESS);
+    return false;
+  }
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(hFile, &size)) return false;
+  nLength = static_cast<ULONGLONG>(size.QuadPart);
+  return true;
+}
+
 UntakenFile UnreadFile(const CString& strPath) {
-  return UntakenFile{strPath, UntakenReason::Unreadable, OpenForReadingError(strPath)};
+  UntakenFile file{strPath, UntakenReason::Unreadable, 0};
+  const HANDLE hFile = CreateFileW(strPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE) {
+    file.dwError = GetLastError();
+    return file;
+  }
+  ULONGLONG nLength = 0;
+  if (!KnownLength(hFile, nLength)) {
+    file.reason = UntakenReason::LengthUnknown;
+    file.dwError = GetLastError();
+  }
+  CloseHandle(hFile);
+  return file;
 }
 
 UntakenFile UnloadedPicture(const CString& strPath, const PictureRefusal& why) {
   UntakenFile file = UnreadFile(strPath);
-  if (!file.dwError) {
+  if (file.reason == UntakenReason::Unreadable && !file.dwError) {
     file.reason = UntakenReason::NotAPicture;
     file.why = why;
   }

@@ -14,6 +14,7 @@ enum class UntakenReason {
   TooLargeForBook,     // larger than a book holds (kMaxBlockSize)
   ChangedWhileTaken,   // its length changed while it was copied (cut or written by another program)
   ReadShort,           // its reads ended before its length, which stayed as it was
+  LengthUnknown,       // no file on a disk whose length the system gives (a pipe, a device)
 };
 
 struct UntakenFile {
@@ -24,8 +25,15 @@ struct UntakenFile {
   PictureRefusal why;     // of NotAPicture: a picture too large, named with its size
 };
 
-// A file a reader failed on that tells nothing more: the system's error of opening it for reading
-// now, 0 when it opens.
+// The length of an open file, when it is a file on a disk and the system gives its size. A pipe
+// or a device has no length to copy and check its reads against (a read of it may wait without
+// end, or give what another program writes meanwhile), and none is taken in. False with the
+// system's error as the last error: none (0) for what is no file on a disk.
+bool KnownLength(HANDLE hFile, ULONGLONG& nLength);
+
+// A file a reader failed on, or would fail on, that tells nothing more: the system's error of
+// opening it for reading now (0 when it opens), or LengthUnknown when what opens has no
+// KnownLength.
 UntakenFile UnreadFile(const CString& strPath);
 // A picture that did not load: unreadable when it does not open, else not a picture, for `why`
 // the image kit gave (CRasterImage::Load).

@@ -10,10 +10,11 @@
 # failed. Every failing input is saved, named after target, seed and iteration, in
 # $PAGORA_FUZZ_FAILURES (default fuzz-failures/ in the current folder). PAGORA_FUZZ_FIRST=N starts at
 # iteration N (with ITERATIONS 1: the one input of a saved failure), PAGORA_FUZZ_TIME_BOUND_MS
-# sets the time an input may take (default 20000).
+# sets the time an input may take (default 20000), PAGORA_FUZZ_HELD_BOUND_MS the time past which an
+# input fails and the run goes on (default the target's: 2000 for reader_image, none for the rest).
 set -u
 if [ $# -lt 1 ]; then
-  sed -n '2,13p' "$0"
+  sed -n '2,15p' "$0"
   exit 2
 fi
 TOOLS_DIR="$(cd "$(dirname "$0")" && pwd)"

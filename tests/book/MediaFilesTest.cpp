@@ -1,10 +1,12 @@
 #include "book/BookFile.h"
 #include "book/ErrorText.h"
+#include "book/ImportedText.h"
 #include "book/MediaFiles.h"
 #include "tests/book/HeldFile.h"
 #include "tests/book/ImportSwap.h"
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/TestBookHost.h"
+#include "tests/HangBound.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -279,28 +281,121 @@ private:
     ImportSwap m_swap;
 };
 
+// While it exists, a named pipe whose server feeds nBytes to the first program that opens it, as
+// another program writing into a pipe the author picked.
+class FedPipe
+{
+public:
+    explicit FedPipe(DWORD nBytes)
+        : m_path(L"\\\\.\\pipe\\pagora-media-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                 std::to_wstring(++s_nMade)),
+          m_nBytes(nBytes)
+    {
+        m_hPipe = CreateNamedPipeW(m_path.c_str(), PIPE_ACCESS_OUTBOUND | FILE_FLAG_OVERLAPPED,
+                                   PIPE_TYPE_BYTE | PIPE_WAIT, 1, 65536, 65536, 0, nullptr);
+        m_hStop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        if (m_hPipe != INVALID_HANDLE_VALUE)
+            m_hThread = CreateThread(nullptr, 0, Feed, this, 0, nullptr);
+    }
+    ~FedPipe()
+    {
+        SetEvent(m_hStop);
+        if (m_hThread)
+        {
+            WaitForSingleObject(m_hThread, kHangMs);
+            CloseHandle(m_hThread);
+        }
+        if (m_hPipe != INVALID_HANDLE_VALUE)
+            CloseHandle(m_hPipe);
+        CloseHandle(m_hStop);
+    }
+    FedPipe(const FedPipe&) = delete;
+    FedPipe& operator=(const FedPipe&) = delete;
+
+    bool Made() const { return m_hThread != nullptr; }
+    const std::wstring& Path() const { return m_path; }
+
+private:
+    static DWORD WINAPI Feed(LPVOID pParam)
+    {
+        FedPipe& pipe = *static_cast<FedPipe*>(pParam);
+        OVERLAPPED overlapped = {};
+        overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        const std::vector<BYTE> piece(65536, 0x5A);
+        bool bGoing = pipe.Completed(ConnectNamedPipe(pipe.m_hPipe, &overlapped), overlapped);
+        for (DWORD nFed = 0; bGoing && nFed < pipe.m_nBytes; nFed += static_cast<DWORD>(piece.size()))
+            bGoing = pipe.Completed(WriteFile(pipe.m_hPipe, piece.data(), static_cast<DWORD>(piece.size()),
+                                              nullptr, &overlapped),
+                                    overlapped);
+        CloseHandle(overlapped.hEvent);
+        return 0;
+    }
+
+    // Whether an overlapped call on the pipe completed before the pipe was told to stop; one
+    // still pending then is cancelled.
+    bool Completed(BOOL bDone, OVERLAPPED& overlapped)
+    {
+        const DWORD dwError = bDone ? ERROR_SUCCESS : GetLastError();
+        if (dwError == ERROR_SUCCESS || dwError == ERROR_PIPE_CONNECTED)
+            return true;
+        if (dwError != ERROR_IO_PENDING)
+            return false;
+        const HANDLE handles[] = {overlapped.hEvent, m_hStop};
+        DWORD nDone = 0;
+        if (WaitForMultipleObjects(2, handles, FALSE, kHangMs) == WAIT_OBJECT_0)
+            return GetOverlappedResult(m_hPipe, &overlapped, &nDone, FALSE) != FALSE;
+        CancelIo(m_hPipe);
+        GetOverlappedResult(m_hPipe, &overlapped, &nDone, TRUE);
+        return false;
+    }
+
+    static inline int s_nMade = 0;
+    const std::wstring m_path;
+    const DWORD m_nBytes;
+    HANDLE m_hPipe = INVALID_HANDLE_VALUE;
+    HANDLE m_hStop = nullptr;
+    HANDLE m_hThread = nullptr;
+};
+
+// A disk file's size, as this program asks for it, is refused by the system.
+BOOL WINAPI SizeNotGiven(HANDLE, PLARGE_INTEGER)
+{
+    SetLastError(ERROR_INVALID_FUNCTION);
+    return FALSE;
+}
+
 // A file that changes between its measuring and the end of its copy is refused with what
 // happened, no working copy left, the item as it was: a copy of another length is not the file,
 // and one of 0 bytes would be a working copy the size 0 promises not to have. Its length changed
 // (another program cutting or still writing it), or its reads stopped short of its unchanged
 // length. The file is larger than the pieces it is copied in, so its second read comes after a
-// first piece was copied.
+// first piece was copied. What has no length to check the copy by is refused before a byte is
+// read: a pipe another program feeds that much, a device, a disk file whose size the system does
+// not give; the other take-ins (pictures, text, lyrics) name it alike and read none of it.
 TEST_F(MediaFilesTest, FileChangedOrReadShortWhileItIsTakenInIsRefusedWithWhy)
 {
     constexpr ULONGLONG kLength = 1024 * 1024;
+    enum Source { ChangedAtRead, Pipe, Device, SizeRefused };
     struct Case
     {
         const char* name;
+        Source source;
         int nRead;
         std::optional<ULONGLONG> nNewLength; // none: the reads stop, the length stays
         UntakenReason reason;
+        DWORD dwError; // the system's error told with it
     };
     const Case cases[] = {
-        {"emptied before its first read", 1, 0, UntakenReason::ChangedWhileTaken},
-        {"cut part-way, before its second read", 2, kLength / 2 + 7, UntakenReason::ChangedWhileTaken},
-        {"grown while it is read", 1, kLength + 7, UntakenReason::ChangedWhileTaken},
-        {"reads that give nothing from the first", 1, std::nullopt, UntakenReason::ReadShort},
-        {"reads that stop after a first piece", 2, std::nullopt, UntakenReason::ReadShort},
+        {"emptied before its first read", ChangedAtRead, 1, 0, UntakenReason::ChangedWhileTaken, 0},
+        {"cut part-way, before its second read", ChangedAtRead, 2, kLength / 2 + 7,
+         UntakenReason::ChangedWhileTaken, 0},
+        {"grown while it is read", ChangedAtRead, 1, kLength + 7, UntakenReason::ChangedWhileTaken, 0},
+        {"reads that give nothing from the first", ChangedAtRead, 1, std::nullopt, UntakenReason::ReadShort, 0},
+        {"reads that stop after a first piece", ChangedAtRead, 2, std::nullopt, UntakenReason::ReadShort, 0},
+        {"a named pipe fed by another program", Pipe, 0, std::nullopt, UntakenReason::LengthUnknown, 0},
+        {"a device", Device, 0, std::nullopt, UntakenReason::LengthUnknown, 0},
+        {"a disk file whose size is not given", SizeRefused, 0, std::nullopt, UntakenReason::LengthUnknown,
+         ERROR_INVALID_FUNCTION},
     };
     Bytes bytes(kLength);
     for (size_t i = 0; i < bytes.size(); ++i)
@@ -311,21 +406,57 @@ TEST_F(MediaFilesTest, FileChangedOrReadShortWhileItIsTakenInIsRefusedWithWhy)
         {
             SCOPED_TRACE(std::string(c.name) + (bAudio ? ", a song" : ", a movie"));
             const std::wstring path = UserFile(bAudio ? L"song.mp3" : L"clip.swf", bytes);
+            // Each pick of a pipe is a pipe of its own, as each open of one is a connection of its own.
+            std::vector<std::unique_ptr<FedPipe>> pipes;
+            const auto pick = [&]() -> std::wstring {
+                if (c.source == Device)
+                    return L"\\\\.\\NUL";
+                if (c.source != Pipe)
+                    return path;
+                pipes.push_back(std::make_unique<FedPipe>(static_cast<DWORD>(kLength)));
+                EXPECT_TRUE(pipes.back()->Made()) << "error " << GetLastError();
+                return pipes.back()->Path();
+            };
+            const std::wstring picked = pick();
             ItemsBefore items;
             AudioItem& audio = items.audio;
             FlashItem& flash = items.flash;
             UntakenFile why;
             BOOL bTaken = TRUE;
             {
-                FileChangedAtRead change(path, c.nRead, c.nNewLength);
-                ASSERT_TRUE(change.Installed());
-                bTaken = bAudio ? AddAudioFile(audio, path.c_str(), &why)
-                                : AddFlashFile(flash, path.c_str(), &why);
-                ASSERT_TRUE(FileChangedAtRead::Changed()) << "the file was not changed while read";
+                std::unique_ptr<FileChangedAtRead> change;
+                std::unique_ptr<ImportSwap> sizeRefused;
+                if (c.source == ChangedAtRead)
+                {
+                    change = std::make_unique<FileChangedAtRead>(path, c.nRead, c.nNewLength);
+                    ASSERT_TRUE(change->Installed());
+                }
+                if (c.source == SizeRefused)
+                {
+                    sizeRefused = std::make_unique<ImportSwap>(reinterpret_cast<void*>(&::GetFileSizeEx),
+                                                               reinterpret_cast<void*>(&SizeNotGiven));
+                    ASSERT_TRUE(sizeRefused->Installed());
+                }
+                bTaken = bAudio ? AddAudioFile(audio, picked.c_str(), &why)
+                                : AddFlashFile(flash, picked.c_str(), &why);
+                if (change)
+                {
+                    ASSERT_TRUE(FileChangedAtRead::Changed()) << "the file was not changed while read";
+                }
+                if (c.source != ChangedAtRead)
+                {
+                    const UntakenFile told = UnreadFile(pick().c_str());
+                    EXPECT_EQ(UntakenReason::LengthUnknown, told.reason) << "told of a picture, text or lyrics";
+                    EXPECT_EQ(c.dwError, told.dwError);
+                    CString strText = L"before";
+                    EXPECT_FALSE(ReadImportedTextFile(pick().c_str(), strText));
+                    EXPECT_STREQ(L"before", strText);
+                }
             }
             EXPECT_FALSE(bTaken);
             EXPECT_EQ(c.reason, why.reason);
-            EXPECT_STREQ(path.c_str(), why.strPath);
+            EXPECT_EQ(c.dwError, why.dwError);
+            EXPECT_STREQ(picked.c_str(), why.strPath);
             items.ExpectUnchanged();
             EXPECT_EQ(std::vector<std::wstring>{L"User\\" + std::wstring(bAudio ? L"song.mp3" : L"clip.swf")},
                       folder.ListFiles())
@@ -370,6 +501,8 @@ TEST_F(MediaFilesTest, FileLargerThanABookHoldsIsRefusedWithItsSize)
 TEST_F(MediaFilesTest, UntakenFilesAreNamedWithWhy)
 {
     host.strTempDir = L"C:\\Temp0\\";
+    const CString kLengthUnknown =
+        L"无法得知文件的大小：它不是磁盘上的文件（可能是管道或设备），或系统没有给出它的大小。";
     const CString strMessage = UntakenFilesMessage(
         {UntakenFile{L"C:\\a.mp3", UntakenReason::Unreadable, ERROR_SHARING_VIOLATION},
          UntakenFile{L"C:\\b.swf", UntakenReason::WorkingCopyRefused, ERROR_ACCESS_DENIED},
@@ -378,7 +511,9 @@ TEST_F(MediaFilesTest, UntakenFilesAreNamedWithWhy)
          UntakenFile{L"C:\\e.jpg", UntakenReason::NotAPicture, 0, 0, PictureRefusal{52171, 51915}},
          UntakenFile{L"C:\\f.mp3", UntakenReason::TooLargeForBook, 0, 0x100000001ull},
          UntakenFile{L"C:\\g.swf", UntakenReason::ChangedWhileTaken},
-         UntakenFile{L"C:\\h.swf", UntakenReason::ReadShort}});
+         UntakenFile{L"C:\\h.swf", UntakenReason::ReadShort},
+         UntakenFile{L"C:\\i.wav", UntakenReason::LengthUnknown},
+         UntakenFile{L"C:\\j.mp3", UntakenReason::LengthUnknown, ERROR_INVALID_FUNCTION}});
     const CString strExpected = CString(L"以下文件未能加入书中：\n") + L"C:\\a.mp3\n文件无法读取。\n" +
                                 ErrorText(ERROR_SHARING_VIOLATION) + L"\nC:\\b.swf\n" +
                                 L"临时文件夹中无法存放它的副本：\nC:\\Temp0\\\n" +
@@ -387,7 +522,9 @@ TEST_F(MediaFilesTest, UntakenFilesAreNamedWithWhy)
                                 L"图片太大（52171 × 51915 像素），无法读取。\n" +
                                 L"C:\\f.mp3\n文件太大（4097 MB），书中只能存放小于 2048 MB 的文件。\n" +
                                 L"C:\\g.swf\n文件在加入书中时大小改变了，可能正被其他程序写入。\n" +
-                                L"C:\\h.swf\n文件无法完整读取：读到的内容比文件的大小短。";
+                                L"C:\\h.swf\n文件无法完整读取：读到的内容比文件的大小短。\n" +
+                                L"C:\\i.wav\n" + kLengthUnknown + L"\nC:\\j.mp3\n" + kLengthUnknown + L"\n" +
+                                ErrorText(ERROR_INVALID_FUNCTION);
     EXPECT_STREQ(strExpected, strMessage);
     EXPECT_NE(ErrorText(ERROR_SHARING_VIOLATION), ErrorText(ERROR_ACCESS_DENIED));
 

@@ -137,12 +137,14 @@ int FailureCount() {
   return pInfo ? pInfo->result()->total_part_count() : 0;
 }
 
-SIZE_T PeakCommit() {
+PROCESS_MEMORY_COUNTERS MemoryCounters() {
   PROCESS_MEMORY_COUNTERS counters = {};
   counters.cb = sizeof counters;
   GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-  return counters.PeakPagefileUsage;
+  return counters;
 }
+
+SIZE_T PeakCommit() { return MemoryCounters().PeakPagefileUsage; }
 
 void RunOneInput(FuzzTarget& target, const std::vector<BYTE>& input) {
   try {
@@ -165,6 +167,8 @@ std::vector<BYTE> MakeFuzzInput(const std::vector<FuzzSeed>& seeds, uint64_t nSe
   if (random.OneIn(64)) return seed.bytes;
   return MutateSeed(seed, other, random);
 }
+
+SIZE_T CommittedBytes() { return MemoryCounters().PagefileUsage; }
 
 long long HeapBusyBytes() {
   HANDLE heaps[256];
@@ -205,6 +209,9 @@ FuzzRunReport RunFuzzTarget(FuzzTarget& target, const FuzzRunOptions& options) {
   g_current.nSeed = options.nSeed;
   g_current.failureDir = options.failureDir;
   RunGuard guard;
+  // The system's decoders load with a program's first picture, which no later picture waits for:
+  // that is no hold of an input.
+  if (options.dwHeldBoundMs) RunOneInput(target, seeds.front().bytes);
   LARGE_INTEGER frequency, start, now;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&start);
@@ -227,6 +234,8 @@ FuzzRunReport RunFuzzTarget(FuzzTarget& target, const FuzzRunOptions& options) {
       report.dSlowestSeconds = dInput;
       report.nSlowestIteration = i;
     }
+    if (options.dwHeldBoundMs && dInput * 1000 > options.dwHeldBoundMs)
+      ADD_FAILURE() << target.Name() << ": input held " << dInput << " s";
     const SIZE_T nPeak = PeakCommit();
     if (nPeak > options.nMemoryBound)
       ADD_FAILURE() << target.Name() << ": commit reached " << nPeak / 1048576 << " MB at iteration " << i;

@@ -16,6 +16,8 @@ struct FuzzRunOptions {
   uint64_t nSeed = 1;
   std::wstring failureDir;       // with a trailing backslash; "" saves nothing
   DWORD dwTimeBoundMs = 20000;
+  // An input run longer than this fails its checks and the run goes on; 0: none.
+  DWORD dwHeldBoundMs = 0;
   SIZE_T nMemoryBound = 1024u * 1024 * 1024;
 };
 
@@ -41,3 +43,5 @@ std::vector<BYTE> MakeFuzzInput(const std::vector<FuzzSeed>& seeds, uint64_t nSe
 
 // Busy bytes in every heap of the process.
 long long HeapBusyBytes();
+// The process's commit now.
+SIZE_T CommittedBytes();

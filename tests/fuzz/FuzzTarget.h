@@ -16,6 +16,9 @@ class FuzzTarget {
   virtual void Run(const std::vector<BYTE>& input) = 0;
   // What the target counted (inputs accepted, refused, saved again), for the run's report.
   virtual std::string Counts() const { return std::string(); }
+  // The time an input may hold the program in a long run (FuzzRunOptions::dwHeldBoundMs); 0:
+  // only the run's time bound, past which the process ends as hung.
+  virtual DWORD HeldBoundMs() const { return 0; }
   // The costly checks (saving again, encoding again) on every input instead of every eighth.
   void CheckEveryInput() { nCheckEvery_ = 1; }
 

@@ -175,10 +175,13 @@ TEST(FuzzLongRun, TargetFromEnvironment) {
     const std::wstring seed = Environment(L"PAGORA_FUZZ_SEED");
     const std::wstring first = Environment(L"PAGORA_FUZZ_FIRST");
     const std::wstring timeBound = Environment(L"PAGORA_FUZZ_TIME_BOUND_MS");
+    const std::wstring heldBound = Environment(L"PAGORA_FUZZ_HELD_BOUND_MS");
     if (!iterations.empty()) options.nIterations = _wcstoui64(iterations.c_str(), nullptr, 10);
     if (!seed.empty()) options.nSeed = _wcstoui64(seed.c_str(), nullptr, 10);
     if (!first.empty()) options.nFirst = _wcstoui64(first.c_str(), nullptr, 10);
     if (!timeBound.empty()) options.dwTimeBoundMs = wcstoul(timeBound.c_str(), nullptr, 10);
+    options.dwHeldBoundMs =
+        heldBound.empty() ? pTarget->HeldBoundMs() : wcstoul(heldBound.c_str(), nullptr, 10);
     options.failureDir = Environment(L"PAGORA_FUZZ_FAILURES");
     // One input replayed (a saved failure) gets the checks that a run gives only some inputs.
     if (options.nIterations == 1) pTarget->CheckEveryInput();

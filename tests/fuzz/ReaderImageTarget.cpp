@@ -2,7 +2,9 @@
 
 #include "platform/atlimage/CKwXImage.h"
 #include "platform/imagekit/ImageCodecs.h"
+#include "tests/fuzz/FuzzRunner.h"
 #include "tests/fuzz/ImageTarget.h"
+#include "tests/fuzz/StructuredPictureSeeds.h"
 #include "tests/platform/imagekit/DamagedPictures.h"
 #include "tests/platform/imagekit/ForgedPictures.h"
 #include "tests/platform/imagekit/GuardedBlock.h"
@@ -15,6 +17,10 @@
 namespace {
 
 constexpr BYTE kMask = 0x5A;
+// More commit than this left after an input's pictures are gone is memory a read kept: far above
+// what the system's decoders keep of a picture they refused (some KB), far below what a decoder
+// that commits a buffer for a declared size and never frees it keeps.
+constexpr SIZE_T kKeptCommitBound = 16u * 1024 * 1024;
 
 // Draws the picture as a page draws it, at most at the size of a page's picture.
 void DrawOnPage(const CKwXImage& image) {
@@ -31,10 +37,19 @@ std::vector<FuzzSeed> ReaderImageTarget::MakeSeeds() {
   for (const DamagedPicture& picture : DamagedPictures()) seeds.push_back(PictureSeed(picture.bytes));
   seeds.push_back(PictureSeed(SolidJpeg(64, 48, RGB(200, 0, 0))));
   seeds.push_back(PictureSeed(JpegTooShortForItsFrame()));
+  for (FuzzSeed& seed : MakeStructuredPictureSeeds()) seeds.push_back(std::move(seed));
   return seeds;
 }
 
 void ReaderImageTarget::Run(const std::vector<BYTE>& input) {
+  const SIZE_T nBefore = CommittedBytes();
+  TakeAndDraw(input);
+  const SIZE_T nAfter = CommittedBytes();
+  EXPECT_LT(nAfter, nBefore + kKeptCommitBound)
+      << "a read kept " << (nAfter - nBefore) / 1048576 << " MB committed";
+}
+
+void ReaderImageTarget::TakeAndDraw(const std::vector<BYTE>& input) {
   CKwXImage taken;
   const bool bTaken = CKwXImage::KeepImageBytes(taken, std::vector<BYTE>(input));
   const GuardedBlock block(Masked(input, kMask));

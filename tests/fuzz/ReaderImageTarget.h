@@ -13,10 +13,16 @@ class ReaderImageTarget : public FuzzTarget {
   // A picture of every format either program reads, and pictures whose offsets or lengths point
   // past their end.
   std::vector<FuzzSeed> MakeSeeds() override;
+  // The picture taken both ways and drawn; neither way may keep memory once the pictures are
+  // gone, or hold the reader over its bound.
   void Run(const std::vector<BYTE>& input) override;
   std::string Counts() const override;
+  // A page's picture that holds the reader longer than this is a stalled e-book.
+  DWORD HeldBoundMs() const override { return 2000; }
 
  private:
+  void TakeAndDraw(const std::vector<BYTE>& input);
+
   size_t nKept_ = 0;     // JPEG kept as its bytes
   size_t nDecoded_ = 0;  // decoded by the system when taken
   size_t nRefused_ = 0;
