@@ -22,7 +22,9 @@ DWORD AfxWaitForThread(HANDLE hThread, DWORD timeout = INFINITE);
 
 // AfxWaitForThread that also paints the calling thread's windows whose parts need it, so a long
 // wait (a close waiting for a publish) leaves them showing what they show, and refuses the keys
-// and clicks that reach them meanwhile (a beep for each press): none acts once the wait is over.
-// Posted messages stay queued. WAIT_OBJECT_0 when the thread has ended, WAIT_TIMEOUT and
-// WAIT_FAILED as above.
+// and clicks pressed meanwhile (a beep for each press): none acts once the wait is over, also one
+// that reaches the queue after the wait, judged by the time it was pressed (GetMessageTime).
+// Input pressed before the wait is left to the next step, and so are posted messages. A wait for
+// what has ended already waits for nothing. WAIT_OBJECT_0 when the thread has ended, WAIT_TIMEOUT
+// and WAIT_FAILED as above.
 DWORD AfxWaitForThreadPainting(HANDLE hThread, DWORD timeout = INFINITE);

@@ -183,21 +183,6 @@ std::vector<BYTE> BookResource(const std::wstring& program) {
   return bytes;
 }
 
-::testing::AssertionResult KeysGoTo(const PagoraDriver& pagora, HWND box) {
-  GUITHREADINFO info = {};
-  info.cbSize = sizeof info;
-  ::GetGUIThreadInfo(::GetWindowThreadProcessId(pagora.Main(), nullptr), &info);
-  const HWND front = ::GetForegroundWindow();
-  if (box && front == pagora.Main() && info.hwndActive == pagora.Main() && info.hwndFocus == box)
-    return ::testing::AssertionSuccess();
-  wchar_t focused[64] = L"";
-  ::GetClassNameW(info.hwndFocus, focused, 64);
-  return ::testing::AssertionFailure()
-         << "main " << pagora.Main() << ", box " << box << "; foreground " << front << ", active "
-         << info.hwndActive << ", focus " << info.hwndFocus << " ("
-         << ::testing::PrintToString(std::wstring(focused)) << " " << ::GetDlgCtrlID(info.hwndFocus) << ")";
-}
-
 void CloseProgram(PagoraDriver& pagora) {
   pagora.Post(WM_CLOSE);
   // A changed book asks before the program ends, an unchanged one ends without asking: whichever

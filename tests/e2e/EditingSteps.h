@@ -61,9 +61,5 @@ void WriteThroughDialog(const PagoraDriver& pagora, UINT message, const wchar_t*
 // when it has none.
 std::vector<BYTE> BookResource(const std::wstring& program);
 
-// The main window is the foreground window and the active window of the program's thread, and
-// the keys typed now go to `box`; a failure names where they go instead.
-::testing::AssertionResult KeysGoTo(const PagoraDriver& pagora, HWND box);
-
 // Closes the program, answering No when it asks to save, and expects a clean end.
 void CloseProgram(PagoraDriver& pagora);

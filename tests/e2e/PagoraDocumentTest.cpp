@@ -73,7 +73,8 @@ TEST(PagoraMainWindow, LaysOutItsChildrenAndKeepsOpenOnEnterAndEsc) {
 
   for (WPARAM key : {VK_RETURN, VK_ESCAPE}) {
     pagora.Post(WM_KEYDOWN, key, 1);
-    ASSERT_TRUE(pagora.Settle());
+    // A settle is answered before the posted key: the second one comes after it.
+    ASSERT_TRUE(pagora.Settle() && pagora.Settle());
     EXPECT_TRUE(::IsWindowVisible(main)) << key;
   }
   pagora.Post(WM_CLOSE);  // an untouched book closes without asking
@@ -103,8 +104,10 @@ TEST(PagoraDocument, SavesReopensPublishesAndAsksBeforeClosing) {
   pagora.Post(kCaptionOpen);
   ASSERT_TRUE(pagora.AnswerFileDialog(L"打开Pagora书籍文件", book));
   ASSERT_TRUE(pagora.WaitForStatusEmpty());
-  ASSERT_TRUE(pagora.Settle());
-  EXPECT_EQ(L"[x.efx] - Pagora v1.7", pagora.Title());
+  // The reading may wait for its working copies, answering a settle before it names the book.
+  EXPECT_TRUE(PagoraDriver::WaitUntil("the reopened book's title",
+                                      [&] { return pagora.Title() == L"[x.efx] - Pagora v1.7"; }))
+      << testing::PrintToString(pagora.Title());
 
   ASSERT_NO_FATAL_FAILURE(
       WriteThroughDialog(pagora, kCaptionPublish, L"保存Pagora电子书籍文件", program));
@@ -263,7 +266,7 @@ TEST(PagoraTextBoxes, TypedTextIsSavedReopenedAndTypedOn) {
   // Ctrl+O in the box: answered, the opened book's box takes typing again.
   ASSERT_TRUE(pagora.Type(kCoverTitleBox, L"?"));
   ASSERT_TRUE(pagora.Settle());
-  ::SetForegroundWindow(pagora.Main());
+  ASSERT_TRUE(pagora.BringToFront(pagora.Child(kCoverTitleBox)));
   ASSERT_TRUE(pagora.PressCtrlKey('O'));
   ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
   ASSERT_NO_FATAL_FAILURE(OpenThroughDialog(pagora, book));
@@ -502,7 +505,7 @@ TEST(PagoraDocument, AClosingWindowWaitingForAPublishPaintsAndRefusesKeys) {
   ::RedrawWindow(pagora.Main(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
   EXPECT_TRUE(pagora.Screenshot(L"closing-during-publish")) << "painted while it waits";
   EXPECT_EQ(L"正在保存中...", pagora.StatusText());
-  EXPECT_EQ(::GetForegroundWindow(), pagora.Main());
+  ASSERT_TRUE(pagora.BringToFront());
   for (WORD key : {VK_ESCAPE, VK_RETURN}) ASSERT_TRUE(pagora.PressKey(key));
   ASSERT_TRUE(pagora.Settle());
   worker->Release();

@@ -504,7 +504,7 @@ TEST(PagoraEditing, KeysTypedRightAfterANewBookGoToItsFirstBox) {
     ASSERT_NO_FATAL_FAILURE(NewBookOfType(pagora, 1000 + nType));
     const HWND box = pagora.Child(kFirstTextBox);
     ASSERT_TRUE(pagora.Settle());
-    EXPECT_TRUE(KeysGoTo(pagora, box));
+    EXPECT_TRUE(pagora.KeysGoTo(box));
     ASSERT_TRUE(pagora.PressKey('A') && pagora.PressKey('B'));
     ASSERT_TRUE(pagora.WaitUntilPainted());
     if (nType == BookType::Normal) {
@@ -513,7 +513,7 @@ TEST(PagoraEditing, KeysTypedRightAfterANewBookGoToItsFirstBox) {
     const std::wstring path = folder.File(L"typed" + std::to_wstring(nType) + L".efx");
     ASSERT_NO_FATAL_FAILURE(WriteThroughDialog(pagora, kCaptionSave, L"保存Pagora书籍文件", path));
     ASSERT_TRUE(pagora.Settle());
-    EXPECT_TRUE(KeysGoTo(pagora, box));
+    EXPECT_TRUE(pagora.KeysGoTo(box));
     BookDocument saved;
     ASSERT_EQ(1, ReadBookFile(saved, path.c_str()));
     std::wstring text;

@@ -15,14 +15,6 @@ namespace {
 constexpr int kCoverTab = 1011, kContentTab = 1014, kBackgroundMusicButton = 198, kPlaylist = 1009;
 constexpr wchar_t kNoBook[] = L"\n文件无法读取，或不是Pagora书籍文件，或已损坏。";
 
-// The window of the program's thread that has the keyboard.
-HWND FocusOf(HWND main) {
-  GUITHREADINFO info = {};
-  info.cbSize = sizeof info;
-  if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(main, nullptr), &info)) return nullptr;
-  return info.hwndFocus;
-}
-
 struct RefusedBook {
   const wchar_t* name;
   bool bWritten;
@@ -54,13 +46,12 @@ TEST(PagoraMessageBoxes, ARefusedOpensMessageIsInFrontAndEnterClosesIt) {
     const std::wstring text = L"无法打开文件\n" + path + kNoBook;
     const HWND box = pagora.WaitForMessageBox(text.c_str());
     ASSERT_TRUE(box != nullptr);
-    // Whatever the program does on its way into the box is done before it is looked at.
-    ASSERT_TRUE(pagora.Settle());
-    ASSERT_TRUE(pagora.Settle());
-    EXPECT_EQ(box, ::GetForegroundWindow())
-        << "main " << pagora.Main() << ", in front: " << PagoraDriver::TextOf(::GetForegroundWindow());
-    EXPECT_TRUE(PagoraDriver::IsAbove(box, pagora.Main()));
-    EXPECT_TRUE(::IsChild(box, FocusOf(pagora.Main())) || FocusOf(pagora.Main()) == box);
+    // The box is found once created; it takes the front and the keys as its thread goes on.
+    EXPECT_TRUE(PagoraDriver::WaitUntil("the box in front with the keys",
+                                        [&] { return bool(pagora.KeysGoTo(nullptr, box)); }))
+        << pagora.KeysGoTo(nullptr, box).message();
+    EXPECT_TRUE(PagoraDriver::WaitUntil("the box above the main window",
+                                        [&] { return PagoraDriver::IsAbove(box, pagora.Main()); }));
     EXPECT_FALSE(::IsWindowEnabled(pagora.Main()));
     if (book.bWritten && book.bytes.empty()) {
       EXPECT_TRUE(pagora.Screenshot(L"refused-open-message"));
@@ -96,12 +87,13 @@ TEST(PagoraMessageBoxes, TheBackgroundMusicWindowOpensInFrontOfTheMainWindow) {
   ASSERT_TRUE(pagora.Click(kBackgroundMusicButton));
   const HWND music = pagora.WaitForDialog(L"背景音乐");
   ASSERT_NE(nullptr, music);
-  ASSERT_TRUE(pagora.Settle());
-  ASSERT_TRUE(pagora.Settle());
   EXPECT_EQ(pagora.Main(), ::GetWindow(music, GW_OWNER));
-  EXPECT_TRUE(PagoraDriver::IsAbove(music, pagora.Main()));
-  EXPECT_EQ(music, ::GetForegroundWindow())
-      << "in front: " << PagoraDriver::TextOf(::GetForegroundWindow());
+  // Found once shown; it takes the front and the keys as the program's thread goes on.
+  EXPECT_TRUE(PagoraDriver::WaitUntil("the music window above the main window",
+                                      [&] { return PagoraDriver::IsAbove(music, pagora.Main()); }));
+  EXPECT_TRUE(PagoraDriver::WaitUntil("the music window in front with the keys",
+                                      [&] { return bool(pagora.KeysGoTo(nullptr, music)); }))
+      << pagora.KeysGoTo(nullptr, music).message();
   EXPECT_TRUE(pagora.Screenshot(L"background-music-in-front", ::GetDesktopWindow()));
   const HWND playlist = pagora.Child(kPlaylist, music);
   ASSERT_NE(nullptr, playlist);
@@ -131,11 +123,9 @@ TEST(PagoraMessageBoxes, TheBackgroundMusicWindowOpensInFrontOfTheMainWindow) {
   ASSERT_TRUE(pagora.Click(kBackgroundMusicButton));
   // The click is a posted message: a settle is answered from inside any wait of the program's
   // thread, so it may come back before the click is handled.
-  EXPECT_TRUE(PagoraDriver::WaitUntil("the music window in front",
-                                      [&] { return ::GetForegroundWindow() == music; }))
-      << "in front: " << PagoraDriver::TextOf(::GetForegroundWindow());
-  ASSERT_TRUE(pagora.Settle());
-  EXPECT_TRUE(::IsChild(music, FocusOf(pagora.Main())) || FocusOf(pagora.Main()) == music);
+  EXPECT_TRUE(PagoraDriver::WaitUntil("the music window in front with the keys",
+                                      [&] { return bool(pagora.KeysGoTo(nullptr, music)); }))
+      << pagora.KeysGoTo(nullptr, music).message();
   // Here the stacking that another program reads changes a moment after the activation, once the
   // program has handled the display's news of the raise: it is waited for, as after the turn.
   EXPECT_TRUE(PagoraDriver::WaitUntil("the music window above the main window",

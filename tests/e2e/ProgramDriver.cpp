@@ -160,23 +160,38 @@ void ProgramDriver::ClickScreen(POINT at) {
   lastTime = ::GetTickCount();
 }
 
-bool ProgramDriver::BringToFront(DWORD timeoutMs) const {
-  // The foreground changes at once, the program's own active window only once its thread has
-  // handled the activation; what it does on activation is done before the Settle returns.
-  const DWORD thread = ::GetWindowThreadProcessId(main_, nullptr);
-  const bool bActive = WaitUntil(
-      "the main window to be active in the program's thread",
+::testing::AssertionResult ProgramDriver::KeysGoTo(HWND focus, HWND front) const {
+  const HWND window = front ? front : main_;
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info);
+  const HWND foreground = ::GetForegroundWindow();
+  const bool bFocused = focus ? info.hwndFocus == focus
+                              : info.hwndFocus == window || ::IsChild(window, info.hwndFocus);
+  if (foreground == window && info.hwndActive == window && bFocused) return ::testing::AssertionSuccess();
+  wchar_t focused[64] = L"", title[64] = L"";
+  ::GetClassNameW(info.hwndFocus, focused, 64);
+  ::GetWindowTextW(foreground, title, 64);
+  return ::testing::AssertionFailure()
+         << "main " << main_ << ", expected in front " << window << " with the focus " << focus
+         << "; foreground " << foreground << " (" << ::testing::PrintToString(std::wstring(title))
+         << "), active " << info.hwndActive << ", focus " << info.hwndFocus << " ("
+         << ::testing::PrintToString(std::wstring(focused)) << " " << ::GetDlgCtrlID(info.hwndFocus) << ")";
+}
+
+::testing::AssertionResult ProgramDriver::BringToFront(HWND focus, DWORD timeoutMs) const {
+  const bool bFront = WaitUntil(
+      "the keys to reach the window in front",
       [&] {
-        GUITHREADINFO info = {};
-        info.cbSize = sizeof info;
-        if (::GetForegroundWindow() == main_ && ::GetGUIThreadInfo(thread, &info) &&
-            info.hwndActive == main_)
-          return true;
-        ::SetForegroundWindow(main_);
+        if (KeysGoTo(focus)) return true;
+        if (::GetForegroundWindow() != main_) ::SetForegroundWindow(main_);
         return false;
       },
       timeoutMs);
-  return bActive && Settle();
+  if (!bFront) return KeysGoTo(focus) << " after " << timeoutMs << " ms";
+  // What the program does on activation is done before the answer comes.
+  if (!Settle()) return ::testing::AssertionFailure() << "the program does not answer";
+  return KeysGoTo(focus);
 }
 
 bool ProgramDriver::PressCtrlKey(WORD key) const {

@@ -48,9 +48,15 @@ class ProgramDriver {
   // where the last one was, sooner than the double-click time after it, would be a double click:
   // such a click waits out the rest of that time, as the hand of a user does.
   static void ClickScreen(POINT at);
-  // Brings the main window to the front, as a user's click on it does, so that the keys pressed
-  // next reach it; false when it was not the active window within the time.
-  bool BringToFront(DWORD timeoutMs = kHangMs) const;
+  // Whether the keys pressed now reach `focus`: `front` (null: the main window) is in front, the
+  // active window of its thread, and the thread's focus is `focus` (with null, `front` or a window
+  // in it: with no focus the keys would reach `front` as system keys). The failure says where they
+  // would go.
+  ::testing::AssertionResult KeysGoTo(HWND focus = nullptr, HWND front = nullptr) const;
+  // Brings the main window to the front, as a user's click on it does, and waits until the keys
+  // pressed next reach `focus` (KeysGoTo): a key is given only to a window seen so. The program
+  // takes the foreground, and its focus, only once its thread has handled the activation.
+  ::testing::AssertionResult BringToFront(HWND focus = nullptr, DWORD timeoutMs = kHangMs) const;
 
   // A visible top-level window of the program with this title, or null after the timeout.
   HWND WaitForDialog(const wchar_t* title, DWORD timeoutMs = kHangMs) const;

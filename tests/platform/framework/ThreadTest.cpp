@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -199,51 +201,85 @@ TEST(AfxWaitForThreadTest, GivesUpAfterItsTimeout) {
   CloseHandle(go);
 }
 
-// Presses a key and lets it go, as the keyboard does: the keys reach the foreground window.
-bool PressKey(WORD key) {
+// Presses a key and lets it go, as the keyboard does: the keys reach the foreground window. A
+// non-zero `time` stamps them as the keyboard does a key it hands on later.
+bool PressKey(WORD key, DWORD time = 0) {
   INPUT inputs[2] = {};
   for (INPUT& input : inputs) {
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = key;
+    input.ki.time = time;
   }
   inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
   return SendInput(2, inputs, sizeof(INPUT)) == 2;
 }
 
-UINT __cdecl KeyPressingWorker(LPVOID) {
-  PressKey('K');
-  return 0;
+// The keys the thread's next steps get, in their order.
+std::vector<WPARAM> TakeKeys() {
+  std::vector<WPARAM> keys;
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
+    if (msg.message == WM_KEYDOWN) keys.push_back(msg.wParam);
+  return keys;
 }
 
-// Keys pressed while the thread waits are taken off its queue, none left to act once the wait is
-// over; a wait for what has ended already waits for nothing and leaves the keys to what comes next.
+// Runs the job a worker sends it for: while the thread waits, since nothing else answers.
+class JobWnd : public CWnd {
+ public:
+  std::function<void()> job;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_APP) return CWnd::WindowProc(message, wParam, lParam);
+    job();
+    return 0;
+  }
+};
+
+// Keys pressed while the thread waits never act once the wait is over, whichever the wait sees
+// first, the end or the key, and also a key that reaches the queue after the wait's last look;
+// keys pressed before it, and those of a wait for what has ended already, are the next step's.
 TEST(AfxWaitForThreadPaintingTest, RefusesTheKeysPressedWhileItWaitsOnly) {
-  CWnd wnd;
+  JobWnd wnd;
   ASSERT_TRUE(wnd.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr));
+  // The thread's own window: in front with the keys at once.
   SetForegroundWindow(wnd.m_hWnd);
   ASSERT_EQ(wnd.m_hWnd, GetForegroundWindow());
-  const auto takeKey = [] {
-    MSG msg;
-    bool bTaken = false;
-    while (PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) bTaken = true;
-    return bTaken;
-  };
-  takeKey();
+  ASSERT_EQ(wnd.m_hWnd, GetFocus());
+  TakeKeys();
 
   HANDLE ended = CreateEventW(nullptr, TRUE, TRUE, nullptr);
-  ASSERT_TRUE(PressKey('K'));
+  ASSERT_TRUE(PressKey('A'));
   EXPECT_EQ(WAIT_OBJECT_0, AfxWaitForThreadPainting(ended));
-  EXPECT_TRUE(takeKey()) << "a key of no wait was refused";
+  EXPECT_EQ(std::vector<WPARAM>{'A'}, TakeKeys()) << "a key of no wait was refused";
   CloseHandle(ended);
 
-  CWinThread* thread =
-      AfxBeginThread(KeyPressingWorker, nullptr, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
-  ASSERT_NE(nullptr, thread);
-  thread->m_bAutoDelete = FALSE;
-  thread->ResumeThread();
-  EXPECT_EQ(WAIT_OBJECT_0, AfxWaitForThreadPainting(thread->m_hThread));
-  EXPECT_FALSE(takeKey()) << "a key pressed during the wait was left to act after it";
-  delete thread;
+  for (bool bKeyBefore : {false, true}) {
+    for (bool bEndFirst : {false, true}) {
+      SCOPED_TRACE(std::string(bKeyBefore ? "a key waiting from before; " : "") +
+                   (bEndFirst ? "the end, then the key" : "the key, then the end"));
+      HANDLE end = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+      // Pressed a second before the wait, and still queued when it begins.
+      if (bKeyBefore) {
+        ASSERT_TRUE(PressKey('B', GetTickCount() - 1000));
+      }
+      DWORD during = 0;
+      wnd.job = [&] {
+        during = GetTickCount();
+        if (bEndFirst) SetEvent(end);
+        PressKey('K');
+        SetEvent(end);
+      };
+      std::thread worker([&] { SendMessageW(wnd.m_hWnd, WM_APP, 0, 0); });
+      EXPECT_EQ(WAIT_OBJECT_0, AfxWaitForThreadPainting(end, kHangMs));
+      worker.join();
+      // Pressed during the wait, handed on by the keyboard only after it.
+      ASSERT_TRUE(PressKey('L', during));
+      EXPECT_EQ(bKeyBefore ? std::vector<WPARAM>{'B'} : std::vector<WPARAM>{}, TakeKeys())
+          << "a key pressed during the wait was left to act after it, or one from before refused";
+      CloseHandle(end);
+    }
+  }
 }
 
 BOOL CALLBACK PressOkInDialog(HWND window, LPARAM) {
