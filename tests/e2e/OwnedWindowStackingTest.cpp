@@ -100,11 +100,17 @@ void ExpectEachPathToKeepTheMusicWindowAbove(ProgramDriver& program, int musicBu
     ASSERT_TRUE(program.BringToFront());
     ASSERT_TRUE(program.Settle());
     ASSERT_TRUE(program.Settle());
-    ASSERT_NO_FATAL_FAILURE(ExpectAboveTheMainWindow(program, music, nullptr, seen)) << "once the main window is active";
+    ASSERT_NO_FATAL_FAILURE(ExpectAboveTheMainWindow(program, music, nullptr, seen));
+    ASSERT_FALSE(::testing::Test::HasFailure()) << "buried once the main window was made active";
     ASSERT_NO_FATAL_FAILURE(path.act(program));
     ASSERT_TRUE(program.Settle());
     ASSERT_TRUE(program.Settle());
     ASSERT_NO_FATAL_FAILURE(ExpectAboveTheMainWindow(program, music, nullptr, seen));
+    // The first path that buries the music window is the one named; the next would wait again.
+    if (::testing::Test::HasFailure()) {
+      EXPECT_TRUE(program.Screenshot(L"stacking-buried", ::GetDesktopWindow()));
+      return;
+    }
   }
   EXPECT_TRUE(program.Screenshot(L"stacking-after-paths", ::GetDesktopWindow()));
 }
@@ -145,11 +151,13 @@ TEST(OwnedWindowStacking, AnEbookKeepsTheMusicWindowAboveOnEachPath) {
   EXPECT_TRUE(reader.Close());
 }
 
-// What the user opens: where to press for it, and the class of the window that shows it.
+// What the user opens: where to press for it, the class of the window that shows it, and whether
+// Esc closes it (else a press where it was opened does).
 struct Opened {
   const char* name;
   std::function<POINT(const ProgramDriver&)> where;
   const wchar_t* windowClass;
+  bool bEscCloses;
 };
 
 POINT RightEndOf(const ProgramDriver& program, int id) {
@@ -174,6 +182,15 @@ HWND ShownOfClass(const ProgramDriver& program, const wchar_t* windowClass) {
     if (std::wstring(name) == windowClass) return w;
   }
   return nullptr;
+}
+
+// Closes it as the user does, and waits until it is gone.
+void Close(const ProgramDriver& program, const Opened& opened) {
+  if (opened.bEscCloses)
+    ASSERT_TRUE(program.PressKey(VK_ESCAPE));
+  else
+    ProgramDriver::ClickScreen(opened.where(program));
+  ASSERT_TRUE(ProgramDriver::WaitUntil("the window closed", [&] { return !ShownOfClass(program, opened.windowClass); }));
 }
 
 // Pressed for, the window opens and shows; its rectangle then, and the colour the screen shows
@@ -206,8 +223,7 @@ void ExpectEachOpenedAboveTheMusicWindow(ProgramDriver& program, int musicButton
     RECT at = {};
     ASSERT_NE(nullptr, OpenAt(program, opened, &at));
     const COLORREF alone = ShownColour(at);
-    ASSERT_TRUE(program.PressKey(VK_ESCAPE));
-    ASSERT_TRUE(ProgramDriver::WaitUntil("the window closed", [&] { return !ShownOfClass(program, opened.windowClass); }));
+    ASSERT_NO_FATAL_FAILURE(Close(program, opened));
     // The music window moved over its lower half, in front.
     const LONG mid = (at.top + at.bottom) / 2;
     ::SetWindowPos(music, nullptr, at.left + (at.right - at.left) / 3, mid, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -224,8 +240,7 @@ void ExpectEachOpenedAboveTheMusicWindow(ProgramDriver& program, int musicButton
         << "shows " << ShownColour(covered) << " where it shows " << alone << " alone";
     EXPECT_TRUE(ProgramDriver::IsAbove(music, program.Main()));
     EXPECT_TRUE(program.Screenshot(L"stacking-opened-over-music", ::GetDesktopWindow()));
-    ASSERT_TRUE(program.PressKey(VK_ESCAPE));
-    ASSERT_TRUE(ProgramDriver::WaitUntil("the window closed", [&] { return !ShownOfClass(program, opened.windowClass); }));
+    ASSERT_NO_FATAL_FAILURE(Close(program, opened));
     ASSERT_NO_FATAL_FAILURE(ExpectAboveTheMainWindow(program, music, nullptr, moved));
   }
 }
@@ -235,8 +250,8 @@ TEST(OwnedWindowStacking, PagorasListAndPaletteOpenAboveTheMusicWindow) {
   ASSERT_TRUE(pagora.Start());
   ASSERT_NO_FATAL_FAILURE(ShowSection(pagora, kPagoraContentTab));
   const std::vector<Opened> all = {
-      {"the size list", [](const ProgramDriver& p) { return RightEndOf(p, kPagoraSizeCombo); }, L"DropDownWindow"},
-      {"the colour palette", [](const ProgramDriver& p) { return RightEndOf(p, kPagoraTextColour); }, L"ColorPalette"},
+      {"the size list", [](const ProgramDriver& p) { return RightEndOf(p, kPagoraSizeCombo); }, L"DropDownWindow", true},
+      {"the colour palette", [](const ProgramDriver& p) { return RightEndOf(p, kPagoraTextColour); }, L"ColorPalette", false},
   };
   ASSERT_NO_FATAL_FAILURE(ExpectEachOpenedAboveTheMusicWindow(pagora, kPagoraMusicButton, all));
   CloseProgram(pagora);
@@ -248,7 +263,7 @@ TEST(OwnedWindowStacking, AnEbooksSystemMenuOpensAboveTheMusicWindow) {
   ASSERT_FALSE(exe.empty());
   ReaderDriver reader(exe);
   ASSERT_TRUE(reader.Start());
-  const std::vector<Opened> all = {{"the system menu", CaptionIcon, L"#32768"}};
+  const std::vector<Opened> all = {{"the system menu", CaptionIcon, L"#32768", true}};
   ASSERT_NO_FATAL_FAILURE(ExpectEachOpenedAboveTheMusicWindow(reader, ReaderDriver::kMusicButton, all));
   EXPECT_TRUE(reader.Close());
 }
