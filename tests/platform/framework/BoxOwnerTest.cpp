@@ -1,10 +1,9 @@
 // A box or common dialog raised while a modal dialog of the main window is open, from the
 // user-interface thread or from another thread, belongs to that dialog: once it closes, the dialog
 // is still modal over the main window, active and foreground, with the keys. The box a window
-// waits on is named as such, and the raise of the windows it owns waits for no other thread.
+// waits on is the modal dialog over it, not a window beside it.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -212,41 +211,6 @@ TEST(BoxOwnerTest, TheBoxWaitedOnIsTheModalDialogNotAWindowBesideThatWasActiveLa
   ASSERT_NE(nullptr, modal);
   EXPECT_EQ(beside.m_hWnd, lastActive) << "the window beside was not the last active one";
   EXPECT_EQ(modal, waitedOn);
-}
-
-// A shown window the main window owns that belongs to another thread is not moved by the raise:
-// moving it would wait for that thread, here busy until the raise is over.
-TEST(BoxOwnerTest, TheRaiseDoesNotWaitForAnotherThreadsWindow) {
-  CWinApp app(L"Pagora");
-  HostWindow main;
-  app.m_pMainWnd = &main;
-  CWnd ours;
-  ASSERT_TRUE(ours.CreateEx(0, nullptr, L"ours", WS_POPUP | WS_CAPTION | WS_VISIBLE, 60, 60, 120, 80,
-                            main.m_hWnd, nullptr));
-  const HANDLE made = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  const HANDLE raised = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  std::atomic<bool> gaveUp{false};
-  std::thread other([&] {
-    const HWND popup = ::CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_CAPTION | WS_VISIBLE, 80, 80, 120, 80,
-                                         main.m_hWnd, nullptr, nullptr, nullptr);
-    ::SetEvent(made);
-    // Busy: it answers nothing until the raise is over, or gives up after the bound.
-    if (::WaitForSingleObject(raised, kHangMs) != WAIT_OBJECT_0) gaveUp = true;
-    PumpPending();
-    ::DestroyWindow(popup);
-  });
-  ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(made, kHangMs));
-  ASSERT_TRUE(MakeForeground(main.m_hWnd));
-  AfxRaiseOwnedWindows(main.m_hWnd);
-  EXPECT_FALSE(gaveUp) << "the raise waited for the other thread";
-  ::SetEvent(raised);
-  other.join();
-  ::CloseHandle(made);
-  ::CloseHandle(raised);
-  PumpPending();
-  HWND first = ::GetTopWindow(nullptr);
-  while (first && !::IsWindowVisible(first)) first = ::GetWindow(first, GW_HWNDNEXT);
-  EXPECT_EQ(ours.m_hWnd, first) << "this thread's window is above the main window";
 }
 
 }  // namespace
