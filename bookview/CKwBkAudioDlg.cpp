@@ -151,4 +151,7 @@ void CKwBkAudioDlg::ShowInFront() {
   // Showing a window that shows already neither raises nor activates it.
   ShowWindow(SW_SHOW);
   AfxBringToFront(m_hWnd);
+  // Hidden, it kept no control with the keys: they go to its first one, as when it first showed.
+  if (::GetActiveWindow() == m_hWnd && !::IsChild(m_hWnd, ::GetFocus()))
+    GotoDlgCtrl(CWnd::FromHandle(::GetNextDlgTabItem(m_hWnd, nullptr, FALSE)));
 }

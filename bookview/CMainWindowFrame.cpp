@@ -16,6 +16,7 @@ constexpr int kTabStripWidth = 232;
 BEGIN_MESSAGE_MAP(CMainWindowFrame, CKwDialog)
   ON_WM_CLOSE()
   ON_WM_ACTIVATE()
+  ON_WM_WINDOWPOSCHANGED()
   ON_WM_MOUSEACTIVATE()
   ON_WM_SYSCOMMAND()
   ON_WM_PAINT()
@@ -84,12 +85,27 @@ void CMainWindowFrame::OnClose() {
 
 void CMainWindowFrame::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
   CKwDialog::OnActivate(nState, pWndOther, bMinimized);
-  // Made active, the window is raised over the windows it owns by the platform, on the display too;
-  // once the activation is done they are put back above it.
-  if (nState == WA_INACTIVE) return;
+  // Made active, the window is raised over the windows it owns by the platform, on the display too.
+  if (nState != WA_INACTIVE) QueueRaiseOfOwnedWindows();
+}
+
+void CMainWindowFrame::OnWindowPosChanged(WINDOWPOS* lpwndpos) {
+  CKwDialog::OnWindowPosChanged(lpwndpos);
+  // Moved in the stacking (SetWindowPos, BringWindowToTop, SetActiveWindow), shown, or sized
+  // (maximised, restored): each can leave it over the windows it owns.
+  if (!(lpwndpos->flags & SWP_NOZORDER) || (lpwndpos->flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED)))
+    QueueRaiseOfOwnedWindows();
+}
+
+void CMainWindowFrame::QueueRaiseOfOwnedWindows() {
+  if (m_bRaiseQueued) return;
+  m_bRaiseQueued = true;
   const HWND hWnd = m_hWnd;
-  AfxPostToUiThread([hWnd] {
-    if (::IsWindow(hWnd)) AfxRaiseOwnedWindows(hWnd);
+  AfxPostToUiThread([this, hWnd] {
+    if (!::IsWindow(hWnd)) return;
+    m_bRaiseQueued = false;
+    const HWND front = ::GetForegroundWindow();
+    if (front == hWnd || ::GetAncestor(front, GA_ROOTOWNER) == hWnd) AfxRaiseOwnedWindows(hWnd);
   });
 }
 

@@ -38,6 +38,7 @@ class CMainWindowFrame : public NS_KwWinCtrl::CKwDialog {
 
   afx_msg void OnClose();
   afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+  afx_msg void OnWindowPosChanged(WINDOWPOS* lpwndpos);
   afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
   afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
   afx_msg void OnPaint();
@@ -47,5 +48,11 @@ class CMainWindowFrame : public NS_KwWinCtrl::CKwDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // Once what made this window the topmost of all is done, the windows it owns are put back above
+  // it, one raise for any number of changes meanwhile; none while another program's window is in
+  // front (it came after the change, and stays in front).
+  void QueueRaiseOfOwnedWindows();
+
   CWnd* m_pToolBar = nullptr;
+  bool m_bRaiseQueued = false;
 };

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/framework/CWnd.h"
+
 namespace {
 
 bool IsOwnedBy(HWND hWnd, HWND owner) {
@@ -12,12 +14,36 @@ bool IsOwnedBy(HWND hWnd, HWND owner) {
 
 bool IsTopmost(HWND hWnd) { return (::GetWindowLongW(hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
+// A window of another thread is moved by a message its thread must answer, and that thread may
+// be waiting for this one: only this thread's windows are moved.
+bool IsOnThisThread(HWND hWnd) { return ::GetWindowThreadProcessId(hWnd, nullptr) == ::GetCurrentThreadId(); }
+
+// A window of this program's framework that runs no modal loop stands beside its owner (a
+// modeless window), however recently it was active: it is not what the owner waits on.
+bool StandsBeside(HWND hWnd) {
+  CWnd* wnd = CWnd::FromHandlePermanent(hWnd);
+  return wnd && !wnd->ContinueModal();
+}
+
+bool IsBoxOver(HWND popup, HWND hWnd) {
+  return popup && popup != hWnd && ::IsWindowVisible(popup) && ::IsWindowEnabled(popup) && !StandsBeside(popup);
+}
+
 // The shown top-level windows that `owner` owns directly or through others, the highest first.
 std::vector<HWND> ShownOwnedWindows(HWND owner) {
   std::vector<HWND> owned;
   for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT))
     if (::IsWindowVisible(w) && IsOwnedBy(w, owner)) owned.push_back(w);
   return owned;
+}
+
+// The lists, menus, palettes and tips this thread shows: its shown windows that stay on top of
+// all others, the highest first.
+std::vector<HWND> ShownTopmostWindows() {
+  std::vector<HWND> shown;
+  for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT))
+    if (::IsWindowVisible(w) && IsTopmost(w) && IsOnThisThread(w)) shown.push_back(w);
+  return shown;
 }
 
 void PlaceAfter(HWND hWnd, HWND after) {
@@ -37,7 +63,7 @@ void RaiseOnDisplay(HWND hWnd) {
   const HWND owner = ::GetWindow(hWnd, GW_OWNER);
   std::vector<HWND> lent;
   for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT))
-    if (::GetWindow(w, GW_OWNER) == hWnd) lent.push_back(w);
+    if (::GetWindow(w, GW_OWNER) == hWnd && IsOnThisThread(w)) lent.push_back(w);
   for (HWND w : lent) SetOwner(w, owner);
   SetOwner(hWnd, nullptr);
   PlaceAfter(hWnd, HWND_TOPMOST);
@@ -46,13 +72,23 @@ void RaiseOnDisplay(HWND hWnd) {
   for (HWND w : lent) SetOwner(w, hWnd);
 }
 
+// Puts a window that stays on top of all others back on top on the display: made an ordinary
+// window and then topmost again, it becomes the topmost of all, which the display follows.
+void LiftOnDisplay(HWND topmost) {
+  PlaceAfter(topmost, HWND_NOTOPMOST);
+  PlaceAfter(topmost, HWND_TOPMOST);
+}
+
 }  // namespace
 
 HWND AfxBoxWaitedOn(HWND hWnd) {
   if (!::IsWindow(hWnd) || ::IsWindowEnabled(hWnd)) return nullptr;
   const HWND popup = ::GetLastActivePopup(hWnd);
-  if (!popup || popup == hWnd || !::IsWindowVisible(popup) || !::IsWindowEnabled(popup)) return nullptr;
-  return popup;
+  if (IsBoxOver(popup, hWnd)) return popup;
+  // The last active popup is a window beside it: the box is the highest shown one it owns.
+  for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT))
+    if (::GetWindow(w, GW_OWNER) == hWnd && IsBoxOver(w, hWnd)) return w;
+  return nullptr;
 }
 
 HWND AfxBoxWaitedOnBeside(HWND owner) {
@@ -69,13 +105,21 @@ void AfxBringToFront(HWND hWnd) {
     return;
   }
   // The window comes up with what stands over it; the box then takes the keys.
-  RaiseOnDisplay(hWnd);
+  if (IsOnThisThread(hWnd)) RaiseOnDisplay(hWnd);
   AfxRaiseOwnedWindows(hWnd);
   ::SetForegroundWindow(box);
 }
 
 void AfxRaiseOwnedWindows(HWND owner) {
   const std::vector<HWND> owned = ShownOwnedWindows(owner);
-  for (auto it = owned.rbegin(); it != owned.rend(); ++it)
-    if (!IsTopmost(*it)) RaiseOnDisplay(*it);
+  bool bRaised = false;
+  for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
+    if (IsTopmost(*it) || !IsOnThisThread(*it)) continue;
+    RaiseOnDisplay(*it);
+    bRaised = true;
+  }
+  if (!bRaised) return;
+  // What the user opened over everything stays there.
+  const std::vector<HWND> opened = ShownTopmostWindows();
+  for (auto it = opened.rbegin(); it != opened.rend(); ++it) LiftOnDisplay(*it);
 }

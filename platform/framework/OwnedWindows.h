@@ -9,8 +9,9 @@
 #pragma once
 #include <windows.h>
 
-// The box or dialog that `hWnd` waits on while it is disabled under it: its most recently active
-// popup, shown and enabled; NULL when it waits on none.
+// The box or dialog that `hWnd` waits on while it is disabled under it: a shown and enabled popup
+// over it, its most recently active one unless that is a window beside it (a modeless window of
+// the framework); NULL when it waits on none.
 HWND AfxBoxWaitedOn(HWND hWnd);
 // The box or dialog that `owner`, or a shown window it owns (directly or through others), waits
 // on; NULL when none does.
@@ -20,5 +21,7 @@ HWND AfxBoxWaitedOnBeside(HWND owner);
 void AfxBringToFront(HWND hWnd);
 // Puts the shown windows that `owner` owns, directly or through others, back above it on the
 // display and in the stacking, the lowest first; windows that stay on top of all others are left
-// alone. For the moment after `owner` was activated (and so raised).
+// alone, and so are windows of other threads (moving one would wait for its thread). The lists,
+// menus, palettes and tips this thread shows are then put back on top of them. For the moment
+// after `owner` became the topmost of all (and so went over them).
 void AfxRaiseOwnedWindows(HWND owner);

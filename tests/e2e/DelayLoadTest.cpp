@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <iterator>
 #include <string>
 
 #include "book/BookFile.h"
@@ -15,10 +14,10 @@
 #include "tests/book/TestBookHost.h"
 #include "tests/e2e/EditingSteps.h"
 #include "tests/e2e/HeldThreads.h"
+#include "tests/e2e/OwnedWindowChecks.h"
 #include "tests/e2e/ReaderCopy.h"
 #include "tests/e2e/ReaderDriver.h"
 #include "tests/e2e/RegistryKeySnapshot.h"
-#include "tests/e2e/ScreenImage.h"
 #include "tests/e2e/SettingsDialogDriver.h"
 
 namespace {
@@ -70,7 +69,8 @@ void ExpectOverAndEndedByEnter(ProgramDriver& program, const wchar_t* text, HWND
   const HWND box = program.WaitForMessageBox(text);
   ASSERT_NE(nullptr, box);
   EXPECT_EQ(owner, ::GetWindow(box, GW_OWNER));
-  EXPECT_TRUE(ProgramDriver::IsAbove(box, owner));
+  // The box is found once shown; the stacking follows its activation, which comes after.
+  EXPECT_TRUE(ProgramDriver::WaitUntil("the box above its owner", [&] { return ProgramDriver::IsAbove(box, owner); }));
   EXPECT_TRUE(ProgramDriver::WaitUntil("the box in the foreground", [&] { return ::GetForegroundWindow() == box; }));
   EXPECT_TRUE(program.Screenshot(name, ::GetDesktopWindow()));
   ASSERT_TRUE(program.PressKey(VK_RETURN));
@@ -99,20 +99,6 @@ void ExpectTheDialogInFrontAgain(const ProgramDriver& program, HWND dialog, bool
                                        [&] { return ProgramDriver::IsAbove(dialog, program.Main()); }));
 }
 
-// An e-book "<name>.exe" in the folder carrying a new book of the type with that many content
-// pages, as publishing makes it; empty when it could not be written.
-std::wstring NewEbook(const ScratchFolder& folder, int nType, size_t nContentPages, const wchar_t* name) {
-  TestBookHost host;
-  host.strTempDir = folder.File(L"work\\").c_str();
-  ::CreateDirectoryW(host.strTempDir, nullptr);
-  BookDocument doc;
-  NewBook(doc, nType);
-  auto& pages = doc.sections[SectionId::Content].arrPages;
-  pages.resize(nContentPages, pages.front());
-  const std::wstring exe = folder.File(std::wstring(name) + L".exe");
-  return WriteEbook(exe, doc) ? exe : std::wstring();
-}
-
 // The music window's "添加" cannot show its file dialog: the box stands over the window, which
 // has the keys again after Enter beside the main window, so that Space on "添加" tells again
 // without the window being opened anew.
@@ -127,55 +113,6 @@ void ExpectTheMusicWindowToKeepTheKeys(ProgramDriver& program, int musicButton, 
   ASSERT_NO_FATAL_FAILURE(ExpectTheDialogInFrontAgain(program, music, false));
   ASSERT_TRUE(program.PressKey(VK_SPACE));
   EXPECT_TRUE(program.AnswerMessageBox(kNoFileDialog, IDOK));
-}
-
-// The colour most of the screen's rectangle shows; CLR_INVALID when no shot came.
-COLORREF ShownColour(const RECT& rc) {
-  const ScreenImage shown = ScreenImage::Of(rc);
-  if (!shown.Width()) return CLR_INVALID;
-  return shown.MostCommon(RECT{0, 0, shown.Width(), shown.Height()});
-}
-
-// The widest strip of `window` beside `box` that the box leaves uncovered (screen coordinates).
-RECT StripBeside(HWND window, HWND box) {
-  RECT w = {}, b = {};
-  ::GetWindowRect(window, &w);
-  ::GetWindowRect(box, &b);
-  const RECT strips[] = {{w.left, w.top, w.right, std::min(w.bottom, b.top)},
-                         {w.left, std::max(w.top, b.bottom), w.right, w.bottom},
-                         {w.left, w.top, std::min(w.right, b.left), w.bottom},
-                         {std::max(w.left, b.right), w.top, w.right, w.bottom}};
-  const auto area = [](const RECT& rc) {
-    return std::max(0L, rc.right - rc.left) * std::max(0L, rc.bottom - rc.top);
-  };
-  return *std::max_element(std::begin(strips), std::end(strips),
-                           [&](const RECT& x, const RECT& y) { return area(x) < area(y); });
-}
-
-// What the screen shows of the music window and of the box over it, to see that the main window
-// has covered neither: the stacking Wine reports and the one the display shows are kept apart.
-struct ShownOverMain {
-  RECT strip, box;
-  COLORREF stripColour, boxColour;
-};
-
-ShownOverMain SeenNow(HWND music, HWND box) {
-  ShownOverMain seen = {StripBeside(music, box), {}, CLR_INVALID, CLR_INVALID};
-  ::GetWindowRect(box, &seen.box);
-  seen.stripColour = ShownColour(seen.strip);
-  seen.boxColour = ShownColour(seen.box);
-  return seen;
-}
-
-// The box stands above the music window and the music window above the main window, in the
-// stacking of the windows and on the screen, as they were seen in front.
-void ExpectAboveTheMainWindow(const ProgramDriver& program, HWND music, HWND box, const ShownOverMain& inFront) {
-  EXPECT_TRUE(ProgramDriver::WaitUntil("the music window above the main window", [&] {
-    return ProgramDriver::IsAbove(music, program.Main()) && (!box || ProgramDriver::IsAbove(box, music));
-  }));
-  EXPECT_TRUE(ProgramDriver::WaitUntil("the screen to show the music window and its box", [&] {
-    return ShownColour(inFront.strip) == inFront.stripColour && (!box || ShownColour(inFront.box) == inFront.boxColour);
-  }));
 }
 
 // A press on the main window outside the music window and the box, as a user clicking the page.

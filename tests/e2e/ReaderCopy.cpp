@@ -1,7 +1,9 @@
 #include "tests/e2e/ReaderCopy.h"
 
 #include "book/BookFile.h"
+#include "book/NewBook.h"
 #include "tests/book/ScratchFolder.h"
+#include "tests/book/TestBookHost.h"
 
 bool WriteReaderCopy(const std::wstring& target, const std::vector<BYTE>& book,
                      const wchar_t* reader) {
@@ -19,4 +21,16 @@ bool WriteReaderCopy(const std::wstring& target, const std::vector<BYTE>& book,
 bool WriteEbook(const std::wstring& target, const BookDocument& doc, const wchar_t* reader) {
   const std::wstring book = target.substr(0, target.rfind(L'.')) + L".efx";
   return WriteScrambledBookFile(doc, book.c_str()) && WriteReaderCopy(target, ScratchFolder::ReadBytes(book), reader);
+}
+
+std::wstring NewEbook(const ScratchFolder& folder, int nType, size_t nContentPages, const wchar_t* name) {
+  TestBookHost host;
+  host.strTempDir = folder.File(L"work\\").c_str();
+  ::CreateDirectoryW(host.strTempDir, nullptr);
+  BookDocument doc;
+  NewBook(doc, nType);
+  auto& pages = doc.sections[SectionId::Content].arrPages;
+  pages.resize(nContentPages, pages.front());
+  const std::wstring exe = folder.File(std::wstring(name) + L".exe");
+  return WriteEbook(exe, doc) ? exe : std::wstring();
 }

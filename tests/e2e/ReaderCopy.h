@@ -8,6 +8,8 @@
 
 #include "book/BookDocument.h"
 
+class ScratchFolder;
+
 // Copies `reader` from bin/ to `target` and stores `book` in it as RT_RCDATA 129, language 1033;
 // with no bytes the copy carries no book. False when either step failed.
 bool WriteReaderCopy(const std::wstring& target, const std::vector<BYTE>& book,
@@ -15,3 +17,6 @@ bool WriteReaderCopy(const std::wstring& target, const std::vector<BYTE>& book,
 // The document as publishing stores it: written scrambled beside `target` ("<name>.exe" gets
 // "<name>.efx"), then carried by a copy of `reader` at `target`. False when a step failed.
 bool WriteEbook(const std::wstring& target, const BookDocument& doc, const wchar_t* reader = L"PagoraViewer.exe");
+// An e-book "<name>.exe" in the folder carrying a new book of the type with that many content
+// pages, as publishing makes it; empty when it could not be written.
+std::wstring NewEbook(const ScratchFolder& folder, int nType, size_t nContentPages, const wchar_t* name);

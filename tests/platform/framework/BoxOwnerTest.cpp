@@ -1,6 +1,7 @@
 // A box or common dialog raised while a modal dialog of the main window is open, from the
 // user-interface thread or from another thread, belongs to that dialog: once it closes, the dialog
-// is still modal over the main window, active and foreground, with the keys.
+// is still modal over the main window, active and foreground, with the keys. The box a window
+// waits on is the modal dialog over it, not a window beside it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/framework/OwnedWindows.h"
 #include "tests/HangBound.h"
 #include "tests/platform/framework/DialogDriver.h"
 #include "tests/platform/framework/WindowsTestIds.h"
@@ -186,6 +188,29 @@ TEST(BoxOwnerTest, APopupOfAnotherThreadLeavesTheBoxToTheMainWindow) {
   ::CloseHandle(made);
   ::CloseHandle(end);
   EXPECT_EQ(main.m_hWnd, owner);
+}
+
+// A modeless window beside the main window, active after the modal dialog over the main window
+// showed, is not what the main window waits on: the modal dialog is.
+TEST(BoxOwnerTest, TheBoxWaitedOnIsTheModalDialogNotAWindowBesideThatWasActiveLast) {
+  CWinApp app(L"Pagora");
+  HostWindow main;
+  app.m_pMainWnd = &main;
+  CWnd beside;
+  ASSERT_TRUE(beside.CreateEx(0, nullptr, L"beside", WS_POPUP | WS_CAPTION | WS_VISIBLE, 60, 60, 120, 80,
+                              main.m_hWnd, nullptr));
+  ASSERT_TRUE(MakeForeground(main.m_hWnd));
+  HWND modal = nullptr, waitedOn = nullptr, lastActive = nullptr;
+  ShownDialog(IDD_FRAMED, [&](ShownDialog& dialog) {
+    modal = dialog.m_hWnd;
+    EXPECT_TRUE(MakeForeground(beside.m_hWnd));
+    lastActive = ::GetLastActivePopup(main.m_hWnd);
+    waitedOn = AfxBoxWaitedOn(main.m_hWnd);
+    dialog.EndDialog(IDOK);
+  }).DoModal();
+  ASSERT_NE(nullptr, modal);
+  EXPECT_EQ(beside.m_hWnd, lastActive) << "the window beside was not the last active one";
+  EXPECT_EQ(modal, waitedOn);
 }
 
 }  // namespace

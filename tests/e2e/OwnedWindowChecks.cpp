@@ -1,0 +1,49 @@
+#include "tests/e2e/OwnedWindowChecks.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "tests/e2e/ScreenImage.h"
+
+namespace {
+
+// The widest strip of `window` beside `box` that the box leaves uncovered (screen coordinates).
+RECT StripBeside(HWND window, HWND box) {
+  RECT w = {}, b = {};
+  ::GetWindowRect(window, &w);
+  ::GetWindowRect(box, &b);
+  const RECT strips[] = {{w.left, w.top, w.right, std::min(w.bottom, b.top)},
+                         {w.left, std::max(w.top, b.bottom), w.right, w.bottom},
+                         {w.left, w.top, std::min(w.right, b.left), w.bottom},
+                         {std::max(w.left, b.right), w.top, w.right, w.bottom}};
+  const auto area = [](const RECT& rc) {
+    return std::max(0L, rc.right - rc.left) * std::max(0L, rc.bottom - rc.top);
+  };
+  return *std::max_element(std::begin(strips), std::end(strips),
+                           [&](const RECT& x, const RECT& y) { return area(x) < area(y); });
+}
+
+}  // namespace
+
+COLORREF ShownColour(const RECT& rc) {
+  const ScreenImage shown = ScreenImage::Of(rc);
+  if (!shown.Width()) return CLR_INVALID;
+  return shown.MostCommon(RECT{0, 0, shown.Width(), shown.Height()});
+}
+
+ShownOverMain SeenNow(HWND owned, HWND box) {
+  ShownOverMain seen = {StripBeside(owned, box), {}, CLR_INVALID, CLR_INVALID};
+  ::GetWindowRect(box, &seen.box);
+  seen.stripColour = ShownColour(seen.strip);
+  seen.boxColour = ShownColour(seen.box);
+  return seen;
+}
+
+void ExpectAboveTheMainWindow(const ProgramDriver& program, HWND owned, HWND box, const ShownOverMain& inFront) {
+  EXPECT_TRUE(ProgramDriver::WaitUntil("the owned window above the main window", [&] {
+    return ProgramDriver::IsAbove(owned, program.Main()) && (!box || ProgramDriver::IsAbove(box, owned));
+  }));
+  EXPECT_TRUE(ProgramDriver::WaitUntil("the screen to show the owned window and its box", [&] {
+    return ShownColour(inFront.strip) == inFront.stripColour && (!box || ShownColour(inFront.box) == inFront.boxColour);
+  }));
+}

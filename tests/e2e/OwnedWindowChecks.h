@@ -1,0 +1,22 @@
+// Checks of a window a program's main window owns (the music window) and of a box over it: that
+// they stand above the main window in the stacking Wine reports and on the display, which are
+// kept apart, since the two do not always agree.
+#pragma once
+#include <windows.h>
+
+#include "tests/e2e/ProgramDriver.h"
+
+// The colour most of the screen's rectangle shows; CLR_INVALID when no shot came.
+COLORREF ShownColour(const RECT& rc);
+
+// What the screen shows of the owned window and of the box over it (none: null), to see later
+// that the main window has covered neither.
+struct ShownOverMain {
+  RECT strip, box;
+  COLORREF stripColour, boxColour;
+};
+ShownOverMain SeenNow(HWND owned, HWND box);
+
+// The box stands above the owned window and the owned window above the main window, in the
+// stacking of the windows and on the screen, as they were seen in front (waited for, bounded).
+void ExpectAboveTheMainWindow(const ProgramDriver& program, HWND owned, HWND box, const ShownOverMain& inFront);
