@@ -1,6 +1,5 @@
 #include "tests/fuzz/StructuredPictureSeeds.h"
 
-#include "tests/book/ScratchFolder.h"
 #include "tests/platform/imagekit/TestPictures.h"
 
 #include <png.h>
@@ -175,42 +174,6 @@ FuzzSeed IconSeed(const std::vector<IconImage>& images) {
 
 // ---- TIFF: tiles and many strips ----
 
-// The TIFF libtiff writes of a w x h RGB picture: in tiles of tile x tile pixels, or in strips of
-// rowsPerStrip rows when tile is 0.
-Bytes WriteTiff(int w, int h, int tile, int rowsPerStrip, int compression) {
-  const std::wstring path = TempPath(L"pagora-fuzz-seed.tif");
-  TIFF* tif = TIFFOpenW(path.c_str(), "w");
-  if (!tif) return Bytes();
-  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
-  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
-  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
-  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
-  if (tile) {
-    TIFFSetField(tif, TIFFTAG_TILEWIDTH, tile);
-    TIFFSetField(tif, TIFFTAG_TILELENGTH, tile);
-    Bytes pixels(static_cast<size_t>(tile) * tile * 3);
-    for (int y = 0; y < h; y += tile)
-      for (int x = 0; x < w; x += tile) {
-        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<BYTE>(i + x + y);
-        TIFFWriteTile(tif, pixels.data(), static_cast<uint32_t>(x), static_cast<uint32_t>(y), 0, 0);
-      }
-  } else {
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
-    Bytes row(static_cast<size_t>(w) * 3);
-    for (int y = 0; y < h; ++y) {
-      for (size_t i = 0; i < row.size(); ++i) row[i] = static_cast<BYTE>(i * 5 + y);
-      TIFFWriteScanline(tif, row.data(), static_cast<uint32_t>(y), 0);
-    }
-  }
-  TIFFClose(tif);
-  Bytes b = ScratchFolder::ReadBytes(path);
-  DeleteFileW(path.c_str());
-  return b;
-}
-
 // Tags of the picture's layout, whose values a decoder sizes its buffers by.
 bool IsLayoutTag(unsigned tag) {
   switch (tag) {
@@ -302,10 +265,10 @@ std::vector<FuzzSeed> MakeStructuredPictureSeeds() {
                             {13, 5, 8, BI_RLE8, {}},
                             {8, 8, 32, BI_RGB, {}},
                             {kPatternWidth, kPatternHeight, 32, BI_RGB, PngOfPattern()}}));
-  seeds.push_back(TiffSeed(WriteTiff(40, 16, 16, 0, COMPRESSION_NONE)));
-  seeds.push_back(TiffSeed(WriteTiff(40, 40, 16, 0, COMPRESSION_LZW)));
-  seeds.push_back(TiffSeed(WriteTiff(40, 16, 0, 1, COMPRESSION_NONE)));
-  seeds.push_back(TiffSeed(WriteTiff(21, 30, 0, 3, COMPRESSION_PACKBITS)));
+  seeds.push_back(TiffSeed(MakeRgbTiff(40, 16, 16, 0, COMPRESSION_NONE)));
+  seeds.push_back(TiffSeed(MakeRgbTiff(40, 40, 16, 0, COMPRESSION_LZW)));
+  seeds.push_back(TiffSeed(MakeRgbTiff(40, 16, 0, 1, COMPRESSION_NONE)));
+  seeds.push_back(TiffSeed(MakeRgbTiff(21, 30, 0, 3, COMPRESSION_PACKBITS)));
   seeds.push_back(ManyFramesGif(300, true));
   seeds.push_back(ManyFramesGif(2000, false));
   seeds.push_back(ManyFramesGif(1500, true));

@@ -675,9 +675,13 @@ Bytes MakeTiff(int nCompression, bool bGrey)
     });
 }
 
-Bytes MakeTiledTiff(int nWidth, int nHeight)
+Bytes MakeRgbTiff(int nWidth, int nHeight, int nTile, int nRowsPerStrip, int nCompression)
 {
-    constexpr int kTile = 16;
+    const auto pixel = [](int x, int y, BYTE* p) {
+        p[0] = static_cast<BYTE>(x * 8);
+        p[1] = static_cast<BYTE>(y * 8);
+        p[2] = 200;
+    };
     return WrittenTiff([&](TIFF* tif) {
         TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, nWidth);
         TIFFSetField(tif, TIFFTAG_IMAGELENGTH, nHeight);
@@ -685,22 +689,33 @@ Bytes MakeTiledTiff(int nWidth, int nHeight)
         TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
         TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
         TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
-        TIFFSetField(tif, TIFFTAG_TILEWIDTH, kTile);
-        TIFFSetField(tif, TIFFTAG_TILELENGTH, kTile);
-        Bytes tile(3 * kTile * kTile);
-        for (int y0 = 0; y0 < nHeight; y0 += kTile) {
-            for (int x0 = 0; x0 < nWidth; x0 += kTile) {
-                for (int i = 0; i < kTile * kTile; ++i) {
-                    const int x = x0 + i % kTile, y = y0 + i / kTile;
-                    tile[3 * i] = static_cast<BYTE>(x * 8);
-                    tile[3 * i + 1] = static_cast<BYTE>(y * 8);
-                    tile[3 * i + 2] = 200;
-                }
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, nCompression);
+        if (nTile == 0) {
+            TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, nRowsPerStrip);
+            Bytes row(3 * static_cast<size_t>(nWidth));
+            for (int y = 0; y < nHeight; ++y) {
+                for (int x = 0; x < nWidth; ++x)
+                    pixel(x, y, &row[3 * x]);
+                TIFFWriteScanline(tif, row.data(), static_cast<uint32_t>(y), 0);
+            }
+            return;
+        }
+        TIFFSetField(tif, TIFFTAG_TILEWIDTH, nTile);
+        TIFFSetField(tif, TIFFTAG_TILELENGTH, nTile);
+        Bytes tile(3 * static_cast<size_t>(nTile) * nTile);
+        for (int y0 = 0; y0 < nHeight; y0 += nTile) {
+            for (int x0 = 0; x0 < nWidth; x0 += nTile) {
+                for (int i = 0; i < nTile * nTile; ++i)
+                    pixel(x0 + i % nTile, y0 + i / nTile, &tile[3 * i]);
                 TIFFWriteTile(tif, tile.data(), static_cast<uint32_t>(x0), static_cast<uint32_t>(y0), 0, 0);
             }
         }
     });
+}
+
+Bytes MakeTiledTiff(int nWidth, int nHeight)
+{
+    return MakeRgbTiff(nWidth, nHeight, 16, 0, COMPRESSION_ADOBE_DEFLATE);
 }
 
 // ---- JPEG 2000 ----

@@ -55,7 +55,10 @@ Bytes WrapIcon(const std::vector<IconImage>& images);
 // Library-built formats.
 Bytes MakePng(int nColourType, int nBitDepth, bool bInterlaced);
 Bytes MakeTiff(int nCompression, bool bGrey);  // two strips
-// A deflated RGB TIFF of 16 x 16 tiles, red rising to the right and green downwards.
+// An RGB TIFF, red rising to the right and green downwards: in tiles of nTile x nTile pixels, or
+// in strips of nRowsPerStrip rows when nTile is 0.
+Bytes MakeRgbTiff(int nWidth, int nHeight, int nTile, int nRowsPerStrip, int nCompression);
+// A deflated one of 16 x 16 tiles.
 Bytes MakeTiledTiff(int nWidth, int nHeight);
 Bytes MakeJpeg2000(bool bJp2);
 Bytes MakeGifInterlacedOnScreen(); // a 7 x 5 screen, the pattern at (1, 1), transparent elsewhere
