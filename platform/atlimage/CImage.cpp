@@ -89,8 +89,8 @@ bool SafeToDecode(const std::vector<BYTE>& bytes) {
   const int nFormat = DetectImageFormat(bytes.data(), bytes.size());
   return DeclaredSizeWithinLimits(bytes.data(), bytes.size(), 0, ImageFormatUnknown) &&
          JpegSegmentsFitData(bytes.data(), bytes.size()) &&
-         ((nFormat != ImageFormatJpeg && nFormat != ImageFormatGif) ||
-          ReadImageSize(bytes.data(), bytes.size(), nFormat, nWidth, nHeight));
+         (nFormat != ImageFormatJpeg || ReadJpegSize(bytes.data(), bytes.size(), nWidth, nHeight)) &&
+         (nFormat != ImageFormatGif || ReadGifSize(bytes.data(), bytes.size(), nWidth, nHeight));
 }
 
 }  // namespace

@@ -290,17 +290,6 @@ bool WriteGif(GifFileType* gif, const ImagePixels& img, GifPlan& plan)
 
 } // namespace
 
-// A picture larger than its bytes can fill is none: a small frame on a vast screen would cost
-// the screen's memory for a few bytes of file (LZW codes are at least 3 bits wide and none stands
-// for more than 4096 pixels).
-bool ReadGifSize(const BYTE* pData, size_t nSize, long long& nWidth, long long& nHeight)
-{
-    return ReadDeclaredImageSize(pData, nSize, 0, ImageFormatGif, nWidth, nHeight) &&
-           IsSaneImageSize(nWidth, nHeight) &&
-           static_cast<unsigned long long>(nSize) * 8 / 3 * 4096 >=
-               static_cast<unsigned long long>(nWidth) * static_cast<unsigned long long>(nHeight);
-}
-
 bool DecodeGif(const BYTE* pData, size_t nSize, ImagePixels& out)
 {
     out = ImagePixels();

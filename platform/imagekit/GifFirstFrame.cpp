@@ -1,5 +1,7 @@
 #include "platform/imagekit/GifFirstFrame.h"
 
+#include "platform/imagekit/ImageCodecs.h"
+
 namespace {
 
 constexpr size_t kScreenDescriptorEnd = 13;
@@ -107,4 +109,15 @@ std::vector<BYTE> GifFirstFrameAlone(const std::vector<BYTE>& bytes, const GifFi
         alone.insert(alone.begin() + kScreenDescriptorEnd, 3 * 256, BYTE(0));
     }
     return alone;
+}
+
+// A picture larger than its bytes can fill is none: a small frame on a vast screen would cost
+// the screen's memory for a few bytes of file (LZW codes are at least 3 bits wide and none stands
+// for more than 4096 pixels).
+bool ReadGifSize(const BYTE* pData, size_t nSize, long long& nWidth, long long& nHeight)
+{
+    return ReadDeclaredImageSize(pData, nSize, 0, ImageFormatGif, nWidth, nHeight) &&
+           IsSaneImageSize(nWidth, nHeight) &&
+           static_cast<unsigned long long>(nSize) * 8 / 3 * 4096 >=
+               static_cast<unsigned long long>(nWidth) * static_cast<unsigned long long>(nHeight);
 }

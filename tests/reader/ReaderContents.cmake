@@ -20,9 +20,10 @@ if(NOT winsock EQUAL -1)
 endif()
 # Pictures in books are JPEG or GIF: the reader decodes JPEG itself and leaves the rest to the
 # system, so of the image kit it carries the JPEG reader alone, and no other format's library;
-# besides, the headers' reading that checks every picture before a decoder sees it.
+# besides, the headers' reading that checks every picture before a decoder sees it (a GIF's
+# first frame walked, a TIFF's directory judged).
 set(image_kit_read JpegCodec JpegErrorTrap ImageSignatures ImagePixels DecodedPictureCache
-    ImageHeaders JpegSegments)
+    ImageHeaders JpegSegments GifFirstFrame TiffDirectory)
 string(REGEX MATCHALL "libimagekit\\.a\\([A-Za-z0-9_]+\\.cpp\\.obj\\)" members "${map}")
 foreach(member ${members})
   string(REGEX REPLACE "libimagekit\\.a\\(([A-Za-z0-9_]+)\\.cpp\\.obj\\)" "\\1" unit "${member}")
