@@ -29,6 +29,24 @@ void GrowToHold(long long& nWidth, long long& nHeight, long long nOtherWidth, lo
     nHeight = std::max(nHeight, nOtherHeight);
 }
 
+// Whether the chunks from the header on lie whole in the bytes up to the first image data chunk:
+// a system decoder given a PNG without image data can search for it for many seconds.
+bool PngReachesImageData(const MaskedBytes& b, size_t nAt)
+{
+    static const BYTE kImageData[] = {'I', 'D', 'A', 'T'};
+    for (size_t i = nAt + 8;;) {
+        DWORD nLength;
+        if (!b.U32BE(i, nLength) || nLength > b.nSize || !b.Has(i + 8, static_cast<size_t>(nLength) + 4))
+            return false;
+        bool bImageData = true;
+        for (size_t k = 0; k < 4; ++k)
+            bImageData = bImageData && b[i + 4 + k] == kImageData[k];
+        if (bImageData)
+            return true;
+        i += 12 + static_cast<size_t>(nLength);
+    }
+}
+
 bool PngDeclares(const MaskedBytes& b, size_t nAt, long long& nWidth, long long& nHeight)
 {
     // The signature, then the header chunk: its length, "IHDR", the width and the height.
@@ -41,7 +59,7 @@ bool PngDeclares(const MaskedBytes& b, size_t nAt, long long& nWidth, long long&
             return false;
     nWidth = w;
     nHeight = h;
-    return true;
+    return DeclaresTooMuch(nWidth, nHeight) || PngReachesImageData(b, nAt);
 }
 
 // A device-independent bitmap's header at nAt: a core header's 16-bit sides or a later header's

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -93,6 +94,17 @@ Bytes IcoOfBitFields()
     return WrapIcon({{1, 1, 32, data}});
 }
 
+// MakePng with the first letter of its image data chunk's name replaced: a PNG of no image data.
+Bytes PngWithImageDataNamed(char first)
+{
+    Bytes b = MakePng(2, 8, false);
+    static const char kImageData[] = "IDAT";
+    const auto at = std::search(b.begin(), b.end(), kImageData, kImageData + 4);
+    if (at != b.end())
+        *at = static_cast<BYTE>(first);
+    return b;
+}
+
 // A field of a TIFF written in place: MakeTiff's two LZW strips of 2 rows, or MakeTiledTiff's
 // six 16 x 16 tiles of a 40 x 20 picture.
 Bytes TiffWith(bool bTiled, unsigned nTag, unsigned k, unsigned v)
@@ -110,6 +122,7 @@ TEST(DeclaredSize, EveryImageOfAnIconAndEveryStripOrTileOfATiffIsJudged)
 {
     constexpr size_t kEntry = 6 + 16;         // the 8-bit image's directory entry
     constexpr size_t kHeader = 6 + 32 + 48;   // and its header, after the 1 x 1 image's 48 bytes
+    const Bytes png = MakePng(2, 8, false);
     Bytes pngOfOtherSize = MakeIcoPng();
     pngOfOtherSize[6] = kPatternWidth + 1;
     const struct {
@@ -134,6 +147,9 @@ TEST(DeclaredSize, EveryImageOfAnIconAndEveryStripOrTileOfATiffIsJudged)
         {"an icon image whose palette runs past its bytes", Ico8With(kHeader + 32, 256), false},
         {"an icon image whose AND mask runs past its bytes", Ico8With(kEntry + 8, 135), false},
         {"an icon's PNG of a size other than its entry's", pngOfOtherSize, false},
+        {"a PNG", png, true},
+        {"a PNG whose image data chunk is named otherwise", PngWithImageDataNamed('w'), false},
+        {"a PNG cut before its image data", Bytes(png.begin(), png.begin() + 40), false},
         {"a TIFF of strips", MakeTiff(COMPRESSION_LZW, false), true},
         {"a grey TIFF of plain strips", MakeTiff(COMPRESSION_NONE, true), true},
         {"a TIFF of tiles", MakeTiledTiff(40, 20), true},
