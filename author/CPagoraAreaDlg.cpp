@@ -49,10 +49,12 @@ class CanvasImportTarget : public TextImportTarget {
   int BoxCount() override { return static_cast<int>(m_canvas.m_arrTextBoxes.size()); }
   CString FillBox(int nBox, const CString& strOffered) override {
     const SKwPageChild& child = m_canvas.m_arrTextBoxes[static_cast<size_t>(nBox)];
+    // The old characters go with the page drawn again beneath the box, in the one painting that
+    // shows the new ones at the end of the fill: each character is drawn as a filled outline,
+    // so a box painted once more after its fill made a long import half as long again.
+    m_canvas.RedrawWindow(&child.rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     CString strRest;
     TextBoxOf(child)->m_block.FillFromText(strOffered, strRest);
-    // The old characters go with the page drawn again beneath the box.
-    m_canvas.RedrawWindow(&child.rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     return strRest;
   }
   void AddPage() override {

@@ -21,6 +21,7 @@
 #include "book/NewBook.h"
 #include "bookview/CPagoraAreaShowDlg.h"
 #include "resources/author/resource.h"
+#include "tests/PendingPaint.h"
 #include "tests/SamplesDir.h"
 #include "tests/author/MainWindowFixture.h"
 #include "tests/controls/Screenshot.h"
@@ -219,6 +220,19 @@ TEST_F(MainWindowPainting, ImportedTextAndWhatIsTypedAfterItCarryTheBoxsFormat) 
   Shoot(L"import-reopened-typed.bmp");
   EXPECT_EQ(nBoxSize, FontOfIndex(theApp.doc, theApp.curFormat.nFont).nSize);
   for (const CharItem& item : Chars(0)) EXPECT_EQ(nBoxSize, SizeOf(item)) << static_cast<int>(item.ch);
+}
+
+// An import paints each box it fills once, as it fills it: the box's old letters are gone and its
+// new ones shown when the import returns, with nothing left to paint again (each letter is a
+// filled outline, slow to draw; a box painted once more after its fill made a long import half as
+// long again).
+TEST_F(MainWindowPainting, AnImportPaintsTheBoxItFillsOnceAndLeavesNoOldLetters) {
+  Type(0, L"Old letters WWW\rsecond old line");
+  const std::wstring path = TempPath(L"import-painted.txt");
+  WriteFileBytes(path, "New text");
+  Canvas().ImportTextFile(path.c_str());
+  EXPECT_FALSE(HasUnpainted(Canvas().m_hWnd)) << "a part of the canvas was left to paint again";
+  ASSERT_NO_FATAL_FAILURE(ExpectAsRepainted(L"import-painted"));
 }
 
 // The boxes that open with an indent: a picture story's caption and an album's side box.
