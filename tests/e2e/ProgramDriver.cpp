@@ -5,6 +5,7 @@
 
 #include "tests/PendingPaint.h"
 #include "tests/SamplesDir.h"
+#include "tests/e2e/ProgramThreads.h"
 #include "tests/e2e/ScreenImage.h"
 
 namespace {
@@ -84,9 +85,13 @@ void ProgramDriver::Post(UINT message, WPARAM wParam, LPARAM lParam) const {
   ::PostMessageW(main_, message, wParam, lParam);
 }
 
-bool ProgramDriver::Settle() const {
+::testing::AssertionResult ProgramDriver::Settle() const {
+  const ProgramThreads threads(program_.ProcessId(), ::GetWindowThreadProcessId(main_, nullptr));
   DWORD_PTR result = 0;
-  return ::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, kHangMs, &result) != 0;
+  if (::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, kHangMs, &result))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the program did not answer within " << kHangMs << " ms; shown:"
+                                       << ShownTitles() << "; " << threads.Describe();
 }
 
 bool ProgramDriver::WaitUntilPainted(HWND top) const {
@@ -192,8 +197,7 @@ void ProgramDriver::ClickScreen(POINT at) {
   // What the program does on activation is done before the answer comes. (An e-book whose
   // playlist is open hands the activation on to it meanwhile: a fault of its own, which a check
   // here would report in every test that leaves the playlist open.)
-  if (!Settle()) return ::testing::AssertionFailure() << "the program does not answer";
-  return ::testing::AssertionSuccess();
+  return Settle();
 }
 
 bool ProgramDriver::PressCtrlKey(WORD key) const {
@@ -272,21 +276,26 @@ bool ProgramDriver::WaitForEmptyText(int id, DWORD timeoutMs) const {
              "the window text to be empty", [&] { return TextOf(status).empty(); }, timeoutMs);
 }
 
+std::string ProgramDriver::ShownTitles() const {
+  std::wstring shown;
+  for (HWND wnd : ShownWindows(program_.ProcessId())) shown += L" \"" + TextOf(wnd) + L"\"";
+  std::string titles(shown.size() * 3, '\0');
+  titles.resize(::WideCharToMultiByte(CP_UTF8, 0, shown.c_str(), static_cast<int>(shown.size()),
+                                      &titles[0], static_cast<int>(titles.size()), nullptr, nullptr));
+  return titles.empty() ? " nothing" : titles;
+}
+
 ::testing::AssertionResult ProgramDriver::WaitForExit(DWORD timeoutMs, DWORD* exitCode) {
   if (program_.WaitForExit(timeoutMs, exitCode)) return ::testing::AssertionSuccess();
   DWORD_PTR result = 0;
   const bool answers = ::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result) != 0;
-  std::wstring shown;
-  for (HWND wnd : ShownWindows(program_.ProcessId())) shown += L" \"" + TextOf(wnd) + L"\"";
+  const std::string titles = ShownTitles();
   if (!SamplesDir().empty())
     ScreenImage::Capture(RECT{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)},
                          SamplesDir() + L"e2e-still-running.png");
-  std::string titles(shown.size() * 3, '\0');
-  titles.resize(::WideCharToMultiByte(CP_UTF8, 0, shown.c_str(), static_cast<int>(shown.size()),
-                                      &titles[0], static_cast<int>(titles.size()), nullptr, nullptr));
   return ::testing::AssertionFailure() << "the program still runs after " << timeoutMs << " ms; its main window "
                                        << (::IsWindow(main_) ? (answers ? "answers" : "does not answer") : "is gone")
-                                       << "; shown:" << (titles.empty() ? " nothing" : titles);
+                                       << "; shown:" << titles;
 }
 
 bool ProgramDriver::Screenshot(const wchar_t* name, HWND wnd) const {

@@ -24,8 +24,9 @@ class ProgramDriver {
   void Command(UINT id) const { Post(WM_COMMAND, id, 0); }
   // Waits until the program's UI thread answers a message sent to it. A thread handles sent
   // messages before the posted ones waiting in its queue, so only a second Settle waits for the
-  // first message posted before.
-  bool Settle() const;
+  // first message posted before. One that never came names the shown windows and what each
+  // thread of the program did meanwhile.
+  ::testing::AssertionResult Settle() const;
   // Waits until the program has handled what was sent and posted to it so far and painted what
   // that changed in the main window (or in `top`, another of its windows): every check of pixels
   // waits for it, since a window paints only once its queue is empty.
@@ -104,6 +105,9 @@ class ProgramDriver {
   bool StartAndFind(const std::function<HWND(DWORD processId)>& find);
 
  private:
+  // The titles of the program's shown windows, topmost first, each in quotes; " nothing" for none.
+  std::string ShownTitles() const;
+
   ProgramRunner program_;
   HWND main_ = nullptr;
 };
