@@ -44,7 +44,7 @@ bool ReadGifFirstFrame(const MaskedBytes& b, GifFirstFrame& frame);
 // The copy of a GIF (read by ReadGifFirstFrame) that a system decoder is handed: the header, the
 // screen and its table, the extensions and the first frame, a trailer. Its screen is the frame's
 // own size with the frame at its corner, so any decoder gives the frame alone, whatever it makes of
-// a frame off its screen; the caller places the frame on the picture (GifFirstFrame). A frame
-// without any colour table gets a global table of 256 black entries, the colours the image kit's
-// decoder gives it (the system's decoders read through a missing table).
+// a frame off its screen; the caller places the frame on the picture (GifFirstFrame::Placement). A
+// frame without any colour table gets a global table of 256 black entries, the colours the image
+// kit's decoder gives it (the system's decoders read through a missing table).
 std::vector<BYTE> GifFirstFrameAlone(const std::vector<BYTE>& bytes, const GifFirstFrame& frame);
