@@ -244,8 +244,9 @@ bool CImage::DecodeWithGdiplus(IStream* pStream) {
 bool CImage::PlaceOnGifScreen(const GifFirstFrame& frame) {
   if (m_nWidth != static_cast<int>(frame.nWidth) || m_nHeight != static_cast<int>(frame.nHeight))
     return false;
-  const int nWidth = static_cast<int>(frame.PictureWidth());
-  const int nHeight = static_cast<int>(frame.PictureHeight());
+  const GifPlacement at = frame.Placement();
+  const int nWidth = static_cast<int>(at.nWidth);
+  const int nHeight = static_cast<int>(at.nHeight);
   if (nWidth == m_nWidth && nHeight == m_nHeight) return true;
   const bool bAlpha = m_bAlpha || frame.bTransparent;
   CImage placed;
@@ -261,7 +262,7 @@ bool CImage::PlaceOnGifScreen(const GifFirstFrame& frame) {
   for (int y = 0; y < m_nHeight; ++y) {
     const BYTE* pFrom = static_cast<const BYTE*>(m_pBits) + static_cast<size_t>(y) * m_nPitch;
     BYTE* pTo = static_cast<BYTE*>(placed.m_pBits) +
-                static_cast<size_t>(frame.nTop + y) * placed.m_nPitch + frame.nLeft * nTo;
+                static_cast<size_t>(at.nTop + y) * placed.m_nPitch + at.nLeft * nTo;
     for (int x = 0; x < m_nWidth; ++x) {
       memcpy(pTo + x * nTo, pFrom + x * nFrom, 3);
       if (nTo == 4) pTo[x * nTo + 3] = nFrom == 4 ? pFrom[x * nFrom + 3] : BYTE(255);

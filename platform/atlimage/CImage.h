@@ -68,8 +68,8 @@ class CImage {
  private:
   bool MakeSection(int nWidth, int nHeight, int nBPP);
   bool DecodeWithGdiplus(IStream* pStream);
-  // The first frame of a GIF, decoded alone, placed on the picture the GIF shows: the logical
-  // screen grown to hold it, the screen's colour around it (transparent with the frame's
+  // The first frame of a GIF, decoded alone, placed on the picture the GIF shows
+  // (GifFirstFrame::Placement), the screen's colour around it (transparent with the frame's
   // transparency). false when the decoder gave other than the frame.
   bool PlaceOnGifScreen(const GifFirstFrame& frame);
 

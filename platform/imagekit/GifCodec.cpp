@@ -1,6 +1,7 @@
 // GIF through giflib: the first frame on its logical screen, and one-frame encoding with an 8-bit
 // palette and a transparency index.
 
+#include "platform/imagekit/GifFirstFrame.h"
 #include "platform/imagekit/ImageCodecs.h"
 
 #include <gif_lib.h>
@@ -86,16 +87,17 @@ std::vector<int> FrameRowOrder(int nHeight, bool bInterlaced)
     return rows;
 }
 
-// The picture's size read first (ReadGifSize): the frame read by the same bytes lies within it.
-bool DecodeFirstFrame(GifFileType* gif, long long nCanvasW, long long nCanvasH, ImagePixels& out)
+// The frame read by giflib is the one GifFirstFrame read from the same bytes; it stands on the
+// picture where that placement puts it.
+bool DecodeFirstFrame(GifFileType* gif, const GifPlacement& at, ImagePixels& out)
 {
     int nTrans;
     if (!SeekFirstImage(gif, nTrans))
         return false;
     const GifImageDesc& desc = gif->Image;
     const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
-    if (desc.Left < 0 || desc.Top < 0 || desc.Left + desc.Width > nCanvasW || desc.Top + desc.Height > nCanvasH ||
-        !AllocatePixels(out, nCanvasW, nCanvasH))
+    if (0LL + at.nLeft + desc.Width > at.nWidth || 0LL + at.nTop + desc.Height > at.nHeight ||
+        !AllocatePixels(out, at.nWidth, at.nHeight))
         return false;
 
     // Where the frame leaves the screen uncovered, the screen shows its background: transparent
@@ -109,7 +111,8 @@ bool DecodeFirstFrame(GifFileType* gif, long long nCanvasW, long long nCanvasH, 
         if (DGifGetLine(gif, line.data(), desc.Width) == GIF_ERROR)
             return false;
         for (int x = 0; x < desc.Width; ++x)
-            PixelAt(out, desc.Left + x, desc.Top + y) = PaletteColour(map, line[x], nTrans);
+            PixelAt(out, static_cast<int>(at.nLeft) + x, static_cast<int>(at.nTop) + y) =
+                PaletteColour(map, line[x], nTrans);
     }
     if (map) {
         for (int i = 0; i < map->ColorCount; ++i)
@@ -293,8 +296,9 @@ bool WriteGif(GifFileType* gif, const ImagePixels& img, GifPlan& plan)
 bool DecodeGif(const BYTE* pData, size_t nSize, ImagePixels& out)
 {
     out = ImagePixels();
-    long long nCanvasW = 0, nCanvasH = 0;
-    if (!ReadGifSize(pData, nSize, nCanvasW, nCanvasH))
+    long long nWidth = 0, nHeight = 0;
+    GifFirstFrame first;
+    if (!ReadGifSize(pData, nSize, nWidth, nHeight) || !ReadGifFirstFrame(MaskedBytes{pData, nSize, 0}, first))
         return false;
     GifSource src = {pData, nSize, 0};
     int nError = 0;
@@ -303,7 +307,7 @@ bool DecodeGif(const BYTE* pData, size_t nSize, ImagePixels& out)
         return false;
     bool ok = false;
     try {
-        ok = DecodeFirstFrame(gif, nCanvasW, nCanvasH, out);
+        ok = DecodeFirstFrame(gif, first.Placement(), out);
     } catch (const std::bad_alloc&) {
         ok = false;
     }

@@ -2,6 +2,8 @@
 
 #include "platform/imagekit/ImageCodecs.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr size_t kScreenDescriptorEnd = 13;
@@ -63,6 +65,18 @@ bool ReadFrame(const MaskedBytes& b, size_t i, GifFirstFrame& frame)
 }
 
 } // namespace
+
+GifPlacement GifFirstFrame::Placement() const
+{
+    GifPlacement at;
+    at.nWidth = std::max(nScreenWidth, nWidth);
+    at.nHeight = std::max(nScreenHeight, nHeight);
+    if (0LL + nLeft + nWidth <= at.nWidth && 0LL + nTop + nHeight <= at.nHeight) {
+        at.nLeft = nLeft;
+        at.nTop = nTop;
+    }
+    return at;
+}
 
 bool ReadGifFirstFrame(const MaskedBytes& b, GifFirstFrame& frame)
 {

@@ -5,8 +5,14 @@
 
 #include "platform/imagekit/MaskedBytes.h"
 
-#include <algorithm>
 #include <vector>
+
+// The picture a GIF shows and where its first frame stands on it.
+struct GifPlacement
+{
+    long long nWidth = 0, nHeight = 0;
+    DWORD nLeft = 0, nTop = 0;
+};
 
 struct GifFirstFrame
 {
@@ -22,9 +28,11 @@ struct GifFirstFrame
     // frame when it is not transparent.
     RGBQUAD screenColour = {0, 0, 0, 255};
 
-    // The picture: the logical screen, grown to hold the whole frame at its place.
-    long long PictureWidth() const { return std::max<long long>(nScreenWidth, 0LL + nLeft + nWidth); }
-    long long PictureHeight() const { return std::max<long long>(nScreenHeight, 0LL + nTop + nHeight); }
+    // The picture is the logical screen, grown only where the frame itself is wider or taller: a
+    // frame's place never makes the picture larger than the larger of screen and frame (a small
+    // frame placed far off a small screen would otherwise cost millions of pixels for two numbers).
+    // The frame stands at its place when it lies wholly on the picture, else at its corner.
+    GifPlacement Placement() const;
 };
 
 // Reads the header, the logical screen and its colour table, the extensions before the first frame
@@ -36,7 +44,7 @@ bool ReadGifFirstFrame(const MaskedBytes& b, GifFirstFrame& frame);
 // The copy of a GIF (read by ReadGifFirstFrame) that a system decoder is handed: the header, the
 // screen and its table, the extensions and the first frame, a trailer. Its screen is the frame's
 // own size with the frame at its corner, so any decoder gives the frame alone, whatever it makes of
-// a frame off its screen; the caller places the frame on the picture (GifFirstFrame). A frame
-// without any colour table gets a global table of 256 black entries, the colours the image kit's
-// decoder gives it (the system's decoders read through a missing table).
+// a frame off its screen; the caller places the frame on the picture (GifFirstFrame::Placement). A
+// frame without any colour table gets a global table of 256 black entries, the colours the image
+// kit's decoder gives it (the system's decoders read through a missing table).
 std::vector<BYTE> GifFirstFrameAlone(const std::vector<BYTE>& bytes, const GifFirstFrame& frame);

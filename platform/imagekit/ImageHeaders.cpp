@@ -167,8 +167,9 @@ bool GifDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
     GifFirstFrame frame;
     if (!ReadGifFirstFrame(b, frame))
         return false;
-    nWidth = frame.PictureWidth();
-    nHeight = frame.PictureHeight();
+    const GifPlacement at = frame.Placement();
+    nWidth = at.nWidth;
+    nHeight = at.nHeight;
     return true;
 }
 

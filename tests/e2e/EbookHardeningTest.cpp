@@ -422,7 +422,8 @@ TEST_F(EbookHardening, GifsWithoutAnyColourTableShowAsTheAuthoringProgramShowsTh
 // GIFs as the authoring program takes them in from files, and one it refuses, stored as a book made
 // by other means holds it, in a published e-book: the e-book names the picture the authoring
 // program's read of the book names, and no other; it shows each frame on its logical screen with
-// the screen's colour around it, turns every page (a picture of 30,000 frames among them), and
+// the screen's colour around it (a frame that does not lie wholly on the screen at its corner, the
+// screen never grown by the frame's place), turns every page (a picture of 30,000 frames among them), and
 // closes.
 TEST_F(EbookHardening, GifsShowAsTheAuthoringProgramShowsThemAndOnlyItsRefusedOneIsNamed) {
   BookDocument doc;
@@ -432,14 +433,16 @@ TEST_F(EbookHardening, GifsShowAsTheAuthoringProgramShowsThemAndOnlyItsRefusedOn
     const wchar_t* pszName;
     Bytes bytes;
     bool bTaken;
-    bool bOnItsScreen;  // a frame of kGifFrameColour on a larger screen of kGifScreenColour
+    // What shows of a frame of kGifFrameColour and of the screen of kGifScreenColour it stands on.
+    bool bFrameShows, bScreenShows;
   } gifs[] = {
-      {L"frame-beyond-screen", GifFrameOnScreen(40, 30, 20, 15, 40, 30), true, true},
-      {L"frame-inside-screen", GifFrameOnScreen(60, 45, 10, 5, 40, 30), true, true},
-      {L"comment-unterminated", GifCommentUnterminatedAfterItsFrame(), true, false},
-      {L"cut-in-second-frame", GifCutInItsSecondFrame(), true, false},
-      {L"30000-frames", GifOfManyFrames(30000), true, false},
-      {L"first-frame-unterminated", GifFirstFrameUnterminated(), false, false},
+      {L"frame-beyond-screen", GifFrameOnScreen(40, 30, 20, 15, 40, 30), true, true, false},
+      {L"frame-inside-screen", GifFrameOnScreen(60, 45, 10, 5, 40, 30), true, true, true},
+      {L"frame-far-below-screen", GifFrameOnScreen(256, 24, 8, 28928, 40, 24), true, true, true},
+      {L"comment-unterminated", GifCommentUnterminatedAfterItsFrame(), true, false, false},
+      {L"cut-in-second-frame", GifCutInItsSecondFrame(), true, false, false},
+      {L"30000-frames", GifOfManyFrames(30000), true, false, false},
+      {L"first-frame-unterminated", GifFirstFrameUnterminated(), false, false, false},
   };
   const int nPages = static_cast<int>(sizeof gifs / sizeof gifs[0]);
   for (int i = 0; i < nPages; ++i) {
@@ -454,7 +457,7 @@ TEST_F(EbookHardening, GifsShowAsTheAuthoringProgramShowsThemAndOnlyItsRefusedOn
   ASSERT_TRUE(WriteBookFile(doc, path.c_str()));
   const std::vector<BYTE> plain = ScratchFolder::ReadBytes(path);
   const std::wstring unread = UnreadMessage(plain);
-  ASSERT_EQ(L"以下图片无法读取，未能载入：\n第6页的第1张图片", unread);
+  ASSERT_EQ(L"以下图片无法读取，未能载入：\n第7页的第1张图片", unread);
   RunningCopy copy = Copy(L"Gifs", plain, L"PagoraViewer.exe");
   ReaderDriver& reader = *copy.reader;
   ASSERT_TRUE(reader.Start());
@@ -467,8 +470,8 @@ TEST_F(EbookHardening, GifsShowAsTheAuthoringProgramShowsThemAndOnlyItsRefusedOn
     ASSERT_NO_FATAL_FAILURE(TurnTo(reader, 3 + i, page, nPages));
     const RECT all = {0, 0, page.Width(), page.Height()};
     EXPECT_GT(page.CountNear(all, PictureFrameFill, 0), 0) << "no picture frame";
-    EXPECT_EQ(gifs[i].bOnItsScreen, page.CountNear(all, kGifScreenColour, 40) > 0);
-    EXPECT_EQ(gifs[i].bOnItsScreen, page.CountNear(all, kGifFrameColour, 40) > 0);
+    EXPECT_EQ(gifs[i].bScreenShows, page.CountNear(all, kGifScreenColour, 40) > 0);
+    EXPECT_EQ(gifs[i].bFrameShows, page.CountNear(all, kGifFrameColour, 40) > 0);
     EXPECT_TRUE(reader.Screenshot((L"gif-" + std::wstring(gifs[i].pszName)).c_str()));
   }
   DWORD code = 0;

@@ -131,7 +131,9 @@ TEST(PagoraEditing, AlbumTakesEachGifTheEbookShowsAndRefusesTheOthers) {
     Bytes bytes;
     int nWidth, nHeight;  // 0 x 0: refused
   } gifs[] = {
-      {L"frame-beyond-screen.gif", GifFrameOnScreen(40, 30, 20, 15, 40, 30), 60, 45},
+      {L"frame-beyond-screen.gif", GifFrameOnScreen(40, 30, 20, 15, 40, 30), 40, 30},
+      {L"frame-far-below-screen.gif", GifFrameOnScreen(256, 24, 8, 28928, 40, 24), 256, 24},
+      {L"frame-wider-than-screen.gif", GifFrameOnScreen(40, 30, 0, 5, 64, 20), 64, 30},
       {L"comment-unterminated.gif", GifCommentUnterminatedAfterItsFrame(), 1, 1},
       {L"cut-in-second-frame.gif", GifCutInItsSecondFrame(), 8, 6},
       {L"first-frame-unterminated.gif", GifFirstFrameUnterminated(), 0, 0},

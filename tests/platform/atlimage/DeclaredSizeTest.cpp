@@ -85,10 +85,11 @@ struct Forged {
 };
 
 std::vector<Forged> PicturesBeyondTheLimits() {
-  // The GIF's frame stands at (1, 1) of a 7 x 5 screen.
+  // The GIF's frame stands at (1, 1) of a 7 x 5 screen: its picture is the screen, as wide as the
+  // frame.
   std::vector<Forged> pictures = {
       {"the mutation's JPEG", MutatedJpeg(), 52171, 51915},
-      {"a GIF's first frame beyond its screen", GifWithFirstFrameOf(kMaxImageSide + 1, 2), kMaxImageSide + 2, 5},
+      {"a GIF's first frame beyond its screen", GifWithFirstFrameOf(kMaxImageSide + 1, 2), kMaxImageSide + 1, 5},
       {"an icon's other image", IconWithOtherImageOf(8192, 4097), 8192, 4097}};
   for (const ForgedFormat& format : ForgedFormats()) {
     if (!format.bSystemReads) continue;

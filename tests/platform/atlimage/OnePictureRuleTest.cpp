@@ -57,9 +57,9 @@ void ExpectSamePixels(const CRasterImage& authored, CKwXImage& read) {
       }
 }
 
-// A GIF is its first frame on its logical screen, the screen grown to hold the frame, the screen's
-// colour around it: what follows the first frame neither makes it a picture nor not, and a first
-// frame whose data do not end is none.
+// A GIF is its first frame on its logical screen, the screen grown only to the frame's own size
+// where the frame is wider or taller, the screen's colour around it: what follows the first frame
+// neither makes it a picture nor not, and a first frame whose data do not end is none.
 TEST(OnePictureRule, BothProgramsTakeOrRefuseEachJpegOrGifAndNameOneSize) {
   const struct {
     const char* pszName;
@@ -75,7 +75,7 @@ TEST(OnePictureRule, BothProgramsTakeOrRefuseEachJpegOrGifAndNameOneSize) {
       {"a block starting FIF89a declaring a vast screen", UnsignedGifDeclaringAVastScreen(),
        ImageFormatGif, {false, 0, 0}},
       {"a GIF whose first frame declares a vast screen", GifWithFirstFrameOf(21524, 34415),
-       ImageFormatGif, {false, 21525, 34416}},
+       ImageFormatGif, {false, 21524, 34415}},
       {"a GIF whose second frame declares a vast screen", GifWithSecondFrameOf(21524, 34415),
        ImageFormatGif, {true, 7, 5}},
       {"a GIF whose comment after its frame runs to the end", GifCommentUnterminatedAfterItsFrame(),
@@ -84,9 +84,13 @@ TEST(OnePictureRule, BothProgramsTakeOrRefuseEachJpegOrGifAndNameOneSize) {
       {"a GIF whose first frame's data do not end", GifFirstFrameUnterminated(), ImageFormatGif,
        {false, 0, 0}},
       {"a GIF whose frame reaches beyond its screen", GifFrameOnScreen(40, 30, 20, 15, 40, 30),
-       ImageFormatGif, {true, 60, 45}},
+       ImageFormatGif, {true, 40, 30}},
       {"a GIF whose frame stands inside a larger screen", GifFrameOnScreen(60, 45, 10, 5, 40, 30),
        ImageFormatGif, {true, 60, 45}},
+      {"a GIF whose small frame stands far below its small screen", GifFrameOnScreen(256, 24, 8, 28928, 40, 24),
+       ImageFormatGif, {true, 256, 24}},
+      {"a GIF whose frame is wider than its screen", GifFrameOnScreen(40, 30, 10, 5, 64, 20), ImageFormatGif,
+       {true, 64, 30}},
       {"a GIF of 30,000 frames", GifOfManyFrames(30000), ImageFormatGif, {true, 1, 1}},
   };
   for (const auto& c : cases) {
@@ -155,17 +159,49 @@ TEST(OnePictureRule, TheSystemIsHandedAGifsFirstFrameAlone) {
   }
 }
 
-// The e-book places the frame the system gave on the picture: the screen's colour where the frame
-// leaves it, the frame where it stands.
-TEST(OnePictureRule, TheEbookDrawsAGifsFrameOnItsScreen) {
-  CKwXImage read;
-  ASSERT_TRUE(CKwXImage::KeepImageBytes(read, GifFrameOnScreen(40, 30, 20, 15, 40, 30)));
-  ASSERT_EQ(60, read.GetWidth());
-  ASSERT_EQ(45, read.GetHeight());
-  EXPECT_EQ(kGifScreenColour, ReadPixel(read, 19, 14));
-  EXPECT_EQ(kGifScreenColour, ReadPixel(read, 59, 14));
-  EXPECT_EQ(kGifFrameColour, ReadPixel(read, 20, 15));
-  EXPECT_EQ(kGifFrameColour, ReadPixel(read, 59, 44));
+// Each program places the frame on the picture: where it stands when it lies wholly on the
+// picture, else at the picture's corner; the screen's colour where the frame leaves it.
+TEST(OnePictureRule, BothProgramsPlaceAGifsFrameOnItsPicture) {
+  const struct {
+    const char* pszName;
+    Bytes bytes;
+    int nWidth, nHeight;  // the picture
+    RECT frame;           // where the frame stands on it
+  } cases[] = {
+      {"a frame inside a larger screen", GifFrameOnScreen(60, 45, 10, 5, 40, 30), 60, 45, {10, 5, 50, 35}},
+      {"a frame reaching beyond its screen", GifFrameOnScreen(40, 30, 20, 15, 40, 30), 40, 30, {0, 0, 40, 30}},
+      {"a frame partly below its screen", GifFrameOnScreen(60, 45, 10, 30, 20, 20), 60, 45, {0, 0, 20, 20}},
+      {"a small frame far below a small screen", GifFrameOnScreen(256, 24, 8, 28928, 40, 24), 256, 24,
+       {0, 0, 40, 24}},
+      {"a frame wider than its screen, on the picture where it stands",
+       GifFrameOnScreen(40, 30, 0, 5, 64, 20), 64, 30, {0, 5, 64, 25}},
+      {"a frame wider than its screen, off the picture where it stands",
+       GifFrameOnScreen(40, 30, 10, 5, 64, 20), 64, 30, {0, 0, 64, 20}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    CRasterImage taken;
+    EXPECT_TRUE(taken.Decode(Bytes(c.bytes), ImageFormatGif));
+    CKwXImage read;
+    EXPECT_TRUE(CKwXImage::KeepImageBytes(read, Bytes(c.bytes)));
+    const bool bSized = taken.GetWidth() == c.nWidth && taken.GetHeight() == c.nHeight &&
+                        read.GetWidth() == c.nWidth && read.GetHeight() == c.nHeight;
+    EXPECT_TRUE(bSized) << "authored " << taken.GetWidth() << " x " << taken.GetHeight() << ", read "
+                        << read.GetWidth() << " x " << read.GetHeight();
+    if (!bSized) continue;
+    // The first wrong pixel is named.
+    [&] {
+      for (int y = 0; y < c.nHeight; ++y)
+        for (int x = 0; x < c.nWidth; ++x) {
+          const COLORREF expected = PtInRect(&c.frame, POINT{x, y}) ? kGifFrameColour : kGifScreenColour;
+          if (AuthoredPixel(taken, x, y) != expected || ReadPixel(read, x, y) != expected) {
+            ADD_FAILURE() << "pixel (" << x << ", " << y << "): expected " << std::hex << expected
+                          << ", authored " << AuthoredPixel(taken, x, y) << ", read " << ReadPixel(read, x, y);
+            return;
+          }
+        }
+    }();
+  }
 }
 
 }  // namespace
