@@ -91,7 +91,7 @@ fi
 exec 9>"$WINEPREFIX/.wine-run.lock" || not_run "no lock file in the Wine prefix $WINEPREFIX"
 flock 9
 if wineserver -p60 </dev/null >/dev/null 2>&1; then
-  "$WINELOADER" cmd /c exit </dev/null >/dev/null 2>&1
+  "${WINE_START[@]}" cmd /c exit </dev/null >/dev/null 2>&1
 fi
 flock -u 9
 exec 9>&-
@@ -114,7 +114,7 @@ if [ -z "${GTEST_OUTPUT:-}" ] && grep -qa "Running main() from" "$1" 2>/dev/null
   export GTEST_OUTPUT="xml:Z:${report//\//\\}"
 fi
 started=$EPOCHREALTIME
-"$WINELOADER" "$@" 2>"$errors" | tee "$output"
+"${WINE_START[@]}" "$@" 2>"$errors" | tee "$output"
 rc=${PIPESTATUS[0]}
 ended=$EPOCHREALTIME
 if [ $rc -eq 0 ] && { [ -z "$report" ] || [ -s "$report" ]; }; then

@@ -16,12 +16,12 @@ export PAGORA_ARCH=i686
 "$ROOT/tools/setup-wineprefix.sh" "$PAGORA_ARCH"
 exe="$ROOT/build/$PAGORA_ARCH/bin/Pagora.exe"
 if [ -n "${DISPLAY:-}" ]; then
-  exec "$WINELOADER" "$exe" "$@"
+  exec "${WINE_START[@]}" "$exe" "$@"
 fi
 shot="$ROOT/build/pagora-screenshot.png"
 wineserver -k 2>/dev/null || true
 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
-  "$WINELOADER" "$1" "${@:3}" & pid=$!
+  "${WINE_START[@]}" "$1" "${@:3}" & pid=$!
   sleep "${PAGORA_SHOT_DELAY:-8}"
   import -window root "$2"
   kill $pid; wineserver -k' _ "$exe" "$shot" "$@"

@@ -14,7 +14,7 @@ stamp=$( (cat "$0"; echo "$WINEARCH ${2:-}") | sha256sum | cut -c1-16)
 [ "$(cat "$WINEPREFIX/.pagora-prefix-ready" 2>/dev/null)" = "$stamp" ] && exit 0
 unset DISPLAY
 rm -rf "$WINEPREFIX"
-"$WINELOADER" wineboot -i >/dev/null 2>&1
+"${WINE_START[@]}" wineboot -i >/dev/null 2>&1
 wineserver -w
 
 # One desktop for all programs (windows of one program are found from another), and the Chinese
@@ -41,7 +41,7 @@ Windows Registry Editor Version 5.00
 REG
 [ "${2:-}" != tests ] || printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\n"ShowCrashDialog"=dword:00000000\n' >> "$reg.utf8"
 { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$reg.utf8"; } > "$reg"
-"$WINELOADER" regedit /S "$reg" >/dev/null 2>&1
+"${WINE_START[@]}" regedit /S "$reg" >/dev/null 2>&1
 wineserver -w
 rm -f "$reg" "$reg.utf8"
 # Wine's own fonts (Marlett draws the caption buttons, menu checks and arrows); the 64-bit Wine

@@ -17,7 +17,7 @@ work=$(mktemp -d)
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 winpath() { local p; p=$(realpath -m "$1"); echo "Z:${p//\//\\}"; }
 
-"$WINELOADER" "$bench" --bare-ebook "$(winpath "$work/bare.exe")"
+"${WINE_START[@]}" "$bench" --bare-ebook "$(winpath "$work/bare.exe")"
 for program in "$work/bare.exe" "$build/tests/bench/bench_window.exe"; do
   name=$(basename "$program")
   for ((run = 1; run <= runs; ++run)); do
@@ -26,7 +26,7 @@ for program in "$work/bare.exe" "$build/tests/bench/bench_window.exe"; do
     # it, which closes it once its window is seen.
     wineserver -k 2>/dev/null || true
     wineserver -w
-    WINEDEBUG=+server "$WINELOADER" "$bench" --show "$(winpath "$program")" 2>"$work/trace"
+    WINEDEBUG=+server "${WINE_START[@]}" "$bench" --show "$(winpath "$program")" 2>"$work/trace"
     wineserver -k 2>/dev/null || true
     wineserver -w
     awk -v program="$name" -v names="$([ "$run" = "$runs" ] && echo "$names" || echo 0)" \

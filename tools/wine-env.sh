@@ -11,6 +11,12 @@ if [ "$PAGORA_ARCH" = i686 ] && [ -z "${PAGORA_I386_EMULATION:-}" ] \
 else
   export WINEARCH=win64 WINELOADER=/usr/lib/wine/wine64
 fi
+# Debian's Wine loader is linked at a fixed address (0x7d000000) and the kernel starts its heap
+# anywhere in the gigabyte above it: about one start in a thousand the heap covers the page where
+# Wine maps the system's shared data (0x7ffe0000), and Wine ends before the program runs ("failed
+# to map the shared user data"). Started with the address layout unrandomised, the heap follows
+# the loader, far below that page; the processes Wine starts from it inherit the layout.
+WINE_START=(setarch "$(uname -m)" -R "$WINELOADER")
 export WINEPREFIX="${PAGORA_WINEPREFIX:-$HOME/.wine-pagora-$PAGORA_ARCH}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"   # never offer Mono/Gecko downloads
