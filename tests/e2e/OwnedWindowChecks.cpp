@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <sstream>
+#include <string>
 
 #include "tests/e2e/ScreenImage.h"
 
@@ -23,6 +25,23 @@ RECT StripBeside(HWND window, HWND box) {
                            [&](const RECT& x, const RECT& y) { return area(x) < area(y); });
 }
 
+// The shown top-level windows from the top down to `lower`: handle, class, title, whether topmost,
+// and the owner; what a failed check names.
+std::string StackDownTo(HWND lower) {
+  std::ostringstream out;
+  for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+    if (w != lower && !::IsWindowVisible(w)) continue;
+    char name[64] = "", title[64] = "";
+    ::GetClassNameA(w, name, 64);
+    ::GetWindowTextA(w, title, 64);
+    const bool topmost = (::GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    out << "\n  " << w << " " << name << " '" << title << "'" << (topmost ? " topmost" : "") << " owner "
+        << ::GetWindow(w, GW_OWNER);
+    if (w == lower) break;
+  }
+  return out.str();
+}
+
 }  // namespace
 
 COLORREF ShownColour(const RECT& rc) {
@@ -42,7 +61,8 @@ ShownOverMain SeenNow(HWND owned, HWND box) {
 void ExpectAboveTheMainWindow(const ProgramDriver& program, HWND owned, HWND box, const ShownOverMain& inFront) {
   EXPECT_TRUE(ProgramDriver::WaitUntil("the owned window above the main window", [&] {
     return ProgramDriver::IsAbove(owned, program.Main()) && (!box || ProgramDriver::IsAbove(box, owned));
-  }));
+  })) << "the owned window " << owned << (::IsWindowVisible(owned) ? " shown" : " hidden")
+       << "; the shown windows down to the main window:" << StackDownTo(program.Main());
   EXPECT_TRUE(ProgramDriver::WaitUntil("the screen to show the owned window and its box", [&] {
     return ShownColour(inFront.strip) == inFront.stripColour && (!box || ShownColour(inFront.box) == inFront.boxColour);
   }));

@@ -115,8 +115,9 @@ void ExpectEachPathToKeepTheMusicWindowAbove(ProgramDriver& program, int musicBu
   EXPECT_TRUE(program.Screenshot(L"stacking-after-paths", ::GetDesktopWindow()));
 }
 
-// Disabled until the page paths are mended: the navigation bar's next page leaves the main window
-// over the music window (in Wine's stacking too), and the e-book's section tab on the screen.
+// Disabled until the page paths are mended: after the navigation bar's previous page, the music
+// window no longer stands above the main window (Wine's stacking and the screen), though the
+// program moved neither window; the e-book's section tab leaves it buried on the screen.
 TEST(OwnedWindowStacking, DISABLED_PagoraKeepsTheMusicWindowAboveOnEachPath) {
   PagoraDriver pagora;
   ASSERT_TRUE(pagora.Start());
