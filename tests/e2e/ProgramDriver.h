@@ -38,6 +38,10 @@ class ProgramDriver {
 
   // A descendant of the main window (or of `parent`) with the id, or null.
   HWND Child(int id, HWND parent = nullptr) const;
+  // The navigation bar's first page-number button, in both programs.
+  static constexpr int kFirstPageButton = 5030;
+  // The pressed page-number button (0..9) of the navigation bar; -1 for none, -2 for more than one.
+  int PressedPageButton() const;
   bool Click(int id, HWND parent = nullptr) const;
   bool Type(int id, const std::wstring& text, HWND parent = nullptr) const;
   // Ctrl+key on the keyboard, as a user presses it: it reaches the focused window of the
