@@ -21,19 +21,18 @@ BOOL CALLBACK CollectChild(HWND wnd, LPARAM lp) {
 
 // Selects and focuses a list view's first item, as a click on it does. The list, in another
 // program, reads the item's state where the message points: in that program's memory.
-bool SelectFirstItem(HWND list) {
+void SelectFirstItem(HWND list) {
   DWORD processId = 0;
   ::GetWindowThreadProcessId(list, &processId);
   const HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
-  if (!process) return false;
+  if (!process) return;
   LVITEMW item = {};
   item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
   void* remote = ::VirtualAllocEx(process, nullptr, sizeof item, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-  const bool ok = remote && ::WriteProcessMemory(process, remote, &item, sizeof item, nullptr) &&
-                  ::SendMessageW(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(remote));
+  if (remote && ::WriteProcessMemory(process, remote, &item, sizeof item, nullptr))
+    ::SendMessageW(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(remote));
   if (remote) ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
   ::CloseHandle(process);
-  return ok;
 }
 
 void PressOpen(HWND dialog) {
@@ -118,11 +117,8 @@ void PickListedFile(ProgramDriver& program, const std::wstring& folder, HWND& di
   HWND name = ::GetDlgItem(dialog, 0x47C);
   if (!name) name = ::GetDlgItem(dialog, 0x480);
   ASSERT_NE(nullptr, name);
-  // A folder's path given as the name moves the dialog there, as it does for a user.
-  ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
-  PressOpen(dialog);
   HWND list = nullptr;
-  const auto oneListed = [&] {
+  const auto listed = [&] {
     std::vector<HWND> all;
     ::EnumChildWindows(dialog, CollectChild, reinterpret_cast<LPARAM>(&all));
     list = nullptr;
@@ -131,14 +127,27 @@ void PickListedFile(ProgramDriver& program, const std::wstring& folder, HWND& di
       ::GetClassNameW(wnd, cls, 32);
       if (lstrcmpW(cls, L"SysListView32") == 0 && ::IsWindowVisible(wnd)) list = wnd;
     }
-    return list && ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 1 && ProgramDriver::TextOf(name) != folder;
+    return list != nullptr;
   };
-  ASSERT_TRUE(ProgramDriver::WaitUntil("the file dialog in the folder, listing one file", oneListed));
-  // The file picked in the list, and the dialog names it.
-  ASSERT_TRUE(SelectFirstItem(list)) << "error " << ::GetLastError();
+  // The dialog takes a name once it shows the folder it opened in: a folder given before then
+  // may be left unvisited.
+  ASSERT_TRUE(ProgramDriver::WaitUntil("the file dialog's list of files", listed));
+  // A folder's path given as the name moves the dialog there, as it does for a user.
+  ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+  PressOpen(dialog);
+  const auto oneListed = [&] {
+    return listed() && ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 1 && ProgramDriver::TextOf(name) != folder;
+  };
+  ASSERT_TRUE(ProgramDriver::WaitUntil("the file dialog in the folder, listing one file", oneListed))
+      << "listed: " << (list ? ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) : -1)
+      << ", name field: " << ::testing::PrintToString(ProgramDriver::TextOf(name));
+  // The file picked in the list, and the dialog names it. The dialog fills its list again when
+  // the folder changes (as it may while it is shown), which drops the pick: picked again then.
   ASSERT_TRUE(ProgramDriver::WaitUntil("the listed file picked and named", [&] {
-        return ::SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0) == 1 && !ProgramDriver::TextOf(name).empty();
-      }));
+    if (!oneListed()) return false;
+    if (::SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0) != 1) SelectFirstItem(list);
+    return ::SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0) == 1 && !ProgramDriver::TextOf(name).empty();
+  }));
   PressOpen(dialog);
 }
 

@@ -191,7 +191,11 @@ TEST(PagoraEditing, MusicBoxRefusesAPipeForASongWithTheReason) {
   // Picked as a user picks it: the dialog moved to its folder, the file chosen in its list. The
   // dialog lets it through, and the program names it by the dialog's path.
   HWND dialog = nullptr;
-  ASSERT_NO_FATAL_FAILURE(PickListedFile(pagora, folder.File(L""), dialog));
+  PickListedFile(pagora, folder.File(L""), dialog);
+  if (HasFatalFailure()) {
+    EXPECT_TRUE(pagora.Screenshot(L"pipe-not-picked", ::GetDesktopWindow()));
+    return;
+  }
   ASSERT_TRUE(PagoraDriver::WaitUntil("the file dialog to close", [&] { return !::IsWindow(dialog); }));
   const std::wstring path = folder.File(L"fifo.wav");
   const std::wstring told = L"以下文件未能加入书中：\n" + path +
