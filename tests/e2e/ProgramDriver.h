@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/BoundedWait.h"
 #include "tests/e2e/ProgramRunner.h"
 
 class ProgramDriver {
@@ -86,12 +87,7 @@ class ProgramDriver {
   template <class Done>
   static ::testing::AssertionResult WaitUntil(const char* what, Done done,
                                               DWORD timeoutMs = kHangMs) {
-    for (DWORD start = ::GetTickCount(); !done();) {
-      if (::GetTickCount() - start > timeoutMs)
-        return ::testing::AssertionFailure() << "waited " << timeoutMs << " ms for " << what;
-      ::Sleep(50);
-    }
-    return ::testing::AssertionSuccess();
+    return BoundedWait(what, done, timeoutMs);
   }
 
   // Waits until the program has ended. When it has not, the failure says whether its main window
