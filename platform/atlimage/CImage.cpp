@@ -93,6 +93,16 @@ bool SafeToDecode(const std::vector<BYTE>& bytes) {
          (nFormat != ImageFormatGif || ReadGifSize(bytes.data(), bytes.size(), nWidth, nHeight));
 }
 
+// A copy stretched as the system's plain copy stretches (pixels picked, none mixed).
+BOOL StretchPicked(HDC hDestDC, int xDest, int yDest, int nDestWidth, int nDestHeight, HDC hSrcDC,
+                   int xSrc, int ySrc, int nSrcWidth, int nSrcHeight, DWORD dwROP) {
+  const int nOldMode = SetStretchBltMode(hDestDC, COLORONCOLOR);
+  const BOOL bDrawn = ::StretchBlt(hDestDC, xDest, yDest, nDestWidth, nDestHeight, hSrcDC, xSrc,
+                                   ySrc, nSrcWidth, nSrcHeight, dwROP);
+  SetStretchBltMode(hDestDC, nOldMode);
+  return bDrawn;
+}
+
 }  // namespace
 
 CImage::CImage() = default;
@@ -318,23 +328,39 @@ BOOL CImage::Draw(HDC hDestDC, int xDest, int yDest, int nDestWidth, int nDestHe
     bDrawn = TransparentBlt(hDestDC, xDest, yDest, nDestWidth, nDestHeight, hSrcDC, xSrc, ySrc,
                             nSrcWidth, nSrcHeight, m_crTransparent);
   } else {
-    const int nOldMode = SetStretchBltMode(hDestDC, COLORONCOLOR);
-    bDrawn = ::StretchBlt(hDestDC, xDest, yDest, nDestWidth, nDestHeight, hSrcDC, xSrc, ySrc,
-                          nSrcWidth, nSrcHeight, SRCCOPY);
-    SetStretchBltMode(hDestDC, nOldMode);
+    bDrawn = DrawCopied(hDestDC, xDest, yDest, nDestWidth, nDestHeight, hSrcDC, xSrc, ySrc,
+                        nSrcWidth, nSrcHeight);
   }
   ReleaseDC();
   return bDrawn;
 }
 
+// Drawn smaller than it is, the picture is first stretched into a copy of the drawn size in its
+// own format: the system converts the whole source to the destination's format before it
+// stretches, which costs the time and memory of the whole picture at every draw (kept by the
+// system's allocator afterwards) where the copy costs those of what is seen. The pixels picked
+// are the same.
+BOOL CImage::DrawCopied(HDC hDestDC, int xDest, int yDest, int nDestWidth, int nDestHeight,
+                        HDC hSrcDC, int xSrc, int ySrc, int nSrcWidth, int nSrcHeight) const {
+  const bool bShrunk = nDestWidth > 0 && nDestHeight > 0 && nSrcWidth > 0 && nSrcHeight > 0 &&
+                       (nDestWidth < nSrcWidth || nDestHeight < nSrcHeight);
+  CImage shrunk;
+  HDC hShrunkDC = bShrunk && shrunk.MakeSection(nDestWidth, nDestHeight, m_nBPP) ? shrunk.GetDC()
+                                                                                 : nullptr;
+  if (hShrunkDC && StretchPicked(hShrunkDC, 0, 0, nDestWidth, nDestHeight, hSrcDC, xSrc, ySrc,
+                                 nSrcWidth, nSrcHeight, SRCCOPY))
+    return StretchPicked(hDestDC, xDest, yDest, nDestWidth, nDestHeight, hShrunkDC, 0, 0,
+                         nDestWidth, nDestHeight, SRCCOPY);
+  return StretchPicked(hDestDC, xDest, yDest, nDestWidth, nDestHeight, hSrcDC, xSrc, ySrc,
+                       nSrcWidth, nSrcHeight, SRCCOPY);
+}
+
 BOOL CImage::StretchBlt(HDC hDestDC, const RECT& rectDest, DWORD dwROP) const {
   HDC hSrcDC = GetDC();
   if (!hSrcDC) return FALSE;
-  const int nOldMode = SetStretchBltMode(hDestDC, COLORONCOLOR);
-  const BOOL bDrawn = ::StretchBlt(hDestDC, rectDest.left, rectDest.top,
-                                   rectDest.right - rectDest.left, rectDest.bottom - rectDest.top,
-                                   hSrcDC, 0, 0, m_nWidth, m_nHeight, dwROP);
-  SetStretchBltMode(hDestDC, nOldMode);
+  const BOOL bDrawn = StretchPicked(hDestDC, rectDest.left, rectDest.top,
+                                    rectDest.right - rectDest.left, rectDest.bottom - rectDest.top,
+                                    hSrcDC, 0, 0, m_nWidth, m_nHeight, dwROP);
   ReleaseDC();
   return bDrawn;
 }
