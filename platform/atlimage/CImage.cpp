@@ -337,9 +337,9 @@ BOOL CImage::Draw(HDC hDestDC, int xDest, int yDest, int nDestWidth, int nDestHe
 
 // Drawn smaller than it is, the picture is first stretched into a copy of the drawn size in its
 // own format: the system converts the whole source to the destination's format before it
-// stretches, which costs the time and memory of the whole picture at every draw (kept by the
-// system's allocator afterwards) where the copy costs those of what is seen. The pixels picked
-// are the same.
+// stretches, which costs the time and memory of the whole picture at every draw (memory the
+// system's allocator may keep afterwards) where the copy costs those of what is seen. The pixels
+// picked are the same.
 BOOL CImage::DrawCopied(HDC hDestDC, int xDest, int yDest, int nDestWidth, int nDestHeight,
                         HDC hSrcDC, int xSrc, int ySrc, int nSrcWidth, int nSrcHeight) const {
   const bool bShrunk = nDestWidth > 0 && nDestHeight > 0 && nSrcWidth > 0 && nSrcHeight > 0 &&
