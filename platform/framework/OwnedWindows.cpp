@@ -79,6 +79,14 @@ void LiftOnDisplay(HWND topmost) {
   PlaceAfter(topmost, HWND_TOPMOST);
 }
 
+// Whether a shown ordinary window of this thread that `owner` owns stands under it in the
+// stacking.
+bool HasOwnedWindowUnder(HWND owner) {
+  for (HWND w = ::GetWindow(owner, GW_HWNDNEXT); w; w = ::GetWindow(w, GW_HWNDNEXT))
+    if (::IsWindowVisible(w) && !IsTopmost(w) && IsOnThisThread(w) && IsOwnedBy(w, owner)) return true;
+  return false;
+}
+
 }  // namespace
 
 HWND AfxBoxWaitedOn(HWND hWnd) {
@@ -122,4 +130,11 @@ void AfxRaiseOwnedWindows(HWND owner) {
   // What the user opened over everything stays there.
   const std::vector<HWND> opened = ShownTopmostWindows();
   for (auto it = opened.rbegin(); it != opened.rend(); ++it) LiftOnDisplay(*it);
+}
+
+void AfxKeepOwnedWindowsAbove() {
+  const HWND front = ::GetForegroundWindow();
+  const HWND owner = front ? ::GetAncestor(front, GA_ROOTOWNER) : nullptr;
+  if (!owner || !IsOnThisThread(owner) || ::IsIconic(owner)) return;
+  if (HasOwnedWindowUnder(owner)) AfxRaiseOwnedWindows(owner);
 }

@@ -25,3 +25,9 @@ void AfxBringToFront(HWND hWnd);
 // menus, palettes and tips this thread shows are then put back on top of them. For the moment
 // after `owner` became the topmost of all (and so went over them).
 void AfxRaiseOwnedWindows(HWND owner);
+// When the window in front, or the window that owns it, is this thread's and stands over a shown
+// window it owns, puts the windows it owns back above it (AfxRaiseOwnedWindows). The platform
+// here also moves a window to the top of the stacking on paths that send it no message (a page
+// turned, a pick handled, a caption's command), so the stacking is checked each time the thread's
+// queue runs empty, which follows every such path.
+void AfxKeepOwnedWindowsAbove();

@@ -6,6 +6,7 @@
 #include "tests/book/ImportSwap.h"
 #include "tests/book/ScratchFolder.h"
 #include "tests/book/TestBookHost.h"
+#include "tests/FedFifo.h"
 #include "tests/HangBound.h"
 #include <gtest/gtest.h>
 #include <memory>
@@ -370,12 +371,13 @@ BOOL WINAPI SizeNotGiven(HANDLE, PLARGE_INTEGER)
 // (another program cutting or still writing it), or its reads stopped short of its unchanged
 // length. The file is larger than the pieces it is copied in, so its second read comes after a
 // first piece was copied. What has no length to check the copy by is refused before a byte is
-// read: a pipe another program feeds that much, a device, a disk file whose size the system does
-// not give; the other take-ins (pictures, text, lyrics) name it alike and read none of it.
+// read: a pipe another program feeds that much (a Windows one, or a Unix FIFO reached through the
+// drive of the whole Unix file system), a device, a disk file whose size the system does not give;
+// the other take-ins (pictures, text, lyrics) name it alike and read none of it.
 TEST_F(MediaFilesTest, FileChangedOrReadShortWhileItIsTakenInIsRefusedWithWhy)
 {
     constexpr ULONGLONG kLength = 1024 * 1024;
-    enum Source { ChangedAtRead, Pipe, Device, SizeRefused };
+    enum Source { ChangedAtRead, Pipe, Fifo, Device, SizeRefused };
     struct Case
     {
         const char* name;
@@ -393,6 +395,7 @@ TEST_F(MediaFilesTest, FileChangedOrReadShortWhileItIsTakenInIsRefusedWithWhy)
         {"reads that give nothing from the first", ChangedAtRead, 1, std::nullopt, UntakenReason::ReadShort, 0},
         {"reads that stop after a first piece", ChangedAtRead, 2, std::nullopt, UntakenReason::ReadShort, 0},
         {"a named pipe fed by another program", Pipe, 0, std::nullopt, UntakenReason::LengthUnknown, 0},
+        {"a Unix FIFO fed by another program", Fifo, 0, std::nullopt, UntakenReason::LengthUnknown, 0},
         {"a device", Device, 0, std::nullopt, UntakenReason::LengthUnknown, 0},
         {"a disk file whose size is not given", SizeRefused, 0, std::nullopt, UntakenReason::LengthUnknown,
          ERROR_INVALID_FUNCTION},
@@ -408,9 +411,20 @@ TEST_F(MediaFilesTest, FileChangedOrReadShortWhileItIsTakenInIsRefusedWithWhy)
             const std::wstring path = UserFile(bAudio ? L"song.mp3" : L"clip.swf", bytes);
             // Each pick of a pipe is a pipe of its own, as each open of one is a connection of its own.
             std::vector<std::unique_ptr<FedPipe>> pipes;
+            // One FIFO serves every open of it; it lies outside the user's folder,
+            // whose listing shows what the take-in left.
+            ScratchFolder fifoFolder;
+            std::unique_ptr<FedFifo> fifo;
+            if (c.source == Fifo)
+            {
+                fifo = std::make_unique<FedFifo>(fifoFolder.File(bAudio ? L"song.wav" : L"clip.swf"), kLength);
+                ASSERT_TRUE(fifo->Made());
+            }
             const auto pick = [&]() -> std::wstring {
                 if (c.source == Device)
                     return L"\\\\.\\NUL";
+                if (c.source == Fifo)
+                    return fifo->PathThroughZ();
                 if (c.source != Pipe)
                     return path;
                 pipes.push_back(std::make_unique<FedPipe>(static_cast<DWORD>(kLength)));

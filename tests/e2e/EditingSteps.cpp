@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
 #include <gdiplus.h>
 
 #include "tests/book/ScratchFolder.h"
@@ -16,6 +17,27 @@ constexpr int kFirstColourCell = 5130;
 BOOL CALLBACK CollectChild(HWND wnd, LPARAM lp) {
   reinterpret_cast<std::vector<HWND>*>(lp)->push_back(wnd);
   return TRUE;
+}
+
+// Selects and focuses a list view's first item, as a click on it does. The list, in another
+// program, reads the item's state where the message points: in that program's memory.
+void SelectFirstItem(HWND list) {
+  DWORD processId = 0;
+  ::GetWindowThreadProcessId(list, &processId);
+  const HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
+  if (!process) return;
+  LVITEMW item = {};
+  item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+  void* remote = ::VirtualAllocEx(process, nullptr, sizeof item, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  if (remote && ::WriteProcessMemory(process, remote, &item, sizeof item, nullptr))
+    ::SendMessageW(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(remote));
+  if (remote) ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  ::CloseHandle(process);
+}
+
+void PressOpen(HWND dialog) {
+  ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
 }
 
 }  // namespace
@@ -86,6 +108,47 @@ void ChooseFile(ProgramDriver& program, const std::wstring& path) {
   ASSERT_FALSE(title.empty());
   ASSERT_TRUE(program.AnswerFileDialog(title.c_str(), path));
   ASSERT_TRUE(program.Settle());
+}
+
+void PickListedFile(ProgramDriver& program, const std::wstring& folder, HWND& dialog) {
+  const std::wstring title = FileDialogTitle(program);
+  ASSERT_FALSE(title.empty());
+  dialog = program.WaitForDialog(title.c_str());
+  HWND name = ::GetDlgItem(dialog, 0x47C);
+  if (!name) name = ::GetDlgItem(dialog, 0x480);
+  ASSERT_NE(nullptr, name);
+  HWND list = nullptr;
+  const auto listed = [&] {
+    std::vector<HWND> all;
+    ::EnumChildWindows(dialog, CollectChild, reinterpret_cast<LPARAM>(&all));
+    list = nullptr;
+    for (HWND wnd : all) {
+      wchar_t cls[32] = L"";
+      ::GetClassNameW(wnd, cls, 32);
+      if (lstrcmpW(cls, L"SysListView32") == 0 && ::IsWindowVisible(wnd)) list = wnd;
+    }
+    return list != nullptr;
+  };
+  // The dialog takes a name once it shows the folder it opened in: a folder given before then
+  // may be left unvisited.
+  ASSERT_TRUE(ProgramDriver::WaitUntil("the file dialog's list of files", listed));
+  // A folder's path given as the name moves the dialog there, as it does for a user.
+  ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+  PressOpen(dialog);
+  const auto oneListed = [&] {
+    return listed() && ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 1 && ProgramDriver::TextOf(name) != folder;
+  };
+  ASSERT_TRUE(ProgramDriver::WaitUntil("the file dialog in the folder, listing one file", oneListed))
+      << "listed: " << (list ? ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) : -1)
+      << ", name field: " << ::testing::PrintToString(ProgramDriver::TextOf(name));
+  // The file picked in the list, and the dialog names it. The dialog fills its list again when
+  // the folder changes (as it may while it is shown), which drops the pick: picked again then.
+  ASSERT_TRUE(ProgramDriver::WaitUntil("the listed file picked and named", [&] {
+    if (!oneListed()) return false;
+    if (::SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0) != 1) SelectFirstItem(list);
+    return ::SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0) == 1 && !ProgramDriver::TextOf(name).empty();
+  }));
+  PressOpen(dialog);
 }
 
 void NewBookOfType(PagoraDriver& pagora, int typeButton) {

@@ -28,6 +28,11 @@ std::wstring FileDialogTitle(ProgramDriver& program);
 // Answers the next file dialog, whatever its title, with the path.
 void ChooseFile(ProgramDriver& program, const std::wstring& path);
 
+// In the next file dialog, whatever its title: moves to the folder, where it must list one file,
+// selects that file in its list, as a click on it does, and presses Open; `dialog` is the file
+// dialog.
+void PickListedFile(ProgramDriver& program, const std::wstring& folder, HWND& dialog);
+
 // The new-book command and "新建文档" with the type's button (1000 + type) and OK.
 void NewBookOfType(PagoraDriver& pagora, int typeButton);
 

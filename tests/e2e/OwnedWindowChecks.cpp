@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <sstream>
+#include <string>
 
 #include "tests/e2e/ScreenImage.h"
 
@@ -39,11 +41,32 @@ ShownOverMain SeenNow(HWND owned, HWND box) {
   return seen;
 }
 
-void ExpectAboveTheMainWindow(const ProgramDriver& program, HWND owned, HWND box, const ShownOverMain& inFront) {
+std::string StackingNow(HWND main, HWND owned, const ShownOverMain& inFront) {
+  std::ostringstream out;
+  for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+    if (w != owned && !::IsWindowVisible(w)) continue;
+    char name[64] = "", title[64] = "";
+    ::GetClassNameA(w, name, 64);
+    ::GetWindowTextA(w, title, 64);
+    const bool topmost = (::GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    out << "\n  " << (w == main ? "main " : w == owned ? "owned " : "") << w << " " << name << " '" << title << "'"
+        << (topmost ? " topmost" : "") << (::IsWindowVisible(w) ? "" : " hidden") << " owner " << ::GetWindow(w, GW_OWNER);
+  }
+  const COLORREF shown = ShownColour(inFront.strip);
+  out << "\n  the screen shows " << (shown == inFront.stripColour ? "the owned window" : "another window")
+      << " beside its box (colour " << std::hex << shown << ", in front " << inFront.stripColour << ")";
+  return out.str();
+}
+
+void ExpectAboveTheMainWindow(const ProgramDriver& program, HWND owned, HWND box, const ShownOverMain& inFront,
+                              const std::string& before) {
+  const auto stacking = [&] {
+    return (before.empty() ? "" : "\nbefore the step:" + before) + "\nnow:" + StackingNow(program.Main(), owned, inFront);
+  };
   EXPECT_TRUE(ProgramDriver::WaitUntil("the owned window above the main window", [&] {
     return ProgramDriver::IsAbove(owned, program.Main()) && (!box || ProgramDriver::IsAbove(box, owned));
-  }));
+  })) << stacking();
   EXPECT_TRUE(ProgramDriver::WaitUntil("the screen to show the owned window and its box", [&] {
     return ShownColour(inFront.strip) == inFront.stripColour && (!box || ShownColour(inFront.box) == inFront.boxColour);
-  }));
+  })) << stacking();
 }

@@ -4,6 +4,8 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 #include "tests/e2e/ProgramDriver.h"
 
 // The colour most of the screen's rectangle shows; CLR_INVALID when no shot came.
@@ -17,6 +19,13 @@ struct ShownOverMain {
 };
 ShownOverMain SeenNow(HWND owned, HWND box);
 
+// Wine's stacking of the shown top-level windows, the highest first, with the main window and the
+// owned window named, and whether the screen shows the owned window as it was seen in front: what
+// a failed check prints from before and after a step.
+std::string StackingNow(HWND main, HWND owned, const ShownOverMain& inFront);
+
 // The box stands above the owned window and the owned window above the main window, in the
-// stacking of the windows and on the screen, as they were seen in front (waited for, bounded).
-void ExpectAboveTheMainWindow(const ProgramDriver& program, HWND owned, HWND box, const ShownOverMain& inFront);
+// stacking of the windows and on the screen, as they were seen in front (waited for, bounded). A
+// failure prints the stacking now, and `before` (StackingNow before the step) when given.
+void ExpectAboveTheMainWindow(const ProgramDriver& program, HWND owned, HWND box, const ShownOverMain& inFront,
+                              const std::string& before = {});

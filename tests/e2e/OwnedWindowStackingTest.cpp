@@ -19,26 +19,28 @@
 namespace {
 
 constexpr wchar_t kMusicWindow[] = L"背景音乐";
-constexpr int kPagoraMusicButton = 198, kPagoraContentTab = 1014, kPagoraCoverTab = 1011;
+constexpr int kPagoraMusicButton = 198, kPagoraContentTab = 1014, kPagoraCoverTab = 1011, kPagoraCatalogTab = 1016;
 constexpr int kPagoraNext = 1024, kPagoraPrevious = 1017, kPagoraSizeCombo = 192, kPagoraTextColour = 193;
-constexpr int kReaderContentTab = 1014, kReaderCoverTab = 1011;
+constexpr int kReaderContentTab = 1014, kReaderCoverTab = 1011, kReaderPrefaceTab = 1012;
 
 using Step = std::function<void(ProgramDriver&)>;
 
-// One way the main window is made the topmost of all while the music window shows.
+// One way the main window is made the topmost of all while the music window shows; the step
+// waits for its own effect (the page turned, the pick handled, the window maximised), so the
+// stacking is checked only once what it may change has happened.
 struct Path {
   const char* name;
   Step act;
 };
 
-Step Press(int id) {
-  return [id](ProgramDriver& program) { ASSERT_TRUE(program.Click(id)); };
-}
-
-Step Steps(std::initializer_list<Step> steps) {
-  std::vector<Step> all(steps);
-  return [all](ProgramDriver& program) {
-    for (const Step& step : all) ASSERT_NO_FATAL_FAILURE(step(program));
+// The press turns to the page whose number's button is `button` (0..9) in the section of `tab`.
+Step Turn(int id, int tab, int button) {
+  return [id, tab, button](ProgramDriver& program) {
+    ASSERT_TRUE(program.Click(id));
+    ASSERT_TRUE(ProgramDriver::WaitUntil("the page turned to", [&] {
+      return ::SendMessageW(program.Child(tab), BM_GETCHECK, 0, 0) == BST_CHECKED &&
+             program.PressedPageButton() == button;
+    }));
   };
 }
 
@@ -53,25 +55,27 @@ Step RestoreThenMaximise() {
   };
 }
 
-// A pick from a Pagora tool bar control, as its list or palette tells it.
+// A pick from a Pagora tool bar control, as its list or palette tells it, handled.
 Step Pick(int id, WORD notice) {
   return [id, notice](ProgramDriver& program) {
     const HWND control = program.Child(id);
     ASSERT_NE(nullptr, control);
     if (notice == CBN_SELCHANGE) ::PostMessageW(control, CB_SETCURSEL, 4, 0);
     ::PostMessageW(::GetParent(control), WM_COMMAND, MAKEWPARAM(id, notice), reinterpret_cast<LPARAM>(control));
+    ASSERT_TRUE(program.WaitUntilPainted());
   };
 }
 
+// PageDown in the content page's text turns to the back cover.
 Step PageDownInTheText() {
   return [](ProgramDriver& program) {
     const HWND box = program.Child(kFirstTextBox);
     ASSERT_NE(nullptr, box);
     ::PostMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     ::PostMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-    ASSERT_TRUE(program.Settle());
-    ASSERT_TRUE(program.Settle());
+    ASSERT_TRUE(program.WaitUntilPainted());
     ASSERT_TRUE(program.PressKey(VK_NEXT));
+    ASSERT_TRUE(ProgramDriver::WaitUntil("the back cover", [&] { return program.PressedPageButton() == 4; }));
   };
 }
 
@@ -102,10 +106,10 @@ void ExpectEachPathToKeepTheMusicWindowAbove(ProgramDriver& program, int musicBu
     ASSERT_TRUE(program.Settle());
     ASSERT_NO_FATAL_FAILURE(ExpectAboveTheMainWindow(program, music, nullptr, seen));
     ASSERT_FALSE(::testing::Test::HasFailure()) << "buried once the main window was made active";
+    const std::string before = StackingNow(program.Main(), music, seen);
     ASSERT_NO_FATAL_FAILURE(path.act(program));
-    ASSERT_TRUE(program.Settle());
-    ASSERT_TRUE(program.Settle());
-    ASSERT_NO_FATAL_FAILURE(ExpectAboveTheMainWindow(program, music, nullptr, seen));
+    ASSERT_TRUE(program.WaitUntilPainted());
+    ASSERT_NO_FATAL_FAILURE(ExpectAboveTheMainWindow(program, music, nullptr, seen, before));
     // The first path that buries the music window is the one named; the next would wait again.
     if (::testing::Test::HasFailure()) {
       EXPECT_TRUE(program.Screenshot(L"stacking-buried", ::GetDesktopWindow()));
@@ -115,38 +119,40 @@ void ExpectEachPathToKeepTheMusicWindowAbove(ProgramDriver& program, int musicBu
   EXPECT_TRUE(program.Screenshot(L"stacking-after-paths", ::GetDesktopWindow()));
 }
 
-// Disabled until the page paths are mended: the navigation bar's next page leaves the main window
-// over the music window (in Wine's stacking too), and the e-book's section tab on the screen.
-TEST(OwnedWindowStacking, DISABLED_PagoraKeepsTheMusicWindowAboveOnEachPath) {
+// A new book: cover, preface, catalog, content page 0 (number 3), back cover.
+TEST(OwnedWindowStacking, PagoraKeepsTheMusicWindowAboveOnEachPath) {
   PagoraDriver pagora;
   ASSERT_TRUE(pagora.Start());
   ASSERT_NO_FATAL_FAILURE(ShowSection(pagora, kPagoraContentTab));
   const std::vector<Path> paths = {
-      {"the navigation bar's previous page", Press(kPagoraPrevious)},
-      {"the navigation bar's next page", Press(kPagoraNext)},
-      {"a section tab", Steps({Press(kPagoraCoverTab), Press(kPagoraContentTab)})},
-      {"PageDown in the text", PageDownInTheText()},
+      {"the navigation bar's previous page", Turn(kPagoraPrevious, kPagoraCatalogTab, 2)},
+      {"the navigation bar's next page", Turn(kPagoraNext, kPagoraContentTab, 3)},
+      {"a section tab", Turn(kPagoraCoverTab, kPagoraCoverTab, 0)},
+      {"another section tab", Turn(kPagoraContentTab, kPagoraContentTab, 3)},
       {"a pick from the size list", Pick(kPagoraSizeCombo, CBN_SELCHANGE)},
       {"a pick from the colour palette", Pick(kPagoraTextColour, BN_CLICKED)},
       {"restore then maximise", RestoreThenMaximise()},
+      {"PageDown in the text", PageDownInTheText()},
   };
   ASSERT_NO_FATAL_FAILURE(ExpectEachPathToKeepTheMusicWindowAbove(pagora, kPagoraMusicButton, paths));
   CloseProgram(pagora);
 }
 
-TEST(OwnedWindowStacking, DISABLED_AnEbookKeepsTheMusicWindowAboveOnEachPath) {
+// Nine content pages: numbers 0 to 12, so ten forward from the first group turns to number 10
+// (the first button of the second group) and ten back from there to the cover.
+TEST(OwnedWindowStacking, AnEbookKeepsTheMusicWindowAboveOnEachPath) {
   ScratchFolder folder;
-  const std::wstring exe = NewEbook(folder, BookType::Normal, 3, L"Stacking");
+  const std::wstring exe = NewEbook(folder, BookType::Normal, 9, L"Stacking");
   ASSERT_FALSE(exe.empty());
   ReaderDriver reader(exe);
   ASSERT_TRUE(reader.Start());
   const std::vector<Path> paths = {
-      {"a section tab", Press(kReaderContentTab)},
-      {"the navigation bar's next page", Press(ReaderDriver::kNext)},
-      {"the navigation bar's previous page", Press(ReaderDriver::kPrevious)},
-      {"the navigation bar's next ten", Press(ReaderDriver::kNextTen)},
-      {"the navigation bar's previous ten", Press(ReaderDriver::kPreviousTen)},
-      {"another section tab", Press(kReaderCoverTab)},
+      {"a section tab", Turn(kReaderContentTab, kReaderContentTab, 3)},
+      {"the navigation bar's next page", Turn(ReaderDriver::kNext, kReaderContentTab, 4)},
+      {"the navigation bar's previous page", Turn(ReaderDriver::kPrevious, kReaderContentTab, 3)},
+      {"the navigation bar's next ten", Turn(ReaderDriver::kNextTen, kReaderContentTab, 0)},
+      {"the navigation bar's previous ten", Turn(ReaderDriver::kPreviousTen, kReaderCoverTab, 0)},
+      {"another section tab", Turn(kReaderPrefaceTab, kReaderPrefaceTab, 1)},
       {"restore then maximise", RestoreThenMaximise()},
   };
   ASSERT_NO_FATAL_FAILURE(ExpectEachPathToKeepTheMusicWindowAbove(reader, ReaderDriver::kMusicButton, paths));

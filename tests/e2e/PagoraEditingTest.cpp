@@ -12,6 +12,7 @@
 
 #include "book/BookFile.h"
 #include "book/BookText.h"
+#include "tests/FedFifo.h"
 #include "tests/SamplesDir.h"
 #include "tests/book/BookEquality.h"
 #include "tests/book/ScratchFolder.h"
@@ -29,6 +30,7 @@ constexpr int kImportTextButton = 205;
 constexpr int kBoldButton = 194;
 constexpr int kEffectCombo = 204;
 constexpr int kSizeCombo = 192;
+constexpr int kMusicBoxAdd = 207, kMusicBoxImport = 1072;  // "添加音乐", "导入歌词" of the music-box panel
 
 // The caret's rectangle in the window's coordinates, a pixel wider on each side; empty when the
 // program shows none.
@@ -166,6 +168,46 @@ TEST(PagoraEditing, AlbumTakesEachGifTheEbookShowsAndRefusesTheOthers) {
     ASSERT_NE(nullptr, stored);
     EXPECT_TRUE(*stored == gifs[i].bytes) << "stored as the file holds it";
   }
+  CloseProgram(pagora);
+}
+
+// A song whose length cannot be known, a Unix named pipe another program feeds, picked through the
+// music box's 添加音乐: refused, with the reason told, and neither listed nor saved.
+TEST(PagoraEditing, MusicBoxRefusesAPipeForASongWithTheReason) {
+  TestBookHost host;
+  ScratchFolder folder;
+  FedFifo fifo(folder.File(L"fifo.wav"), 1 << 20);
+  ASSERT_TRUE(fifo.Made());
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+  ASSERT_NO_FATAL_FAILURE(NewBookOfType(pagora, 1000 + BookType::MusicBox));
+  ASSERT_NO_FATAL_FAILURE(ShowSection(pagora, kContentTab));
+  const HWND import = pagora.Child(kMusicBoxImport);
+  ASSERT_NE(nullptr, import);
+  const HWND panel = ::GetParent(import);
+  ASSERT_TRUE(PagoraDriver::WaitUntil("the music-box panel to show",
+                                      [&] { return ::IsWindowVisible(panel) != FALSE; }));
+  ASSERT_TRUE(pagora.Click(kMusicBoxAdd, panel));
+  // Picked as a user picks it: the dialog moved to its folder, the file chosen in its list. The
+  // dialog lets it through, and the program names it by the dialog's path.
+  HWND dialog = nullptr;
+  PickListedFile(pagora, folder.File(L""), dialog);
+  if (HasFatalFailure()) {
+    EXPECT_TRUE(pagora.Screenshot(L"pipe-not-picked", ::GetDesktopWindow()));
+    return;
+  }
+  ASSERT_TRUE(PagoraDriver::WaitUntil("the file dialog to close", [&] { return !::IsWindow(dialog); }));
+  const std::wstring path = folder.File(L"fifo.wav");
+  const std::wstring told = L"以下文件未能加入书中：\n" + path +
+                            L"\n无法得知文件的大小：它不是磁盘上的文件（可能是管道或设备），或系统没有给出它的大小。";
+  ASSERT_NE(nullptr, pagora.WaitForMessageBox(told.c_str()));
+  EXPECT_TRUE(pagora.Screenshot(L"refused-pipe-song", ::GetDesktopWindow()));
+  ASSERT_TRUE(pagora.AnswerMessageBox(told.c_str(), IDOK));
+  BookDocument saved;
+  ASSERT_NO_FATAL_FAILURE(SaveReadPublish(pagora, folder, L"pipe-song", saved));
+  const std::vector<BookPage>& pages = saved.sections[SectionId::Content].arrPages;
+  ASSERT_FALSE(pages.empty());
+  EXPECT_TRUE(pages[0].arrAudio.empty()) << "a song of the pipe was saved";
   CloseProgram(pagora);
 }
 

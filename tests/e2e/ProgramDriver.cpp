@@ -75,6 +75,17 @@ HWND ProgramDriver::TopWindow(DWORD processId, const wchar_t* title, const wchar
   return nullptr;
 }
 
+int ProgramDriver::PressedPageButton() const {
+  int pressed = -1;
+  // A button of another group of ten is hidden and may keep its state.
+  for (int k = 0; k < 10; ++k) {
+    HWND button = Child(kFirstPageButton + k);
+    if (::IsWindowVisible(button) && ::SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED)
+      pressed = pressed == -1 ? k : -2;
+  }
+  return pressed;
+}
+
 bool ProgramDriver::IsAbove(HWND upper, HWND lower) {
   for (HWND w = ::GetWindow(lower, GW_HWNDPREV); w; w = ::GetWindow(w, GW_HWNDPREV))
     if (w == upper) return true;

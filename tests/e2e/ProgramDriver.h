@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/BoundedWait.h"
 #include "tests/e2e/ProgramRunner.h"
 
 class ProgramDriver {
@@ -38,6 +39,10 @@ class ProgramDriver {
 
   // A descendant of the main window (or of `parent`) with the id, or null.
   HWND Child(int id, HWND parent = nullptr) const;
+  // The navigation bar's first page-number button, in both programs.
+  static constexpr int kFirstPageButton = 5030;
+  // The pressed page-number button (0..9) of the navigation bar; -1 for none, -2 for more than one.
+  int PressedPageButton() const;
   bool Click(int id, HWND parent = nullptr) const;
   bool Type(int id, const std::wstring& text, HWND parent = nullptr) const;
   // Ctrl+key on the keyboard, as a user presses it: it reaches the focused window of the
@@ -82,12 +87,7 @@ class ProgramDriver {
   template <class Done>
   static ::testing::AssertionResult WaitUntil(const char* what, Done done,
                                               DWORD timeoutMs = kHangMs) {
-    for (DWORD start = ::GetTickCount(); !done();) {
-      if (::GetTickCount() - start > timeoutMs)
-        return ::testing::AssertionFailure() << "waited " << timeoutMs << " ms for " << what;
-      ::Sleep(50);
-    }
-    return ::testing::AssertionSuccess();
+    return BoundedWait(what, done, timeoutMs);
   }
 
   // Waits until the program has ended. When it has not, the failure says whether its main window

@@ -54,17 +54,6 @@ int ReaderDriver::PressedTab() const {
   return pressed;
 }
 
-int ReaderDriver::PressedPageButton() const {
-  int pressed = -1;
-  // A button of another group of ten is hidden and may keep its state.
-  for (int k = 0; k < 10; ++k) {
-    HWND button = Child(kFirstPageButton + k);
-    if (::IsWindowVisible(button) && ::SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED)
-      pressed = pressed == -1 ? k : -2;
-  }
-  return pressed;
-}
-
 int ReaderDriver::SectionOfPage(int number, int nContentPages) {
   if (number < 3) return number;
   return number < 3 + nContentPages ? 3 : 4;

@@ -10,7 +10,6 @@ class ReaderDriver : public ProgramDriver {
   // Tabs of the five sections, cover to back cover.
   static constexpr int kTabIds[5] = {1011, 1012, 1015, 1014, 1013};
   static constexpr int kPreviousTen = 1019, kPrevious = 1017, kNext = 1018, kNextTen = 1020;
-  static constexpr int kFirstPageButton = 5030;
   static constexpr int kMusicButton = 1022, kAuthorButton = 1023;
 
   // The program at `path` (a published e-book or a reader in bin/).
@@ -34,8 +33,6 @@ class ReaderDriver : public ProgramDriver {
   HWND PageArea() const;
   // The section whose tab is pressed; -1 for none, -2 for more than one.
   int PressedTab() const;
-  // The pressed page-number button (0..9); -1 for none, -2 for more than one.
-  int PressedPageButton() const;
   // Page number n of a book with that many content pages: cover 0, preface 1, catalog 2, content
   // pages from 3, back cover last. The section it lies in.
   static int SectionOfPage(int number, int nContentPages);

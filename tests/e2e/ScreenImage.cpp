@@ -5,48 +5,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 
 #include "tests/e2e/ProgramDriver.h"
+#include "tests/UnixCommand.h"
 
 namespace {
-
-// The Unix path of a Windows path, through Wine's own conversion; "" outside Wine.
-std::string UnixPath(const std::wstring& path) {
-  using ToUnix = char*(CDECL*)(LPCWSTR);
-  static const ToUnix toUnix = [] {
-    const FARPROC found = ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name");
-    ToUnix proc = nullptr;
-    static_assert(sizeof(proc) == sizeof(found), "function pointers of one size");
-    std::memcpy(&proc, &found, sizeof proc);
-    return proc;
-  }();
-  if (!toUnix) return std::string();
-  char* unix = toUnix(path.c_str());
-  if (!unix) return std::string();
-  std::string result = unix;
-  ::HeapFree(::GetProcessHeap(), 0, unix);
-  return result;
-}
 
 LONGLONG FileSize(const std::wstring& file) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!::GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data)) return -1;
   return (LONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
-// The exit status a finished shell wrote into the file as a line; -1 while there is no whole line.
-int ExitStatus(const std::wstring& file) {
-  HANDLE h = ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return -1;
-  char text[16] = "";
-  DWORD read = 0;
-  const BOOL ok = ::ReadFile(h, text, sizeof text - 1, &read, nullptr);
-  ::CloseHandle(h);
-  if (!ok || read == 0 || text[read - 1] != '\n') return -1;
-  return std::atoi(text);
 }
 
 // GDI+ for the life of the test program.
@@ -57,13 +26,6 @@ bool StartGdiplus() {
     return Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
   }();
   return started;
-}
-
-std::wstring Utf8ToWide(const std::string& text) {
-  std::wstring wide(text.size(), L'\0');
-  wide.resize(::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &wide[0],
-                                    static_cast<int>(wide.size())));
-  return wide;
 }
 
 std::string Describe(const RECT& rc) {
@@ -106,32 +68,22 @@ bool ScreenImage::Shoot(const std::string& crop, const std::wstring& file, std::
   const auto note = [&](const std::string& text) { notes += (notes.empty() ? "" : "; ") + text; };
   const std::wstring statusFile = file + L".status";
   const std::string target = UnixPath(file), status = UnixPath(statusFile);
-  // The screenshot program runs as a Unix process, which gives no handle to wait on: a shell runs
-  // it and then writes its exit status, so the wait ends when the program has ended, and says how.
-  // Started so, a process comes back with the handles of its information unset: whatever they
-  // hold is no handle of ours, and closing it could close one this program lives on (its
-  // desktop's, after which it has no foreground window and a screen of 0 x 0).
-  const std::string command = "/bin/sh -c \"/usr/bin/import -window root " + crop + " '" + target +
-                              "'; echo $? > '" + status + "'\"";
-  const std::wstring wideCommand = Utf8ToWide(command);
+  // The screenshot program's exit status tells the wait that it has ended, and how.
+  const std::string command = "/usr/bin/import -window root " + crop + " '" + target + "'";
   constexpr LONGLONG kEmptyDisplayBytes = 2048;  // a shot of one or two flat colours
   if (target.empty() || status.empty()) {
     note("no Unix path");
   } else {
     for (int attempt = 0; attempt < 20; ++attempt) {
       ::DeleteFileW(file.c_str());
-      ::DeleteFileW(statusFile.c_str());
-      STARTUPINFOW si = {sizeof si};
-      PROCESS_INFORMATION pi = {};
-      std::wstring line = wideCommand;
-      if (!::CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+      if (!StartUnixCommand(command, statusFile)) {
         note("the screenshot program did not start (error " + std::to_string(::GetLastError()) + ")");
         break;
       }
       int exitCode = -1;
       if (!ProgramDriver::WaitUntil(
               "the screenshot program's exit status",
-              [&] { return (exitCode = ExitStatus(statusFile)) >= 0; })) {
+              [&] { return (exitCode = NumberLineIn(statusFile)) >= 0; })) {
         note("no exit status within " + std::to_string(kHangMs) + " ms");
         break;
       }
