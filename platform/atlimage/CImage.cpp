@@ -83,14 +83,16 @@ bool ReadWholeStream(IStream* pStream, std::vector<BYTE>& bytes) {
 // within the limits, no JPEG segment sends the decoder past the data (JpegSegments.h), and a
 // JPEG's or a GIF's header reads as the image kit reads it (the authoring program refuses any
 // other, such as one whose bytes cannot hold the frame or the screen it declares). Only asked for
-// the size, a system decoder may decode the whole picture first.
-bool SafeToDecode(const std::vector<BYTE>& bytes) {
+// the size, a system decoder may decode the whole picture first. A GIF's first frame, as read for
+// its size, goes to gifFrame.
+bool SafeToDecode(const std::vector<BYTE>& bytes, int nFormat, GifFirstFrame& gifFrame) {
   long long nWidth = 0, nHeight = 0;
-  const int nFormat = DetectImageFormat(bytes.data(), bytes.size());
+  // The image kit's reading of a GIF's size holds it to the limits as well.
+  if (nFormat == ImageFormatGif)
+    return ReadGifSize(bytes.data(), bytes.size(), gifFrame, nWidth, nHeight);
   return DeclaredSizeWithinLimits(bytes.data(), bytes.size(), 0, ImageFormatUnknown) &&
          JpegSegmentsFitData(bytes.data(), bytes.size()) &&
-         (nFormat != ImageFormatJpeg || ReadJpegSize(bytes.data(), bytes.size(), nWidth, nHeight)) &&
-         (nFormat != ImageFormatGif || ReadGifSize(bytes.data(), bytes.size(), nWidth, nHeight));
+         (nFormat != ImageFormatJpeg || ReadJpegSize(bytes.data(), bytes.size(), nWidth, nHeight));
 }
 
 // A copy stretched as the system's plain copy stretches (pixels picked, none mixed).
@@ -190,12 +192,12 @@ HRESULT CImage::Load(std::vector<BYTE>&& bytes) {
     GdiplusUse::Add();
     m_bUsesGdiplus = true;
   }
-  if (!SafeToDecode(bytes)) return E_FAIL;
+  const int nFormat = DetectImageFormat(bytes.data(), bytes.size());
+  GifFirstFrame gifFrame;
+  if (!SafeToDecode(bytes, nFormat, gifFrame)) return E_FAIL;
+  const bool bGif = nFormat == ImageFormatGif;
   // A GIF's decoder is handed only what is shown, its first frame alone: it then reads no other
   // frame, and no decoder places the frame on a screen its own way.
-  GifFirstFrame gifFrame;
-  const bool bGif = DetectImageFormat(bytes.data(), bytes.size()) == ImageFormatGif &&
-                    ReadGifFirstFrame(MaskedBytes{bytes.data(), bytes.size(), 0}, gifFrame);
   std::shared_ptr<const std::vector<BYTE>> pBytes;
   try {
     if (bGif) bytes = GifFirstFrameAlone(bytes, gifFrame);
