@@ -267,10 +267,11 @@ bool CImage::PlaceOnGifScreen(const GifFirstFrame& frame) {
   // Transparency is kept premultiplied: a transparent screen is all zeros.
   const RGBQUAD around = frame.bTransparent ? RGBQUAD{0, 0, 0, 0} : frame.screenColour;
   const int nFrom = m_nBPP / 8, nTo = placed.m_nBPP / 8;
-  for (int y = 0; y < nHeight; ++y) {
-    BYTE* pRow = static_cast<BYTE*>(placed.m_pBits) + static_cast<size_t>(y) * placed.m_nPitch;
-    for (int x = 0; x < nWidth; ++x) memcpy(pRow + x * nTo, &around, nTo);
-  }
+  BYTE* const pFirstRow = static_cast<BYTE*>(placed.m_pBits);
+  for (int x = 0; x < nWidth; ++x) memcpy(pFirstRow + x * nTo, &around, nTo);
+  for (int y = 1; y < nHeight; ++y)
+    memcpy(pFirstRow + static_cast<size_t>(y) * placed.m_nPitch, pFirstRow,
+           static_cast<size_t>(nWidth) * nTo);
   for (int y = 0; y < m_nHeight; ++y) {
     const BYTE* pFrom = static_cast<const BYTE*>(m_pBits) + static_cast<size_t>(y) * m_nPitch;
     BYTE* pTo = static_cast<BYTE*>(placed.m_pBits) +
