@@ -396,16 +396,21 @@ TEST(CKwXImageTest, APictureDrawnSmallerShowsThePixelsAPlainStretchPicks) {
 }
 
 // Drawing a large picture as a page does, smaller than itself, costs memory of the size drawn: the
-// system converting the whole picture for the draw leaves its allocator holding a converted copy's
-// worth after the picture is gone.
+// system converting the whole picture for the draw takes a converted copy's worth at every draw
+// (the process's peak grows by it), which its allocator may hold after the picture is gone.
 TEST(CKwXImageTest, ALargePictureDrawnSmallerLeavesNoMemoryOfItsSize) {
   const long long nBefore = PagefileBytes();
   CKwXImage picture;
   FillMarked(picture, 2400, 2400);
+  const size_t nPeakBefore = PeakWorkingSet();
   for (int i = 0; i < 2; ++i) {
     MemoryCanvas canvas(320, 240, kSentinel);
     ASSERT_TRUE(picture.Draw(canvas.Dc(), RECT{0, 0, 320, 240}));
   }
+  // Wine may report a peak below an earlier one (trimmed pages), so only growth counts.
+  const size_t nPeak = PeakWorkingSet();
+  EXPECT_LT(nPeak > nPeakBefore ? nPeak - nPeakBefore : 0, 8u << 20)
+      << "memory taken while drawing the picture";
   picture.Destroy();
   EXPECT_LT(PagefileBytes() - nBefore, 8LL << 20) << "memory kept after drawing the picture";
 }
