@@ -83,14 +83,26 @@ bool ReadWholeStream(IStream* pStream, std::vector<BYTE>& bytes) {
 // within the limits, no JPEG segment sends the decoder past the data (JpegSegments.h), and a
 // JPEG's or a GIF's header reads as the image kit reads it (the authoring program refuses any
 // other, such as one whose bytes cannot hold the frame or the screen it declares). Only asked for
-// the size, a system decoder may decode the whole picture first.
-bool SafeToDecode(const std::vector<BYTE>& bytes) {
+// the size, a system decoder may decode the whole picture first. A GIF's first frame, as read for
+// its size, goes to gifFrame.
+bool SafeToDecode(const std::vector<BYTE>& bytes, int nFormat, GifFirstFrame& gifFrame) {
   long long nWidth = 0, nHeight = 0;
-  const int nFormat = DetectImageFormat(bytes.data(), bytes.size());
+  // The image kit's reading of a GIF's size holds it to the limits as well.
+  if (nFormat == ImageFormatGif)
+    return ReadGifSize(bytes.data(), bytes.size(), gifFrame, nWidth, nHeight);
   return DeclaredSizeWithinLimits(bytes.data(), bytes.size(), 0, ImageFormatUnknown) &&
          JpegSegmentsFitData(bytes.data(), bytes.size()) &&
-         (nFormat != ImageFormatJpeg || ReadJpegSize(bytes.data(), bytes.size(), nWidth, nHeight)) &&
-         (nFormat != ImageFormatGif || ReadGifSize(bytes.data(), bytes.size(), nWidth, nHeight));
+         (nFormat != ImageFormatJpeg || ReadJpegSize(bytes.data(), bytes.size(), nWidth, nHeight));
+}
+
+// A copy stretched as the system's plain copy stretches (pixels picked, none mixed).
+BOOL StretchPicked(HDC hDestDC, int xDest, int yDest, int nDestWidth, int nDestHeight, HDC hSrcDC,
+                   int xSrc, int ySrc, int nSrcWidth, int nSrcHeight, DWORD dwROP) {
+  const int nOldMode = SetStretchBltMode(hDestDC, COLORONCOLOR);
+  const BOOL bDrawn = ::StretchBlt(hDestDC, xDest, yDest, nDestWidth, nDestHeight, hSrcDC, xSrc,
+                                   ySrc, nSrcWidth, nSrcHeight, dwROP);
+  SetStretchBltMode(hDestDC, nOldMode);
+  return bDrawn;
 }
 
 }  // namespace
@@ -180,12 +192,12 @@ HRESULT CImage::Load(std::vector<BYTE>&& bytes) {
     GdiplusUse::Add();
     m_bUsesGdiplus = true;
   }
-  if (!SafeToDecode(bytes)) return E_FAIL;
+  const int nFormat = DetectImageFormat(bytes.data(), bytes.size());
+  GifFirstFrame gifFrame;
+  if (!SafeToDecode(bytes, nFormat, gifFrame)) return E_FAIL;
+  const bool bGif = nFormat == ImageFormatGif;
   // A GIF's decoder is handed only what is shown, its first frame alone: it then reads no other
   // frame, and no decoder places the frame on a screen its own way.
-  GifFirstFrame gifFrame;
-  const bool bGif = DetectImageFormat(bytes.data(), bytes.size()) == ImageFormatGif &&
-                    ReadGifFirstFrame(MaskedBytes{bytes.data(), bytes.size(), 0}, gifFrame);
   std::shared_ptr<const std::vector<BYTE>> pBytes;
   try {
     if (bGif) bytes = GifFirstFrameAlone(bytes, gifFrame);
@@ -255,10 +267,11 @@ bool CImage::PlaceOnGifScreen(const GifFirstFrame& frame) {
   // Transparency is kept premultiplied: a transparent screen is all zeros.
   const RGBQUAD around = frame.bTransparent ? RGBQUAD{0, 0, 0, 0} : frame.screenColour;
   const int nFrom = m_nBPP / 8, nTo = placed.m_nBPP / 8;
-  for (int y = 0; y < nHeight; ++y) {
-    BYTE* pRow = static_cast<BYTE*>(placed.m_pBits) + static_cast<size_t>(y) * placed.m_nPitch;
-    for (int x = 0; x < nWidth; ++x) memcpy(pRow + x * nTo, &around, nTo);
-  }
+  BYTE* const pFirstRow = static_cast<BYTE*>(placed.m_pBits);
+  for (int x = 0; x < nWidth; ++x) memcpy(pFirstRow + x * nTo, &around, nTo);
+  for (int y = 1; y < nHeight; ++y)
+    memcpy(pFirstRow + static_cast<size_t>(y) * placed.m_nPitch, pFirstRow,
+           static_cast<size_t>(nWidth) * nTo);
   for (int y = 0; y < m_nHeight; ++y) {
     const BYTE* pFrom = static_cast<const BYTE*>(m_pBits) + static_cast<size_t>(y) * m_nPitch;
     BYTE* pTo = static_cast<BYTE*>(placed.m_pBits) +
@@ -318,23 +331,39 @@ BOOL CImage::Draw(HDC hDestDC, int xDest, int yDest, int nDestWidth, int nDestHe
     bDrawn = TransparentBlt(hDestDC, xDest, yDest, nDestWidth, nDestHeight, hSrcDC, xSrc, ySrc,
                             nSrcWidth, nSrcHeight, m_crTransparent);
   } else {
-    const int nOldMode = SetStretchBltMode(hDestDC, COLORONCOLOR);
-    bDrawn = ::StretchBlt(hDestDC, xDest, yDest, nDestWidth, nDestHeight, hSrcDC, xSrc, ySrc,
-                          nSrcWidth, nSrcHeight, SRCCOPY);
-    SetStretchBltMode(hDestDC, nOldMode);
+    bDrawn = DrawCopied(hDestDC, xDest, yDest, nDestWidth, nDestHeight, hSrcDC, xSrc, ySrc,
+                        nSrcWidth, nSrcHeight);
   }
   ReleaseDC();
   return bDrawn;
 }
 
+// Drawn smaller than it is, the picture is first stretched into a copy of the drawn size in its
+// own format: the system converts the whole source to the destination's format before it
+// stretches, which costs the time and memory of the whole picture at every draw (memory the
+// system's allocator may keep afterwards) where the copy costs those of what is seen. The pixels
+// picked are the same.
+BOOL CImage::DrawCopied(HDC hDestDC, int xDest, int yDest, int nDestWidth, int nDestHeight,
+                        HDC hSrcDC, int xSrc, int ySrc, int nSrcWidth, int nSrcHeight) const {
+  const bool bShrunk = nDestWidth > 0 && nDestHeight > 0 && nSrcWidth > 0 && nSrcHeight > 0 &&
+                       (nDestWidth < nSrcWidth || nDestHeight < nSrcHeight);
+  CImage shrunk;
+  HDC hShrunkDC = bShrunk && shrunk.MakeSection(nDestWidth, nDestHeight, m_nBPP) ? shrunk.GetDC()
+                                                                                 : nullptr;
+  if (hShrunkDC && StretchPicked(hShrunkDC, 0, 0, nDestWidth, nDestHeight, hSrcDC, xSrc, ySrc,
+                                 nSrcWidth, nSrcHeight, SRCCOPY))
+    return StretchPicked(hDestDC, xDest, yDest, nDestWidth, nDestHeight, hShrunkDC, 0, 0,
+                         nDestWidth, nDestHeight, SRCCOPY);
+  return StretchPicked(hDestDC, xDest, yDest, nDestWidth, nDestHeight, hSrcDC, xSrc, ySrc,
+                       nSrcWidth, nSrcHeight, SRCCOPY);
+}
+
 BOOL CImage::StretchBlt(HDC hDestDC, const RECT& rectDest, DWORD dwROP) const {
   HDC hSrcDC = GetDC();
   if (!hSrcDC) return FALSE;
-  const int nOldMode = SetStretchBltMode(hDestDC, COLORONCOLOR);
-  const BOOL bDrawn = ::StretchBlt(hDestDC, rectDest.left, rectDest.top,
-                                   rectDest.right - rectDest.left, rectDest.bottom - rectDest.top,
-                                   hSrcDC, 0, 0, m_nWidth, m_nHeight, dwROP);
-  SetStretchBltMode(hDestDC, nOldMode);
+  const BOOL bDrawn = StretchPicked(hDestDC, rectDest.left, rectDest.top,
+                                    rectDest.right - rectDest.left, rectDest.bottom - rectDest.top,
+                                    hSrcDC, 0, 0, m_nWidth, m_nHeight, dwROP);
   ReleaseDC();
   return bDrawn;
 }

@@ -68,6 +68,9 @@ class CImage {
  private:
   bool MakeSection(int nWidth, int nHeight, int nBPP);
   bool DecodeWithGdiplus(IStream* pStream);
+  // The plain stretched copy of Draw, from the picture's lent DC.
+  BOOL DrawCopied(HDC hDestDC, int xDest, int yDest, int nDestWidth, int nDestHeight, HDC hSrcDC,
+                  int xSrc, int ySrc, int nSrcWidth, int nSrcHeight) const;
   // The first frame of a GIF, decoded alone, placed on the picture the GIF shows
   // (GifFirstFrame::Placement), the screen's colour around it (transparent with the frame's
   // transparency). false when the decoder gave other than the frame.

@@ -298,7 +298,7 @@ bool DecodeGif(const BYTE* pData, size_t nSize, ImagePixels& out)
     out = ImagePixels();
     long long nWidth = 0, nHeight = 0;
     GifFirstFrame first;
-    if (!ReadGifSize(pData, nSize, nWidth, nHeight) || !ReadGifFirstFrame(MaskedBytes{pData, nSize, 0}, first))
+    if (!ReadGifSize(pData, nSize, first, nWidth, nHeight))
         return false;
     GifSource src = {pData, nSize, 0};
     int nError = 0;

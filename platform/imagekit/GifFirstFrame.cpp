@@ -125,13 +125,31 @@ std::vector<BYTE> GifFirstFrameAlone(const std::vector<BYTE>& bytes, const GifFi
     return alone;
 }
 
+bool ReadGifShown(const MaskedBytes& b, GifFirstFrame& frame, long long& nWidth, long long& nHeight)
+{
+    if (!ReadGifFirstFrame(b, frame))
+        return false;
+    const GifPlacement at = frame.Placement();
+    nWidth = at.nWidth;
+    nHeight = at.nHeight;
+    return true;
+}
+
 // A picture larger than its bytes can fill is none: a small frame on a vast screen would cost
 // the screen's memory for a few bytes of file (LZW codes are at least 3 bits wide and none stands
 // for more than 4096 pixels).
-bool ReadGifSize(const BYTE* pData, size_t nSize, long long& nWidth, long long& nHeight)
+bool ReadGifSize(const BYTE* pData, size_t nSize, GifFirstFrame& frame, long long& nWidth,
+                 long long& nHeight)
 {
-    return ReadDeclaredImageSize(pData, nSize, 0, ImageFormatGif, nWidth, nHeight) &&
+    const MaskedBytes b{pData, pData ? nSize : 0, 0};
+    return DetectImageFormat(b) == ImageFormatGif && ReadGifShown(b, frame, nWidth, nHeight) &&
            IsSaneImageSize(nWidth, nHeight) &&
            static_cast<unsigned long long>(nSize) * 8 / 3 * 4096 >=
                static_cast<unsigned long long>(nWidth) * static_cast<unsigned long long>(nHeight);
+}
+
+bool ReadGifSize(const BYTE* pData, size_t nSize, long long& nWidth, long long& nHeight)
+{
+    GifFirstFrame frame;
+    return ReadGifSize(pData, nSize, frame, nWidth, nHeight);
 }

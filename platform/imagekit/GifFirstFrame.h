@@ -41,6 +41,14 @@ struct GifFirstFrame
 // another block comes before the frame. The signature is not checked here.
 bool ReadGifFirstFrame(const MaskedBytes& b, GifFirstFrame& frame);
 
+// ReadGifFirstFrame, with the size of the picture the GIF shows (the frame's Placement).
+bool ReadGifShown(const MaskedBytes& b, GifFirstFrame& frame, long long& nWidth, long long& nHeight);
+
+// ReadGifSize (ImageCodecs.h), with the first frame its size was read from: who decodes the GIF
+// places that frame without walking its headers again.
+bool ReadGifSize(const BYTE* pData, size_t nSize, GifFirstFrame& frame, long long& nWidth,
+                 long long& nHeight);
+
 // The copy of a GIF (read by ReadGifFirstFrame) that a system decoder is handed: the header, the
 // screen and its table, the extensions and the first frame, a trailer. Its screen is the frame's
 // own size with the frame at its corner, so any decoder gives the frame alone, whatever it makes of

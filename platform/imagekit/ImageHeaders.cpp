@@ -165,12 +165,7 @@ bool IconDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
 bool GifDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
 {
     GifFirstFrame frame;
-    if (!ReadGifFirstFrame(b, frame))
-        return false;
-    const GifPlacement at = frame.Placement();
-    nWidth = at.nWidth;
-    nHeight = at.nHeight;
-    return true;
+    return ReadGifShown(b, frame, nWidth, nHeight);
 }
 
 // The first directory's ImageWidth and ImageLength, each a SHORT or a LONG in the file's order;

@@ -97,12 +97,20 @@ void ProgramDriver::Post(UINT message, WPARAM wParam, LPARAM lParam) const {
 }
 
 ::testing::AssertionResult ProgramDriver::Settle() const {
-  const ProgramThreads threads(program_.ProcessId(), ::GetWindowThreadProcessId(main_, nullptr));
+  // Nearly every answer comes within the first wait: only a send still unanswered then notes what
+  // the program's threads have used, for the report of one that never comes. A thread answers sent
+  // messages in order, so the answer to the second send means the first was handled too.
+  constexpr DWORD kFirstWaitMs = 1000;
+  static_assert(kFirstWaitMs < kHangMs, "the first wait is part of the hang bound");
   DWORD_PTR result = 0;
-  if (::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, kHangMs, &result))
+  if (::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, kFirstWaitMs, &result))
+    return ::testing::AssertionSuccess();
+  const ProgramThreads threads(program_.ProcessId(), ::GetWindowThreadProcessId(main_, nullptr));
+  if (::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, kHangMs - kFirstWaitMs, &result))
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "the program did not answer within " << kHangMs << " ms; shown:"
-                                       << ShownTitles() << "; " << threads.Describe();
+                                       << ShownTitles() << "; the time used is counted from " << kFirstWaitMs
+                                       << " ms into the wait; " << threads.Describe();
 }
 
 bool ProgramDriver::WaitUntilPainted(HWND top) const {

@@ -346,3 +346,71 @@ TEST(KeptBlock, ADamagedBlockIsNeverReadPastItsEnd) {
 }
 
 }  // namespace
+
+// The process's committed memory as the system counts it, which includes what its allocator keeps
+// for later after a block was freed.
+long long PagefileBytes() {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  EXPECT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters));
+  return static_cast<long long>(counters.PagefileUsage);
+}
+
+struct ShrinkCase {
+  const char* pszName;
+  int nWidth, nHeight;  // the picture's
+  RECT rect;            // where it is drawn on a 330 x 250 canvas
+};
+
+// A picture drawn smaller than itself shows the pixels the system's plain stretch picks, wherever
+// it lies on the canvas, cut at the canvas's edges or not.
+TEST(CKwXImageTest, APictureDrawnSmallerShowsThePixelsAPlainStretchPicks) {
+  const ShrinkCase cases[] = {
+      {"smaller both ways", 1000, 700, {0, 0, 320, 240}},
+      {"a tall strip shortened only", 127, 3000, {0, 0, 127, 240}},
+      {"narrowed, lengthened", 700, 100, {5, 7, 91, 240}},
+      {"away from the origin", 333, 777, {17, 3, 117, 203}},
+      {"cut by the canvas's edges", 900, 900, {-40, 200, 300, 400}},
+      {"larger than itself", 50, 40, {2, 2, 322, 242}},
+  };
+  for (const ShrinkCase& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    CKwXImage picture;
+    FillMarked(picture, c.nWidth, c.nHeight);
+    MemoryCanvas drawn(330, 250, kSentinel), stretched(330, 250, kSentinel);
+    ASSERT_TRUE(picture.Draw(drawn.Dc(), c.rect));
+    HDC hPictureDC = picture.GetDC();
+    SetStretchBltMode(stretched.Dc(), COLORONCOLOR);
+    StretchBlt(stretched.Dc(), c.rect.left, c.rect.top, c.rect.right - c.rect.left,
+               c.rect.bottom - c.rect.top, hPictureDC, 0, 0, c.nWidth, c.nHeight, SRCCOPY);
+    picture.ReleaseDC();
+    int nWrong = 0;
+    for (int y = 0; y < 250; ++y) {
+      for (int x = 0; x < 330; ++x) {
+        if (drawn.Pixel(x, y) != stretched.Pixel(x, y) && nWrong++ < 3)
+          ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
+      }
+    }
+    EXPECT_EQ(nWrong, 0);
+  }
+}
+
+// Drawing a large picture as a page does, smaller than itself, costs memory of the size drawn: the
+// system converting the whole picture for the draw takes a converted copy's worth at every draw
+// (the process's peak grows by it), which its allocator may hold after the picture is gone.
+TEST(CKwXImageTest, ALargePictureDrawnSmallerLeavesNoMemoryOfItsSize) {
+  const long long nBefore = PagefileBytes();
+  CKwXImage picture;
+  FillMarked(picture, 2400, 2400);
+  const size_t nPeakBefore = PeakWorkingSet();
+  for (int i = 0; i < 2; ++i) {
+    MemoryCanvas canvas(320, 240, kSentinel);
+    ASSERT_TRUE(picture.Draw(canvas.Dc(), RECT{0, 0, 320, 240}));
+  }
+  // Wine may report a peak below an earlier one (trimmed pages), so only growth counts.
+  const size_t nPeak = PeakWorkingSet();
+  EXPECT_LT(nPeak > nPeakBefore ? nPeak - nPeakBefore : 0, 8u << 20)
+      << "memory taken while drawing the picture";
+  picture.Destroy();
+  EXPECT_LT(PagefileBytes() - nBefore, 8LL << 20) << "memory kept after drawing the picture";
+}
