@@ -46,6 +46,7 @@ class CImage {
   // Bytes from one row to the next (rows are stored top to bottom).
   int GetPitch() const { return m_nPitch; }
   void* GetBits() { return m_pBits; }
+  const void* GetBits() const { return m_pBits; }
   bool HasAlphaChannel() const { return m_bAlpha; }
   operator HBITMAP() const { return m_hBitmap; }
 

@@ -6,24 +6,35 @@
 #include <new>
 #include <utility>
 
-struct CKwXImage::Stored {
-  ~Stored() { CKwXImage::DecodedPictures().Forget(id); }
+// The key of a picture's copies in the cache of decodings: they leave with it.
+struct CKwXImage::PictureKey {
+  PictureKey() : id(NewDecodedPictureId()) {}
+  ~PictureKey() { CKwXImage::DecodedPictures().Forget(id); }
+  PictureKey(const PictureKey&) = delete;
+  PictureKey& operator=(const PictureKey&) = delete;
 
+  const uint64_t id;
+};
+
+struct CKwXImage::Stored {
   std::vector<BYTE> bytes;        // the picture's own copy, when it has one
   const BYTE* pData = nullptr;    // the stored bytes: its copy or a block it refers to
   size_t nSize = 0;
   BYTE mask = 0;                  // what the stored bytes are XORed with
   int nWidth = 0;
   int nHeight = 0;
-  uint64_t id = 0;
+  PictureKey key;
 };
 
 namespace {
 
-// A 24-bit picture of the pixels (JPEG pixels are opaque); nullptr when it cannot be made.
-std::shared_ptr<CImage> ImageOfPixels(const ImagePixels& pixels) {
+// A picture of the pixels: 32-bit and blended with bAlpha (the pixels then premultiplied), else
+// 24-bit; nullptr when it cannot be made.
+std::shared_ptr<CImage> ImageOfPixels(const ImagePixels& pixels, bool bAlpha) {
   auto pImage = std::make_shared<CImage>();
-  if (!pImage->Create(pixels.nWidth, pixels.nHeight, 24)) return nullptr;
+  if (!pImage->Create(pixels.nWidth, pixels.nHeight, bAlpha ? 32 : 24,
+                      bAlpha ? CImage::createAlphaChannel : 0))
+    return nullptr;
   BYTE* pBits = static_cast<BYTE*>(pImage->GetBits());
   for (int y = 0; y < pixels.nHeight; ++y) {
     BYTE* pOut = pBits + static_cast<ptrdiff_t>(y) * pImage->GetPitch();
@@ -32,9 +43,30 @@ std::shared_ptr<CImage> ImageOfPixels(const ImagePixels& pixels) {
       *pOut++ = pIn->rgbBlue;
       *pOut++ = pIn->rgbGreen;
       *pOut++ = pIn->rgbRed;
+      if (bAlpha) *pOut++ = pIn->rgbReserved;
     }
   }
   return pImage;
+}
+
+// The picture's pixels averaged down to nWidth x nHeight, read a row at a time from its bitmap.
+// A 32-bit picture's channels stay premultiplied as the bitmap holds them: their averages are what
+// blending the whole picture smaller would show.
+bool ShrinkImage(const CImage& image, int nWidth, int nHeight, ImagePixels& pixels) {
+  const BYTE* const pBits = static_cast<const BYTE*>(image.GetBits());
+  const int nPitch = image.GetPitch();
+  std::vector<RGBQUAD> row;
+  const auto rowAt = [&](int y) -> const RGBQUAD* {
+    const BYTE* pRow = pBits + static_cast<ptrdiff_t>(y) * nPitch;
+    if (image.GetBPP() == 32) return reinterpret_cast<const RGBQUAD*>(pRow);
+    row.resize(static_cast<size_t>(image.GetWidth()));
+    for (RGBQUAD& px : row) {
+      px = RGBQUAD{pRow[0], pRow[1], pRow[2], 255};
+      pRow += 3;
+    }
+    return row.data();
+  };
+  return ShrinkRows(image.GetWidth(), image.GetHeight(), rowAt, nWidth, nHeight, pixels);
 }
 
 }  // namespace
@@ -90,11 +122,12 @@ bool CKwXImage::Keep(CKwXImage& image, const std::shared_ptr<Stored>& pStored, P
     if (stored.mask)
       for (BYTE& b : plain) b ^= stored.mask;
     image.Load(std::move(plain));
-    return !image.IsNull();
+    if (image.IsNull()) return false;
+    image.m_pHeldKey = std::make_shared<const PictureKey>();
+    return true;
   }
   stored.nWidth = static_cast<int>(nWidth);
   stored.nHeight = static_cast<int>(nHeight);
-  stored.id = NewDecodedPictureId();
   image.m_pStored = pStored;
   return true;
 }
@@ -105,6 +138,7 @@ int CKwXImage::GetHeight() const { return m_pStored ? m_pStored->nHeight : CImag
 
 void CKwXImage::Destroy() {
   m_pStored.reset();
+  m_pHeldKey.reset();
   CImage::Destroy();
 }
 
@@ -117,10 +151,7 @@ std::shared_ptr<const CImage> CKwXImage::PictureAt(int nWidth, int nHeight) cons
 }
 
 std::shared_ptr<const CImage> CKwXImage::Decoding(int nWidth, int nHeight, bool bExact) const {
-  if (!m_pStored) {
-    if (CImage::IsNull()) return nullptr;
-    return std::shared_ptr<const CImage>(std::shared_ptr<const CImage>(), this);
-  }
+  if (!m_pStored) return HeldPicture(nWidth, nHeight, bExact);
   const Stored& stored = *m_pStored;
   int nDecodeWidth = 0, nDecodeHeight = 0, nDenominator = 1;
   DecodeSizeFor(stored.nWidth, stored.nHeight, nWidth, nHeight, true, nDecodeWidth, nDecodeHeight,
@@ -131,25 +162,52 @@ std::shared_ptr<const CImage> CKwXImage::Decoding(int nWidth, int nHeight, bool 
     nKeptWidth = std::max(1, std::min(nWidth, nDecodeWidth));
     nKeptHeight = std::max(1, std::min(nHeight, nDecodeHeight));
   }
+  return Cached(stored.key.id, nKeptWidth, nKeptHeight, false, [&](ImagePixels& pixels) {
+    return DecodeMaskedJpegScaled(stored.pData, stored.nSize, stored.mask, nDenominator, pixels) &&
+           ((pixels.nWidth == nKeptWidth && pixels.nHeight == nKeptHeight) ||
+            ShrinkPixels(pixels, nKeptWidth, nKeptHeight, pixels));
+  });
+}
+
+// A book's picture holding its pixels, asked for at an exact size smaller than its own, comes as
+// a copy averaged to that size and kept, as a stored picture's decoding is: drawing the whole
+// picture stretched would convert all of it at every paint. Anything else, and a picture keyed
+// by a transparent colour (which averaging would spread into its neighbours), is the image itself;
+// so is a copy that could not be made.
+std::shared_ptr<const CImage> CKwXImage::HeldPicture(int nWidth, int nHeight, bool bExact) const {
+  if (CImage::IsNull()) return nullptr;
+  const std::shared_ptr<const CImage> pItself(std::shared_ptr<const CImage>(), this);
+  const int nOwnWidth = CImage::GetWidth(), nOwnHeight = CImage::GetHeight();
+  const int nKeptWidth = std::max(1, std::min(nWidth, nOwnWidth));
+  const int nKeptHeight = std::max(1, std::min(nHeight, nOwnHeight));
+  if (!bExact || !m_pHeldKey || GetTransparentColor() != CLR_INVALID ||
+      (nKeptWidth == nOwnWidth && nKeptHeight == nOwnHeight))
+    return pItself;
+  const std::shared_ptr<const CImage> pShrunk =
+      Cached(m_pHeldKey->id, nKeptWidth, nKeptHeight, HasAlphaChannel(),
+             [&](ImagePixels& pixels) { return ShrinkImage(*this, nKeptWidth, nKeptHeight, pixels); });
+  return pShrunk ? pShrunk : pItself;
+}
+
+std::shared_ptr<const CImage> CKwXImage::Cached(
+    uint64_t id, int nWidth, int nHeight, bool bAlpha,
+    const std::function<bool(ImagePixels&)>& makePixels) {
   DecodedPictureCache<CImage>& cache = DecodedPictures();
-  if (std::shared_ptr<const CImage> pFound = cache.Find(stored.id, nKeptWidth, nKeptHeight))
+  if (std::shared_ptr<const CImage> pFound = cache.Find(id, nWidth, nHeight))
     return pFound->IsNull() ? nullptr : pFound;
-  std::shared_ptr<CImage> pDecoded;
+  std::shared_ptr<CImage> pMade;
   try {
     ImagePixels pixels;
-    if (DecodeMaskedJpegScaled(stored.pData, stored.nSize, stored.mask, nDenominator, pixels) &&
-        ((pixels.nWidth == nKeptWidth && pixels.nHeight == nKeptHeight) ||
-         ShrinkPixels(pixels, nKeptWidth, nKeptHeight, pixels)))
-      pDecoded = ImageOfPixels(pixels);
+    if (makePixels(pixels)) pMade = ImageOfPixels(pixels, bAlpha);
   } catch (const std::bad_alloc&) {
     // Not kept: memory may be there the next time it is drawn.
     return nullptr;
   }
-  // A picture that does not decode is remembered as such, so it is not tried at every paint.
-  if (!pDecoded) pDecoded = std::make_shared<CImage>();
-  const size_t nBytes = static_cast<size_t>(pDecoded->GetPitch()) * pDecoded->GetHeight();
-  cache.Add(stored.id, nKeptWidth, nKeptHeight, pDecoded, nBytes);
-  return pDecoded->IsNull() ? nullptr : pDecoded;
+  // A picture that cannot be made is remembered as such, so it is not tried at every paint.
+  if (!pMade) pMade = std::make_shared<CImage>();
+  const size_t nBytes = static_cast<size_t>(pMade->GetPitch()) * pMade->GetHeight();
+  cache.Add(id, nWidth, nHeight, pMade, nBytes);
+  return pMade->IsNull() ? nullptr : pMade;
 }
 
 BOOL CKwXImage::Draw(HDC hDestDC, const RECT& rectDest) const {

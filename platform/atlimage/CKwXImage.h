@@ -9,6 +9,8 @@
 #include "platform/imagekit/ImageCodecs.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,6 +57,8 @@ class CKwXImage : public CImage {
   std::shared_ptr<const CImage> PictureFor(int nWidth, int nHeight) const;
   // The same at exactly nWidth x nHeight where a kept picture decodes larger: the decoding shrunk
   // by averaging, and kept at that size, so drawing it again copies its pixels without stretching.
+  // A book's picture holding its pixels (KeepImageBytes, KeepImageBlock) asked smaller than it is
+  // comes the same way, averaged from its pixels.
   std::shared_ptr<const CImage> PictureAt(int nWidth, int nHeight) const;
 
   // Draws through PictureFor, stretched over the rectangle.
@@ -65,8 +69,16 @@ class CKwXImage : public CImage {
   static DecodedPictureCache<CImage>& DecodedPictures();
 
  private:
+  struct PictureKey;
   struct Stored;
   static bool Keep(CKwXImage& image, const std::shared_ptr<Stored>& pStored, PictureRefusal* pWhy);
   std::shared_ptr<const CImage> Decoding(int nWidth, int nHeight, bool bExact) const;
+  std::shared_ptr<const CImage> HeldPicture(int nWidth, int nHeight, bool bExact) const;
+  // The picture of that key and size from the cache, else made from the pixels makePixels gives
+  // and kept (also when it cannot be made, as nullptr); nullptr when it is not there.
+  static std::shared_ptr<const CImage> Cached(uint64_t id, int nWidth, int nHeight, bool bAlpha,
+                                              const std::function<bool(ImagePixels&)>& makePixels);
   std::shared_ptr<const Stored> m_pStored;
+  // The key of a book's picture holding its pixels, whose pixels never change after.
+  std::shared_ptr<const PictureKey> m_pHeldKey;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <new>
 
 bool IsSaneImageSize(long long nWidth, long long nHeight)
@@ -110,16 +111,17 @@ void ShrinkRow(const RGBQUAD* pRow, const std::vector<Span>& spans, std::vector<
 
 } // namespace
 
-bool ShrinkPixels(const ImagePixels& src, int nWidth, int nHeight, ImagePixels& dst)
+bool ShrinkRows(int nSrcWidth, int nSrcHeight, const std::function<const RGBQUAD*(int)>& rowAt,
+                int nWidth, int nHeight, ImagePixels& dst)
 {
-    if (nWidth < 1 || nHeight < 1 || nWidth > src.nWidth || nHeight > src.nHeight)
+    if (nWidth < 1 || nHeight < 1 || nWidth > nSrcWidth || nHeight > nSrcHeight)
         return false;
     try {
         ImagePixels result;
         if (!AllocatePixels(result, nWidth, nHeight))
             return false;
-        const std::vector<Span> columns = SpansOf(src.nWidth, nWidth);
-        const std::vector<Span> rows = SpansOf(src.nHeight, nHeight);
+        const std::vector<Span> columns = SpansOf(nSrcWidth, nWidth);
+        const std::vector<Span> rows = SpansOf(nSrcHeight, nHeight);
         const size_t nChannels = static_cast<size_t>(nWidth) * 4;
         // A source row on the border of two rows of the result is averaged across once.
         std::vector<uint32_t> across(nChannels), sum(nChannels);
@@ -130,7 +132,7 @@ bool ShrinkPixels(const ImagePixels& src, int nWidth, int nHeight, ImagePixels& 
             for (size_t k = 0; k < row.weights.size(); ++k) {
                 const int y = row.nFirst + static_cast<int>(k);
                 if (y != nAcross) {
-                    ShrinkRow(&PixelAt(src, 0, y), columns, across);
+                    ShrinkRow(rowAt(y), columns, across);
                     nAcross = y;
                 }
                 const uint32_t w = row.weights[k];
@@ -145,10 +147,19 @@ bool ShrinkPixels(const ImagePixels& src, int nWidth, int nHeight, ImagePixels& 
                                 static_cast<BYTE>((sum[c + 2] + kHalf) >> kDown),
                                 static_cast<BYTE>((sum[c + 3] + kHalf) >> kDown)};
         }
-        result.bAlpha = src.bAlpha;
         dst = std::move(result);
         return true;
     } catch (const std::bad_alloc&) {
         return false;
     }
+}
+
+bool ShrinkPixels(const ImagePixels& src, int nWidth, int nHeight, ImagePixels& dst)
+{
+    const bool bAlpha = src.bAlpha;  // dst may be src
+    if (!ShrinkRows(src.nWidth, src.nHeight, [&src](int y) { return &PixelAt(src, 0, y); },
+                    nWidth, nHeight, dst))
+        return false;
+    dst.bAlpha = bAlpha;
+    return true;
 }

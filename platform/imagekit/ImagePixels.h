@@ -3,6 +3,7 @@
 
 #include <windows.h>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 struct ImagePixels
@@ -34,6 +35,12 @@ void UpdateAlphaFlag(ImagePixels& img);
 
 // The picture made smaller by averaging: each pixel of the result is the mean of the part of the
 // source it covers, a source pixel partly covered counting by how much of it is. Channels are
-// averaged as they are stored, which suits opaque pictures (the decoded JPEGs this serves). false
-// (dst untouched) for a size that is not within the source's, or when memory runs out.
+// averaged as they are stored, which suits opaque pictures (the decoded JPEGs this serves) and
+// premultiplied ones, never straight alpha. false (dst untouched) for a size that is not within
+// the source's, or when memory runs out.
 bool ShrinkPixels(const ImagePixels& src, int nWidth, int nHeight, ImagePixels& dst);
+// The same over a source of nSrcWidth x nSrcHeight held elsewhere, which is never copied whole:
+// rowAt(y) gives row y, asked for top to bottom, each row once, and needs to stay valid only until
+// the next is asked for. dst.bAlpha is left false, for the caller to say.
+bool ShrinkRows(int nSrcWidth, int nSrcHeight, const std::function<const RGBQUAD*(int)>& rowAt,
+                int nWidth, int nHeight, ImagePixels& dst);

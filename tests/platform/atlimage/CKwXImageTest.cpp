@@ -345,6 +345,74 @@ TEST(KeptBlock, ADamagedBlockIsNeverReadPastItsEnd) {
   }
 }
 
+// Every pixel of the picture, as its bitmap holds it, within the tolerance of the expected ones;
+// the alpha channel too where the picture has one.
+::testing::AssertionResult NearPixels(const CImage& picture, const ImagePixels& expected,
+                                      int nTolerance) {
+  if (picture.GetWidth() != expected.nWidth || picture.GetHeight() != expected.nHeight)
+    return ::testing::AssertionFailure() << "size " << picture.GetWidth() << "x" << picture.GetHeight();
+  const int nBytes = picture.GetBPP() / 8;
+  const auto close = [nTolerance](BYTE a, BYTE b) { return std::abs(a - b) <= nTolerance; };
+  for (int y = 0; y < expected.nHeight; ++y) {
+    for (int x = 0; x < expected.nWidth; ++x) {
+      const BYTE* p = static_cast<const BYTE*>(picture.GetBits()) +
+                      static_cast<ptrdiff_t>(y) * picture.GetPitch() + x * nBytes;
+      const RGBQUAD& want = PixelAt(expected, x, y);
+      if (!close(p[0], want.rgbBlue) || !close(p[1], want.rgbGreen) || !close(p[2], want.rgbRed) ||
+          (nBytes == 4 && !close(p[3], want.rgbReserved)))
+        return ::testing::AssertionFailure() << "pixel " << x << "," << y;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// A book's picture that holds its pixels, wanted smaller than it is, comes at exactly that size,
+// its pixels averaged (premultiplied where it blends), made once and kept until the picture goes.
+// At its own size or larger it is the picture itself.
+TEST(HeldPicture, AskedSmallerItIsItsPixelsAveragedOnceUntilItGoes) {
+  const ImagePixels opaque = StripedPixels(300, 200, StripeAlpha::Opaque);
+  const ImagePixels graded = StripedPixels(300, 200, StripeAlpha::Graded);
+  const ImagePixels cutout = StripedPixels(300, 200, StripeAlpha::Cutout);
+  Bytes gif, transparentGif;
+  ASSERT_TRUE(EncodeGif(opaque, gif));
+  ASSERT_TRUE(EncodeGif(cutout, transparentGif));
+  const struct {
+    const char* pszName;
+    Bytes bytes;
+    const ImagePixels& pixels;
+  } cases[] = {
+      {"PNG", PngOf(opaque, false), opaque},
+      {"PNG with alpha", PngOf(graded, true), graded},
+      {"BMP", BmpOf(opaque), opaque},
+      {"GIF", gif, opaque},
+      {"transparent GIF", transparentGif, cutout},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    CKwXImage image;
+    ASSERT_TRUE(CKwXImage::KeepImageBytes(image, Bytes(c.bytes)));
+    ASSERT_FALSE(image.IsStored());
+    ASSERT_EQ(c.pixels.bAlpha, image.HasAlphaChannel());
+    ImagePixels expected;
+    ASSERT_TRUE(ShrinkPixels(Premultiplied(c.pixels), 130, 70, expected));
+    const size_t nKept = CKwXImage::DecodedPictures().Count();
+    const std::shared_ptr<const CImage> pSmaller = image.PictureAt(130, 70);
+    ASSERT_TRUE(pSmaller);
+    EXPECT_EQ(130, pSmaller->GetWidth());
+    EXPECT_EQ(70, pSmaller->GetHeight());
+    EXPECT_EQ(c.pixels.bAlpha, pSmaller->HasAlphaChannel());
+    EXPECT_TRUE(NearPixels(*pSmaller, expected, 2));
+    EXPECT_EQ(pSmaller, image.PictureAt(130, 70)) << "made again";
+    for (const SIZE& size : {SIZE{300, 200}, SIZE{600, 400}})
+      EXPECT_EQ(static_cast<const CImage*>(&image), image.PictureAt(size.cx, size.cy).get())
+          << size.cx << " x " << size.cy;
+    EXPECT_EQ(static_cast<const CImage*>(&image), image.PictureFor(130, 70).get());
+    EXPECT_EQ(nKept + 1, CKwXImage::DecodedPictures().Count());
+    image.Destroy();
+    EXPECT_EQ(nKept, CKwXImage::DecodedPictures().Count()) << "kept after the picture went";
+  }
+}
+
 }  // namespace
 
 // The process's committed memory as the system counts it, which includes what its allocator keeps

@@ -603,6 +603,79 @@ Bytes MakePng(int nColourType, int nBitDepth, bool bInterlaced)
     return out;
 }
 
+ImagePixels StripedPixels(int nWidth, int nHeight, StripeAlpha alpha)
+{
+    ImagePixels img;
+    EXPECT_TRUE(AllocatePixels(img, nWidth, nHeight));
+    for (int y = 0; y < nHeight; ++y) {
+        for (int x = 0; x < nWidth; ++x) {
+            RGBQUAD& px = PixelAt(img, x, y);
+            px.rgbRed = x % 3 == 0 ? 255 : 0;
+            px.rgbGreen = y % 5 == 0 ? 255 : 20;
+            px.rgbBlue = (x + y) % 7 == 0 ? 230 : 40;
+            if (alpha == StripeAlpha::Cutout)
+                px.rgbReserved = (x + 2 * y) % 4 == 0 ? 0 : 255;
+            else if (alpha == StripeAlpha::Graded)
+                px.rgbReserved = static_cast<BYTE>((x + 2 * y) % 3 * 127 + 1);
+        }
+    }
+    UpdateAlphaFlag(img);
+    return img;
+}
+
+ImagePixels Premultiplied(ImagePixels img)
+{
+    for (RGBQUAD& px : img.arrPixels)
+        for (BYTE* c : {&px.rgbBlue, &px.rgbGreen, &px.rgbRed})
+            *c = static_cast<BYTE>((*c * px.rgbReserved + 127) / 255);
+    return img;
+}
+
+Bytes PngOf(const ImagePixels& img, bool bAlpha)
+{
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return Bytes();
+    }
+    png_set_write_fn(png, &out, AppendToBytes, FlushNothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(img.nWidth), static_cast<png_uint_32>(img.nHeight), 8,
+                 bAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    Bytes row;
+    for (int y = 0; y < img.nHeight; ++y) {
+        row.clear();
+        for (int x = 0; x < img.nWidth; ++x) {
+            const RGBQUAD& px = PixelAt(img, x, y);
+            row.insert(row.end(), {px.rgbRed, px.rgbGreen, px.rgbBlue});
+            if (bAlpha)
+                row.push_back(px.rgbReserved);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+Bytes BmpOf(const ImagePixels& img)
+{
+    Bytes header, bits;
+    for (int y = img.nHeight - 1; y >= 0; --y) {
+        const size_t nRowStart = bits.size();
+        for (int x = 0; x < img.nWidth; ++x) {
+            const RGBQUAD& px = PixelAt(img, x, y);
+            bits.insert(bits.end(), {px.rgbBlue, px.rgbGreen, px.rgbRed});
+        }
+        PadTo4(bits, nRowStart);
+    }
+    PutInfoHeader(header, img.nWidth, img.nHeight, 24, BI_RGB, static_cast<unsigned>(bits.size()), 0);
+    return WrapBmp(header, bits);
+}
+
 // ---- TIFF ----
 
 namespace {

@@ -55,6 +55,16 @@ Bytes WrapIcon(const std::vector<IconImage>& images);
 // Library-built formats.
 Bytes MakePng(int nColourType, int nBitDepth, bool bInterlaced);
 Bytes MakeTiff(int nCompression, bool bGrey);  // two strips
+// A picture of few colours in stripes 3, 5 and 7 pixels apart: shrunk by averaging it shows
+// colours none of its pixels has, where picking pixels shows its own. Its alpha: opaque, stripes
+// of fully transparent pixels, or stripes of alpha 1, 128 and 255 (straight).
+enum class StripeAlpha { Opaque, Cutout, Graded };
+ImagePixels StripedPixels(int nWidth, int nHeight, StripeAlpha alpha);
+// The colours multiplied by their alpha, as a blended bitmap holds them.
+ImagePixels Premultiplied(ImagePixels img);
+// The pixels as a PNG, RGB or with their alpha channel, and as a 24-bit BMP.
+Bytes PngOf(const ImagePixels& img, bool bAlpha);
+Bytes BmpOf(const ImagePixels& img);
 // An RGB TIFF, red rising to the right and green downwards: in tiles of nTile x nTile pixels, or
 // in strips of nRowsPerStrip rows when nTile is 0.
 Bytes MakeRgbTiff(int nWidth, int nHeight, int nTile, int nRowsPerStrip, int nCompression);
