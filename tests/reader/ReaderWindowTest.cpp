@@ -31,7 +31,10 @@
 #include "tests/HangBound.h"
 #include "tests/SamplesDir.h"
 #include "tests/controls/Screenshot.h"
+#include "tests/platform/imagekit/MemoryCanvas.h"
 #include "tests/platform/imagekit/TestPictures.h"
+
+#include <psapi.h>
 
 CPagoraReaderApp theApp;
 
@@ -674,6 +677,92 @@ TEST(ReaderPageImages, TransparentPartsOfPicturesShowThePageBeneath) {
     EXPECT_TRUE(SaveBitmapFile(hScreen, canvas, 240, 180,
                                strDir + L"reader-transparent-" + (pszFile + 21) + L".bmp"));
     ::ReleaseDC(nullptr, hScreen);
+  }
+}
+
+size_t PeakWorkingSet() {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  EXPECT_TRUE(::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters));
+  return counters.PeakWorkingSetSize;
+}
+
+// The pixels, premultiplied, as blending them over a page of one colour shows them.
+COLORREF OverPage(const RGBQUAD& px, COLORREF page) {
+  const auto over = [&px](BYTE c, BYTE p) {
+    return static_cast<BYTE>(std::min(255, c + ((255 - px.rgbReserved) * p + 127) / 255));
+  };
+  return RGB(over(px.rgbRed, GetRValue(page)), over(px.rgbGreen, GetGValue(page)),
+             over(px.rgbBlue, GetBValue(page)));
+}
+
+// How many pixels of the canvas differ from the expected ones by more than the tolerance.
+int PixelsOff(const MemoryCanvas& canvas, const std::function<COLORREF(int, int)>& expected,
+              int nWidth, int nHeight, int nTolerance) {
+  int n = 0;
+  for (int y = 0; y < nHeight; ++y) {
+    for (int x = 0; x < nWidth; ++x) {
+      const COLORREF a = canvas.Pixel(x, y), b = expected(x, y);
+      if (std::abs(GetRValue(a) - GetRValue(b)) > nTolerance ||
+          std::abs(GetGValue(a) - GetGValue(b)) > nTolerance ||
+          std::abs(GetBValue(a) - GetBValue(b)) > nTolerance)
+        ++n;
+    }
+  }
+  return n;
+}
+
+// A book's picture holding its pixels (any format but JPEG), drawn on a page smaller than it is,
+// shows its pixels averaged, blended over the page where it has transparent parts; a later paint
+// copies what the first one made instead of converting the whole picture again, which costs memory
+// of the picture's size at every paint. Drawn at its own size it shows its own pixels as before.
+TEST(ReaderPageImages, AHeldPictureDrawnSmallerShowsItsAverageAndCostsLittleOnceMade) {
+  const COLORREF page = RGB(40, 160, 90);
+  const int nWidth = 1600, nHeight = 1200;
+  const RECT smaller = {0, 0, 320, 240};
+  const auto gif = [](const ImagePixels& pixels) {
+    Bytes bytes;
+    EXPECT_TRUE(EncodeGif(pixels, bytes));
+    return bytes;
+  };
+  const struct {
+    const char* pszName;
+    std::function<Bytes(const ImagePixels&)> encode;
+    StripeAlpha alpha;
+  } cases[] = {
+      {"PNG", [](const ImagePixels& pixels) { return PngOf(pixels, false); }, StripeAlpha::Opaque},
+      {"PNG with alpha", [](const ImagePixels& pixels) { return PngOf(pixels, true); },
+       StripeAlpha::Graded},
+      {"BMP", BmpOf, StripeAlpha::Opaque},
+      {"GIF", gif, StripeAlpha::Opaque},
+      {"transparent GIF", gif, StripeAlpha::Cutout},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    const ImagePixels pixels = StripedPixels(nWidth, nHeight, c.alpha);
+    CKwXImage picture;
+    ASSERT_TRUE(CKwXImage::KeepImageBytes(picture, c.encode(pixels)));
+    ImagePixels averaged;
+    ASSERT_TRUE(ShrinkPixels(Premultiplied(pixels), 320, 240, averaged));
+    const auto expected = [&](int x, int y) { return OverPage(PixelAt(averaged, x, y), page); };
+    MemoryCanvas first(320, 240, page), second(320, 240, page);
+    DrawPageImage(first.Dc(), BookType::Normal, picture, smaller);
+    const size_t nPeakBefore = PeakWorkingSet();
+    DrawPageImage(second.Dc(), BookType::Normal, picture, smaller);
+    // Wine may report a peak below an earlier one (trimmed pages), so only growth counts.
+    const size_t nPeak = PeakWorkingSet();
+    EXPECT_LT(nPeak > nPeakBefore ? nPeak - nPeakBefore : 0, size_t{nWidth} * nHeight)
+        << "memory taken by a later paint";
+    EXPECT_EQ(0, PixelsOff(first, expected, 320, 240, 3));
+    EXPECT_EQ(0, PixelsOff(second, expected, 320, 240, 3));
+
+    const ImagePixels own = StripedPixels(200, 150, c.alpha);
+    CKwXImage small;
+    ASSERT_TRUE(CKwXImage::KeepImageBytes(small, c.encode(own)));
+    MemoryCanvas drawn(200, 150, page), plain(200, 150, page);
+    DrawPageImage(drawn.Dc(), BookType::Normal, small, RECT{0, 0, 200, 150});
+    small.CImage::Draw(plain.Dc(), RECT{0, 0, 200, 150});
+    EXPECT_EQ(0, PixelsOff(drawn, [&plain](int x, int y) { return plain.Pixel(x, y); }, 200, 150, 0));
   }
 }
 
