@@ -34,7 +34,6 @@
 #include "tests/platform/imagekit/MemoryCanvas.h"
 #include "tests/platform/imagekit/TestPictures.h"
 
-#include <psapi.h>
 
 CPagoraReaderApp theApp;
 
@@ -680,13 +679,6 @@ TEST(ReaderPageImages, TransparentPartsOfPicturesShowThePageBeneath) {
   }
 }
 
-size_t PeakWorkingSet() {
-  PROCESS_MEMORY_COUNTERS counters = {};
-  counters.cb = sizeof counters;
-  EXPECT_TRUE(::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters));
-  return counters.PeakWorkingSetSize;
-}
-
 // The pixels, premultiplied, as blending them over a page of one colour shows them.
 COLORREF OverPage(const RGBQUAD& px, COLORREF page) {
   const auto over = [&px](BYTE c, BYTE p) {
@@ -713,10 +705,10 @@ int PixelsOff(const MemoryCanvas& canvas, const std::function<COLORREF(int, int)
 }
 
 // A book's picture holding its pixels (any format but JPEG), drawn on a page smaller than it is,
-// shows its pixels averaged, blended over the page where it has transparent parts; a later paint
-// copies what the first one made instead of converting the whole picture again, which costs memory
-// of the picture's size at every paint. Drawn at its own size it shows its own pixels as before.
-TEST(ReaderPageImages, AHeldPictureDrawnSmallerShowsItsAverageAndCostsLittleOnceMade) {
+// shows its pixels averaged, blended over the page where it has transparent parts, at every paint
+// (a later one copies what the first made: HeldPicture.*). Drawn at its own size it shows its own
+// pixels as before.
+TEST(ReaderPageImages, AHeldPictureDrawnSmallerShowsItsAverage) {
   const COLORREF page = RGB(40, 160, 90);
   const int nWidth = 1600, nHeight = 1200;
   const RECT smaller = {0, 0, 320, 240};
@@ -747,12 +739,7 @@ TEST(ReaderPageImages, AHeldPictureDrawnSmallerShowsItsAverageAndCostsLittleOnce
     const auto expected = [&](int x, int y) { return OverPage(PixelAt(averaged, x, y), page); };
     MemoryCanvas first(320, 240, page), second(320, 240, page);
     DrawPageImage(first.Dc(), BookType::Normal, picture, smaller);
-    const size_t nPeakBefore = PeakWorkingSet();
     DrawPageImage(second.Dc(), BookType::Normal, picture, smaller);
-    // Wine may report a peak below an earlier one (trimmed pages), so only growth counts.
-    const size_t nPeak = PeakWorkingSet();
-    EXPECT_LT(nPeak > nPeakBefore ? nPeak - nPeakBefore : 0, size_t{nWidth} * nHeight)
-        << "memory taken by a later paint";
     EXPECT_EQ(0, PixelsOff(first, expected, 320, 240, 3));
     EXPECT_EQ(0, PixelsOff(second, expected, 320, 240, 3));
 
