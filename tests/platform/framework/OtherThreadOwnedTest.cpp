@@ -25,7 +25,8 @@ HWND CreateTopLevel(HWND owner, DWORD style, int x) {
     return ::RegisterClassW(&wc);
   }();
   EXPECT_NE(0, registered);
-  return ::CreateWindowExW(0, kClass, L"", style, x, 40, 300, 200, owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  return ::CreateWindowExW(0, kClass, L"", style, x, 40, 300, 200, owner, nullptr, ::GetModuleHandleW(nullptr),
+                           nullptr);
 }
 
 bool IsAbove(HWND upper, HWND lower) {
