@@ -54,6 +54,26 @@ void SetOwner(HWND hWnd, HWND owner) {
   ::SetWindowLongPtrW(hWnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
 }
 
+// The windows of other threads that `hWnd` owns directly, shown or not. Lent to `owner` while `hWnd`
+// moves: Wine would move them with it by a message their thread must answer, and that thread may
+// be waiting for this one.
+std::vector<HWND> LendOtherThreadsWindows(HWND hWnd, HWND owner) {
+  std::vector<HWND> lent;
+  for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT))
+    if (::GetWindow(w, GW_OWNER) == hWnd && !IsOnThisThread(w)) lent.push_back(w);
+  for (HWND w : lent) SetOwner(w, owner);
+  return lent;
+}
+
+// Given back to `hWnd`, each is put on top by its own thread once it answers: a move posted to a
+// window of another thread waits for nothing.
+void GiveBackOtherThreadsWindows(const std::vector<HWND>& lent, HWND hWnd) {
+  for (HWND w : lent) {
+    SetOwner(w, hWnd);
+    ::SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+  }
+}
+
 // Raises the window on the display even where the stacking already has it on top: made topmost it
 // moves for certain, and made an ordinary window again it stays on top of those. Meanwhile it owns
 // nothing and is owned by nothing: a move would put the windows it owns above it first (so it
@@ -65,11 +85,13 @@ void RaiseOnDisplay(HWND hWnd) {
   for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT))
     if (::GetWindow(w, GW_OWNER) == hWnd && IsOnThisThread(w)) lent.push_back(w);
   for (HWND w : lent) SetOwner(w, owner);
+  const std::vector<HWND> others = LendOtherThreadsWindows(hWnd, owner);
   SetOwner(hWnd, nullptr);
   PlaceAfter(hWnd, HWND_TOPMOST);
   PlaceAfter(hWnd, HWND_NOTOPMOST);
   SetOwner(hWnd, owner);
   for (HWND w : lent) SetOwner(w, hWnd);
+  GiveBackOtherThreadsWindows(others, hWnd);
 }
 
 // Puts a window that stays on top of all others back on top on the display: made an ordinary
@@ -109,7 +131,9 @@ HWND AfxBoxWaitedOnBeside(HWND owner) {
 void AfxBringToFront(HWND hWnd) {
   const HWND box = AfxBoxWaitedOn(hWnd);
   if (!box) {
+    const std::vector<HWND> others = LendOtherThreadsWindows(hWnd, ::GetWindow(hWnd, GW_OWNER));
     ::BringWindowToTop(hWnd);
+    GiveBackOtherThreadsWindows(others, hWnd);
     return;
   }
   // The window comes up with what stands over it; the box then takes the keys.

@@ -159,11 +159,13 @@ TEST(OwnedWindowStacking, AnEbookKeepsTheMusicWindowAboveOnEachPath) {
   EXPECT_TRUE(reader.Close());
 }
 
-// What the user opens: where to press for it, and the class of the window that shows it.
+// What the user opens: where to press for it, the class of the window that shows it, and whether
+// Esc closes it (else a press where it was opened does).
 struct Opened {
   const char* name;
   std::function<POINT(const ProgramDriver&)> where;
   const wchar_t* windowClass;
+  bool bEscCloses;
 };
 
 POINT RightEndOf(const ProgramDriver& program, int id) {
@@ -190,9 +192,12 @@ HWND ShownOfClass(const ProgramDriver& program, const wchar_t* windowClass) {
   return nullptr;
 }
 
-// Closes it with Esc, as the user does, and waits until it is gone.
+// Closes it as the user does, and waits until it is gone.
 void Close(const ProgramDriver& program, const Opened& opened) {
-  ASSERT_TRUE(program.PressKey(VK_ESCAPE));
+  if (opened.bEscCloses)
+    ASSERT_TRUE(program.PressKey(VK_ESCAPE));
+  else
+    ProgramDriver::ClickScreen(opened.where(program));
   ASSERT_TRUE(ProgramDriver::WaitUntil("the window closed", [&] { return !ShownOfClass(program, opened.windowClass); }));
 }
 
@@ -225,35 +230,44 @@ void ExpectEachOpenedAboveTheMusicWindow(ProgramDriver& program, int musicButton
     ASSERT_TRUE(program.BringToFront());
     RECT at = {};
     ASSERT_NE(nullptr, OpenAt(program, opened, &at));
-    const COLORREF alone = ShownColour(at);
+    // Where the music window will cover its lower half, and what the screen shows there now: a
+    // palette's cells and band differ from its whole, so the same place is compared.
+    const POINT over = {at.left + (at.right - at.left) / 3, (at.top + at.bottom) / 2};
+    const RECT musicOver = {over.x, over.y, over.x + home.right - home.left, over.y + home.bottom - home.top};
+    RECT covered = {};
+    ASSERT_TRUE(::IntersectRect(&covered, &at, &musicOver));
+    const COLORREF alone = ShownColour(covered);
     ASSERT_NO_FATAL_FAILURE(Close(program, opened));
-    // The music window moved over its lower half, in front.
-    const LONG mid = (at.top + at.bottom) / 2;
-    ::SetWindowPos(music, nullptr, at.left + (at.right - at.left) / 3, mid, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The music window moved there, in front.
+    ::SetWindowPos(music, nullptr, over.x, over.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ::SetForegroundWindow(music);
     ASSERT_TRUE(ProgramDriver::WaitUntil("the music window in front", [&] { return ::GetForegroundWindow() == music; }));
     ASSERT_TRUE(program.WaitUntilPainted(music));
     const ShownOverMain moved = SeenNow(music, nullptr);
-    ASSERT_NE(nullptr, OpenAt(program, opened, &at));
-    RECT covered = {}, m = {};
-    ::GetWindowRect(music, &m);
-    ASSERT_TRUE(::IntersectRect(&covered, &at, &m));
+    ASSERT_NE(CLR_INVALID, moved.stripColour);
+    ASSERT_NE(alone, ShownColour(covered)) << "the music window shows as the opened window does: nothing to tell";
+    RECT again = {};
+    ASSERT_NE(nullptr, OpenAt(program, opened, &again));
+    ASSERT_TRUE(::EqualRect(&at, &again)) << "opened elsewhere the second time";
     EXPECT_TRUE(ProgramDriver::WaitUntil("the opened window over the music window on the screen",
                                          [&] { return ShownColour(covered) == alone; }))
         << "shows " << ShownColour(covered) << " where it shows " << alone << " alone";
     EXPECT_TRUE(ProgramDriver::IsAbove(music, program.Main()));
-    EXPECT_TRUE(program.Screenshot(L"stacking-opened-over-music", ::GetDesktopWindow()));
+    EXPECT_TRUE(program.Screenshot((L"stacking-opened-over-music-" + std::wstring(opened.windowClass)).c_str(),
+                                   ::GetDesktopWindow()));
     ASSERT_NO_FATAL_FAILURE(Close(program, opened));
     ASSERT_NO_FATAL_FAILURE(ExpectAboveTheMainWindow(program, music, nullptr, moved));
   }
 }
 
-TEST(OwnedWindowStacking, PagorasSizeListOpensAboveTheMusicWindow) {
+TEST(OwnedWindowStacking, PagorasSizeListAndColourPaletteOpenAboveTheMusicWindow) {
   PagoraDriver pagora;
   ASSERT_TRUE(pagora.Start());
   ASSERT_NO_FATAL_FAILURE(ShowSection(pagora, kPagoraContentTab));
   const std::vector<Opened> all = {
-      {"the size list", [](const ProgramDriver& p) { return RightEndOf(p, kPagoraSizeCombo); }, L"DropDownWindow"},
+      {"the size list", [](const ProgramDriver& p) { return RightEndOf(p, kPagoraSizeCombo); }, L"DropDownWindow", true},
+      {"the colour palette", [](const ProgramDriver& p) { return RightEndOf(p, kPagoraTextColour); }, L"ColorPalette",
+       false},
   };
   ASSERT_NO_FATAL_FAILURE(ExpectEachOpenedAboveTheMusicWindow(pagora, kPagoraMusicButton, all));
   CloseProgram(pagora);
@@ -265,7 +279,7 @@ TEST(OwnedWindowStacking, AnEbooksSystemMenuOpensAboveTheMusicWindow) {
   ASSERT_FALSE(exe.empty());
   ReaderDriver reader(exe);
   ASSERT_TRUE(reader.Start());
-  const std::vector<Opened> all = {{"the system menu", CaptionIcon, L"#32768"}};
+  const std::vector<Opened> all = {{"the system menu", CaptionIcon, L"#32768", true}};
   ASSERT_NO_FATAL_FAILURE(ExpectEachOpenedAboveTheMusicWindow(reader, ReaderDriver::kMusicButton, all));
   EXPECT_TRUE(reader.Close());
 }
