@@ -10,15 +10,6 @@ using NS_KwWinCtrl::CKwDialog;
 namespace {
 
 constexpr int kTabStripWidth = 232;
-// The check of the stacking that no message starts; its id among the window's timers is one no
-// other timer of these programs uses.
-constexpr UINT_PTR kKeepOwnedAboveTimer = 0x4F57;
-constexpr UINT kKeepOwnedAbovePeriodMs = 250;
-
-// The platform here also moves the main window over the windows it owns some time after a page
-// turn, with no message to this thread (when the turn's sound has played), and the queue may run
-// empty before that: the stacking is checked on a timer too.
-void CALLBACK KeepOwnedWindowsAbove(HWND, UINT, UINT_PTR, DWORD) { AfxKeepOwnedWindowsAbove(); }
 
 }  // namespace
 
@@ -74,7 +65,7 @@ void CMainWindowFrame::InitFrame() {
     }
   }
   SetDialogIcon(m_hIcon);
-  ::SetTimer(m_hWnd, kKeepOwnedAboveTimer, kKeepOwnedAbovePeriodMs, &KeepOwnedWindowsAbove);
+  AfxKeepOwnedWindowsAboveOnFocus();
 }
 
 void CMainWindowFrame::RunAboutBox() {

@@ -9,7 +9,6 @@
 #include "platform/framework/CMenu.h"
 #include "platform/framework/CModalFocus.h"
 #include "platform/framework/COleControlHost.h"
-#include "platform/framework/OwnedWindows.h"
 #include "platform/framework/CScrollBar.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/framework/CWndThreadState.h"
@@ -609,8 +608,7 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
   bool idle = true;
   MSG msg;
   for (;;) {
-    // The queue ran empty: show the window the first time, tell the owner, drop temporaries, and
-    // put back above their owner the windows something moved under it meanwhile.
+    // The queue ran empty: show the window the first time, tell the owner, drop temporaries.
     while (idle && !::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
       if (showPending) {
         ShowWindow(SW_SHOWNORMAL);
@@ -622,7 +620,6 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
       if (!ContinueModal()) goto done;
       // Temporary wrappers may be dropped only when no handler frame can still hold one.
       if (CWndThreadState::Current().nWndProcDepth == 0) AfxDeleteTempMaps();
-      AfxKeepOwnedWindowsAbove();
       idle = false;
     }
     do {

@@ -101,12 +101,16 @@ void LiftOnDisplay(HWND topmost) {
   PlaceAfter(topmost, HWND_TOPMOST);
 }
 
-// Whether a shown ordinary window of this thread that `owner` owns stands under it in the
-// stacking.
-bool HasOwnedWindowUnder(HWND owner) {
-  for (HWND w = ::GetWindow(owner, GW_HWNDNEXT); w; w = ::GetWindow(w, GW_HWNDNEXT))
-    if (::IsWindowVisible(w) && !IsTopmost(w) && IsOnThisThread(w) && IsOwnedBy(w, owner)) return true;
-  return false;
+// The keys given to a window: its top-level window has just been raised on the display, and its
+// stacking follows once the display's exposures of it are read (see the header). The windows
+// it owns are raised on the display now, after it and before those exposures are read: theirs
+// come after its own and put them back above it.
+LRESULT CALLBACK RaiseOwnedWindowsOnFocus(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION) {
+    const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (sent->message == WM_SETFOCUS) AfxRaiseOwnedWindows(::GetAncestor(sent->hwnd, GA_ROOT));
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 }  // namespace
@@ -156,9 +160,7 @@ void AfxRaiseOwnedWindows(HWND owner) {
   for (auto it = opened.rbegin(); it != opened.rend(); ++it) LiftOnDisplay(*it);
 }
 
-void AfxKeepOwnedWindowsAbove() {
-  const HWND front = ::GetForegroundWindow();
-  const HWND owner = front ? ::GetAncestor(front, GA_ROOTOWNER) : nullptr;
-  if (!owner || !IsOnThisThread(owner) || ::IsIconic(owner)) return;
-  if (HasOwnedWindowUnder(owner)) AfxRaiseOwnedWindows(owner);
+void AfxKeepOwnedWindowsAboveOnFocus() {
+  thread_local HHOOK t_hook = nullptr;
+  if (!t_hook) t_hook = ::SetWindowsHookExW(WH_CALLWNDPROC, &RaiseOwnedWindowsOnFocus, nullptr, ::GetCurrentThreadId());
 }

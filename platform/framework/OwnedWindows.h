@@ -1,11 +1,13 @@
 // Keeping the windows a window owns above it, and the box a window waits on in front of it, as
-// the system keeps them. The platform these programs run on (Wine's X11 driver on a display
-// without a window manager) raises a window it activates, on a click or SetForegroundWindow, on
-// the display and then in its own stacking, after WM_ACTIVATE and without WM_WINDOWPOSCHANGING,
-// and leaves the windows it owns under it. It restacks a window on the display only when a move
-// makes that window the topmost of all, and a window's move first puts the windows it owns above
-// it; so a window it already counts as topmost, or one that owns a shown window, is not raised on
-// the display by a plain move.
+// the system keeps them. The platform these programs run on (Wine's X11 driver in a desktop
+// window of its own, on a display without a window manager) raises the top-level window of each
+// window given the keys to the top of the display, with no move in its own stacking and no
+// message; the display then exposes that window where the windows it owns covered it, and on
+// reading those exposures (once the thread's queue ran empty) the platform moves the window above
+// them in its stacking too, again with no message. It restacks a window on the display only when
+// a move makes that window the topmost of all, and a window's move first puts the windows it owns
+// above it; so a window it already counts as topmost, or one that owns a shown window, is not
+// raised on the display by a plain move.
 #pragma once
 #include <windows.h>
 
@@ -25,9 +27,7 @@ void AfxBringToFront(HWND hWnd);
 // menus, palettes and tips this thread shows are then put back on top of them. For the moment
 // after `owner` became the topmost of all (and so went over them).
 void AfxRaiseOwnedWindows(HWND owner);
-// When the window in front, or the window that owns it, is this thread's and stands over a shown
-// window it owns, puts the windows it owns back above it (AfxRaiseOwnedWindows). The platform
-// here also moves a window to the top of the stacking on paths that send it no message (a page
-// turned, a pick handled, a caption's command), so the stacking is checked each time the thread's
-// queue runs empty, which follows every such path.
-void AfxKeepOwnedWindowsAbove();
+// From now on, each time this thread gives the keys to a window, puts the shown windows that its
+// top-level window owns back above it (AfxRaiseOwnedWindows): the platform raises that top-level
+// window on the display then, and its stacking after it.
+void AfxKeepOwnedWindowsAboveOnFocus();
