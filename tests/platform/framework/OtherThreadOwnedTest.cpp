@@ -130,8 +130,13 @@ TEST(OtherThreadOwnedTest, TheRaiseReturnsWhileAnotherThreadsOwnedWindowWaitsOnI
   const std::vector<Case> cases = {
       {"the owned windows raised, the other thread's window owned by the owned window", false, false, nothing,
        [](const Scene& s) { AfxRaiseOwnedWindows(s.main); }},
-      {"the owned windows kept above once the main window came over them", false, false, PutTheOwnedWindowUnder,
-       [](const Scene&) { AfxKeepOwnedWindowsAbove(); }},
+      {"the owned windows put back above when the keys move into the main window over them", false, false,
+       PutTheOwnedWindowUnder,
+       [](const Scene& s) {
+         AfxKeepOwnedWindowsAboveOnFocus();
+         ::SetFocus(nullptr);
+         ::SetFocus(s.main);
+       }},
       {"the main window brought to front under its box, the other thread's window owned by it", true, true, nothing,
        [](const Scene& s) { AfxBringToFront(s.main); }},
       {"the main window brought to front, the other thread's window owned by it", true, false, nothing,
