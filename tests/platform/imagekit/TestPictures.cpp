@@ -573,10 +573,15 @@ void SetPatternPalette(png_structp png, png_infop info)
     png_set_tRNS(png, info, alpha, 1, nullptr);
 }
 
-} // namespace
-
-Bytes MakePng(int nColourType, int nBitDepth, bool bInterlaced)
+// A PNG of the rows given, top first, with what `addChunks` adds to the header's chunks; empty when
+// the PNG library fails.
+Bytes WritePng(int nWidth, int nHeight, int nBitDepth, int nColourType, bool bInterlaced,
+               const std::vector<Bytes>& rows,
+               const std::function<void(png_structp, png_infop)>& addChunks)
 {
+    std::vector<png_bytep> pointers;
+    for (const Bytes& row : rows)
+        pointers.push_back(const_cast<png_bytep>(row.data()));
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -585,22 +590,29 @@ Bytes MakePng(int nColourType, int nBitDepth, bool bInterlaced)
         return Bytes();
     }
     png_set_write_fn(png, &out, AppendToBytes, FlushNothing);
-    png_set_IHDR(png, info, kPatternWidth, kPatternHeight, nBitDepth, nColourType,
-                 bInterlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (nColourType == PNG_COLOR_TYPE_PALETTE)
-        SetPatternPalette(png, info);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(nWidth), static_cast<png_uint_32>(nHeight), nBitDepth,
+                 nColourType, bInterlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    addChunks(png, info);
     png_write_info(png, info);
-    std::vector<Bytes> rows;
-    std::vector<png_bytep> pointers;
-    for (int y = 0; y < kPatternHeight; ++y)
-        rows.push_back(PngRow(y, nColourType, nBitDepth));
-    for (Bytes& row : rows)
-        pointers.push_back(row.data());
     png_write_image(png, pointers.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;
+}
+
+} // namespace
+
+Bytes MakePng(int nColourType, int nBitDepth, bool bInterlaced)
+{
+    std::vector<Bytes> rows;
+    for (int y = 0; y < kPatternHeight; ++y)
+        rows.push_back(PngRow(y, nColourType, nBitDepth));
+    return WritePng(kPatternWidth, kPatternHeight, nBitDepth, nColourType, bInterlaced, rows,
+                    [nColourType](png_structp png, png_infop info) {
+                        if (nColourType == PNG_COLOR_TYPE_PALETTE)
+                            SetPatternPalette(png, info);
+                    });
 }
 
 ImagePixels StripedPixels(int nWidth, int nHeight, StripeAlpha alpha)
@@ -633,32 +645,17 @@ ImagePixels Premultiplied(ImagePixels img)
 
 Bytes PngOf(const ImagePixels& img, bool bAlpha)
 {
-    Bytes out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return Bytes();
-    }
-    png_set_write_fn(png, &out, AppendToBytes, FlushNothing);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(img.nWidth), static_cast<png_uint_32>(img.nHeight), 8,
-                 bAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    Bytes row;
+    std::vector<Bytes> rows(img.nHeight);
     for (int y = 0; y < img.nHeight; ++y) {
-        row.clear();
         for (int x = 0; x < img.nWidth; ++x) {
             const RGBQUAD& px = PixelAt(img, x, y);
-            row.insert(row.end(), {px.rgbRed, px.rgbGreen, px.rgbBlue});
+            rows[y].insert(rows[y].end(), {px.rgbRed, px.rgbGreen, px.rgbBlue});
             if (bAlpha)
-                row.push_back(px.rgbReserved);
+                rows[y].push_back(px.rgbReserved);
         }
-        png_write_row(png, row.data());
     }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    return WritePng(img.nWidth, img.nHeight, 8, bAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, false, rows,
+                    [](png_structp, png_infop) {});
 }
 
 Bytes BmpOf(const ImagePixels& img)
