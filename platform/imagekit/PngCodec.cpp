@@ -34,8 +34,16 @@ void IgnoreWarning(png_structp, png_const_charp)
 {
 }
 
-// Ancillary chunks (profiles, texts) beyond this are refused rather than allocated.
-constexpr png_alloc_size_t kMaxChunkBytes = 8 * 1024 * 1024;
+// Only the pixels are read: every chunk beside them (texts, profiles, private chunks) is skipped
+// over its bytes. Kept, each compressed text would be inflated and held until the end: a file of a
+// megabyte made libpng inflate and hold a gigabyte of them. libpng's own bounds on the chunks it
+// keeps, how many and how large each, stay set as well.
+void SkipChunksBesideThePixels(png_structp png)
+{
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_chunk_cache_max(png, 128);
+    png_set_chunk_malloc_max(png, 8 * 1024 * 1024);
+}
 
 // Deflate expands at most 1032 times; the unfiltered rows must fit that bound.
 bool DataCanHold(size_t nSize, png_structp png, png_infop info)
@@ -64,7 +72,7 @@ bool RunDecode(png_structp png, png_infop info, PngSource& src, std::vector<png_
         return false;
     png_set_read_fn(png, &src, ReadFromMemory);
     png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
-    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    SkipChunksBesideThePixels(png);
     png_read_info(png, info);
     png_uint_32 nWidth = png_get_image_width(png, info);
     png_uint_32 nHeight = png_get_image_height(png, info);

@@ -2,6 +2,7 @@
 // photometric interpretation and compression it was built with.
 
 #include "platform/imagekit/ImageCodecs.h"
+#include "platform/imagekit/MaskedBytes.h"
 
 #include <tiffio.h>
 
@@ -72,6 +73,62 @@ void UnmapNothing(thandle_t, void*, toff_t)
 int Silence(TIFF*, void*, const char*, const char*, va_list)
 {
     return 1;
+}
+
+// The bytes of one value of a field type; 0 for a type libtiff does not read.
+unsigned long long TypeBytes(unsigned long long nType)
+{
+    static const BYTE kBytes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4, 0, 0, 8, 8, 8};
+    return nType < sizeof kBytes ? kBytes[nType] : 0;
+}
+
+// The numbers of a classic or a big TIFF's header and first directory, in the file's byte order.
+struct TiffNumbers
+{
+    MaskedBytes b;
+    bool bLittle;
+
+    bool Read(size_t nAt, size_t nBytes, unsigned long long& n) const
+    {
+        if (!b.Has(nAt, nBytes))
+            return false;
+        n = 0;
+        for (size_t i = 0; i < nBytes; ++i)
+            n = n << 8 | b[nAt + (bLittle ? nBytes - 1 - i : i)];
+        return true;
+    }
+};
+
+// libtiff copies out of the file the values of every entry of the first directory that lie in it,
+// whatever the tag, and holds them while it reads the picture: entries naming one region again and
+// again made a file of a megabyte hold 400 MB for a second (400 entries), and 4096 entries on a
+// larger file ask for gigabytes. A writer gives each value bytes of its own, so together they fit
+// in the file; a directory whose values take more is refused before libtiff sees it. Values that
+// do not lie in the file are left out: libtiff refuses those itself, without reading them.
+bool DirectoryValuesExceedTheFile(const BYTE* pData, size_t nSize)
+{
+    const TiffNumbers t{MaskedBytes{pData, nSize, 0}, nSize > 0 && pData[0] == 'I'};
+    unsigned long long nVersion, nDirectory, nEntries;
+    if (!t.Read(2, 2, nVersion))
+        return false;
+    const bool bBig = nVersion == 43;
+    const size_t nNumberBytes = bBig ? 8 : 4, nCountBytes = bBig ? 8 : 2, nEntryBytes = bBig ? 20 : 12;
+    if (!t.Read(bBig ? 8 : 4, nNumberBytes, nDirectory) || nDirectory > nSize ||
+        !t.Read(static_cast<size_t>(nDirectory), nCountBytes, nEntries))
+        return false;
+    unsigned long long nValues = 0;
+    for (unsigned long long k = 0; k < nEntries; ++k) {
+        const unsigned long long nEntry = nDirectory + nCountBytes + k * nEntryBytes;
+        unsigned long long nType, nCount, nOffset;
+        if (nEntry > nSize || !t.Read(static_cast<size_t>(nEntry) + 2, 2, nType) ||
+            !t.Read(static_cast<size_t>(nEntry) + 4, nNumberBytes, nCount) ||
+            !t.Read(static_cast<size_t>(nEntry) + 4 + nNumberBytes, nNumberBytes, nOffset))
+            return false;
+        const unsigned long long nBytes = nCount * TypeBytes(nType);
+        if (nCount <= nSize && nBytes > nNumberBytes && nBytes <= nSize && nOffset <= nSize - nBytes)
+            nValues += nBytes;
+    }
+    return nValues > nSize;
 }
 
 // No single buffer of libtiff's own (a whole uncompressed strip, a tag array) beyond this.
@@ -161,6 +218,8 @@ bool ReadFirstDirectory(TIFF* tif, size_t nFileSize, ImagePixels& out)
 bool DecodeTiff(const BYTE* pData, size_t nSize, ImagePixels& out)
 {
     out = ImagePixels();
+    if (DirectoryValuesExceedTheFile(pData, nSize))
+        return false;
     TiffSource src = {pData, nSize, 0};
     TIFF* tif = OpenFromMemory(src);
     if (!tif)

@@ -548,3 +548,98 @@ const std::vector<PictureMaker>& PictureMakers()
     };
     return makers;
 }
+
+Bytes GifWithControlBlocksBeforeItsFrame(int nBlocks)
+{
+    Bytes b(kWhiteGifUpToItsData.begin(), kWhiteGifUpToItsData.begin() + 19);
+    for (int i = 0; i < nBlocks; ++i)
+        b.insert(b.end(), {0x21, 0xF9, 4, 0, 1, 0, 0, 0});
+    b[b.size() - 5] = 1;  // the last block: index 1 is transparent
+    b[b.size() - 2] = 1;
+    b.insert(b.end(), kWhiteGifUpToItsData.begin() + 19, kWhiteGifUpToItsData.end());
+    b.insert(b.end(), {0, 0x3B});
+    return b;
+}
+
+Bytes PngWithChunksBeforeItsData(const char* pszType, const Bytes& data, int nCount)
+{
+    Bytes chunk(4);
+    Set32BE(chunk, 0, static_cast<unsigned>(data.size()));
+    chunk.insert(chunk.end(), pszType, pszType + 4);
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    chunk.resize(chunk.size() + 4);
+    Set32BE(chunk, chunk.size() - 4, static_cast<unsigned>(crc32(0, &chunk[4], static_cast<uInt>(data.size() + 4))));
+    Bytes b = MakePng(PNG_COLOR_TYPE_RGB, 8, false);
+    const size_t nAfterHeader = 8 + 25;
+    Bytes chunks;
+    chunks.reserve(chunk.size() * nCount);
+    for (int i = 0; i < nCount; ++i)
+        chunks.insert(chunks.end(), chunk.begin(), chunk.end());
+    b.insert(b.begin() + nAfterHeader, chunks.begin(), chunks.end());
+    return b;
+}
+
+Bytes CompressedText(size_t nBytes)
+{
+    const Bytes text(nBytes, 'a');
+    uLongf nPacked = compressBound(static_cast<uLong>(nBytes));
+    Bytes b = {'k', 0, 0};
+    b.resize(3 + nPacked);
+    EXPECT_EQ(Z_OK, compress2(&b[3], &nPacked, text.data(), static_cast<uLong>(nBytes), 9));
+    b.resize(3 + nPacked);
+    return b;
+}
+
+Bytes GreyTiffWithPrivateTags(unsigned nTags, unsigned nType, unsigned nCount, unsigned nOffset, size_t nSpare)
+{
+    Bytes b = {'I', 'I', 42, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 64; ++i)
+        b.push_back(static_cast<BYTE>(4 * i));
+    b.resize(b.size() + nSpare);
+    struct Entry
+    {
+        unsigned nTag, nType, nCount, nValue;
+    };
+    std::vector<Entry> entries = {
+        {TIFFTAG_IMAGEWIDTH, TIFF_SHORT, 1, 8},      {TIFFTAG_IMAGELENGTH, TIFF_SHORT, 1, 8},
+        {TIFFTAG_BITSPERSAMPLE, TIFF_SHORT, 1, 8},   {TIFFTAG_COMPRESSION, TIFF_SHORT, 1, COMPRESSION_NONE},
+        {TIFFTAG_PHOTOMETRIC, TIFF_SHORT, 1, PHOTOMETRIC_MINISBLACK},
+        {TIFFTAG_STRIPOFFSETS, TIFF_LONG, 1, 8},     {TIFFTAG_SAMPLESPERPIXEL, TIFF_SHORT, 1, 1},
+        {TIFFTAG_ROWSPERSTRIP, TIFF_SHORT, 1, 8},    {TIFFTAG_STRIPBYTECOUNTS, TIFF_LONG, 1, 64},
+    };
+    for (unsigned i = 0; i < nTags; ++i)
+        entries.push_back({50000 + i, nType, nCount, nOffset});
+    const size_t ifd = b.size();
+    Set32(b, 4, static_cast<unsigned>(ifd));
+    b.resize(ifd + 2 + 12 * entries.size() + 4, 0);
+    Set16(b, ifd, static_cast<unsigned>(entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const size_t at = ifd + 2 + 12 * i;
+        Set16(b, at, entries[i].nTag);
+        Set16(b, at + 2, entries[i].nType);
+        Set32(b, at + 4, entries[i].nCount);
+        if (entries[i].nType == TIFF_SHORT)
+            Set16(b, at + 8, entries[i].nValue);
+        else
+            Set32(b, at + 8, entries[i].nValue);
+    }
+    return b;
+}
+
+Bytes IconWithoutAndMask()
+{
+    Bytes image(40, 0);
+    Set32(image, 0, 40);
+    Set32(image, 4, 32);
+    Set32(image, 8, 64);
+    Set16(image, 12, 1);
+    Set16(image, 14, 32);
+    for (int row = 0; row < 32; ++row) {
+        for (int x = 0; x < 32; ++x) {
+            const COLORREF c = IconColour(x, 31 - row);
+            image.insert(image.end(), {GetBValue(c), GetGValue(c), GetRValue(c),
+                                       static_cast<BYTE>(IconPixelIsClear(x, 31 - row) ? 0 : 255)});
+        }
+    }
+    return WrapIcon({{32, 32, 32, image}});
+}

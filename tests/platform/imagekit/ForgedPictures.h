@@ -89,6 +89,30 @@ Bytes GifFrameOnScreen(unsigned nScreenWidth, unsigned nScreenHeight, unsigned n
 // block: the first white, the others black.
 Bytes GifOfManyFrames(int nFrames);
 
+// A 1 x 1 GIF89a of a black and white table, its pixel white, with nBlocks graphic-control blocks
+// before its frame: the last makes white transparent.
+Bytes GifWithControlBlocksBeforeItsFrame(int nBlocks);
+// The pattern as an RGB PNG with nCount chunks of the type and data between its header and its
+// image data, each with its CRC.
+Bytes PngWithChunksBeforeItsData(const char* pszType, const Bytes& data, int nCount);
+// The data of a compressed text chunk: a keyword, then nBytes of text deflated.
+Bytes CompressedText(size_t nBytes);
+// An 8 x 8 grey TIFF, uncompressed, pixel i of grey 4 * i, whose first directory carries nTags
+// private entries after its own (tags 50000 on), each of the type, count and value offset given;
+// nSpare bytes of 0 lie between the pixels and the directory, from offset 72.
+Bytes GreyTiffWithPrivateTags(unsigned nTags, unsigned nType, unsigned nCount, unsigned nOffset, size_t nSpare);
+// A 32 x 32 icon of one 32-bit image of IconColour, clear where IconPixelIsClear, without the AND
+// mask after its pixels.
+inline COLORREF IconColour(int x, int y)
+{
+    return RGB(200, 8 * y, 8 * x);
+}
+inline bool IconPixelIsClear(int x, int y)
+{
+    return (x + y) % 5 == 0;
+}
+Bytes IconWithoutAndMask();
+
 // Real pictures of any size, in the formats the kit's encoders or a few bytes make: JPEG, GIF and
 // BMP.
 struct PictureMaker
