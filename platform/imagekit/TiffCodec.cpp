@@ -99,13 +99,18 @@ struct TiffNumbers
     }
 };
 
-// libtiff copies out of the file the values of every entry of the first directory that lie in it,
-// whatever the tag, and holds them while it reads the picture: entries naming one region again and
-// again made a file of a megabyte hold 400 MB for a second (400 entries), and 4096 entries on a
-// larger file ask for gigabytes. A writer gives each value bytes of its own, so together they fit
-// in the file; a directory whose values take more is refused before libtiff sees it. Values that
-// do not lie in the file are left out: libtiff refuses those itself, without reading them.
-bool DirectoryValuesExceedTheFile(const BYTE* pData, size_t nSize)
+// The work libtiff does on the first directory before it reads a pixel, judged before it sees the
+// file. It registers each tag it does not know as it meets it, sorting every tag it knows again
+// each time: 4087 private entries (a directory of 49 KB) held a decode 3.4 to 4.6 s under the
+// emulator. A writer's directory holds tens of entries; more than kMaxEntries are refused. And it
+// copies out the values of every entry that lie in the file, whatever the tag, and holds them while
+// it reads the picture: entries naming one region again and again made a file of a megabyte hold
+// 400 MB for a second (400 entries). A writer gives each value bytes of its own, so together they
+// fit in the file; more is refused. Values that cannot lie in the file are left out: libtiff
+// refuses those itself, unread.
+constexpr unsigned long long kMaxEntries = 1024;
+
+bool FirstDirectoryAsksTooMuch(const BYTE* pData, size_t nSize)
 {
     const TiffNumbers t{MaskedBytes{pData, nSize, 0}, nSize > 0 && pData[0] == 'I'};
     unsigned long long nVersion, nDirectory, nEntries;
@@ -116,6 +121,8 @@ bool DirectoryValuesExceedTheFile(const BYTE* pData, size_t nSize)
     if (!t.Read(bBig ? 8 : 4, nNumberBytes, nDirectory) || nDirectory > nSize ||
         !t.Read(static_cast<size_t>(nDirectory), nCountBytes, nEntries))
         return false;
+    if (nEntries > kMaxEntries)
+        return true;
     unsigned long long nValues = 0;
     for (unsigned long long k = 0; k < nEntries; ++k) {
         const unsigned long long nEntry = nDirectory + nCountBytes + k * nEntryBytes;
@@ -218,7 +225,7 @@ bool ReadFirstDirectory(TIFF* tif, size_t nFileSize, ImagePixels& out)
 bool DecodeTiff(const BYTE* pData, size_t nSize, ImagePixels& out)
 {
     out = ImagePixels();
-    if (DirectoryValuesExceedTheFile(pData, nSize))
+    if (FirstDirectoryAsksTooMuch(pData, nSize))
         return false;
     TiffSource src = {pData, nSize, 0};
     TIFF* tif = OpenFromMemory(src);

@@ -54,9 +54,10 @@ TEST(LibraryLimits, ManyBlocksBeforeThePixelsAreWalked)
     EXPECT_EQ(0, gif.GetPixelAlpha(0, 0));
 }
 
-// libtiff copies out the values of every entry of the first directory that lie in the file: the
-// entries of one file together may take no more bytes than it holds. Entries whose values cannot
-// lie in the file cost nothing (libtiff refuses them unread) and leave the picture readable.
+// libtiff registers every tag it does not know, and copies out the values of every entry of the
+// first directory that lie in the file: a directory may hold 1024 entries, and their values
+// together no more bytes than the file. Entries whose values cannot lie in the file cost nothing
+// (libtiff refuses them unread) and leave the picture readable.
 TEST(LibraryLimits, ATiffsDirectoryMayNotAskForMoreThanItsFile)
 {
     constexpr unsigned kMegabyte = 1u << 20;
@@ -72,6 +73,8 @@ TEST(LibraryLimits, ATiffsDirectoryMayNotAskForMoreThanItsFile)
          false},
         {"two entries naming the same megabyte", GreyTiffWithPrivateTags(2, TIFF_UNDEFINED, kMegabyte, 72, kMegabyte),
          false},
+        {"1024 entries", GreyTiffWithPrivateTags(1015, TIFF_SHORT, 1, 0, 0), true},
+        {"1025 entries", GreyTiffWithPrivateTags(1016, TIFF_SHORT, 1, 0, 0), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);
