@@ -36,8 +36,8 @@ void IgnoreWarning(png_structp, png_const_charp)
 
 // Only the pixels are read: every chunk beside them (texts, profiles, private chunks) is skipped
 // over its bytes. Kept, each compressed text would be inflated and held until the end: a file of a
-// megabyte made libpng inflate and hold a gigabyte of them. libpng's own bounds on the chunks it
-// keeps, how many and how large each, stay set as well.
+// megabyte made libpng inflate and hold a gigabyte of them, 12 s natively. libpng's own bounds on
+// the chunks it keeps, how many and how large each, stay set as well.
 void SkipChunksBesideThePixels(png_structp png)
 {
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);

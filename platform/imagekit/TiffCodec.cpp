@@ -101,8 +101,9 @@ struct TiffNumbers
 
 // The work libtiff does on the first directory before it reads a pixel, judged before it sees the
 // file. It registers each tag it does not know as it meets it, sorting every tag it knows again
-// each time: 4087 private entries (a directory of 49 KB) held a decode 3.4 to 4.6 s under the
-// emulator. A writer's directory holds tens of entries; more than kMaxEntries are refused. And it
+// each time: 4087 private entries (a directory of 49 KB) held a decode 0.3 s natively and 3.4 to
+// 4.6 s under the emulator, 1024 entries 0.03 s and 0.3 s. A writer's directory holds tens of
+// entries; more than kMaxEntries are refused. And it
 // copies out the values of every entry that lie in the file, whatever the tag, and holds them while
 // it reads the picture: entries naming one region again and again made a file of a megabyte hold
 // 400 MB for a second (400 entries). A writer gives each value bytes of its own, so together they
