@@ -625,21 +625,3 @@ Bytes GreyTiffWithPrivateTags(unsigned nTags, unsigned nType, unsigned nCount, u
     }
     return b;
 }
-
-Bytes IconWithoutAndMask()
-{
-    Bytes image(40, 0);
-    Set32(image, 0, 40);
-    Set32(image, 4, 32);
-    Set32(image, 8, 64);
-    Set16(image, 12, 1);
-    Set16(image, 14, 32);
-    for (int row = 0; row < 32; ++row) {
-        for (int x = 0; x < 32; ++x) {
-            const COLORREF c = IconColour(x, 31 - row);
-            image.insert(image.end(), {GetBValue(c), GetGValue(c), GetRValue(c),
-                                       static_cast<BYTE>(IconPixelIsClear(x, 31 - row) ? 0 : 255)});
-        }
-    }
-    return WrapIcon({{32, 32, 32, image}});
-}

@@ -101,17 +101,6 @@ Bytes CompressedText(size_t nBytes);
 // private entries after its own (tags 50000 on), each of the type, count and value offset given;
 // nSpare bytes of 0 lie between the pixels and the directory, from offset 72.
 Bytes GreyTiffWithPrivateTags(unsigned nTags, unsigned nType, unsigned nCount, unsigned nOffset, size_t nSpare);
-// A 32 x 32 icon of one 32-bit image of IconColour, clear where IconPixelIsClear, without the AND
-// mask after its pixels.
-inline COLORREF IconColour(int x, int y)
-{
-    return RGB(200, 8 * y, 8 * x);
-}
-inline bool IconPixelIsClear(int x, int y)
-{
-    return (x + y) % 5 == 0;
-}
-Bytes IconWithoutAndMask();
 
 // Real pictures of any size, in the formats the kit's encoders or a few bytes make: JPEG, GIF and
 // BMP.

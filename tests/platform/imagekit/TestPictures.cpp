@@ -788,56 +788,6 @@ Bytes MakeTiledTiff(int nWidth, int nHeight)
     return MakeRgbTiff(nWidth, nHeight, 16, 0, COMPRESSION_ADOBE_DEFLATE);
 }
 
-COLORREF Tiff16Colour(int x, int y)
-{
-    return RGB(x % 256, y % 256, (x + y) % 256);
-}
-
-Bytes MakeRgbTiff16(int nWidth, int nHeight, int nTile, bool bPlanar)
-{
-    // Each 16-bit sample is its 8-bit colour times 257: any reduction to 8 bits gives it back.
-    const auto sample = [](int x, int y, int s) {
-        const COLORREF c = Tiff16Colour(x, y);
-        return static_cast<uint16_t>(257 * (s == 0 ? GetRValue(c) : s == 1 ? GetGValue(c) : GetBValue(c)));
-    };
-    return WrittenTiff([&](TIFF* tif) {
-        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, nWidth);
-        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, nHeight);
-        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16);
-        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
-        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, bPlanar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
-        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-        TIFFSetField(tif, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
-        if (nTile == 0) {
-            TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 32);
-            std::vector<uint16_t> row(3 * static_cast<size_t>(nWidth));
-            for (int s = 0; s < (bPlanar ? 3 : 1); ++s) {
-                for (int y = 0; y < nHeight; ++y) {
-                    for (int x = 0; x < nWidth; ++x) {
-                        for (int k = 0; k < 3; ++k)
-                            row[bPlanar ? x : 3 * x + k] = sample(x, y, bPlanar ? s : k);
-                    }
-                    TIFFWriteScanline(tif, row.data(), static_cast<uint32_t>(y), static_cast<uint16_t>(s));
-                }
-            }
-            return;
-        }
-        TIFFSetField(tif, TIFFTAG_TILEWIDTH, nTile);
-        TIFFSetField(tif, TIFFTAG_TILELENGTH, nTile);
-        std::vector<uint16_t> tile(3 * static_cast<size_t>(nTile) * nTile);
-        for (int y0 = 0; y0 < nHeight; y0 += nTile) {
-            for (int x0 = 0; x0 < nWidth; x0 += nTile) {
-                for (int i = 0; i < nTile * nTile; ++i) {
-                    for (int k = 0; k < 3; ++k)
-                        tile[3 * static_cast<size_t>(i) + k] = sample(x0 + i % nTile, y0 + i / nTile, k);
-                }
-                TIFFWriteTile(tif, tile.data(), static_cast<uint32_t>(x0), static_cast<uint32_t>(y0), 0, 0);
-            }
-        }
-    });
-}
-
 // ---- JPEG 2000 ----
 
 namespace {

@@ -70,11 +70,6 @@ Bytes BmpOf(const ImagePixels& img);
 Bytes MakeRgbTiff(int nWidth, int nHeight, int nTile, int nRowsPerStrip, int nCompression);
 // A deflated one of 16 x 16 tiles.
 Bytes MakeTiledTiff(int nWidth, int nHeight);
-// A 16-bit RGB TIFF, LZW with the horizontal predictor, each pixel of Tiff16Colour: its samples
-// chunky or each in a plane of its own, in strips of 32 rows, or chunky in tiles of nTile x nTile
-// pixels (nTile 0 for strips), which may be larger than the picture.
-COLORREF Tiff16Colour(int x, int y);
-Bytes MakeRgbTiff16(int nWidth, int nHeight, int nTile, bool bPlanar);
 Bytes MakeJpeg2000(bool bJp2);
 Bytes MakeGifInterlacedOnScreen(); // a 7 x 5 screen, the pattern at (1, 1), transparent elsewhere
 // The interlaced GIF decoded.
