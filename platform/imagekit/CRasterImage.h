@@ -114,11 +114,16 @@ private:
     bool Contains(int x, int y) const;
     bool DecodeKeeping(const BYTE* pData, size_t nSize, int nFormat, std::vector<BYTE>* pGivenUp,
                        PictureRefusal* pWhy);
-    // The pixels to draw at about that size (a stored picture's decoding from the cache, never
-    // smaller than asked unless the picture is), and the picture at its full size. Empty pixels
-    // when it does not decode.
+    // The pixels to draw at that size: along an axis where it is smaller than the picture, the
+    // picture averaged to it (ShrinkStraightPixels, as the e-book draws a picture smaller), kept
+    // in the cache so a paint does not average it again; elsewhere at the picture's own size. A
+    // stored picture comes decoded (a JPEG through the decoder's reductions first), the others
+    // drawn at their size as they are. And the picture at its full size. Empty pixels when it
+    // does not decode.
     std::shared_ptr<const ImagePixels> PixelsFor(int nWidth, int nHeight) const;
     std::shared_ptr<const ImagePixels> FullPixels() const;
+    // A stored picture decoded whole, or a JPEG by the decoder's reduction 1 / nDenominator.
+    static bool DecodeStored(const Picture& picture, int nDenominator, ImagePixels& out);
     // The pixels to change in place: a picture that copies share is copied first.
     ImagePixels& PixelsToChange();
     void SetPixels(ImagePixels&& pixels, int nType,
