@@ -793,7 +793,7 @@ double GreyDeviation(const std::vector<int>& levels) {
 // (read from a book), and at a later paint, which draws the averaged copy the first one kept.
 TEST_F(EditingTools, APictureShownSmallerShowsWhatTheEbookShows) {
   ImagePixels stripes;
-  ASSERT_TRUE(AllocatePixels(stripes, 1600, 1200));
+  ASSERT_TRUE(AllocatePixels(stripes, 2400, 1800));
   for (int y = 0; y < stripes.nHeight; ++y)
     for (int x = 0; x < stripes.nWidth; ++x) {
       const BYTE v = x % 2 ? 255 : 0;
