@@ -114,12 +114,12 @@ private:
     bool Contains(int x, int y) const;
     bool DecodeKeeping(const BYTE* pData, size_t nSize, int nFormat, std::vector<BYTE>* pGivenUp,
                        PictureRefusal* pWhy);
-    // The pixels to draw at that size: along an axis where it is smaller than the picture, the
-    // picture averaged to it (ShrinkStraightPixels, as the e-book draws a picture smaller), kept
-    // in the cache so a paint does not average it again; elsewhere at the picture's own size. A
-    // stored picture comes decoded (a JPEG through the decoder's reductions first), the others
-    // drawn at their size as they are. And the picture at its full size. Empty pixels when it
-    // does not decode.
+    // The pixels to draw at that size. Along an axis where the size is smaller than the
+    // picture's they are averaged to it (ShrinkStraightPixels, as the e-book averages a picture
+    // it draws smaller) and kept in the cache, so a later paint draws them without averaging
+    // again; along the others they are at the picture's own size. A stored picture is decoded
+    // first (a JPEG by the decoder's reduction nearest above the size). FullPixels: the picture
+    // at its own size. Empty pixels when it does not decode.
     std::shared_ptr<const ImagePixels> PixelsFor(int nWidth, int nHeight) const;
     std::shared_ptr<const ImagePixels> FullPixels() const;
     // A stored picture decoded whole, or a JPEG by the decoder's reduction 1 / nDenominator.

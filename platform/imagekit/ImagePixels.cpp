@@ -49,8 +49,9 @@ void UpdateAlphaFlag(ImagePixels& img)
 
 namespace {
 
-// The largest side ShrinkRows averages exactly: more than any decoder gives, and what keeps the
-// sums below within their integers (a column's sum within 32 bits, a pixel's within 40).
+// The largest side ShrinkRows averages: more than any decoder gives, and what keeps the sums
+// below within their integers (a column's sum within 32 bits, a pixel's within 40) and the area
+// within 32 bits, where MeanOfSums holds.
 constexpr int kMaxShrinkSide = 65535;
 
 // The source pixels one pixel of the result covers along an axis, and their weights.
@@ -89,9 +90,10 @@ void AddRow(const RGBQUAD* pRow, uint32_t nWeight, std::vector<uint32_t>& column
 }
 
 // A sum of weighted channels as the mean it stands for, nearest: (nSum + nArea / 2) / nArea taken
-// as a product with the reciprocal of nArea in 55 fractional bits. The product stays within 64
-// bits (nSum is at most 255 * nArea) and errs by less than 2^-15, so the result is the rounded
-// mean or, for a mean within that of a half, the next value up.
+// as a product with the reciprocal of nArea in 55 fractional bits, which spares a division of 64
+// bits for each channel of the result. The product stays within 64 bits (nSum is at most
+// 255 * nArea) and, for an area within 32 bits, errs by less than 2^-15: the result is the
+// rounded mean or, for a mean within that of a half, the next value up.
 class MeanOfSums
 {
 public:

@@ -43,8 +43,8 @@ bool ShrinkPixels(const ImagePixels& src, int nWidth, int nHeight, ImagePixels& 
 // The same for a picture of straight alpha, as the decoders give it: its pixels are averaged
 // premultiplied, so a transparent pixel lends no colour, and come back straight.
 bool ShrinkStraightPixels(const ImagePixels& src, int nWidth, int nHeight, ImagePixels& dst);
-// The same as ShrinkPixels over a source of nSrcWidth x nSrcHeight held elsewhere, which is never copied whole:
-// rowAt(y) gives row y, asked for top to bottom, each row once, and needs to stay valid only until
-// the next is asked for. dst.bAlpha is left false, for the caller to say.
+// ShrinkPixels over a source of nSrcWidth x nSrcHeight held elsewhere, which is never copied
+// whole: rowAt(y) gives row y, asked for top to bottom, each row once, and needs to stay valid
+// only until the next is asked for. dst.bAlpha is left false, for the caller to say.
 bool ShrinkRows(int nSrcWidth, int nSrcHeight, const std::function<const RGBQUAD*(int)>& rowAt,
                 int nWidth, int nHeight, ImagePixels& dst);
