@@ -281,12 +281,13 @@ TEST(ImageKitShrink, EveryPixelIsTheExactWeightedMeanAtAnyRatio)
     }
 }
 
-// Sums beyond 32 bits (a white source of the most pixels a decoder gives) stay white.
+// A sum beyond 32 bits (a white source of the most pixels a decoder gives, all in one pixel)
+// stays white.
 TEST(ImageKitShrink, ALargeWhiteSourceStaysWhite)
 {
     const std::vector<RGBQUAD> white(8192, RGBQUAD{255, 255, 255, 255});
     ImagePixels shrunk;
-    ASSERT_TRUE(ShrinkRows(8192, 4096, [&](int) { return white.data(); }, 3, 2, shrunk));
+    ASSERT_TRUE(ShrinkRows(8192, 4096, [&](int) { return white.data(); }, 1, 1, shrunk));
     for (const RGBQUAD& px : shrunk.arrPixels) {
         EXPECT_EQ(255, px.rgbBlue);
         EXPECT_EQ(255, px.rgbReserved);
