@@ -789,8 +789,8 @@ double GreyDeviation(const std::vector<int>& levels) {
 
 // A picture larger than its element shows on the page averaged to the size shown, as the e-book
 // shows it (ShrinkPixels): one-pixel stripes are an even grey, not the stripes of the pixels one in
-// every few that picking keeps. So whether the picture holds its pixels (taken in) or its bytes
-// (read from a book), and at a later paint, which draws the averaged copy the first one kept.
+// every few that picking keeps. It does whether the picture holds its pixels (taken in) or its
+// bytes (read from a book), and at a later paint, which draws the averaged copy the first kept.
 TEST_F(EditingTools, APictureShownSmallerShowsWhatTheEbookShows) {
   ImagePixels stripes;
   ASSERT_TRUE(AllocatePixels(stripes, 2400, 1800));
