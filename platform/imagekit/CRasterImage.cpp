@@ -3,6 +3,7 @@
 #include "platform/imagekit/ImageDrawing.h"
 #include "platform/imagekit/ImageTransform.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -54,11 +55,7 @@ bool EncodeAs(const ImagePixels& pixels, int nFormat, std::vector<BYTE>& out)
 struct CRasterImage::Picture
 {
     explicit Picture(ImagePixels&& p) : pixels(std::move(p)) {}
-    ~Picture()
-    {
-        if (bStored)
-            CRasterImage::DecodedPictures().Forget(id);
-    }
+    ~Picture() { CRasterImage::DecodedPictures().Forget(id); }
 
     ImagePixels pixels;
     // A picture kept as the bytes it was read from (pEncoded) has no pixels of its own: it is
@@ -67,7 +64,8 @@ struct CRasterImage::Picture
     bool bStored = false;
     int nStoredWidth = 0;
     int nStoredHeight = 0;
-    uint64_t id = 0;
+    // The key of its decodings, and of the copies of its pixels averaged to a smaller size drawn.
+    const uint64_t id = NewDecodedPictureId();
     // Filled on another thread while copies are in use: under the lock, unless one image alone
     // holds the picture.
     std::mutex mutex;
@@ -92,43 +90,52 @@ std::shared_ptr<const ImagePixels> CRasterImage::PixelsFor(int nWidth, int nHeig
     static const std::shared_ptr<const ImagePixels> kNone = std::make_shared<const ImagePixels>();
     if (!m_picture)
         return kNone;
-    if (!m_picture->bStored)
-        return std::shared_ptr<const ImagePixels>(m_picture, &m_picture->pixels);
     const Picture& picture = *m_picture;
-    const bool bJpeg = picture.nEncodedFormat == ImageFormatJpeg;
-    int nDecodeWidth = 0, nDecodeHeight = 0, nDenominator = 1;
-    DecodeSizeFor(picture.nStoredWidth, picture.nStoredHeight, nWidth, nHeight, bJpeg, nDecodeWidth,
-                  nDecodeHeight, nDenominator);
+    const std::shared_ptr<const ImagePixels> pOwn(m_picture, &picture.pixels);
+    const int nOwnWidth = GetWidth(), nOwnHeight = GetHeight();
+    const int nKeptWidth = std::max(1, std::min(nWidth, nOwnWidth));
+    const int nKeptHeight = std::max(1, std::min(nHeight, nOwnHeight));
+    if (!picture.bStored && nKeptWidth == nOwnWidth && nKeptHeight == nOwnHeight)
+        return pOwn;
     DecodedPictureCache<ImagePixels>& cache = DecodedPictures();
-    if (std::shared_ptr<const ImagePixels> pFound = cache.Find(picture.id, nDecodeWidth, nDecodeHeight))
+    if (std::shared_ptr<const ImagePixels> pFound = cache.Find(picture.id, nKeptWidth, nKeptHeight))
         return pFound;
-    auto pDecoded = std::make_shared<ImagePixels>();
+    std::shared_ptr<ImagePixels> pKept;
     try {
-        bool bDecoded = false;
-        if (picture.pLent) {
-            bDecoded = DecodeMaskedJpegScaled(picture.pLent, picture.nLent, picture.lentMask,
-                                              nDenominator, *pDecoded);
+        pKept = std::make_shared<ImagePixels>();
+        if (!picture.bStored) {
+            // Its own pixels are drawn while no averaged copy can be made.
+            if (!ShrinkStraightPixels(picture.pixels, nKeptWidth, nKeptHeight, *pKept))
+                return pOwn;
         } else {
-            const std::vector<BYTE>& bytes = *picture.pEncoded;
-            bDecoded = bJpeg ? DecodeJpegScaled(bytes.data(), bytes.size(), nDenominator, *pDecoded)
-                             : DecodeImage(bytes.data(), bytes.size(), picture.nEncodedFormat,
-                                           *pDecoded);
+            int nDecodeWidth = 0, nDecodeHeight = 0, nDenominator = 1;
+            DecodeSizeFor(nOwnWidth, nOwnHeight, nWidth, nHeight,
+                          picture.nEncodedFormat == ImageFormatJpeg, nDecodeWidth, nDecodeHeight,
+                          nDenominator);
+            const bool bDecoded =
+                DecodeStored(picture, nDenominator, *pKept) &&
+                ((pKept->nWidth == nKeptWidth && pKept->nHeight == nKeptHeight) ||
+                 ShrinkStraightPixels(*pKept, nKeptWidth, nKeptHeight, *pKept));
+            if (!bDecoded)
+                *pKept = ImagePixels();
         }
-        if (bDecoded && (pDecoded->nWidth != nDecodeWidth || pDecoded->nHeight != nDecodeHeight)) {
-            ImagePixels shrunk;
-            if (ResamplePixels(*pDecoded, nDecodeWidth, nDecodeHeight, ResampleBilinear, shrunk))
-                *pDecoded = std::move(shrunk);
-        }
-        if (!bDecoded)
-            *pDecoded = ImagePixels();
     } catch (const std::bad_alloc&) {
         // Not kept: memory may be there the next time it is drawn.
-        return kNone;
+        return picture.bStored ? kNone : pOwn;
     }
     // A picture that does not decode is remembered as such, so it is not tried at every paint.
-    cache.Add(picture.id, nDecodeWidth, nDecodeHeight, pDecoded,
-              pDecoded->arrPixels.size() * sizeof(RGBQUAD));
-    return pDecoded;
+    cache.Add(picture.id, nKeptWidth, nKeptHeight, pKept, pKept->arrPixels.size() * sizeof(RGBQUAD));
+    return pKept;
+}
+
+bool CRasterImage::DecodeStored(const Picture& picture, int nDenominator, ImagePixels& out)
+{
+    if (picture.pLent)
+        return DecodeMaskedJpegScaled(picture.pLent, picture.nLent, picture.lentMask, nDenominator, out);
+    const std::vector<BYTE>& bytes = *picture.pEncoded;
+    return picture.nEncodedFormat == ImageFormatJpeg
+               ? DecodeJpegScaled(bytes.data(), bytes.size(), nDenominator, out)
+               : DecodeImage(bytes.data(), bytes.size(), picture.nEncodedFormat, out);
 }
 
 std::shared_ptr<const ImagePixels> CRasterImage::FullPixels() const
@@ -149,6 +156,8 @@ ImagePixels& CRasterImage::PixelsToChange()
         std::atomic_thread_fence(std::memory_order_acquire);
         m_picture->pEncoded.reset();
         m_picture->nEncodedFormat = ImageFormatUnknown;
+        // Its copies averaged smaller show the pixels before the change.
+        DecodedPictures().Forget(m_picture->id);
     } else {
         m_picture = std::make_shared<Picture>(ImagePixels(m_picture->pixels));
     }
@@ -174,7 +183,6 @@ void CRasterImage::SetStored(std::shared_ptr<const std::vector<BYTE>> pBytes, in
     picture->bStored = true;
     picture->nStoredWidth = nWidth;
     picture->nStoredHeight = nHeight;
-    picture->id = NewDecodedPictureId();
     picture->pEncoded = std::move(pBytes);
     picture->nEncodedFormat = nType;
     m_picture = std::move(picture);

@@ -114,11 +114,16 @@ private:
     bool Contains(int x, int y) const;
     bool DecodeKeeping(const BYTE* pData, size_t nSize, int nFormat, std::vector<BYTE>* pGivenUp,
                        PictureRefusal* pWhy);
-    // The pixels to draw at about that size (a stored picture's decoding from the cache, never
-    // smaller than asked unless the picture is), and the picture at its full size. Empty pixels
-    // when it does not decode.
+    // The pixels to draw at that size. Along an axis where the size is smaller than the
+    // picture's they are averaged to it (ShrinkStraightPixels, as the e-book averages a picture
+    // it draws smaller) and kept in the cache, so a later paint draws them without averaging
+    // again; along the others they are at the picture's own size. A stored picture is decoded
+    // first (a JPEG by the decoder's reduction nearest above the size). FullPixels: the picture
+    // at its own size. Empty pixels when it does not decode.
     std::shared_ptr<const ImagePixels> PixelsFor(int nWidth, int nHeight) const;
     std::shared_ptr<const ImagePixels> FullPixels() const;
+    // A stored picture decoded whole, or a JPEG by the decoder's reduction 1 / nDenominator.
+    static bool DecodeStored(const Picture& picture, int nDenominator, ImagePixels& out);
     // The pixels to change in place: a picture that copies share is copied first.
     ImagePixels& PixelsToChange();
     void SetPixels(ImagePixels&& pixels, int nType,

@@ -49,10 +49,10 @@ void UpdateAlphaFlag(ImagePixels& img)
 
 namespace {
 
-// Weights of the averaging are fixed-point fractions of this sum: integer arithmetic gives the
-// same pixels in every build.
-constexpr int kWeightBits = 12;
-constexpr uint32_t kWeightSum = 1u << kWeightBits;
+// The largest side ShrinkRows averages: more than any decoder gives, and what keeps the sums
+// below within their integers (a column's sum within 32 bits, a pixel's within 40) and the area
+// within 32 bits, where MeanOfSums holds.
+constexpr int kMaxShrinkSide = 65535;
 
 // The source pixels one pixel of the result covers along an axis, and their weights.
 struct Span
@@ -62,8 +62,9 @@ struct Span
 };
 
 // Along an axis of nSrc pixels shrunk to nDst, pixel o of the result covers [o * nSrc, (o + 1) *
-// nSrc) in units of 1 / nDst source pixel: its overlap with each source pixel is a whole number
-// of units, nSrc in all, scaled to kWeightSum (what rounding leaves goes to the largest weight).
+// nSrc) in units of 1 / nDst source pixel. Its weight for a source pixel is the number of units
+// the two share: whole numbers, nSrc for every pixel of the result, so its mean is exact however
+// many source pixels it covers.
 std::vector<Span> SpansOf(int nSrc, int nDst)
 {
     std::vector<Span> spans(static_cast<size_t>(nDst));
@@ -71,81 +72,98 @@ std::vector<Span> SpansOf(int nSrc, int nDst)
         const long long nBegin = static_cast<long long>(o) * nSrc, nEnd = nBegin + nSrc;
         Span& span = spans[static_cast<size_t>(o)];
         span.nFirst = static_cast<int>(nBegin / nDst);
-        uint32_t nGiven = 0;
-        size_t nLargest = 0;
-        for (long long i = span.nFirst; i * nDst < nEnd; ++i) {
-            const long long nOverlap = std::min(nEnd, (i + 1) * nDst) - std::max(nBegin, i * nDst);
-            const auto w = static_cast<uint32_t>(nOverlap * kWeightSum / nSrc);
-            if (!span.weights.empty() && w > span.weights[nLargest])
-                nLargest = span.weights.size();
-            span.weights.push_back(w);
-            nGiven += w;
-        }
-        span.weights[nLargest] += kWeightSum - nGiven;
+        for (long long i = span.nFirst; i * nDst < nEnd; ++i)
+            span.weights.push_back(static_cast<uint32_t>(std::min(nEnd, (i + 1) * nDst) -
+                                                         std::max(nBegin, i * nDst)));
     }
     return spans;
 }
 
-// One source row averaged across: four channels a pixel of the result, each 256 times its value.
-void ShrinkRow(const RGBQUAD* pRow, const std::vector<Span>& spans, std::vector<uint32_t>& out)
+// Adds a source row, weighted, to the sums of its columns (four channels a pixel).
+void AddRow(const RGBQUAD* pRow, uint32_t nWeight, std::vector<uint32_t>& columns)
 {
-    uint32_t* pOut = out.data();
+    static_assert(sizeof(RGBQUAD) == 4, "a pixel is its four channels");
+    const BYTE* pChannel = reinterpret_cast<const BYTE*>(pRow);
+    uint32_t* pSum = columns.data();
+    for (size_t c = 0, n = columns.size(); c < n; ++c)
+        pSum[c] += nWeight * pChannel[c];
+}
+
+// A sum of weighted channels as the mean it stands for, nearest: (nSum + nArea / 2) / nArea taken
+// as a product with the reciprocal of nArea in 55 fractional bits, which spares a division of 64
+// bits for each channel of the result. The product stays within 64 bits (nSum is at most
+// 255 * nArea) and, for an area within 32 bits, errs by less than 2^-15: the result is the
+// rounded mean or, for a mean within that of a half, the next value up.
+class MeanOfSums
+{
+public:
+    explicit MeanOfSums(uint64_t nArea)
+        : m_nHalf(nArea / 2), m_nReciprocal(((uint64_t{1} << kBits) + nArea - 1) / nArea)
+    {
+    }
+    BYTE operator()(uint64_t nSum) const
+    {
+        return static_cast<BYTE>(((nSum + m_nHalf) * m_nReciprocal) >> kBits);
+    }
+
+private:
+    static constexpr int kBits = 55;
+    uint64_t m_nHalf;
+    uint64_t m_nReciprocal;
+};
+
+// The column sums of one row of the result averaged across into its pixels.
+void AverageAcross(const std::vector<uint32_t>& columns, const std::vector<Span>& spans,
+                   const MeanOfSums& mean, RGBQUAD* pOut)
+{
     for (const Span& span : spans) {
-        uint32_t b = 0, g = 0, r = 0, a = 0;
-        const RGBQUAD* px = pRow + span.nFirst;
-        for (uint32_t w : span.weights) {
-            b += w * px->rgbBlue;
-            g += w * px->rgbGreen;
-            r += w * px->rgbRed;
-            a += w * px->rgbReserved;
-            ++px;
+        uint64_t b = 0, g = 0, r = 0, a = 0;
+        const uint32_t* pSum = columns.data() + static_cast<size_t>(span.nFirst) * 4;
+        for (const uint32_t w : span.weights) {
+            b += uint64_t{w} * pSum[0];
+            g += uint64_t{w} * pSum[1];
+            r += uint64_t{w} * pSum[2];
+            a += uint64_t{w} * pSum[3];
+            pSum += 4;
         }
-        constexpr int kDown = kWeightBits - 8;
-        constexpr uint32_t kHalf = 1u << (kDown - 1);
-        *pOut++ = (b + kHalf) >> kDown;
-        *pOut++ = (g + kHalf) >> kDown;
-        *pOut++ = (r + kHalf) >> kDown;
-        *pOut++ = (a + kHalf) >> kDown;
+        *pOut++ = RGBQUAD{mean(b), mean(g), mean(r), mean(a)};
     }
 }
 
 } // namespace
 
+// Each row of the result sums its source rows down its columns first: a source row's channels
+// are added in one pass over memory, and the source row on the border of two rows of the result
+// is asked for once, its pointer still valid for the second.
 bool ShrinkRows(int nSrcWidth, int nSrcHeight, const std::function<const RGBQUAD*(int)>& rowAt,
                 int nWidth, int nHeight, ImagePixels& dst)
 {
-    if (nWidth < 1 || nHeight < 1 || nWidth > nSrcWidth || nHeight > nSrcHeight)
+    if (nWidth < 1 || nHeight < 1 || nWidth > nSrcWidth || nHeight > nSrcHeight ||
+        nSrcWidth > kMaxShrinkSide || nSrcHeight > kMaxShrinkSide)
         return false;
     try {
         ImagePixels result;
         if (!AllocatePixels(result, nWidth, nHeight))
             return false;
-        const std::vector<Span> columns = SpansOf(nSrcWidth, nWidth);
-        const std::vector<Span> rows = SpansOf(nSrcHeight, nHeight);
-        const size_t nChannels = static_cast<size_t>(nWidth) * 4;
-        // A source row on the border of two rows of the result is averaged across once.
-        std::vector<uint32_t> across(nChannels), sum(nChannels);
-        int nAcross = -1;
+        const std::vector<Span> columnSpans = SpansOf(nSrcWidth, nWidth);
+        const std::vector<Span> rowSpans = SpansOf(nSrcHeight, nHeight);
+        const MeanOfSums mean(static_cast<uint64_t>(nSrcWidth) * static_cast<uint64_t>(nSrcHeight));
+        std::vector<uint32_t> columns(static_cast<size_t>(nSrcWidth) * 4);
+        int nAsked = -1;
+        const RGBQUAD* pAsked = nullptr;
         RGBQUAD* pOut = result.arrPixels.data();
-        for (const Span& row : rows) {
-            std::fill(sum.begin(), sum.end(), 0u);
-            for (size_t k = 0; k < row.weights.size(); ++k) {
-                const int y = row.nFirst + static_cast<int>(k);
-                if (y != nAcross) {
-                    ShrinkRow(rowAt(y), columns, across);
-                    nAcross = y;
+        for (const Span& span : rowSpans) {
+            std::fill(columns.begin(), columns.end(), 0u);
+            for (size_t k = 0; k < span.weights.size(); ++k) {
+                const int y = span.nFirst + static_cast<int>(k);
+                if (y != nAsked) {
+                    pAsked = rowAt(y);
+                    nAsked = y;
                 }
-                const uint32_t w = row.weights[k];
-                for (size_t c = 0; c < nChannels; ++c)
-                    sum[c] += w * across[c];
+                AddRow(pAsked, span.weights[k], columns);
             }
-            constexpr int kDown = kWeightBits + 8;
-            constexpr uint32_t kHalf = 1u << (kDown - 1);
-            for (size_t c = 0; c < nChannels; c += 4, ++pOut)
-                *pOut = RGBQUAD{static_cast<BYTE>((sum[c] + kHalf) >> kDown),
-                                static_cast<BYTE>((sum[c + 1] + kHalf) >> kDown),
-                                static_cast<BYTE>((sum[c + 2] + kHalf) >> kDown),
-                                static_cast<BYTE>((sum[c + 3] + kHalf) >> kDown)};
+            AverageAcross(columns, columnSpans, mean, pOut);
+            pOut += nWidth;
         }
         dst = std::move(result);
         return true;
@@ -162,4 +180,37 @@ bool ShrinkPixels(const ImagePixels& src, int nWidth, int nHeight, ImagePixels& 
         return false;
     dst.bAlpha = bAlpha;
     return true;
+}
+
+bool ShrinkStraightPixels(const ImagePixels& src, int nWidth, int nHeight, ImagePixels& dst)
+{
+    if (!src.bAlpha)
+        return ShrinkPixels(src, nWidth, nHeight, dst);
+    try {
+        std::vector<RGBQUAD> row(static_cast<size_t>(src.nWidth));
+        const auto premultiplied = [&](int y) -> const RGBQUAD* {
+            const RGBQUAD* pIn = &PixelAt(src, 0, y);
+            for (RGBQUAD& px : row) {
+                const unsigned a = pIn->rgbReserved;
+                px = RGBQUAD{static_cast<BYTE>((pIn->rgbBlue * a + 127) / 255),
+                             static_cast<BYTE>((pIn->rgbGreen * a + 127) / 255),
+                             static_cast<BYTE>((pIn->rgbRed * a + 127) / 255), pIn->rgbReserved};
+                ++pIn;
+            }
+            return row.data();
+        };
+        ImagePixels result;
+        if (!ShrinkRows(src.nWidth, src.nHeight, premultiplied, nWidth, nHeight, result))
+            return false;
+        for (RGBQUAD& px : result.arrPixels) {
+            const unsigned a = px.rgbReserved;
+            for (BYTE* c : {&px.rgbBlue, &px.rgbGreen, &px.rgbRed})
+                *c = a ? static_cast<BYTE>(std::min(255u, (*c * 255u + a / 2) / a)) : 0;
+        }
+        result.bAlpha = true;
+        dst = std::move(result);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }

@@ -34,13 +34,17 @@ const RGBQUAD& PixelAt(const ImagePixels& img, int x, int y);
 void UpdateAlphaFlag(ImagePixels& img);
 
 // The picture made smaller by averaging: each pixel of the result is the mean of the part of the
-// source it covers, a source pixel partly covered counting by how much of it is. Channels are
-// averaged as they are stored, which suits opaque pictures (the decoded JPEGs this serves) and
-// premultiplied ones, never straight alpha. false (dst untouched) for a size that is not within
-// the source's, or when memory runs out.
+// source it covers, each source pixel weighing exactly the share of it covered, at any ratio (in
+// integers: every build gives the same pixels). Channels are averaged as they are stored, which
+// suits opaque pictures and premultiplied ones, never straight alpha (ShrinkStraightPixels).
+// false (dst untouched) for a size that is not within the source's, a source of more than 65535
+// pixels a side, or when memory runs out.
 bool ShrinkPixels(const ImagePixels& src, int nWidth, int nHeight, ImagePixels& dst);
-// The same over a source of nSrcWidth x nSrcHeight held elsewhere, which is never copied whole:
-// rowAt(y) gives row y, asked for top to bottom, each row once, and needs to stay valid only until
-// the next is asked for. dst.bAlpha is left false, for the caller to say.
+// The same for a picture of straight alpha, as the decoders give it: its pixels are averaged
+// premultiplied, so a transparent pixel lends no colour, and come back straight.
+bool ShrinkStraightPixels(const ImagePixels& src, int nWidth, int nHeight, ImagePixels& dst);
+// ShrinkPixels over a source of nSrcWidth x nSrcHeight held elsewhere, which is never copied
+// whole: rowAt(y) gives row y, asked for top to bottom, each row once, and needs to stay valid
+// only until the next is asked for. dst.bAlpha is left false, for the caller to say.
 bool ShrinkRows(int nSrcWidth, int nSrcHeight, const std::function<const RGBQUAD*(int)>& rowAt,
                 int nWidth, int nHeight, ImagePixels& dst);

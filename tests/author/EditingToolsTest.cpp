@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +38,7 @@
 #include "tests/controls/ComboPixels.h"
 #include "tests/controls/Screenshot.h"
 #include "tests/platform/imagekit/ForgedPictures.h"
+#include "tests/platform/imagekit/MemoryCanvas.h"
 
 CPagoraApp theApp;
 
@@ -771,6 +774,80 @@ TEST_F(EditingTools, PicturesOfEveryPickerFormatInsertAndShow) {
     ::ReleaseDC(canvas.m_hWnd, hdc);
   }
   EXPECT_TRUE(Shoot(canvas.m_hWnd, L"album-wbmp.bmp"));
+}
+
+// How far the grey levels of the pixels lie from their mean (the standard deviation of green).
+double GreyDeviation(const std::vector<int>& levels) {
+  double sum = 0, squares = 0;
+  for (const int v : levels) {
+    sum += v;
+    squares += static_cast<double>(v) * v;
+  }
+  const double mean = sum / levels.size();
+  return std::sqrt(std::max(0.0, squares / levels.size() - mean * mean));
+}
+
+// A picture larger than its element shows on the page averaged to the size shown, as the e-book
+// shows it (ShrinkPixels): one-pixel stripes are an even grey, not the stripes of the pixels one in
+// every few that picking keeps. It does whether the picture holds its pixels (taken in) or its
+// bytes (read from a book), and at a later paint, which draws the averaged copy the first kept.
+TEST_F(EditingTools, APictureShownSmallerShowsWhatTheEbookShows) {
+  ImagePixels stripes;
+  ASSERT_TRUE(AllocatePixels(stripes, 2400, 1800));
+  for (int y = 0; y < stripes.nHeight; ++y)
+    for (int x = 0; x < stripes.nWidth; ++x) {
+      const BYTE v = x % 2 ? 255 : 0;
+      PixelAt(stripes, x, y) = RGBQUAD{v, v, v, 255};
+    }
+  std::vector<BYTE> gif;
+  ASSERT_TRUE(EncodeGif(stripes, gif));
+  CRasterImage held, stored;
+  ASSERT_TRUE(held.Decode(gif.data(), gif.size(), ImageFormatGif));
+  ASSERT_FALSE(held.IsStored());
+  ASSERT_TRUE(stored.KeepEncoded(std::vector<BYTE>(gif), ImageFormatGif));
+  ASSERT_TRUE(stored.IsStored());
+  MakeCanvas(BookType::Album);
+  canvas.ShowPage(SectionId::Content, 0);
+  CKwImageProcess& element = canvas.m_arrImages[0];
+  const CRect rcShown =
+      FitImageRect(ImagePictureArea(element.rect, BookType::Album), stripes.nWidth, stripes.nHeight);
+  ASSERT_LT(rcShown.Width() * 3, stripes.nWidth);
+  ImagePixels ebook;
+  ASSERT_TRUE(ShrinkPixels(stripes, rcShown.Width(), rcShown.Height(), ebook));
+  std::vector<int> ebookLevels;
+  for (const RGBQUAD& px : ebook.arrPixels) ebookLevels.push_back(px.rgbGreen);
+  const double fEbookDeviation = GreyDeviation(ebookLevels);
+  CRect rcCanvas;
+  canvas.GetClientRect(&rcCanvas);
+  for (const CRasterImage* pPicture : {&held, &stored}) {
+    SCOPED_TRACE(pPicture == &held ? "holding its pixels" : "holding its bytes");
+    element.SetPicture(*pPicture);
+    const size_t nCacheBefore = CRasterImage::DecodedPictures().Bytes();
+    size_t nCacheAfterFirst = 0;
+    for (int nPaint = 0; nPaint < 2; ++nPaint) {
+      SCOPED_TRACE(nPaint ? "the later paint" : "the first paint");
+      MemoryCanvas page(rcCanvas.Width(), rcCanvas.Height(), RGB(255, 0, 255));
+      canvas.PaintBook(CDC::FromHandle(page.Dc()), SectionId::Content);
+      const size_t nCache = CRasterImage::DecodedPictures().Bytes();
+      if (nPaint == 0) {
+        // The averaged copy is kept, for the later paint to draw.
+        EXPECT_GE(nCache, nCacheBefore + ebook.arrPixels.size() * sizeof(RGBQUAD));
+        nCacheAfterFirst = nCache;
+      } else {
+        EXPECT_EQ(nCacheAfterFirst, nCache);
+      }
+      std::vector<int> levels;
+      int nOff = 0;
+      for (int y = 0; y < rcShown.Height(); ++y)
+        for (int x = 0; x < rcShown.Width(); ++x) {
+          const int nShown = GetGValue(page.Pixel(rcShown.left + x, rcShown.top + y));
+          levels.push_back(nShown);
+          if (std::abs(nShown - PixelAt(ebook, x, y).rgbGreen) > 2) ++nOff;
+        }
+      EXPECT_EQ(0, nOff) << "pixels unlike the e-book's of " << levels.size();
+      EXPECT_NEAR(fEbookDeviation, GreyDeviation(levels), 1.0);
+    }
+  }
 }
 
 // Pictures that cannot be read, are no pictures, or declare a size beyond the limits are named

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 Bytes EncodeGif(const CRasterImage& img)
@@ -208,6 +211,108 @@ TEST(ImageKitShrink, AveragesWhatEachPixelCovers)
             EXPECT_EQ(255, across.arrPixels[x].rgbReserved) << x;
         }
     }
+}
+
+// A source pixel's channels: one bright pixel in the top-left corner (green), one-pixel stripes
+// (red), and levels that vary (blue, alpha).
+RGBQUAD ShrinkSourcePixel(int x, int y)
+{
+    const unsigned h = static_cast<unsigned>(x) * 2654435761u ^ static_cast<unsigned>(y) * 40503u;
+    return RGBQUAD{static_cast<BYTE>(h >> 13), static_cast<BYTE>(x == 0 && y == 0 ? 255 : 0),
+                   static_cast<BYTE>((x + y) % 2 ? 255 : 0), static_cast<BYTE>(h >> 21)};
+}
+
+// Each pixel of the result, every channel, lies within 1 of the exact mean of what it covers (each
+// source pixel weighing the share of it covered, in floating point here) at any ratio: one source
+// pixel among thousands weighs one thousandth, and the weights of the widest sources still add up.
+TEST(ImageKitShrink, EveryPixelIsTheExactWeightedMeanAtAnyRatio)
+{
+    const struct {
+        int nSrcWidth, nSrcHeight, nWidth, nHeight;
+    } cases[] = {
+        {100, 1, 1, 1},   {1, 3000, 1, 1},  {4096, 1, 1, 1},  {1, 4097, 1, 1},
+        {65535, 1, 1, 1}, {1, 65535, 1, 1}, {65535, 2, 3, 1}, {3, 3, 2, 2},
+        {7, 7, 3, 3},     {1000, 1, 999, 1}, {1, 1000, 1, 999}, {641, 479, 7, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nSrcWidth << " x " << c.nSrcHeight << " to " << c.nWidth
+                                        << " x " << c.nHeight);
+        std::vector<RGBQUAD> source;
+        for (int y = 0; y < c.nSrcHeight; ++y)
+            for (int x = 0; x < c.nSrcWidth; ++x)
+                source.push_back(ShrinkSourcePixel(x, y));
+        ImagePixels shrunk;
+        ASSERT_TRUE(ShrinkRows(
+            c.nSrcWidth, c.nSrcHeight,
+            [&](int y) { return &source[static_cast<size_t>(y) * c.nSrcWidth]; }, c.nWidth,
+            c.nHeight, shrunk));
+        ASSERT_EQ(c.nWidth, shrunk.nWidth);
+        ASSERT_EQ(c.nHeight, shrunk.nHeight);
+        const double fx = static_cast<double>(c.nSrcWidth) / c.nWidth;
+        const double fy = static_cast<double>(c.nSrcHeight) / c.nHeight;
+        // The part of source pixel i that [begin, end) covers.
+        const auto covered = [](int i, double begin, double end) {
+            return std::max(0.0, std::min(i + 1.0, end) - std::max(static_cast<double>(i), begin));
+        };
+        int nOff = 0;
+        for (int oy = 0; oy < c.nHeight; ++oy) {
+            for (int ox = 0; ox < c.nWidth; ++ox) {
+                double sums[4] = {};
+                for (int y = static_cast<int>(oy * fy); y < c.nSrcHeight && y < (oy + 1) * fy; ++y) {
+                    for (int x = static_cast<int>(ox * fx); x < c.nSrcWidth && x < (ox + 1) * fx; ++x) {
+                        const double w = covered(x, ox * fx, (ox + 1) * fx) * covered(y, oy * fy, (oy + 1) * fy);
+                        const RGBQUAD& px = source[static_cast<size_t>(y) * c.nSrcWidth + x];
+                        sums[0] += w * px.rgbBlue;
+                        sums[1] += w * px.rgbGreen;
+                        sums[2] += w * px.rgbRed;
+                        sums[3] += w * px.rgbReserved;
+                    }
+                }
+                const RGBQUAD& got = PixelAt(shrunk, ox, oy);
+                const BYTE channels[4] = {got.rgbBlue, got.rgbGreen, got.rgbRed, got.rgbReserved};
+                for (int k = 0; k < 4; ++k) {
+                    const double mean = sums[k] / (fx * fy);
+                    if (std::abs(channels[k] - mean) > 1.0 && nOff++ < 8)
+                        ADD_FAILURE() << "pixel " << ox << ", " << oy << " channel " << k << ": "
+                                      << int{channels[k]} << " where the mean is " << mean;
+                }
+            }
+        }
+    }
+}
+
+// A sum beyond 32 bits (a white source of the most pixels a decoder gives, all in one pixel)
+// stays white.
+TEST(ImageKitShrink, ALargeWhiteSourceStaysWhite)
+{
+    const std::vector<RGBQUAD> white(8192, RGBQUAD{255, 255, 255, 255});
+    ImagePixels shrunk;
+    ASSERT_TRUE(ShrinkRows(8192, 4096, [&](int) { return white.data(); }, 1, 1, shrunk));
+    for (const RGBQUAD& px : shrunk.arrPixels) {
+        EXPECT_EQ(255, px.rgbBlue);
+        EXPECT_EQ(255, px.rgbReserved);
+    }
+}
+
+// A picture of straight alpha is averaged premultiplied: a transparent pixel lends no colour, and
+// the colour comes back straight.
+TEST(ImageKitShrink, StraightAlphaIsAveragedPremultiplied)
+{
+    ImagePixels source;
+    ASSERT_TRUE(AllocatePixels(source, 4, 1));
+    source.arrPixels = {RGBQUAD{0, 0, 200, 255}, RGBQUAD{255, 255, 255, 0},
+                        RGBQUAD{0, 100, 0, 128}, RGBQUAD{0, 100, 0, 128}};
+    source.bAlpha = true;
+    ImagePixels shrunk;
+    ASSERT_TRUE(ShrinkStraightPixels(source, 2, 1, shrunk));
+    EXPECT_TRUE(shrunk.bAlpha);
+    const RGBQUAD& left = shrunk.arrPixels[0];
+    EXPECT_NEAR(200, left.rgbRed, 1);  // the transparent white lends nothing
+    EXPECT_EQ(0, left.rgbGreen);
+    EXPECT_EQ(128, left.rgbReserved);
+    const RGBQUAD& right = shrunk.arrPixels[1];
+    EXPECT_NEAR(100, right.rgbGreen, 1);
+    EXPECT_EQ(128, right.rgbReserved);
 }
 
 TEST(ImageKitShrink, RefusesSizesBeyondTheSourceAndLeavesTheResultAlone)
