@@ -704,11 +704,11 @@ int PixelsOff(const MemoryCanvas& canvas, const std::function<COLORREF(int, int)
   return n;
 }
 
-// A book's picture holding its pixels (any format but JPEG), drawn on a page smaller than it is,
-// shows its pixels averaged, blended over the page where it has transparent parts, at every paint
-// (a later one copies what the first made: HeldPicture.*). Drawn at its own size it shows its own
-// pixels as before.
-TEST(ReaderPageImages, AHeldPictureDrawnSmallerShowsItsAverage) {
+// A book's picture of a format other than JPEG, kept as its bytes, drawn on a page smaller than
+// it is, shows its pixels averaged, blended over the page where it has transparent parts, at
+// every paint (a later one copies what the first made: KeptPicture.*). Drawn at its own size it
+// shows its own pixels.
+TEST(ReaderPageImages, ABooksPictureOfAnyFormatDrawnSmallerShowsItsAverage) {
   const COLORREF page = RGB(40, 160, 90);
   const int nWidth = 1600, nHeight = 1200;
   const RECT smaller = {0, 0, 320, 240};
@@ -748,7 +748,9 @@ TEST(ReaderPageImages, AHeldPictureDrawnSmallerShowsItsAverage) {
     ASSERT_TRUE(CKwXImage::KeepImageBytes(small, c.encode(own)));
     MemoryCanvas drawn(200, 150, page), plain(200, 150, page);
     DrawPageImage(drawn.Dc(), BookType::Normal, small, RECT{0, 0, 200, 150});
-    small.CImage::Draw(plain.Dc(), RECT{0, 0, 200, 150});
+    const std::shared_ptr<const CImage> pWhole = small.PictureFor(200, 150);
+    ASSERT_TRUE(pWhole);
+    pWhole->Draw(plain.Dc(), RECT{0, 0, 200, 150});
     EXPECT_EQ(0, PixelsOff(drawn, [&plain](int x, int y) { return plain.Pixel(x, y); }, 200, 150, 0));
   }
 }
