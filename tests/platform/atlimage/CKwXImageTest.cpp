@@ -127,6 +127,8 @@ TEST(CKwXImageTest, PngWithTransparencyBlendsAndJpegCoversWhatLiesBelow) {
   EXPECT_EQ(Load(jpeg, jpegBytes), 1);
   ASSERT_FALSE(jpeg.IsNull());
   EXPECT_FALSE(jpeg.HasAlphaChannel());
+  CRasterImage authored;
+  ASSERT_TRUE(authored.Decode(jpegBytes.data(), jpegBytes.size()));
 
   MemoryCanvas canvas(2 * kPatternWidth, kPatternHeight, kGreen);
   png.Draw(canvas.Dc(), RECT{0, 0, kPatternWidth, kPatternHeight});
@@ -138,8 +140,8 @@ TEST(CKwXImageTest, PngWithTransparencyBlendsAndJpegCoversWhatLiesBelow) {
     const COLORREF half = RGB(GetRValue(c) / 2, (GetGValue(c) + 255) / 2, GetBValue(c) / 2);
     EXPECT_TRUE(Near(canvas.Pixel(x, 0), half, 3));
     EXPECT_TRUE(Near(canvas.Pixel(x, 1), PatternColour(x, 1), 1));
-    // JPEG is lossy, but no green shows through.
-    EXPECT_TRUE(Near(canvas.Pixel(kPatternWidth + x, 0), PatternColour(x, 0), 40));
+    // JPEG keeps no transparency: it shows as the authoring program decodes it, none of the green.
+    EXPECT_TRUE(Near(canvas.Pixel(kPatternWidth + x, 0), authored.GetPixelColor(x, 0), 1));
   }
 }
 
