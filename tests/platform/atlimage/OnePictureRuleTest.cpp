@@ -182,7 +182,7 @@ TEST(OnePictureRule, PicturesTheSystemOrAStructureCheckRefusedAreShownAlikeByBot
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pszName);
     CRasterImage taken;
-    ASSERT_TRUE(taken.Decode(c.bytes.data(), c.bytes.size()));
+    EXPECT_TRUE(taken.Decode(c.bytes.data(), c.bytes.size()));
     EXPECT_EQ(c.nWidth, taken.GetWidth());
     EXPECT_EQ(c.nHeight, taken.GetHeight());
     CKwXImage loaded, kept, inPlace;
@@ -194,7 +194,8 @@ TEST(OnePictureRule, PicturesTheSystemOrAStructureCheckRefusedAreShownAlikeByBot
       EXPECT_EQ(c.nWidth, pRead->GetWidth());
       EXPECT_EQ(c.nHeight, pRead->GetHeight());
       const std::shared_ptr<const CImage> pShown = Shown(*pRead);
-      ASSERT_TRUE(pShown);
+      EXPECT_TRUE(pShown);
+      if (!pShown) continue;
       EXPECT_EQ(c.bAlpha, pShown->HasAlphaChannel());
       ExpectSamePixels(taken, *pRead);
     }
