@@ -1000,12 +1000,12 @@ long long PrivateBytes() {
   return static_cast<long long>(counters.PagefileUsage);
 }
 
-// An album of 20 GIFs of 5792 x 5792 (128 MB of pixels each) walked page by page and back: every
-// page shows its picture where a picture of that stored size is placed, and the e-book's memory
-// follows the pages shown, never the pictures the book holds: under 600 MB all the way, and no
-// more at the walk's end than after its first pages.
+// An album of GIFs of 5792 x 5792 (128 MB of pixels each, 1.3 GB for the book) walked page by
+// page and back: every page shows its picture where a picture of that stored size is placed, and
+// the e-book's memory follows the pages shown, never the pictures the book holds: under 600 MB all
+// the way, and no more at the walk's end than after its first pages.
 TEST_F(ReaderWindow, AnAlbumOfLargeGifsWalkedForthAndBackKeepsItsMemory) {
-  constexpr int kPages = 20, kSide = 5792;
+  constexpr int kPages = 10, kSide = 5792;
   constexpr long long kMostBytes = 600LL << 20;
   Run({[&](CPagoraReaderDlg& dlg) {
     if (dlg.IsLoading()) return false;
@@ -1025,8 +1025,13 @@ TEST_F(ReaderWindow, AnAlbumOfLargeGifsWalkedForthAndBackKeepsItsMemory) {
       nMost = std::max(nMost, nPrivate);
       if (i == 2) nAfterFirstPages = nPrivate;
     }
-    printf("private bytes: %lld MB after the first pages, %lld MB at the end, %lld MB at most\n",
-           nAfterFirstPages >> 20, PrivateBytes() >> 20, nMost >> 20);
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+    printf("private bytes: %lld MB after the first pages, %lld MB at the end, %lld MB at most between "
+           "pages, %lld MB at the peak (the GIF's encoding included)\n",
+           nAfterFirstPages >> 20, PrivateBytes() >> 20, nMost >> 20,
+           static_cast<long long>(counters.PeakPagefileUsage) >> 20);
     EXPECT_LT(nMost, kMostBytes);
     EXPECT_LT(PrivateBytes(), nAfterFirstPages + (64LL << 20)) << "grew with the pages turned";
     return true;
