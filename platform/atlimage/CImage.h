@@ -1,14 +1,11 @@
-// A picture held as a GDI DIB section, decoded from a stream through GDI+ and drawn with the
-// blending, colour-key or plain stretch that fits it. Every image that has decoded holds one use
-// of GDI+ (started for the first, shut down with the last); the memory DC an image lends out is
+// A picture held as a GDI DIB section, decoded by the image kit (ShownPictures.h) and drawn with
+// the blending, colour-key or plain stretch that fits it. The memory DC an image lends out is
 // counted, so nested takers share it.
 #pragma once
 #include <windows.h>
 #include <objidl.h>
 
-#include <vector>
-
-struct GifFirstFrame;
+#include "platform/imagekit/ImagePixels.h"
 
 class CImage {
  public:
@@ -23,16 +20,18 @@ class CImage {
   CImage(CImage&& other) noexcept;
   CImage& operator=(CImage&& other) noexcept;
 
-  // Decodes the stream's picture (any format GDI+ reads whose headers the image kit reads); a
-  // picture with transparency keeps its alpha channel (32 bits, premultiplied), others become
-  // 24-bit. E_FAIL when the data do not decode, declare a picture beyond the image kit's limits
-  // (IsSaneImageSize, checked before the system's decoders see the data), are a JPEG whose header
-  // the image kit refuses, or cannot be held: the image is then empty. The stream is read through
-  // once; the system's decoders read only a BoundedByteStream over what it gave, of a GIF only
-  // its first frame (GifFirstFrameAlone), placed on its logical screen afterwards.
+  // Decodes the stream's picture, read through once: BMP, GIF, JPEG, PNG, TIFF or an icon
+  // (DecodeShownPicture). A picture with transparency keeps its alpha channel (32 bits,
+  // premultiplied), others become 24-bit. E_FAIL when the data do not decode, declare a picture
+  // beyond the limits (IsSaneImageSize, checked before any decoder sees the data) or cannot be
+  // held: the image is then empty.
   HRESULT Load(IStream* pStream);
-  // The same for the picture's bytes, which the decoders' stream takes over.
-  HRESULT Load(std::vector<BYTE>&& bytes);
+  // The same for the picture's bytes.
+  HRESULT Load(const BYTE* pData, size_t nSize);
+  // A bitmap of the pixels, premultiplied where they carry alpha (DecodeShownPicture gives them
+  // so): 32-bit and blended when pixels.bAlpha, else 24-bit. FALSE, with the image empty, when it
+  // cannot be made.
+  BOOL CreateFromPixels(const ImagePixels& pixels);
 
   // A blank bitmap of that size (bits per pixel 24 or 32; 32 with createAlphaChannel blends).
   // FALSE, with the image empty, when it cannot be made.
@@ -68,14 +67,9 @@ class CImage {
 
  private:
   bool MakeSection(int nWidth, int nHeight, int nBPP);
-  bool DecodeWithGdiplus(IStream* pStream);
   // The plain stretched copy of Draw, from the picture's lent DC.
   BOOL DrawCopied(HDC hDestDC, int xDest, int yDest, int nDestWidth, int nDestHeight, HDC hSrcDC,
                   int xSrc, int ySrc, int nSrcWidth, int nSrcHeight) const;
-  // The first frame of a GIF, decoded alone, placed on the picture the GIF shows
-  // (GifFirstFrame::Placement), the screen's colour around it (transparent with the frame's
-  // transparency). false when the decoder gave other than the frame.
-  bool PlaceOnGifScreen(const GifFirstFrame& frame);
 
   HBITMAP m_hBitmap = nullptr;
   void* m_pBits = nullptr;
@@ -85,7 +79,6 @@ class CImage {
   int m_nPitch = 0;
   bool m_bAlpha = false;
   COLORREF m_crTransparent = CLR_INVALID;
-  bool m_bUsesGdiplus = false;
 
   mutable HDC m_hDC = nullptr;
   mutable HGDIOBJ m_hOldBitmap = nullptr;

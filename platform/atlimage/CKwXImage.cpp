@@ -1,5 +1,7 @@
 #include "platform/atlimage/CKwXImage.h"
 
+#include "platform/atlimage/ShownPictures.h"
+#include "platform/imagekit/GifFirstFrame.h"
 #include "platform/imagekit/ImageCodecs.h"
 
 #include <algorithm>
@@ -21,6 +23,7 @@ struct CKwXImage::Stored {
   const BYTE* pData = nullptr;    // the stored bytes: its copy or a block it refers to
   size_t nSize = 0;
   BYTE mask = 0;                  // what the stored bytes are XORed with
+  int nFormat = ImageFormatUnknown;
   int nWidth = 0;
   int nHeight = 0;
   PictureKey key;
@@ -28,45 +31,38 @@ struct CKwXImage::Stored {
 
 namespace {
 
-// A picture of the pixels: 32-bit and blended with bAlpha (the pixels then premultiplied), else
-// 24-bit; nullptr when it cannot be made.
-std::shared_ptr<CImage> ImageOfPixels(const ImagePixels& pixels, bool bAlpha) {
+// A picture of the pixels; nullptr when it cannot be made.
+std::shared_ptr<CImage> ImageOfPixels(const ImagePixels& pixels) {
   auto pImage = std::make_shared<CImage>();
-  if (!pImage->Create(pixels.nWidth, pixels.nHeight, bAlpha ? 32 : 24,
-                      bAlpha ? CImage::createAlphaChannel : 0))
-    return nullptr;
-  BYTE* pBits = static_cast<BYTE*>(pImage->GetBits());
-  for (int y = 0; y < pixels.nHeight; ++y) {
-    BYTE* pOut = pBits + static_cast<ptrdiff_t>(y) * pImage->GetPitch();
-    const RGBQUAD* pIn = &PixelAt(pixels, 0, y);
-    for (const RGBQUAD* pEnd = pIn + pixels.nWidth; pIn != pEnd; ++pIn) {
-      *pOut++ = pIn->rgbBlue;
-      *pOut++ = pIn->rgbGreen;
-      *pOut++ = pIn->rgbRed;
-      if (bAlpha) *pOut++ = pIn->rgbReserved;
-    }
-  }
-  return pImage;
+  return pImage->CreateFromPixels(pixels) ? pImage : nullptr;
 }
 
-// The picture's pixels averaged down to nWidth x nHeight, read a row at a time from its bitmap.
-// A 32-bit picture's channels stay premultiplied as the bitmap holds them: their averages are what
-// blending the whole picture smaller would show.
-bool ShrinkImage(const CImage& image, int nWidth, int nHeight, ImagePixels& pixels) {
-  const BYTE* const pBits = static_cast<const BYTE*>(image.GetBits());
-  const int nPitch = image.GetPitch();
-  std::vector<RGBQUAD> row;
-  const auto rowAt = [&](int y) -> const RGBQUAD* {
-    const BYTE* pRow = pBits + static_cast<ptrdiff_t>(y) * nPitch;
-    if (image.GetBPP() == 32) return reinterpret_cast<const RGBQUAD*>(pRow);
-    row.resize(static_cast<size_t>(image.GetWidth()));
-    for (RGBQUAD& px : row) {
-      px = RGBQUAD{pRow[0], pRow[1], pRow[2], 255};
-      pRow += 3;
-    }
-    return row.data();
-  };
-  return ShrinkRows(image.GetWidth(), image.GetHeight(), rowAt, nWidth, nHeight, pixels);
+// Decodes the stored picture whole, when it is no JPEG: from the bytes where they lie, or from a
+// restored copy of them. false also when its pixels are not of the size its headers declare.
+bool DecodeWhole(const BYTE* pData, size_t nSize, BYTE mask, long long nWidth, long long nHeight,
+                 ImagePixels& pixels) {
+  bool bDecoded;
+  if (mask) {
+    std::vector<BYTE> plain(pData, pData + nSize);
+    for (BYTE& b : plain) b ^= mask;
+    bDecoded = DecodeShownPicture(plain.data(), plain.size(), pixels);
+  } else {
+    bDecoded = DecodeShownPicture(pData, nSize, pixels);
+  }
+  return bDecoded && pixels.nWidth == nWidth && pixels.nHeight == nHeight;
+}
+
+// The size of the picture the stored bytes hold, from their headers. A JPEG or a GIF is judged
+// by them alone; a picture of another format shown is decoded to be judged.
+bool ReadStoredSize(const BYTE* pData, size_t nSize, BYTE mask, int nFormat, long long& nWidth,
+                    long long& nHeight) {
+  const MaskedBytes bytes{pData, nSize, mask};
+  if (nFormat == ImageFormatJpeg) return ReadMaskedJpegSize(pData, nSize, mask, nWidth, nHeight);
+  if (nFormat == ImageFormatGif) return ReadGifSize(bytes, nWidth, nHeight);
+  ImagePixels judged;
+  return IsShownFormat(nFormat) &&
+         ReadDeclaredImageSize(pData, nSize, mask, nFormat, nWidth, nHeight) &&
+         DecodeWhole(pData, nSize, mask, nWidth, nHeight, judged);
 }
 
 }  // namespace
@@ -104,28 +100,15 @@ bool CKwXImage::KeepImageBlock(CKwXImage& image, const BYTE* pBlock, size_t nSiz
   }
 }
 
-// A picture declaring a size beyond the limits is refused before any decoder sees it. A JPEG
-// whose header reads is kept as the stored bytes; anything else is decoded now, from the bytes
-// restored when they are masked, by CImage::Load, which refuses a JPEG whose header the image kit
-// refuses before any decoder of the system sees it.
+// A picture declaring a size beyond the limits is refused before any decoder sees it.
 bool CKwXImage::Keep(CKwXImage& image, const std::shared_ptr<Stored>& pStored, PictureRefusal* pWhy) {
   Stored& stored = *pStored;
   if (!DeclaredSizeWithinLimits(stored.pData, stored.nSize, stored.mask, ImageFormatUnknown, pWhy))
     return false;
+  stored.nFormat = DetectImageFormat(MaskedBytes{stored.pData, stored.nSize, stored.mask});
   long long nWidth = 0, nHeight = 0;
-  if (DetectImageFormat(MaskedBytes{stored.pData, stored.nSize, stored.mask}) != ImageFormatJpeg ||
-      !ReadMaskedJpegSize(stored.pData, stored.nSize, stored.mask, nWidth, nHeight)) {
-    // The system's decoders read a copy of their own: restored, or the bytes the picture held.
-    std::vector<BYTE> plain =
-        stored.bytes.empty() ? std::vector<BYTE>(stored.pData, stored.pData + stored.nSize)
-                             : std::move(stored.bytes);
-    if (stored.mask)
-      for (BYTE& b : plain) b ^= stored.mask;
-    image.Load(std::move(plain));
-    if (image.IsNull()) return false;
-    image.m_pHeldKey = std::make_shared<const PictureKey>();
-    return true;
-  }
+  if (!ReadStoredSize(stored.pData, stored.nSize, stored.mask, stored.nFormat, nWidth, nHeight))
+    return false;
   stored.nWidth = static_cast<int>(nWidth);
   stored.nHeight = static_cast<int>(nHeight);
   image.m_pStored = pStored;
@@ -138,7 +121,6 @@ int CKwXImage::GetHeight() const { return m_pStored ? m_pStored->nHeight : CImag
 
 void CKwXImage::Destroy() {
   m_pStored.reset();
-  m_pHeldKey.reset();
   CImage::Destroy();
 }
 
@@ -150,11 +132,16 @@ std::shared_ptr<const CImage> CKwXImage::PictureAt(int nWidth, int nHeight) cons
   return Decoding(nWidth, nHeight, true);
 }
 
+// A JPEG is decoded by the decoder's own reduction to about the size asked; any other picture
+// whole, then averaged to the size asked.
 std::shared_ptr<const CImage> CKwXImage::Decoding(int nWidth, int nHeight, bool bExact) const {
-  if (!m_pStored) return HeldPicture(nWidth, nHeight, bExact);
+  // An image holding its pixels is drawn as it is.
+  if (!m_pStored)
+    return CImage::IsNull() ? nullptr : std::shared_ptr<const CImage>(std::shared_ptr<const CImage>(), this);
   const Stored& stored = *m_pStored;
+  const bool bJpeg = stored.nFormat == ImageFormatJpeg;
   int nDecodeWidth = 0, nDecodeHeight = 0, nDenominator = 1;
-  DecodeSizeFor(stored.nWidth, stored.nHeight, nWidth, nHeight, true, nDecodeWidth, nDecodeHeight,
+  DecodeSizeFor(stored.nWidth, stored.nHeight, nWidth, nHeight, bJpeg, nDecodeWidth, nDecodeHeight,
                 nDenominator);
   // The size kept: the decoding's, or the one asked for where that is smaller.
   int nKeptWidth = nDecodeWidth, nKeptHeight = nDecodeHeight;
@@ -162,43 +149,25 @@ std::shared_ptr<const CImage> CKwXImage::Decoding(int nWidth, int nHeight, bool 
     nKeptWidth = std::max(1, std::min(nWidth, nDecodeWidth));
     nKeptHeight = std::max(1, std::min(nHeight, nDecodeHeight));
   }
-  return Cached(stored.key.id, nKeptWidth, nKeptHeight, false, [&](ImagePixels& pixels) {
-    return DecodeMaskedJpegScaled(stored.pData, stored.nSize, stored.mask, nDenominator, pixels) &&
-           ((pixels.nWidth == nKeptWidth && pixels.nHeight == nKeptHeight) ||
-            ShrinkPixels(pixels, nKeptWidth, nKeptHeight, pixels));
+  return Cached(stored.key.id, nKeptWidth, nKeptHeight, [&](ImagePixels& pixels) {
+    const bool bDecoded =
+        bJpeg ? DecodeMaskedJpegScaled(stored.pData, stored.nSize, stored.mask, nDenominator, pixels)
+              : DecodeWhole(stored.pData, stored.nSize, stored.mask, stored.nWidth, stored.nHeight,
+                            pixels);
+    return bDecoded && ((pixels.nWidth == nKeptWidth && pixels.nHeight == nKeptHeight) ||
+                        ShrinkPixels(pixels, nKeptWidth, nKeptHeight, pixels));
   });
 }
 
-// A book's picture holding its pixels, asked for at an exact size smaller than its own, comes as
-// a copy averaged to that size and kept, as a stored picture's decoding is: drawing the whole
-// picture stretched would convert all of it at every paint. Anything else, and a picture keyed
-// by a transparent colour (which averaging would spread into its neighbours), is the image itself;
-// so is a copy that could not be made.
-std::shared_ptr<const CImage> CKwXImage::HeldPicture(int nWidth, int nHeight, bool bExact) const {
-  if (CImage::IsNull()) return nullptr;
-  const std::shared_ptr<const CImage> pItself(std::shared_ptr<const CImage>(), this);
-  const int nOwnWidth = CImage::GetWidth(), nOwnHeight = CImage::GetHeight();
-  const int nKeptWidth = std::max(1, std::min(nWidth, nOwnWidth));
-  const int nKeptHeight = std::max(1, std::min(nHeight, nOwnHeight));
-  if (!bExact || !m_pHeldKey || GetTransparentColor() != CLR_INVALID ||
-      (nKeptWidth == nOwnWidth && nKeptHeight == nOwnHeight))
-    return pItself;
-  const std::shared_ptr<const CImage> pShrunk =
-      Cached(m_pHeldKey->id, nKeptWidth, nKeptHeight, HasAlphaChannel(),
-             [&](ImagePixels& pixels) { return ShrinkImage(*this, nKeptWidth, nKeptHeight, pixels); });
-  return pShrunk ? pShrunk : pItself;
-}
-
 std::shared_ptr<const CImage> CKwXImage::Cached(
-    uint64_t id, int nWidth, int nHeight, bool bAlpha,
-    const std::function<bool(ImagePixels&)>& makePixels) {
+    uint64_t id, int nWidth, int nHeight, const std::function<bool(ImagePixels&)>& makePixels) {
   DecodedPictureCache<CImage>& cache = DecodedPictures();
   if (std::shared_ptr<const CImage> pFound = cache.Find(id, nWidth, nHeight))
     return pFound->IsNull() ? nullptr : pFound;
   std::shared_ptr<CImage> pMade;
   try {
     ImagePixels pixels;
-    if (makePixels(pixels)) pMade = ImageOfPixels(pixels, bAlpha);
+    if (makePixels(pixels)) pMade = ImageOfPixels(pixels);
   } catch (const std::bad_alloc&) {
     // Not kept: memory may be there the next time it is drawn.
     return nullptr;
@@ -218,13 +187,7 @@ BOOL CKwXImage::Draw(HDC hDestDC, const RECT& rectDest) const {
 
 int CKwXImage::LoadImageFromMemory(CKwXImage& image, const void* pBytes, size_t nCount) {
   image.Destroy();
-  if (!pBytes || nCount == 0) return 1;
-  const BYTE* pFirst = static_cast<const BYTE*>(pBytes);
-  try {
-    image.Load(std::vector<BYTE>(pFirst, pFirst + nCount));
-  } catch (const std::bad_alloc&) {
-    image.Destroy();
-  }
+  if (pBytes && nCount != 0) image.Load(static_cast<const BYTE*>(pBytes), nCount);
   return 1;
 }
 

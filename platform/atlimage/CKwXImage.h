@@ -1,8 +1,9 @@
 // The reader's picture: a CImage that decodes from a block of memory, copies a rectangle of
 // itself into another picture and tiles itself over a rectangle.
-// A picture of a book may instead be kept as the bytes it was read from: it is then decoded when
-// drawn, at the size drawn, into a cache of bounded size shared by all such pictures, and its
-// size is the one its header declares.
+// A picture of a book is instead kept as the bytes it was read from, whatever its format: it is
+// decoded when drawn, at the size drawn, into a cache of bounded size shared by all such pictures,
+// and its size is the one its headers declare. What the e-book holds then follows the pages it
+// shows, not the pictures its book holds.
 #pragma once
 #include "platform/atlimage/CImage.h"
 #include "platform/imagekit/DecodedPictureCache.h"
@@ -16,22 +17,23 @@
 
 class CKwXImage : public CImage {
  public:
-  // Decodes a copy of the bytes by their content (any format the system reads, CImage::Load).
-  // Bytes that do not decode, a picture too large, or memory that cannot be had leave the image
-  // empty. Always 1.
+  // Decodes the bytes by their content (CImage::Load). Bytes that do not decode, a picture too
+  // large, or memory that cannot be had leave the image empty. Always 1.
   static int LoadImageFromMemory(CKwXImage& image, const void* pBytes, size_t nCount);
 
-  // Takes a book's picture by its content: a JPEG is kept as its bytes, undecoded (its header
-  // read); any other format is decoded now, as LoadImageFromMemory does. false, with the image
-  // empty, when the bytes are no picture or declare one beyond the limits (IsSaneImageSize), or
-  // are a JPEG whose header the image kit refuses (as the authoring program refuses it): such
-  // bytes reach no decoder of the system, and pWhy, when given, receives the size they declare
-  // (DeclaredSizeWithinLimits).
+  // Takes a book's picture by its content and keeps it as its bytes. A JPEG or a GIF is judged by
+  // its headers alone, as the authoring program judges a book's block (CRasterImage::KeepEncoded):
+  // damage beyond them shows when it is drawn. A picture of the other formats shown (BMP, PNG,
+  // TIFF, icons: IsShownFormat) is decoded once now to be judged, and let go. false, with the
+  // image empty, when the bytes are no picture shown, declare one beyond the limits
+  // (IsSaneImageSize) or one their headers or pixels do not give, or are a JPEG or a GIF whose
+  // headers the image kit refuses; pWhy, when given, receives the size they declare where that
+  // is beyond the limits (DeclaredSizeWithinLimits).
   static bool KeepImageBytes(CKwXImage& image, std::vector<BYTE>&& bytes,
                              PictureRefusal* pWhy = nullptr);
   // The same for a block that stays where it is for as long as the image (a published program's
-  // book resource), stored XORed with `mask`: a JPEG refers to the block, of which only the header
-  // is read until it is drawn. Any other format is restored into a passing copy and decoded now.
+  // book resource), stored XORed with `mask`: the picture refers to the block. A JPEG is restored
+  // a piece at a time as it is decoded; any other format into a passing copy.
   static bool KeepImageBlock(CKwXImage& image, const BYTE* pBlock, size_t nSize, BYTE mask,
                              PictureRefusal* pWhy = nullptr);
 
@@ -57,8 +59,6 @@ class CKwXImage : public CImage {
   std::shared_ptr<const CImage> PictureFor(int nWidth, int nHeight) const;
   // The same at exactly nWidth x nHeight where a kept picture decodes larger: the decoding shrunk
   // by averaging, and kept at that size, so drawing it again copies its pixels without stretching.
-  // A book's picture holding its pixels (KeepImageBytes, KeepImageBlock) asked smaller than it is
-  // comes the same way, averaged from its pixels.
   std::shared_ptr<const CImage> PictureAt(int nWidth, int nHeight) const;
 
   // Draws through PictureFor, stretched over the rectangle.
@@ -73,12 +73,9 @@ class CKwXImage : public CImage {
   struct Stored;
   static bool Keep(CKwXImage& image, const std::shared_ptr<Stored>& pStored, PictureRefusal* pWhy);
   std::shared_ptr<const CImage> Decoding(int nWidth, int nHeight, bool bExact) const;
-  std::shared_ptr<const CImage> HeldPicture(int nWidth, int nHeight, bool bExact) const;
   // The picture of that key and size from the cache, else made from the pixels makePixels gives
   // and kept (also when it cannot be made, as nullptr); nullptr when it is not there.
-  static std::shared_ptr<const CImage> Cached(uint64_t id, int nWidth, int nHeight, bool bAlpha,
+  static std::shared_ptr<const CImage> Cached(uint64_t id, int nWidth, int nHeight,
                                               const std::function<bool(ImagePixels&)>& makePixels);
   std::shared_ptr<const Stored> m_pStored;
-  // The key of a book's picture holding its pixels, whose pixels never change after.
-  std::shared_ptr<const PictureKey> m_pHeldKey;
 };

@@ -279,40 +279,6 @@ bool DecodeIconDib(const BYTE* pData, size_t nSize, ImagePixels& out)
     return true;
 }
 
-struct IconEntry
-{
-    int nWidth = 0;
-    int nHeight = 0;
-    WORD nBitCount = 0;
-    DWORD nBytes = 0;
-    DWORD nOffset = 0;
-};
-
-// The largest image of the icon, the deepest of equal size.
-bool PickIconEntry(ByteReader& r, WORD nCount, IconEntry& best)
-{
-    bool bFound = false;
-    for (WORD i = 0; i < nCount; ++i) {
-        BYTE w, h, colours, reserved;
-        WORD planes, bits;
-        IconEntry e;
-        if (!r.ReadU8(w) || !r.ReadU8(h) || !r.ReadU8(colours) || !r.ReadU8(reserved) ||
-            !r.ReadU16LE(planes) || !r.ReadU16LE(bits) || !r.ReadU32LE(e.nBytes) ||
-            !r.ReadU32LE(e.nOffset))
-            return false;
-        e.nWidth = w ? w : 256;
-        e.nHeight = h ? h : 256;
-        e.nBitCount = bits;
-        long long area = static_cast<long long>(e.nWidth) * e.nHeight;
-        long long bestArea = bFound ? static_cast<long long>(best.nWidth) * best.nHeight : -1;
-        if (area > bestArea || (area == bestArea && e.nBitCount > best.nBitCount)) {
-            best = e;
-            bFound = true;
-        }
-    }
-    return bFound;
-}
-
 // The alpha of 32-bit pixels as the file gives it: the bits under the alpha mask, scaled to 0 to
 // 255. A file whose alpha bits are all 0 never used them, and stays opaque.
 void ApplyBmpAlpha(const DibInfo& dib, const BYTE* pBits, ImagePixels& img)
@@ -376,15 +342,13 @@ bool DecodeIco(const BYTE* pData, size_t nSize, ImagePixels& out)
 {
     out = ImagePixels();
     ByteReader r(pData, nSize);
-    WORD reserved, type, count;
-    IconEntry entry;
+    WORD reserved, type;
+    size_t nOffset = 0, nBytes = 0;
     if (!r.ReadU16LE(reserved) || reserved != 0 || !r.ReadU16LE(type) || type != 1 ||
-        !r.ReadU16LE(count) || count == 0 || !PickIconEntry(r, count, entry))
+        !PickIconImage(MaskedBytes{pData, nSize, 0}, nOffset, nBytes) || nOffset >= nSize)
         return false;
-    if (entry.nOffset >= nSize || entry.nBytes > nSize - entry.nOffset)
-        return false;
-    const BYTE* pImage = pData + entry.nOffset;
-    if (DetectImageFormat(pImage, entry.nBytes) == ImageFormatPng)
-        return DecodePng(pImage, entry.nBytes, out);
-    return DecodeIconDib(pImage, entry.nBytes, out);
+    const BYTE* pImage = pData + nOffset;
+    if (DetectImageFormat(pImage, nBytes) == ImageFormatPng)
+        return DecodePng(pImage, nBytes, out);
+    return DecodeIconDib(pImage, nBytes, out);
 }

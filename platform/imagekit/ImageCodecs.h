@@ -37,19 +37,21 @@ int DetectImageFormat(const MaskedBytes& bytes);
 // Decodes with the decoder of nFormat; false for a format without one.
 bool DecodeImage(const BYTE* pData, size_t nSize, int nFormat, ImagePixels& out);
 
-// The size the picture's headers declare, read from them alone, before any decoder (the system's
-// or a library) sees the bytes, which may be stored XORed with `mask`. nFormat, or
-// ImageFormatUnknown for the one the signature tells. Where a decoder may read more than one
-// picture, the largest: every image of an icon. A GIF declares the picture it shows, its first
-// frame on its logical screen (GifFirstFrame.h), and is none unless that frame is whole. false
-// when the headers do not read as that format, and for JPEG or GIF bytes without the signature
-// of their format, whatever a file's name or a book's block expects: the e-book tells those two
-// formats by their signature alone, so neither program takes them otherwise.
-// An icon with an image, or a TIFF with a strip or a tile, that is not whole within its bytes as a
-// decoder of the system trusts it to be (IconDeclares and TiffDirectory tell what that is) does
-// not read either, unless it declares a size beyond the limits: it is then refused for that size.
+// The size the picture's headers declare, read from them alone, before any decoder sees the bytes,
+// which may be stored XORed with `mask`. nFormat, or ImageFormatUnknown for the one the signature
+// tells. An icon declares the largest of its images, the one its decoder picks. A GIF declares the
+// picture it shows, its first frame on its logical screen (GifFirstFrame.h), and is none unless
+// that frame is whole. false when the headers do not read as that format, and for JPEG or GIF
+// bytes without the signature of their format, whatever a file's name or a book's block expects:
+// the e-book tells those two formats by their signature alone, so neither program takes them
+// otherwise.
 bool ReadDeclaredImageSize(const BYTE* pData, size_t nSize, BYTE mask, int nFormat,
                            long long& nWidth, long long& nHeight);
+// The image of an icon that its decoder reads: the largest by its directory entry, the deepest of
+// equal size, the first of equal depth; where its bytes lie. false when the directory does not
+// read or the image's bytes lie beyond the data.
+bool PickIconImage(const MaskedBytes& b, size_t& nOffset, size_t& nBytes);
+
 // Why a picture was not taken, as the user is told: the size its headers declare where that is
 // beyond the limits; 0 x 0 for a picture refused for anything else (its headers do not read or
 // declare no picture, its data do not decode).
@@ -62,11 +64,10 @@ struct PictureRefusal
 };
 
 // Whether the data may be handed to a decoder: their headers read and declare a size within the
-// limits (IsSaneImageSize). Both programs ask before any decoder sees a picture's bytes: a decoder
-// asked only for the size may already decode the whole picture (the system's do), so a picture
-// beyond the limits must cost none of them any work. pWhy, when given, receives the declared size
-// of a picture refused as too large (both sides positive, beyond the limits), else 0 x 0: the
-// refusal is named from what this read, without reading the headers again.
+// limits (IsSaneImageSize). Both programs ask before any decoder sees a picture's bytes, so a
+// picture beyond the limits costs no decoder any work. pWhy, when given, receives the declared
+// size of a picture refused as too large (both sides positive, beyond the limits), else 0 x 0:
+// the refusal is named from what this read, without reading the headers again.
 bool DeclaredSizeWithinLimits(const BYTE* pData, size_t nSize, BYTE mask, int nFormat,
                               PictureRefusal* pWhy = nullptr);
 

@@ -1,5 +1,6 @@
-// The sizes pictures declare, read from their headers alone, apart from the decoders: a program
-// that decodes through the system checks them without linking a codec.
+// The sizes pictures declare, read from their headers alone, apart from the decoders: a picture
+// beyond the limits is refused before any decoder sees it, and a program that reads only some
+// formats checks every format without linking its codec.
 #include "platform/imagekit/GifFirstFrame.h"
 #include "platform/imagekit/ImageCodecs.h"
 #include "platform/imagekit/JpegSegments.h"
@@ -15,36 +16,11 @@ MaskedBytes Within(const MaskedBytes& b, size_t nAt, size_t nEnd)
     return MaskedBytes{b.pData + nAt, nEnd - nAt, b.mask};
 }
 
-// Whether both sides are given and together beyond the limits. Such a picture is refused for its
-// size, whatever else is wrong with its headers: both programs then name it by that size.
-bool DeclaresTooMuch(long long nWidth, long long nHeight)
-{
-    return nWidth > 0 && nHeight > 0 && !IsSaneImageSize(nWidth, nHeight);
-}
-
 // The larger of two declared sizes, side by side.
 void GrowToHold(long long& nWidth, long long& nHeight, long long nOtherWidth, long long nOtherHeight)
 {
     nWidth = std::max(nWidth, nOtherWidth);
     nHeight = std::max(nHeight, nOtherHeight);
-}
-
-// Whether the chunks from the header on lie whole in the bytes up to the first image data chunk:
-// a system decoder given a PNG without image data can search for it for many seconds.
-bool PngReachesImageData(const MaskedBytes& b, size_t nAt)
-{
-    static const BYTE kImageData[] = {'I', 'D', 'A', 'T'};
-    for (size_t i = nAt + 8;;) {
-        DWORD nLength;
-        if (!b.U32BE(i, nLength) || nLength > b.nSize || !b.Has(i + 8, static_cast<size_t>(nLength) + 4))
-            return false;
-        bool bImageData = true;
-        for (size_t k = 0; k < 4; ++k)
-            bImageData = bImageData && b[i + 4 + k] == kImageData[k];
-        if (bImageData)
-            return true;
-        i += 12 + static_cast<size_t>(nLength);
-    }
 }
 
 bool PngDeclares(const MaskedBytes& b, size_t nAt, long long& nWidth, long long& nHeight)
@@ -59,7 +35,7 @@ bool PngDeclares(const MaskedBytes& b, size_t nAt, long long& nWidth, long long&
             return false;
     nWidth = w;
     nHeight = h;
-    return DeclaresTooMuch(nWidth, nHeight) || PngReachesImageData(b, nAt);
+    return true;
 }
 
 // A device-independent bitmap's header at nAt: a core header's 16-bit sides or a later header's
@@ -85,80 +61,24 @@ bool DibDeclares(const MaskedBytes& b, size_t nAt, long long& nWidth, long long&
     return true;
 }
 
-// A side of an icon's image against the byte its directory entry gives it: that side, or 0 for
-// 256 and more.
-bool MatchesIconEntry(long long nSide, DWORD nEntrySide)
-{
-    return nEntrySide == 0 ? nSide >= 256 : nSide == nEntrySide;
-}
-
-// Bytes of a bitmap's rows, each padded to 32 bits.
-long long DibRowsBytes(long long nWidth, long long nRows, DWORD nBits)
-{
-    return (nWidth * nBits + 31) / 32 * 4 * nRows;
-}
-
-// An icon's bitmap as the system's decoder trusts it to be: an info header of a size it knows
-// (not the core header), positive sides within the limits that match the directory entry (the
-// height counts the AND mask's rows too), no compression (bit fields neither: the authoring
-// program's own icon decoder reads none, and both programs give one answer), a bit count of a
-// bitmap, and its colour table, pixels and AND mask inside the bytes the entry gives.
-bool IconBitmapIsWhole(const MaskedBytes& image, DWORD nEntryWidth, DWORD nEntryHeight)
-{
-    DWORD nHeaderSize, w, h, nBits, nCompression, nColours;
-    if (!image.U32LE(0, nHeaderSize) || !image.U32LE(4, w) || !image.U32LE(8, h) ||
-        !image.U16LE(14, nBits) || !image.U32LE(16, nCompression) || !image.U32LE(32, nColours))
-        return false;
-    const long long nWidth = static_cast<LONG>(w), nRows = static_cast<LONG>(h) / 2;
-    const bool bKnownHeader = nHeaderSize == 40 || nHeaderSize == 52 || nHeaderSize == 56 ||
-                              nHeaderSize == 108 || nHeaderSize == 124;
-    const bool bKnownBits = nBits == 1 || nBits == 4 || nBits == 8 || nBits == 16 || nBits == 24 ||
-                            nBits == 32;
-    if (!bKnownHeader || !bKnownBits || nCompression != BI_RGB || h % 2 != 0 ||
-        !IsSaneImageSize(nWidth, nRows) || !MatchesIconEntry(nWidth, nEntryWidth) ||
-        !MatchesIconEntry(nRows, nEntryHeight))
-        return false;
-    // A palette of up to 2^bits entries (all of them when none is counted); deeper pixels may
-    // come with one of up to 256.
-    const DWORD nMaxColours = nBits <= 8 ? 1u << nBits : 256;
-    if (nColours > nMaxColours)
-        return false;
-    const long long nTable = 4LL * (nBits <= 8 && nColours == 0 ? nMaxColours : nColours);
-    return nHeaderSize + nTable + DibRowsBytes(nWidth, nRows, nBits) + DibRowsBytes(nWidth, nRows, 1) <=
-           static_cast<long long>(image.nSize);
-}
-
-// Every image of the icon, a PNG or a bitmap (whose header counts the mask's rows too): the
-// largest of them, whichever one a decoder picks. Each image is judged whole within the bytes its
-// entry gives (a PNG as a PNG file is, a bitmap as IconBitmapIsWhole tells), since a decoder may
-// read any of them; false when one is not, unless one declares a size beyond the limits.
+// The image of the icon its decoder picks, a PNG or a bitmap (whose header counts the mask's rows
+// too).
 bool IconDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
 {
     static const BYTE kPng[] = {0x89, 'P', 'N', 'G'};
-    DWORD nCount;
-    if (!b.U16LE(4, nCount) || nCount == 0)
+    size_t nOffset = 0, nBytes = 0;
+    if (!PickIconImage(b, nOffset, nBytes))
         return false;
-    nWidth = nHeight = 0;
-    bool bWhole = true;
-    for (DWORD i = 0; i < nCount; ++i) {
-        const size_t nEntry = 6 + 16 * static_cast<size_t>(i);
-        DWORD nEntryWidth, nEntryHeight, nBytes, nOffset;
-        if (!b.U8(nEntry, nEntryWidth) || !b.U8(nEntry + 1, nEntryHeight) ||
-            !b.U32LE(nEntry + 8, nBytes) || !b.U32LE(nEntry + 12, nOffset) || !b.Has(nOffset, nBytes))
-            return false;
-        const MaskedBytes image = Within(b, nOffset, nOffset + static_cast<size_t>(nBytes));
-        bool bPng = image.Has(0, sizeof kPng);
-        for (size_t k = 0; bPng && k < sizeof kPng; ++k)
-            bPng = image[k] == kPng[k];
-        long long w = 0, h = 0;
-        if (bPng ? !PngDeclares(image, 0, w, h) : !DibDeclares(image, 0, w, h))
-            return false;
-        bWhole = bWhole && (bPng ? IsSaneImageSize(w, h) && MatchesIconEntry(w, nEntryWidth) &&
-                                       MatchesIconEntry(h, nEntryHeight)
-                                 : IconBitmapIsWhole(image, nEntryWidth, nEntryHeight));
-        GrowToHold(nWidth, nHeight, w, bPng ? h : h / 2);
-    }
-    return bWhole || DeclaresTooMuch(nWidth, nHeight);
+    const MaskedBytes image = Within(b, nOffset, nOffset + nBytes);
+    bool bPng = image.Has(0, sizeof kPng);
+    for (size_t k = 0; bPng && k < sizeof kPng; ++k)
+        bPng = image[k] == kPng[k];
+    if (bPng)
+        return PngDeclares(image, 0, nWidth, nHeight);
+    if (!DibDeclares(image, 0, nWidth, nHeight))
+        return false;
+    nHeight /= 2;
+    return true;
 }
 
 // The first frame on its logical screen, the only picture a GIF shows.
@@ -168,18 +88,11 @@ bool GifDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
     return ReadGifShown(b, frame, nWidth, nHeight);
 }
 
-// The first directory's ImageWidth and ImageLength, each a SHORT or a LONG in the file's order;
-// false when its strips or tiles are not what a decoder of that size needs, unless the size is
-// beyond the limits.
+// The first directory's ImageWidth and ImageLength, each a SHORT or a LONG in the file's order.
 bool TiffDeclares(const MaskedBytes& b, long long& nWidth, long long& nHeight)
 {
-    if (!b.Has(0, 4))
-        return false;
     TiffDirectory directory(b);
-    if (!directory.Read(nWidth, nHeight))
-        return false;
-    return IsSaneImageSize(nWidth, nHeight) ? directory.IsLayoutSound(nWidth, nHeight)
-                                            : DeclaresTooMuch(nWidth, nHeight);
+    return b.Has(0, 4) && directory.Read(nWidth, nHeight);
 }
 
 // A box of a JP2 file: its type, where its contents start and where it ends.
@@ -409,6 +322,30 @@ bool ReadJ2kSizeMarker(const MaskedBytes& b, J2kSizeMarker& siz)
         i += 4;
     }
     return true;
+}
+
+bool PickIconImage(const MaskedBytes& b, size_t& nOffset, size_t& nBytes)
+{
+    DWORD nCount;
+    if (!b.U16LE(4, nCount) || nCount == 0)
+        return false;
+    long long nBestArea = -1;
+    DWORD nBestBits = 0;
+    for (DWORD i = 0; i < nCount; ++i) {
+        const size_t nEntry = 6 + 16 * static_cast<size_t>(i);
+        DWORD nWidth, nHeight, nBits, nSize, nAt;
+        if (!b.U8(nEntry, nWidth) || !b.U8(nEntry + 1, nHeight) || !b.U16LE(nEntry + 6, nBits) ||
+            !b.U32LE(nEntry + 8, nSize) || !b.U32LE(nEntry + 12, nAt))
+            return false;
+        const long long nArea = (nWidth ? nWidth : 256LL) * (nHeight ? nHeight : 256LL);
+        if (nArea > nBestArea || (nArea == nBestArea && nBits > nBestBits)) {
+            nBestArea = nArea;
+            nBestBits = nBits;
+            nOffset = nAt;
+            nBytes = nSize;
+        }
+    }
+    return b.Has(nOffset, nBytes);
 }
 
 bool ReadDeclaredImageSize(const BYTE* pData, size_t nSize, BYTE mask, int nFormat,

@@ -1,7 +1,5 @@
 #include "platform/imagekit/JpegSegments.h"
 
-#include <set>
-
 namespace {
 
 bool IsRestartMarker(BYTE marker) { return marker >= 0xD0 && marker <= 0xD7; }
@@ -13,15 +11,6 @@ bool IsFrameMarker(BYTE marker) {
 }
 
 bool IsStartOfImage(const MaskedBytes& b) { return b.Has(0, 2) && b[0] == 0xFF && b[1] == 0xD8; }
-
-// Past a scan's coded data: to the next byte pair that is a marker (0xFF 0x00 is a coded 0xFF,
-// restart markers belong to the data).
-size_t SkipCodedData(const MaskedBytes& b, size_t i) {
-  while (i + 1 < b.nSize &&
-         !(b[i] == 0xFF && b[i + 1] != 0x00 && b[i + 1] != 0xFF && !IsRestartMarker(b[i + 1])))
-    ++i;
-  return i;
-}
 
 enum class Step { Segment, End, CutShort };
 
@@ -43,32 +32,6 @@ Step NextSegment(const MaskedBytes& b, size_t& i, BYTE& marker, size_t& nLength)
 }
 
 }  // namespace
-
-bool JpegSegmentsFitData(const BYTE* pData, size_t nSize) {
-  const MaskedBytes b{pData, pData ? nSize : 0, 0};
-  if (!IsStartOfImage(b)) return true;
-  int nFrameComponents = 0;
-  bool bProgressive = false;
-  std::set<BYTE> scanned;
-  size_t i = 2;
-  for (;;) {
-    BYTE marker = 0;
-    size_t nLength = 0;
-    const Step step = NextSegment(b, i, marker, nLength);
-    if (step == Step::End) return true;
-    if (step == Step::CutShort)
-      return !bProgressive && nFrameComponents > 0 &&
-             static_cast<int>(scanned.size()) >= nFrameComponents;
-    if (IsFrameMarker(marker) && nLength >= 8) {
-      nFrameComponents = b[i + 7];
-      bProgressive = (marker & 0x03) == 0x02;
-    }
-    if (marker == 0xDA && nLength >= 3)
-      for (size_t k = 0; k < b[i + 2] && 3 + 2 * k < nLength; ++k) scanned.insert(b[i + 3 + 2 * k]);
-    i += nLength;
-    if (marker == 0xDA) i = SkipCodedData(b, i);
-  }
-}
 
 bool ReadJpegFrameSize(const MaskedBytes& b, long long& nWidth, long long& nHeight) {
   if (!IsStartOfImage(b)) return false;

@@ -330,15 +330,15 @@ TEST_F(EbookHardening, TwoReadersStartedTogetherUseTheirOwnTemporaryFolders) {
 
 }  // namespace
 
-// Page 1's picture holds bytes no decoder of the system may be handed, as a book made by other
-// means holds them: a photo whose header declares a size beyond the limits (as a mutation of a
-// book's photo made it), an icon whose first image is wider than its entry and compressed by runs
-// (the system's decoder wrote past a heap block and the e-book ended as it started), in either
-// reader program. The e-book names the picture over its cover as one it cannot take in (the photo
-// too large, with the size it declares); the system's image codecs are never loaded (the book's
-// other photo is decoded by the reader itself), and its page shows the frames alone, as for any
-// picture that does not read; the e-book turns its pages and closes without an error window.
-TEST_F(EbookHardening, APictureNoDecoderOfTheSystemMayReadKeepsTheEbookRunning) {
+// Page 1's picture holds bytes no decoder may read, as a book made by other means holds them: a
+// photo whose header declares a size beyond the limits (as a mutation of a book's photo made it),
+// an icon whose first image is wider than its entry and compressed by runs (a decoder of the
+// system wrote past a heap block and the e-book ended as it started), in either reader program.
+// The e-book names the picture over its cover as one it cannot take in (the photo too large, with
+// the size it declares); the system's image codecs are never loaded (the e-book reads every
+// picture with the image kit), and its page shows the frames alone, as for any picture that does
+// not read; the e-book turns its pages and closes without an error window.
+TEST_F(EbookHardening, APictureNoDecoderMayReadKeepsTheEbookRunning) {
   constexpr COLORREF kPhotoRed = RGB(200, 0, 0);
   const struct {
     const wchar_t* pszName;
@@ -386,8 +386,7 @@ TEST_F(EbookHardening, APictureNoDecoderOfTheSystemMayReadKeepsTheEbookRunning) 
 }
 
 // GIFs without any colour table (none for the screen, none for the frame), of both versions, taken
-// in as the authoring program takes a file in: the system's decoder reads through the missing
-// table, yet the e-book starts without a word, shows each page's picture frames as the pages are
+// in as the authoring program takes a file in: the e-book starts without a word, shows each page's picture frames as the pages are
 // turned (a picture of one pixel is too small to draw, in both programs), and closes.
 TEST_F(EbookHardening, GifsWithoutAnyColourTableShowAsTheAuthoringProgramShowsThem) {
   BookDocument doc;

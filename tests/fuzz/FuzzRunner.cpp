@@ -209,8 +209,8 @@ FuzzRunReport RunFuzzTarget(FuzzTarget& target, const FuzzRunOptions& options) {
   g_current.nSeed = options.nSeed;
   g_current.failureDir = options.failureDir;
   RunGuard guard;
-  // The system's decoders load with a program's first picture, which no later picture waits for:
-  // that is no hold of an input.
+  // What a program's first input starts (its first use of the decoders and of the system's
+  // drawing), no later input waits for: that is no hold of an input.
   if (options.dwHeldBoundMs) RunOneInput(target, seeds.front().bytes);
   LARGE_INTEGER frequency, start, now;
   QueryPerformanceFrequency(&frequency);

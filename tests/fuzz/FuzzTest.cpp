@@ -109,41 +109,17 @@ TEST(FuzzFixtures, FoundInputsPassTheirTarget) {
   EXPECT_GT(nRun, 0) << "no fixtures found in " << FUZZ_FIXTURES_DIR;
 }
 
-// Whether every GIF block of the book file is a picture the reader's decoder reads. Wine's GIF
-// decoder keeps about 25 KB of its partial parse for each GIF it cannot read (whichever way it is
-// called), which is no growth of ours.
-bool GifBlocksDecode(std::vector<BYTE> bytes) {
-  UnscrambleBookData(bytes);
-  bool bAllDecode = true;
-  ForEachMediaEntry(bytes, [&](size_t, const MediaEntry& entry, size_t nBlock) {
-    if ((entry.wKind != MediaKind::SectionBackground && entry.wKind != MediaKind::PageImage) ||
-        nBlock > bytes.size() || entry.dwSize > bytes.size() - nBlock || entry.dwSize < 3 ||
-        std::memcmp(bytes.data() + nBlock, "GIF", 3) != 0)
-      return;
-    CKwXImage image;
-    CKwXImage::LoadImageFromMemory(image, bytes.data() + nBlock, entry.dwSize);
-    bAllDecode = bAllDecode && !image.IsNull();
-  });
-  return bAllDecode;
-}
-
 // Reading keeps nothing of what it read: after a warm-up, the same inputs read again and again
 // (books accepted and refused, plain and scrambled) leave the process's heaps as they were, on the
-// authoring program's path and on the reader's (there without the inputs holding a GIF the
-// system's decoder cannot read, see GifBlocksDecode).
+// authoring program's path and on the reader's.
 class FuzzHeap : public testing::TestWithParam<TargetCase> {};
 
 TEST_P(FuzzHeap, ReadingTheSameInputsAgainKeepsNothing) {
   std::unique_ptr<FuzzTarget> target = GetParam().make();
-  const bool bReader = target->Name() == "reader_loader";
   const std::vector<FuzzSeed> seeds = target->MakeSeeds();
   std::vector<std::vector<BYTE>> inputs;
   for (uint64_t i = 0; i < 16; ++i) inputs.push_back(MakeFuzzInput(seeds, 38, i));
   for (const FuzzSeed& seed : seeds) inputs.push_back(seed.bytes);
-  if (bReader)
-    inputs.erase(std::remove_if(inputs.begin(), inputs.end(),
-                                [](const std::vector<BYTE>& input) { return !GifBlocksDecode(input); }),
-                 inputs.end());
   ASSERT_GT(inputs.size(), 24u);
   for (int nRound = 0; nRound < 3; ++nRound)
     for (const std::vector<BYTE>& input : inputs) target->Run(input);

@@ -17,17 +17,16 @@
 namespace {
 
 constexpr BYTE kMask = 0x5A;
-// More commit than this left after an input's pictures are gone is memory a read kept: far above
-// what the system's decoders keep of a picture they refused (some KB), far below what a decoder
-// that commits a buffer for a declared size and never frees it keeps.
+// More commit than this left after an input's pictures are gone is memory a read kept: far below
+// what a decoder that commits a buffer for a declared size and never frees it keeps.
 constexpr SIZE_T kKeptCommitBound = 16u * 1024 * 1024;
 
-// Draws the picture as a page draws it, at most at the size of a page's picture.
-void DrawOnPage(const CKwXImage& image) {
+// Draws the picture as a page draws it, at most at the size of a page's picture; whether it drew.
+bool DrawOnPage(const CKwXImage& image) {
   const int nWidth = std::max(1, std::min(image.GetWidth(), 320));
   const int nHeight = std::max(1, std::min(image.GetHeight(), 240));
   MemoryCanvas canvas(nWidth, nHeight, RGB(255, 255, 255));
-  image.Draw(canvas.Dc(), RECT{0, 0, nWidth, nHeight});
+  return image.Draw(canvas.Dc(), RECT{0, 0, nWidth, nHeight}) != FALSE;
 }
 
 }  // namespace
@@ -63,8 +62,9 @@ void ReaderImageTarget::TakeAndDraw(const std::vector<BYTE>& input) {
     ++nRefused_;
     return;
   }
-  ++(taken.IsStored() ? nKept_ : nDecoded_);
-  EXPECT_EQ(taken.IsStored(), inPlace.IsStored());
+  ++nKept_;
+  EXPECT_TRUE(taken.IsStored());
+  EXPECT_TRUE(inPlace.IsStored());
   EXPECT_EQ(taken.GetWidth(), inPlace.GetWidth());
   EXPECT_EQ(taken.GetHeight(), inPlace.GetHeight());
   EXPECT_TRUE(IsSaneImageSize(taken.GetWidth(), taken.GetHeight()));
@@ -74,11 +74,12 @@ void ReaderImageTarget::TakeAndDraw(const std::vector<BYTE>& input) {
                                     nDeclaredWidth, nDeclaredHeight));
   EXPECT_LE(taken.GetWidth(), nDeclaredWidth);
   EXPECT_LE(taken.GetHeight(), nDeclaredHeight);
-  DrawOnPage(taken);
-  DrawOnPage(inPlace);
+  const bool bDrawn = DrawOnPage(taken);
+  EXPECT_EQ(bDrawn, DrawOnPage(inPlace)) << "the block taken and the block in place draw apart";
+  nUndrawn_ += bDrawn ? 0 : 1;
 }
 
 std::string ReaderImageTarget::Counts() const {
-  return std::to_string(nKept_) + " kept as JPEG, " + std::to_string(nDecoded_) +
-         " decoded by the system, " + std::to_string(nRefused_) + " refused";
+  return std::to_string(nKept_) + " kept (" + std::to_string(nUndrawn_) + " not drawn), " +
+         std::to_string(nRefused_) + " refused";
 }

@@ -1,9 +1,8 @@
 // The reader's pictures as a book hands them over: the bytes of a block taken (KeepImageBytes),
 // and the same block scrambled where it lies in the program (KeepImageBlock, ending where
-// readable memory ends), each drawn as a page draws it. A JPEG whose header reads is kept and
-// decoded by the image kit when drawn; every other picture goes to the system's decoders when
-// taken. Both ways take the same pictures at the same size, a size within the limits that the
-// headers declare; nothing is read past the block.
+// readable memory ends), each drawn as a page draws it. Every picture is kept as its bytes and
+// decoded by the image kit when drawn. Both ways take the same pictures at the same size, a size
+// within the limits that the headers declare; nothing is read past the block.
 #pragma once
 #include "tests/fuzz/FuzzTarget.h"
 
@@ -23,7 +22,7 @@ class ReaderImageTarget : public FuzzTarget {
  private:
   void TakeAndDraw(const std::vector<BYTE>& input);
 
-  size_t nKept_ = 0;     // JPEG kept as its bytes
-  size_t nDecoded_ = 0;  // decoded by the system when taken
+  size_t nKept_ = 0;
+  size_t nUndrawn_ = 0;  // kept, but not decoded when drawn
   size_t nRefused_ = 0;
 };

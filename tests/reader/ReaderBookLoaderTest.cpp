@@ -395,12 +395,12 @@ TEST_F(ReaderBookLoaderTest, PicturesReferToTheirBlocksInTheBooksBytes) {
   }
 }
 
-// Page 1's picture holds, as a book made by other means may hold them, bytes no decoder of the
-// system may read: an icon whose first image is wider than its entry and compressed by runs, an
+// Page 1's picture holds, as a book made by other means may hold them, bytes the image kit's
+// decoders refuse: an icon whose first image is wider than its entry and compressed by runs, an
 // icon image of the core header, a TIFF of one tile wider than itself. Read from its bytes as a
 // published e-book reads it, the book is read, the picture listed as one that does not read (no
 // size named) and left empty, the same every time the book is read.
-TEST_F(ReaderBookLoaderTest, APictureNoDecoderOfTheSystemMayReadIsListedEveryTimeTheBookIsRead) {
+TEST_F(ReaderBookLoaderTest, APictureTheDecodersRefuseIsListedEveryTimeTheBookIsRead) {
   const struct {
     const char* pszName;
     Bytes picture;

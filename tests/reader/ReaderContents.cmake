@@ -18,12 +18,15 @@ string(FIND "${lower}" "ws2_32" winsock)
 if(NOT winsock EQUAL -1)
   list(APPEND found ws2_32)
 endif()
-# Pictures in books are JPEG or GIF: the reader decodes JPEG itself and leaves the rest to the
-# system, so of the image kit it carries the JPEG reader alone, and no other format's library;
-# besides, the headers' reading that checks every picture before a decoder sees it (a GIF's
-# first frame walked, a TIFF's directory judged).
+# The reader shows BMP, GIF, JPEG, PNG, TIFF and icons, decoded by the image kit's decoders of
+# those formats, the ones the authoring program reads them with: of the image kit it carries those
+# decoders and the reading of headers that judges every picture before a decoder sees it, but not
+# the table of every decoder, the writers or the other formats' readers; of the libraries, none
+# for JPEG 2000, and of libjpeg only the decompressor (the compressor starts at jcapimin; libtiff's
+# JPEG codec asks for it, and reader/JpegWritingLeftOut.cpp answers instead).
 set(image_kit_read JpegCodec JpegErrorTrap ImageSignatures ImagePixels DecodedPictureCache
-    ImageHeaders JpegSegments GifFirstFrame TiffDirectory)
+    ImageHeaders JpegSegments GifFirstFrame TiffDirectory BmpCodec ByteReader GifCodec PngCodec
+    TiffCodec)
 string(REGEX MATCHALL "libimagekit\\.a\\([A-Za-z0-9_]+\\.cpp\\.obj\\)" members "${map}")
 foreach(member ${members})
   string(REGEX REPLACE "libimagekit\\.a\\(([A-Za-z0-9_]+)\\.cpp\\.obj\\)" "\\1" unit "${member}")
@@ -32,8 +35,7 @@ foreach(member ${members})
     list(APPEND found ${unit})
   endif()
 endforeach()
-# Of libjpeg, only the decompressor: the compressor starts at jcapimin.
-foreach(member "libtiff.a(" "libopenjp2.a(" "libpng16.a(" "libgif.a(" "libz.a(" "libjpeg.a(jcapimin")
+foreach(member "libopenjp2.a(" "libjpeg.a(jcapimin")
   string(FIND "${map}" "${member}" at)
   if(NOT at EQUAL -1)
     list(APPEND found ${member})

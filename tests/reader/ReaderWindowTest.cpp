@@ -2,6 +2,7 @@
 // global) and holds the default book; the main window runs modally as InitInstance runs it, and
 // a thread timer drives the test's steps from inside its modal loop.
 #include <gtest/gtest.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -704,11 +705,11 @@ int PixelsOff(const MemoryCanvas& canvas, const std::function<COLORREF(int, int)
   return n;
 }
 
-// A book's picture holding its pixels (any format but JPEG), drawn on a page smaller than it is,
-// shows its pixels averaged, blended over the page where it has transparent parts, at every paint
-// (a later one copies what the first made: HeldPicture.*). Drawn at its own size it shows its own
-// pixels as before.
-TEST(ReaderPageImages, AHeldPictureDrawnSmallerShowsItsAverage) {
+// A book's picture of a format other than JPEG, kept as its bytes, drawn on a page smaller than
+// it is, shows its pixels averaged, blended over the page where it has transparent parts, at
+// every paint (a later one copies what the first made: KeptPicture.*). Drawn at its own size it
+// shows its own pixels.
+TEST(ReaderPageImages, ABooksPictureOfAnyFormatDrawnSmallerShowsItsAverage) {
   const COLORREF page = RGB(40, 160, 90);
   const int nWidth = 1600, nHeight = 1200;
   const RECT smaller = {0, 0, 320, 240};
@@ -748,7 +749,9 @@ TEST(ReaderPageImages, AHeldPictureDrawnSmallerShowsItsAverage) {
     ASSERT_TRUE(CKwXImage::KeepImageBytes(small, c.encode(own)));
     MemoryCanvas drawn(200, 150, page), plain(200, 150, page);
     DrawPageImage(drawn.Dc(), BookType::Normal, small, RECT{0, 0, 200, 150});
-    small.CImage::Draw(plain.Dc(), RECT{0, 0, 200, 150});
+    const std::shared_ptr<const CImage> pWhole = small.PictureFor(200, 150);
+    ASSERT_TRUE(pWhole);
+    pWhole->Draw(plain.Dc(), RECT{0, 0, 200, 150});
     EXPECT_EQ(0, PixelsOff(drawn, [&plain](int x, int y) { return plain.Pixel(x, y); }, 200, 150, 0));
   }
 }
@@ -766,9 +769,23 @@ std::vector<BYTE> ScratchBytes(const std::wstring& path) {
   return bytes;
 }
 
-// A book file of the type whose every image element holds a photo of one size and colour.
-std::wstring WriteCameraBook(int nBookType, int nPages, int nWidth, int nHeight) {
-  const std::vector<BYTE> jpeg = SolidJpeg(nWidth, nHeight, RGB(255, 0, 0));
+// A GIF of one colour.
+std::vector<BYTE> SolidGif(int nWidth, int nHeight, COLORREF colour) {
+  ImagePixels pixels;
+  EXPECT_TRUE(AllocatePixels(pixels, nWidth, nHeight));
+  std::fill(pixels.arrPixels.begin(), pixels.arrPixels.end(),
+            RGBQUAD{GetBValue(colour), GetGValue(colour), GetRValue(colour), 255});
+  std::vector<BYTE> gif;
+  EXPECT_TRUE(EncodeGif(pixels, gif));
+  return gif;
+}
+
+// A book file of the type whose every image element holds a photo of one size and colour, a JPEG
+// or a GIF.
+std::wstring WriteCameraBook(int nBookType, int nPages, int nWidth, int nHeight,
+                             int nFormat = ImageFormatJpeg) {
+  const std::vector<BYTE> jpeg = nFormat == ImageFormatGif ? SolidGif(nWidth, nHeight, RGB(255, 0, 0))
+                                                           : SolidJpeg(nWidth, nHeight, RGB(255, 0, 0));
   BookDocument book;
   NewBook(book, nBookType);
   BookSection& content = book.sections[SectionId::Content];
@@ -776,7 +793,7 @@ std::wstring WriteCameraBook(int nBookType, int nPages, int nWidth, int nHeight)
     AppendPage(book, content, nBookType);
   for (BookPage& page : content.arrPages)
     for (CRasterImage& image : page.arrImage)
-      EXPECT_TRUE(image.KeepEncoded(std::vector<BYTE>(jpeg), ImageFormatJpeg));
+      EXPECT_TRUE(image.KeepEncoded(std::vector<BYTE>(jpeg), nFormat));
   wchar_t szTemp[MAX_PATH] = {};
   ::GetTempPathW(MAX_PATH, szTemp);
   const std::wstring path = std::wstring(szTemp) + L"reader-camera-book.efx";
@@ -971,6 +988,52 @@ TEST_F(ReaderWindow, AnAlbumBeyondTheProcessOpensAndEveryPageShowsItsPhotoWithin
                                        : L"camera-album-ebook-last.bmp");
       }
     }
+    return true;
+  }});
+}
+
+// The process's private bytes, as the system counts them.
+long long PrivateBytes() {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  EXPECT_TRUE(::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters));
+  return static_cast<long long>(counters.PagefileUsage);
+}
+
+// An album of GIFs of 5792 x 5792 (128 MB of pixels each, 1.3 GB for the book) walked page by
+// page and back: every page shows its picture where a picture of that stored size is placed, and
+// the e-book's memory follows the pages shown, never the pictures the book holds: under 600 MB all
+// the way, and no more at the walk's end than after its first pages.
+TEST_F(ReaderWindow, AnAlbumOfLargeGifsWalkedForthAndBackKeepsItsMemory) {
+  constexpr int kPages = 10, kSide = 5792;
+  constexpr long long kMostBytes = 600LL << 20;
+  Run({[&](CPagoraReaderDlg& dlg) {
+    if (dlg.IsLoading()) return false;
+    LoadAsTheEbook(WriteCameraBook(BookType::Album, kPages, kSide, kSide, ImageFormatGif));
+    const auto& pages = theApp.doc.sections[SectionId::Content].arrPages;
+    EXPECT_EQ(static_cast<size_t>(kPages), pages.size());
+    CPagoraAreaDlg& area = dlg.m_dlgArea;
+    std::vector<int> walk;
+    for (int p = 0; p < kPages; ++p) walk.push_back(p);
+    for (int p = kPages - 2; p >= 0; --p) walk.push_back(p);
+    long long nAfterFirstPages = 0, nMost = 0;
+    for (size_t i = 0; i < walk.size(); ++i) {
+      SCOPED_TRACE(walk[i]);
+      area.ShowPage(SectionId::Content, walk[i]);
+      ExpectPhotosPlaced(area, pages[walk[i]], BookType::Album, kSide, kSide);
+      const long long nPrivate = PrivateBytes();
+      nMost = std::max(nMost, nPrivate);
+      if (i == 2) nAfterFirstPages = nPrivate;
+    }
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+    printf("private bytes: %lld MB after the first pages, %lld MB at the end, %lld MB at most between "
+           "pages, %lld MB at the peak (the GIF's encoding included)\n",
+           nAfterFirstPages >> 20, PrivateBytes() >> 20, nMost >> 20,
+           static_cast<long long>(counters.PeakPagefileUsage) >> 20);
+    EXPECT_LT(nMost, kMostBytes);
+    EXPECT_LT(PrivateBytes(), nAfterFirstPages + (64LL << 20)) << "grew with the pages turned";
     return true;
   }});
 }

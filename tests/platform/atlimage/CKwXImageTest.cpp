@@ -127,6 +127,8 @@ TEST(CKwXImageTest, PngWithTransparencyBlendsAndJpegCoversWhatLiesBelow) {
   EXPECT_EQ(Load(jpeg, jpegBytes), 1);
   ASSERT_FALSE(jpeg.IsNull());
   EXPECT_FALSE(jpeg.HasAlphaChannel());
+  CRasterImage authored;
+  ASSERT_TRUE(authored.Decode(jpegBytes.data(), jpegBytes.size()));
 
   MemoryCanvas canvas(2 * kPatternWidth, kPatternHeight, kGreen);
   png.Draw(canvas.Dc(), RECT{0, 0, kPatternWidth, kPatternHeight});
@@ -138,8 +140,8 @@ TEST(CKwXImageTest, PngWithTransparencyBlendsAndJpegCoversWhatLiesBelow) {
     const COLORREF half = RGB(GetRValue(c) / 2, (GetGValue(c) + 255) / 2, GetBValue(c) / 2);
     EXPECT_TRUE(Near(canvas.Pixel(x, 0), half, 3));
     EXPECT_TRUE(Near(canvas.Pixel(x, 1), PatternColour(x, 1), 1));
-    // JPEG is lossy, but no green shows through.
-    EXPECT_TRUE(Near(canvas.Pixel(kPatternWidth + x, 0), PatternColour(x, 0), 40));
+    // JPEG keeps no transparency: it shows as the authoring program decodes it, none of the green.
+    EXPECT_TRUE(Near(canvas.Pixel(kPatternWidth + x, 0), authored.GetPixelColor(x, 0), 1));
   }
 }
 
@@ -192,9 +194,9 @@ TEST(CKwXImageTest, WhatDoesNotDecodeLeavesTheImageEmpty) {
   EXPECT_LT(nPeak > nBaseline ? nPeak - nBaseline : 0, 64u * 1024 * 1024);
 }
 
-// The system's decoder skips a segment declaring more bytes than the data hold past the end of
-// its buffer: such a JPEG is refused unless the picture is complete before it.
-TEST(CKwXImageTest, JpegSegmentRunningPastTheDataIsRefusedBeforeThePictureIsComplete) {
+// A JPEG whose segment declares more bytes than the data hold reads as the authoring program
+// reads it: the same decoder takes it or refuses it in both.
+TEST(CKwXImageTest, JpegSegmentRunningPastTheDataReadsAsTheAuthoringProgramReadsIt) {
   BYTE* pJpeg = nullptr;
   size_t nJpeg = 0;
   ASSERT_TRUE(PatternImage().Encode(pJpeg, nJpeg, ImageFormatJpeg));
@@ -206,9 +208,13 @@ TEST(CKwXImageTest, JpegSegmentRunningPastTheDataIsRefusedBeforeThePictureIsComp
   Bytes insteadOfEnd(whole.begin(), whole.end() - 2);
   insteadOfEnd.insert(insteadOfEnd.end(), overrun.begin(), overrun.end());
   for (const Bytes* pBytes : {&atStart, &insteadOfEnd}) {
+    SCOPED_TRACE(pBytes == &atStart ? "at the start" : "instead of the end");
+    CRasterImage authored;
+    const bool bAuthored = authored.Decode(pBytes->data(), pBytes->size());
     CKwXImage image;
     EXPECT_EQ(Load(image, *pBytes), 1);
-    EXPECT_EQ(pBytes == &atStart, image.IsNull());
+    EXPECT_EQ(bAuthored, !image.IsNull());
+    EXPECT_EQ(authored.GetWidth(), image.GetWidth());
   }
 }
 
@@ -305,16 +311,27 @@ TEST(KeptBlock, APictureAtASizeIsTheDecodingAveragedToItAndIsKept) {
   EXPECT_EQ(static_cast<const CImage*>(&own), own.PictureAt(50, 20).get());
 }
 
-// Other formats are decoded when taken, from a passing copy: the block is not needed after.
-TEST(KeptBlock, AnotherFormatIsDecodedWhenTaken) {
-  Bytes block = Masked(MakePng(PNG_COLOR_TYPE_RGB, 8, false), 0x5A);
-  CKwXImage image;
-  ASSERT_TRUE(CKwXImage::KeepImageBlock(image, block.data(), block.size(), 0x5A));
-  std::fill(block.begin(), block.end(), BYTE{0});
-  EXPECT_FALSE(image.IsStored());
-  EXPECT_EQ(kPatternWidth, image.GetWidth());
-  EXPECT_EQ(kPatternHeight, image.GetHeight());
-  EXPECT_TRUE(image.PictureFor(kPatternWidth, kPatternHeight));
+// Other formats are kept as their block too, read where it lies (restored into a passing copy
+// when it is scrambled) each time they are decoded.
+TEST(KeptBlock, AnotherFormatIsKeptAsItsBlockAndDecodedWhenDrawn) {
+  const Bytes plain = MakePng(PNG_COLOR_TYPE_RGB, 8, false);
+  for (BYTE mask : {BYTE{0}, BYTE{0x5A}}) {
+    SCOPED_TRACE(static_cast<int>(mask));
+    Bytes block = Masked(plain, mask);
+    CKwXImage image;
+    ASSERT_TRUE(CKwXImage::KeepImageBlock(image, block.data(), block.size(), mask));
+    EXPECT_TRUE(image.IsStored());
+    EXPECT_EQ(kPatternWidth, image.GetWidth());
+    EXPECT_EQ(kPatternHeight, image.GetHeight());
+    ImagePixels expected;
+    ASSERT_TRUE(DecodePng(plain.data(), plain.size(), expected));
+    const std::shared_ptr<const CImage> pPicture = image.PictureFor(kPatternWidth, kPatternHeight);
+    ASSERT_TRUE(pPicture);
+    EXPECT_TRUE(SamePixels(*pPicture, expected));
+    // No copy is held: a decoding at another size reads the block where it lies.
+    std::fill(block.begin(), block.end(), BYTE{0});
+    EXPECT_FALSE(image.PictureFor(3, 2));
+  }
 }
 
 // A damaged block ending where readable memory ends: neither taking it nor drawing it reads a
@@ -366,10 +383,11 @@ TEST(KeptBlock, ADamagedBlockIsNeverReadPastItsEnd) {
   return ::testing::AssertionSuccess();
 }
 
-// A book's picture that holds its pixels, wanted smaller than it is, comes at exactly that size,
-// its pixels averaged (premultiplied where it blends), made once and kept until the picture goes.
-// At its own size or larger it is the picture itself.
-TEST(HeldPicture, AskedSmallerItIsItsPixelsAveragedOnceUntilItGoes) {
+// A book's picture of any format is kept as its bytes: wanted smaller than it is, it comes at
+// exactly that size, its decoding averaged (premultiplied where it blends), made once into the
+// cache of decodings and kept there until the picture goes; at its own size or larger, its whole
+// decoding, kept there too.
+TEST(KeptPicture, EveryFormatAskedSmallerIsItsDecodingAveragedOnceUntilItGoes) {
   const ImagePixels opaque = StripedPixels(300, 200, StripeAlpha::Opaque);
   const ImagePixels graded = StripedPixels(300, 200, StripeAlpha::Graded);
   const ImagePixels cutout = StripedPixels(300, 200, StripeAlpha::Cutout);
@@ -391,8 +409,8 @@ TEST(HeldPicture, AskedSmallerItIsItsPixelsAveragedOnceUntilItGoes) {
     SCOPED_TRACE(c.pszName);
     CKwXImage image;
     ASSERT_TRUE(CKwXImage::KeepImageBytes(image, Bytes(c.bytes)));
-    ASSERT_FALSE(image.IsStored());
-    ASSERT_EQ(c.pixels.bAlpha, image.HasAlphaChannel());
+    ASSERT_TRUE(image.IsStored());
+    EXPECT_EQ(nullptr, image.GetBits()) << "decoded when taken";
     ImagePixels expected;
     ASSERT_TRUE(ShrinkPixels(Premultiplied(c.pixels), 130, 70, expected));
     const size_t nKept = CKwXImage::DecodedPictures().Count();
@@ -403,11 +421,12 @@ TEST(HeldPicture, AskedSmallerItIsItsPixelsAveragedOnceUntilItGoes) {
     EXPECT_EQ(c.pixels.bAlpha, pSmaller->HasAlphaChannel());
     EXPECT_TRUE(NearPixels(*pSmaller, expected, 2));
     EXPECT_EQ(pSmaller, image.PictureAt(130, 70)) << "made again";
-    for (const SIZE& size : {SIZE{300, 200}, SIZE{600, 400}})
-      EXPECT_EQ(static_cast<const CImage*>(&image), image.PictureAt(size.cx, size.cy).get())
-          << size.cx << " x " << size.cy;
-    EXPECT_EQ(static_cast<const CImage*>(&image), image.PictureFor(130, 70).get());
-    EXPECT_EQ(nKept + 1, CKwXImage::DecodedPictures().Count());
+    EXPECT_EQ(pSmaller, image.PictureFor(130, 70));
+    const std::shared_ptr<const CImage> pWhole = image.PictureAt(300, 200);
+    ASSERT_TRUE(pWhole);
+    EXPECT_TRUE(NearPixels(*pWhole, Premultiplied(c.pixels), 1));
+    EXPECT_EQ(pWhole, image.PictureAt(600, 400));
+    EXPECT_EQ(nKept + 2, CKwXImage::DecodedPictures().Count());
     image.Destroy();
     EXPECT_EQ(nKept, CKwXImage::DecodedPictures().Count()) << "kept after the picture went";
   }
@@ -481,4 +500,25 @@ TEST(CKwXImageTest, ALargePictureDrawnSmallerLeavesNoMemoryOfItsSize) {
       << "memory taken while drawing the picture";
   picture.Destroy();
   EXPECT_LT(PagefileBytes() - nBefore, 8LL << 20) << "memory kept after drawing the picture";
+}
+
+// A book's pictures hold only their bytes, whatever their format: many large GIFs, each drawn in
+// turn at its whole size and again, take no more memory than the cache of decodings holds, which
+// keeps within its bound however many pictures there are.
+TEST(KeptPicture, ManyLargePicturesDrawnInTurnTakeNoMoreThanTheCacheOfDecodings) {
+  constexpr int kSide = 2048;
+  constexpr int kPictures = 24;
+  Bytes gif;
+  ASSERT_TRUE(EncodeGif(StripedPixels(kSide, kSide, StripeAlpha::Opaque), gif));
+  DecodedPictureCache<CImage>& cache = CKwXImage::DecodedPictures();
+  const long long nBefore = PagefileBytes();
+  std::vector<CKwXImage> pictures(kPictures);
+  for (CKwXImage& picture : pictures) ASSERT_TRUE(CKwXImage::KeepImageBytes(picture, Bytes(gif)));
+  const long long nBytesHeld = static_cast<long long>(gif.size()) * kPictures;
+  EXPECT_LT(PagefileBytes() - nBefore, nBytesHeld + (16LL << 20)) << "more than their bytes";
+  for (int nPass = 0; nPass < 2; ++nPass)
+    for (const CKwXImage& picture : pictures) ASSERT_TRUE(picture.PictureFor(kSide, kSide));
+  EXPECT_LE(cache.Bytes(), cache.Bound());
+  EXPECT_LT(PagefileBytes() - nBefore,
+            nBytesHeld + static_cast<long long>(cache.Bound()) + (64LL << 20));
 }

@@ -1,6 +1,6 @@
-// The reader's damaged pictures: headers that send a decoder of the system past the picture's
-// bytes (an offset or a length beyond its end) end nothing; the picture is read as far as it is
-// whole, or refused as one that does not read.
+// The reader's damaged pictures: headers that send a decoder past the picture's bytes (an offset
+// or a length beyond its end) end nothing; the picture is read as far as it is whole, or refused
+// as one that does not read.
 #include "platform/atlimage/CKwXImage.h"
 #include "tests/HangBound.h"
 #include "tests/platform/imagekit/DamagedPictures.h"
@@ -68,11 +68,10 @@ TEST(ReaderDamagedPicture, APictureSendingTheDecoderPastItsBytesIsReadOrRefusedW
   }
 }
 
-// Pictures whose headers a decoder of the system trusts beyond what their bytes hold: an icon
-// image wider than its entry and compressed by runs (the decoder wrote past a heap block), an icon
-// image of the core header (taken by the first read of a process and refused by the next), a
-// TIFF tile wider than its picture whose bytes run to 4 GB. Both programs refuse them as pictures
-// that do not read, before any decoder sees them, every time they are read.
+// Pictures whose headers declare more than their bytes hold: an icon image wider than its entry
+// and compressed by runs (a decoder of the system wrote past a heap block), an icon image of the
+// core header without its palette, a TIFF tile wider than its picture whose bytes run to 4 GB.
+// Both programs refuse them as pictures that do not read, every time they are read.
 TEST(ReaderDamagedPicture, AnIconOrTiffNotWholeIsRefusedByBothProgramsEveryTimeItIsRead) {
   const struct {
     const char* pszName;
@@ -108,8 +107,8 @@ TEST(ReaderDamagedPicture, AnIconOrTiffNotWholeIsRefusedByBothProgramsEveryTimeI
 }
 
 // Icons and TIFFs of the layouts the test pictures and libtiff's writer make (bitmaps of 32 and 8
-// bits and a PNG in icons; strips, plain and compressed, and tiles in TIFFs) read through the
-// system as the authoring program reads them.
+// bits and a PNG in icons; strips, plain and compressed, and tiles in TIFFs) read in the e-book as
+// the authoring program reads them.
 TEST(ReaderDamagedPicture, WholeIconsAndTiffsOfEveryLayoutStillRead) {
   const struct {
     const char* pszName;
@@ -145,11 +144,11 @@ long long CommittedBytes() {
   return nBytes;
 }
 
-// A decoder of the system that refuses the wide-tiled TIFF keeps tens of megabytes each time, for
-// the life of the process: refused by our own check first, it costs nothing that stays.
+// A decoder of the system that refused the wide-tiled TIFF kept tens of megabytes each time, for
+// the life of the process: refused by the image kit, it costs nothing that stays.
 TEST(ReaderDamagedPicture, ARefusedTiffKeepsNoMemory) {
   const Bytes tiff = TiffOfOneTileWiderThanIt();
-  // The system's decoders are loaded and started by a picture they read.
+  // The decoders' first use is made before counting.
   CKwXImage started;
   const Bytes whole = MakeTiledTiff(40, 20);
   CKwXImage::LoadImageFromMemory(started, whole.data(), whole.size());
@@ -172,9 +171,9 @@ COLORREF TopLeftColour(const CImage* pImage) {
   return cr;
 }
 
-// A GIF with no colour table at all, neither its screen's nor its frame's, which the system's
-// decoder reads through: decoded from memory and taken as a book's picture, it shows as the
-// authoring program shows it, 1 x 1 in the colour the image kit gives it.
+// A GIF with no colour table at all, neither its screen's nor its frame's: decoded from memory and
+// taken as a book's picture, it shows as the authoring program shows it, 1 x 1 in the colour the
+// image kit gives it.
 TEST(ReaderDamagedPicture, AGifWithoutAnyColourTableShowsAsTheAuthoringProgramShowsIt) {
   for (const char* pszVersion : {"89a", "87a"}) {
     SCOPED_TRACE(pszVersion);

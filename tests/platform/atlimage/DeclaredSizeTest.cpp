@@ -1,5 +1,5 @@
-// The reader's pictures: one whose headers declare a size beyond the limits reaches none of the
-// system's decoders, however it is taken; one at the limits still reads.
+// The reader's pictures: one whose headers declare a size beyond the limits reaches no decoder,
+// however it is taken; one at the limits still reads.
 #include "platform/atlimage/CKwXImage.h"
 #include "tests/platform/imagekit/ForgedPictures.h"
 
@@ -11,7 +11,8 @@
 namespace {
 
 // A stream that gives its bytes once: the picture's reader may read it through, and whoever comes
-// after (a decoder of the system) finds nothing to read, is counted, and so costs no work.
+// after (a decoder reading from the stream) finds nothing to read, is counted, and so costs no
+// work.
 class OnceReadStream : public IStream {
  public:
   explicit OnceReadStream(const Bytes& bytes) : m_nSize(bytes.size()) {
@@ -76,7 +77,7 @@ class OnceReadStream : public IStream {
   int m_nReadsAfterward = 0;
 };
 
-// Each format the system reads, forged to each size beyond the limits, and the picture the
+// Each format the e-book shows, forged to each size beyond the limits, and the picture the
 // mutation found; with the size each declares.
 struct Forged {
   std::string strName;
@@ -89,10 +90,9 @@ std::vector<Forged> PicturesBeyondTheLimits() {
   // frame.
   std::vector<Forged> pictures = {
       {"the mutation's JPEG", MutatedJpeg(), 52171, 51915},
-      {"a GIF's first frame beyond its screen", GifWithFirstFrameOf(kMaxImageSide + 1, 2), kMaxImageSide + 1, 5},
-      {"an icon's other image", IconWithOtherImageOf(8192, 4097), 8192, 4097}};
+      {"a GIF's first frame beyond its screen", GifWithFirstFrameOf(kMaxImageSide + 1, 2), kMaxImageSide + 1, 5}};
   for (const ForgedFormat& format : ForgedFormats()) {
-    if (!format.bSystemReads) continue;
+    if (!format.bReaderShows) continue;
     for (const ForgedSize& size : SizesBeyondTheLimits())
       pictures.push_back({std::string(format.pszName) + ", " + size.pszName, format.forge(size.nWidth, size.nHeight),
                           size.nWidth, size.nHeight});
@@ -106,7 +106,7 @@ void ExpectTooLarge(const PictureRefusal& why, const Forged& picture) {
   EXPECT_EQ(picture.nHeight, why.nHeight);
 }
 
-TEST(ReaderDeclaredSize, APictureBeyondTheLimitsReachesNoDecoderOfTheSystem) {
+TEST(ReaderDeclaredSize, APictureBeyondTheLimitsReachesNoDecoder) {
   for (const Forged& picture : PicturesBeyondTheLimits()) {
     SCOPED_TRACE(picture.strName);
     OnceReadStream stream(picture.bytes);
@@ -139,8 +139,7 @@ TEST(ReaderDeclaredSize, ABooksPictureBeyondTheLimitsIsNotTaken) {
 }
 
 // A JPEG whose bytes cannot hold the frame it declares, a frame within the limits: the image kit
-// refuses it, and so does the reader, before a decoder of the system spends seconds and a bitmap
-// of the declared size on it.
+// refuses it in both programs, before a bitmap of the declared size is made.
 TEST(ReaderDeclaredSize, AJpegTooShortForItsFrameIsRefusedAsTheAuthoringProgramRefusesIt) {
   const Bytes jpeg = JpegTooShortForItsFrame();
   ASSERT_TRUE(DeclaredSizeWithinLimits(jpeg.data(), jpeg.size(), 0, ImageFormatUnknown));
@@ -160,8 +159,8 @@ TEST(ReaderDeclaredSize, AJpegTooShortForItsFrameIsRefusedAsTheAuthoringProgramR
   EXPECT_TRUE(inPlace.IsNull());
 }
 
-// Real pictures as wide or as tall as the limits allow read through the system, and as a book's
-// pictures (a JPEG kept as its bytes and decoded when drawn).
+// Real pictures as wide or as tall as the limits allow read, and as a book's pictures (kept as
+// their bytes and decoded when drawn).
 TEST(ReaderDeclaredSize, PicturesAtTheLimitsStillRead) {
   for (const PictureMaker& maker : PictureMakers()) {
     for (const ForgedSize& size : SizesAtTheLimits()) {
@@ -175,7 +174,7 @@ TEST(ReaderDeclaredSize, PicturesAtTheLimitsStillRead) {
       EXPECT_EQ(nHeight, loaded.GetHeight());
       CKwXImage kept;
       ASSERT_TRUE(CKwXImage::KeepImageBytes(kept, Bytes(bytes)));
-      EXPECT_EQ(maker.nFormat == ImageFormatJpeg, kept.IsStored());
+      EXPECT_TRUE(kept.IsStored());
       const std::shared_ptr<const CImage> pPicture = kept.PictureFor(nWidth, nHeight);
       ASSERT_TRUE(pPicture);
       EXPECT_EQ(nWidth, pPicture->GetWidth());

@@ -2,15 +2,12 @@
 // file by its name's format or from a book's block by its GIF flag, the reader takes as a book's
 // picture, at the same size; what one refuses, the other refuses, naming the same size or none.
 #include "platform/atlimage/CKwXImage.h"
-#include "platform/imagekit/GifFirstFrame.h"
 #include "tests/platform/imagekit/ForgedPictures.h"
+#include "tests/platform/imagekit/GoodPictures.h"
 
 #include <gtest/gtest.h>
-#include <shlwapi.h>
 
 #include <string>
-
-#include <gdiplus.h>
 
 namespace {
 
@@ -37,22 +34,28 @@ COLORREF AuthoredPixel(const CRasterImage& image, int x, int y) {
   return image.GetPixelAlpha(x, y) == 0 ? kClear : image.GetPixelColor(x, y);
 }
 
-COLORREF ReadPixel(CKwXImage& image, int x, int y) {
+COLORREF ReadPixel(const CImage& image, int x, int y) {
   const BYTE* p = static_cast<const BYTE*>(image.GetBits()) + static_cast<ptrdiff_t>(y) * image.GetPitch() +
                   x * image.GetBPP() / 8;
   return image.GetBPP() == 32 && p[3] == 0 ? kClear : RGB(p[2], p[1], p[0]);
 }
 
+// The e-book's picture decoded at its own size.
+std::shared_ptr<const CImage> Shown(const CKwXImage& read) {
+  return read.PictureFor(read.GetWidth(), read.GetHeight());
+}
+
 // Both programs draw the picture they took pixel for pixel alike; the first differing pixel is
 // named.
-void ExpectSamePixels(const CRasterImage& authored, CKwXImage& read) {
+void ExpectSamePixels(const CRasterImage& authored, const CKwXImage& read) {
   if (authored.GetWidth() != read.GetWidth() || authored.GetHeight() != read.GetHeight()) return;
-  ASSERT_NE(nullptr, read.GetBits()) << "the e-book's picture is decoded when taken";
+  const std::shared_ptr<const CImage> pShown = Shown(read);
+  ASSERT_TRUE(pShown) << "the e-book's picture does not decode";
   for (int y = 0; y < read.GetHeight(); ++y)
     for (int x = 0; x < read.GetWidth(); ++x)
-      if (AuthoredPixel(authored, x, y) != ReadPixel(read, x, y)) {
+      if (AuthoredPixel(authored, x, y) != ReadPixel(*pShown, x, y)) {
         ADD_FAILURE() << "pixel (" << x << ", " << y << "): authored " << std::hex
-                      << AuthoredPixel(authored, x, y) << ", read " << ReadPixel(read, x, y);
+                      << AuthoredPixel(authored, x, y) << ", read " << ReadPixel(*pShown, x, y);
         return;
       }
 }
@@ -112,53 +115,6 @@ TEST(OnePictureRule, BothProgramsTakeOrRefuseEachJpegOrGifAndNameOneSize) {
   }
 }
 
-// How many frames the system's decoder finds in the bytes; 0 when it reads none.
-UINT FramesTheSystemFinds(const Bytes& bytes) {
-  using namespace Gdiplus;
-  GdiplusStartupInput input;
-  ULONG_PTR token = 0;
-  EXPECT_EQ(Ok, GdiplusStartup(&token, &input, nullptr));
-  IStream* pStream = SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size()));
-  GpBitmap* pBitmap = nullptr;
-  UINT nFrames = 0;
-  if (pStream && DllExports::GdipCreateBitmapFromStream(pStream, &pBitmap) == Ok) {
-    GUID time = FrameDimensionTime;
-    DllExports::GdipImageGetFrameCount(pBitmap, &time, &nFrames);
-    DllExports::GdipDisposeImage(pBitmap);
-  }
-  if (pStream) pStream->Release();
-  GdiplusShutdown(token);
-  return nFrames;
-}
-
-// What the e-book hands the system of a GIF is its first frame alone, whole, at its screen's
-// corner, on a screen of its own size: the decoder finds one frame however many follow, and gives
-// the frame the reader then places on the picture.
-TEST(OnePictureRule, TheSystemIsHandedAGifsFirstFrameAlone) {
-  const struct {
-    const char* pszName;
-    Bytes bytes;
-  } cases[] = {
-      {"30,000 frames", GifOfManyFrames(30000)},
-      {"a frame beyond its screen", GifFrameOnScreen(40, 30, 20, 15, 40, 30)},
-      {"a GIF cut in its second frame", GifCutInItsSecondFrame()},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.pszName);
-    GifFirstFrame first;
-    ASSERT_TRUE(ReadGifFirstFrame(MaskedBytes{c.bytes.data(), c.bytes.size(), 0}, first));
-    const Bytes alone = GifFirstFrameAlone(c.bytes, first);
-    GifFirstFrame handed;
-    ASSERT_TRUE(ReadGifFirstFrame(MaskedBytes{alone.data(), alone.size(), 0}, handed));
-    EXPECT_EQ(alone.size(), handed.nEnd + 1) << "only a trailer follows the frame";
-    EXPECT_EQ(0x3B, alone.back());
-    EXPECT_EQ(first.nWidth, handed.nScreenWidth);
-    EXPECT_EQ(first.nHeight, handed.nScreenHeight);
-    EXPECT_EQ(0u, handed.nLeft + handed.nTop);
-    EXPECT_EQ(1u, FramesTheSystemFinds(alone));
-  }
-}
-
 // Each program places the frame on the picture: where it stands when it lies wholly on the
 // picture, else at the picture's corner; the screen's colour where the frame leaves it.
 TEST(OnePictureRule, BothProgramsPlaceAGifsFrameOnItsPicture) {
@@ -188,19 +144,61 @@ TEST(OnePictureRule, BothProgramsPlaceAGifsFrameOnItsPicture) {
                         read.GetWidth() == c.nWidth && read.GetHeight() == c.nHeight;
     EXPECT_TRUE(bSized) << "authored " << taken.GetWidth() << " x " << taken.GetHeight() << ", read "
                         << read.GetWidth() << " x " << read.GetHeight();
-    if (!bSized) continue;
+    const std::shared_ptr<const CImage> pShown = Shown(read);
+    if (!bSized || !pShown) continue;
     // The first wrong pixel is named.
     [&] {
       for (int y = 0; y < c.nHeight; ++y)
         for (int x = 0; x < c.nWidth; ++x) {
           const COLORREF expected = PtInRect(&c.frame, POINT{x, y}) ? kGifFrameColour : kGifScreenColour;
-          if (AuthoredPixel(taken, x, y) != expected || ReadPixel(read, x, y) != expected) {
+          if (AuthoredPixel(taken, x, y) != expected || ReadPixel(*pShown, x, y) != expected) {
             ADD_FAILURE() << "pixel (" << x << ", " << y << "): expected " << std::hex << expected
-                          << ", authored " << AuthoredPixel(taken, x, y) << ", read " << ReadPixel(read, x, y);
+                          << ", authored " << AuthoredPixel(taken, x, y) << ", read " << ReadPixel(*pShown, x, y);
             return;
           }
         }
     }();
+  }
+}
+
+// Pictures a check of their structure refused, or the system's decoder refused where the image
+// kit reads them: both programs read them with the same decoders, so each is shown by both, at
+// one size, with the same pixels; whether decoded from memory, kept as a book's block or kept
+// scrambled where the block lies. Transparency is kept.
+TEST(OnePictureRule, PicturesTheSystemOrAStructureCheckRefusedAreShownAlikeByBoth) {
+  const struct {
+    const char* pszName;
+    Bytes bytes;
+    int nWidth, nHeight;
+    bool bAlpha;
+  } cases[] = {
+      {"a planar LZW TIFF", PlanarLzwTiff(300, 200), 300, 200, false},
+      {"a TIFF in one tile larger than it", TiffInOneTileLargerThanIt(300, 512), 300, 300, false},
+      {"a 32-bit icon without an AND mask", IconOf32BitsWithoutAndMask(32), 32, 32, true},
+      {"a GIF whose first frame's LZW data the system refuses", GifFirstFrameLzwTheSystemRefuses(),
+       40, 40, false},
+      {"the same GIF with data both read", GifFirstFrameLzwControl(), 40, 40, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    CRasterImage taken;
+    EXPECT_TRUE(taken.Decode(c.bytes.data(), c.bytes.size()));
+    EXPECT_EQ(c.nWidth, taken.GetWidth());
+    EXPECT_EQ(c.nHeight, taken.GetHeight());
+    CKwXImage loaded, kept, inPlace;
+    CKwXImage::LoadImageFromMemory(loaded, c.bytes.data(), c.bytes.size());
+    EXPECT_TRUE(CKwXImage::KeepImageBytes(kept, Bytes(c.bytes)));
+    const Bytes block = Masked(c.bytes, 0x5A);
+    EXPECT_TRUE(CKwXImage::KeepImageBlock(inPlace, block.data(), block.size(), 0x5A));
+    for (const CKwXImage* pRead : {&loaded, &kept, &inPlace}) {
+      EXPECT_EQ(c.nWidth, pRead->GetWidth());
+      EXPECT_EQ(c.nHeight, pRead->GetHeight());
+      const std::shared_ptr<const CImage> pShown = Shown(*pRead);
+      EXPECT_TRUE(pShown);
+      if (!pShown) continue;
+      EXPECT_EQ(c.bAlpha, pShown->HasAlphaChannel());
+      ExpectSamePixels(taken, *pRead);
+    }
   }
 }
 

@@ -53,26 +53,26 @@ TEST(DeclaredSize, EveryFormatsHeadersGiveTheSizeTheyDeclare)
     }
 }
 
-// What a decoder may read besides the picture shown counts too: every image of an icon; and a
-// GIF's first frame where it reaches beyond its screen.
-TEST(DeclaredSize, FramesAndImagesBesideThePictureShownCount)
+// What the decoder reads besides the picture shown counts too: a GIF's first frame where it
+// reaches beyond its screen. An icon's other images it never reads: an icon is the image its
+// decoder picks, whatever the others declare.
+TEST(DeclaredSize, AFrameBesideThePictureShownCountsAnIconsOtherImageDoesNot)
 {
-    const struct {
-        const char* pszName;
-        Bytes bytes;
-    } cases[] = {
-        {"a GIF's first frame beyond its screen", GifWithFirstFrameOf(kMaxImageSide + 1, 2)},
-        {"an icon's other image", IconWithOtherImageOf(8192, 4097)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.pszName);
-        long long nWidth = 0, nHeight = 0;
-        ASSERT_TRUE(ReadDeclaredImageSize(c.bytes.data(), c.bytes.size(), 0, ImageFormatUnknown, nWidth, nHeight));
-        EXPECT_FALSE(IsSaneImageSize(nWidth, nHeight));
-        CRasterImage image;
-        EXPECT_FALSE(image.Decode(c.bytes.data(), c.bytes.size()));
-        EXPECT_FALSE(image.IsValid());
-    }
+    const Bytes gif = GifWithFirstFrameOf(kMaxImageSide + 1, 2);
+    long long nWidth = 0, nHeight = 0;
+    ASSERT_TRUE(ReadDeclaredImageSize(gif.data(), gif.size(), 0, ImageFormatUnknown, nWidth, nHeight));
+    EXPECT_FALSE(IsSaneImageSize(nWidth, nHeight));
+    CRasterImage image;
+    EXPECT_FALSE(image.Decode(gif.data(), gif.size()));
+    EXPECT_FALSE(image.IsValid());
+
+    const Bytes icon = IconWithOtherImageOf(8192, 4097);
+    ASSERT_TRUE(ReadDeclaredImageSize(icon.data(), icon.size(), 0, ImageFormatUnknown, nWidth, nHeight));
+    EXPECT_EQ(kPatternWidth, nWidth);
+    EXPECT_EQ(kPatternHeight, nHeight);
+    ASSERT_TRUE(image.Decode(icon.data(), icon.size()));
+    EXPECT_EQ(kPatternWidth, image.GetWidth());
+    EXPECT_EQ(kPatternHeight, image.GetHeight());
 }
 
 // A field of MakeIco8 (a 1 x 1 32-bit image, then the 5 x 3 8-bit one) written in place.
@@ -114,11 +114,12 @@ Bytes TiffWith(bool bTiled, unsigned nTag, unsigned k, unsigned v)
     return b;
 }
 
-// Every image of an icon and every strip and tile of a TIFF are judged before any decoder sees
-// the bytes, each within the bytes the file gives it: a decoder of the system may read any of
-// them, and trusts what it reads. One that is not whole is refused by both programs as a
-// picture that does not read (no size named); whole ones of every layout read.
-TEST(DeclaredSize, EveryImageOfAnIconAndEveryStripOrTileOfATiffIsJudged)
+// The headers give the size alone: how an icon's image, a PNG's chunks or a TIFF's strips and
+// tiles lie is judged by the decoder that reads them, the same in both programs, so a check of
+// the structure before it refuses nothing the decoder reads. Headers that read within the limits
+// are taken as such (no size named when the decoder then refuses the picture); the decoder takes
+// what it can read whole.
+TEST(DeclaredSize, TheStructureBeyondTheHeadersIsJudgedByTheDecoderAlone)
 {
     constexpr size_t kEntry = 6 + 16;         // the 8-bit image's directory entry
     constexpr size_t kHeader = 6 + 32 + 48;   // and its header, after the 1 x 1 image's 48 bytes
@@ -128,56 +129,54 @@ TEST(DeclaredSize, EveryImageOfAnIconAndEveryStripOrTileOfATiffIsJudged)
     const struct {
         const char* pszName;
         Bytes bytes;
-        bool bWhole;
+        bool bHeadersRead;
+        bool bDecodes;
     } cases[] = {
-        {"a 32-bit icon", MakeIco32(), true},
-        {"an icon of a 32-bit and an 8-bit image", MakeIco8(), true},
-        {"an icon of a PNG", MakeIcoPng(), true},
-        {"the icon that ended the e-book", IconOfThreeImagesFirstWideRle4(), false},
-        {"an icon image of the core header", IconWithCoreHeader(), false},
-        {"an icon image of a header size no decoder knows", Ico8With(kHeader, 64), false},
-        {"an icon image of a negative width", Ico8With(kHeader + 4, 0x80000005), false},
-        {"an icon image narrower than its entry", Ico8With(kHeader + 4, kPatternWidth - 1), false},
-        {"an icon image of a height not twice its entry's", Ico8With(kHeader + 8, kPatternHeight), false},
-        {"an icon image of rows top down", Ico8With(kHeader + 8, static_cast<unsigned>(-2 * kPatternHeight)), false},
-        {"an icon image compressed by runs", Ico8With(kHeader + 16, BI_RLE8), false},
-        {"an icon image of bit fields", IcoOfBitFields(), false},
-        {"an icon image of 7 bits a pixel", Ico8With(kHeader + 14, 7, true), false},
-        {"an icon image of more colours than its bits tell", Ico8With(kHeader + 32, 257), false},
-        {"an icon image whose palette runs past its bytes", Ico8With(kHeader + 32, 256), false},
-        {"an icon image whose AND mask runs past its bytes", Ico8With(kEntry + 8, 135), false},
-        {"an icon's PNG of a size other than its entry's", pngOfOtherSize, false},
-        {"a PNG", png, true},
-        {"a PNG whose image data chunk is named otherwise", PngWithImageDataNamed('w'), false},
-        {"a PNG cut before its image data", Bytes(png.begin(), png.begin() + 40), false},
-        {"a TIFF of strips", MakeTiff(COMPRESSION_LZW, false), true},
-        {"a grey TIFF of plain strips", MakeTiff(COMPRESSION_NONE, true), true},
-        {"a TIFF of tiles", MakeTiledTiff(40, 20), true},
-        {"the TIFF whose tiles kept memory", TiffOfOneTileWiderThanIt(), false},
-        {"tiles not a multiple of 16 wide", TiffWith(true, TIFFTAG_TILEWIDTH, 0, 24), false},
-        {"tiles longer than the picture and 256 rows", TiffWith(true, TIFFTAG_TILELENGTH, 0, 272), false},
-        {"a tile's bytes past the end", TiffWith(true, TIFFTAG_TILEBYTECOUNTS, 5, 0xFFFFFFFF), false},
-        {"a tile past the end", TiffWith(true, TIFFTAG_TILEOFFSETS, 0, 1u << 20), false},
-        {"strips of no rows", TiffWith(false, TIFFTAG_ROWSPERSTRIP, 0, 0), false},
-        {"a strip a row, two given", TiffWith(false, TIFFTAG_ROWSPERSTRIP, 0, 1), false},
-        {"a strip's bytes past the end", TiffWith(false, TIFFTAG_STRIPBYTECOUNTS, 1, 0xFFFF), false},
-        {"3 bits a sample", TiffWith(false, TIFFTAG_BITSPERSAMPLE, 1, 3), false},
-        {"9 samples a pixel", TiffWith(false, TIFFTAG_SAMPLESPERPIXEL, 0, 9), false},
+        {"a 32-bit icon", MakeIco32(), true, true},
+        {"an icon of a 32-bit and an 8-bit image", MakeIco8(), true, true},
+        {"an icon of a PNG", MakeIcoPng(), true, true},
+        {"the icon that ended the e-book", IconOfThreeImagesFirstWideRle4(), false, false},
+        {"an icon image of the core header", IconWithCoreHeader(), true, false},
+        {"an icon image of a header size no decoder knows", Ico8With(kHeader, 64), true, false},
+        {"an icon image of a negative width", Ico8With(kHeader + 4, 0x80000005), false, false},
+        {"an icon image narrower than its entry", Ico8With(kHeader + 4, kPatternWidth - 1), true, true},
+        {"an icon image of a height not twice its entry's", Ico8With(kHeader + 8, kPatternHeight), true, false},
+        {"an icon image of rows top down", Ico8With(kHeader + 8, static_cast<unsigned>(-2 * kPatternHeight)), true, false},
+        {"an icon image compressed by runs", Ico8With(kHeader + 16, BI_RLE8), true, false},
+        {"an icon image of bit fields", IcoOfBitFields(), true, false},
+        {"an icon image of 7 bits a pixel", Ico8With(kHeader + 14, 7, true), true, false},
+        {"an icon image of more colours than its bits tell", Ico8With(kHeader + 32, 257), true, false},
+        {"an icon image whose palette runs past its bytes", Ico8With(kHeader + 32, 256), true, false},
+        {"an icon image whose AND mask runs past its bytes", Ico8With(kEntry + 8, 135), true, false},
+        {"an icon's PNG of a size other than its entry's", pngOfOtherSize, true, true},
+        {"a PNG", png, true, true},
+        {"a PNG whose image data chunk is named otherwise", PngWithImageDataNamed('w'), true, false},
+        {"a PNG cut before its image data", Bytes(png.begin(), png.begin() + 40), true, false},
+        {"a TIFF of strips", MakeTiff(COMPRESSION_LZW, false), true, true},
+        {"a grey TIFF of plain strips", MakeTiff(COMPRESSION_NONE, true), true, true},
+        {"a TIFF of tiles", MakeTiledTiff(40, 20), true, true},
+        {"the TIFF whose tiles kept memory", TiffOfOneTileWiderThanIt(), true, false},
+        {"tiles not a multiple of 16 wide", TiffWith(true, TIFFTAG_TILEWIDTH, 0, 24), true, false},
+        {"tiles longer than the picture and 256 rows", TiffWith(true, TIFFTAG_TILELENGTH, 0, 272), true, false},
+        {"a tile's bytes past the end", TiffWith(true, TIFFTAG_TILEBYTECOUNTS, 5, 0xFFFFFFFF), true, false},
+        {"a tile past the end", TiffWith(true, TIFFTAG_TILEOFFSETS, 0, 1u << 20), true, false},
+        {"strips of no rows", TiffWith(false, TIFFTAG_ROWSPERSTRIP, 0, 0), true, false},
+        {"a strip a row, two given", TiffWith(false, TIFFTAG_ROWSPERSTRIP, 0, 1), true, false},
+        {"a strip's bytes past the end", TiffWith(false, TIFFTAG_STRIPBYTECOUNTS, 1, 0xFFFF), true, false},
+        {"3 bits a sample", TiffWith(false, TIFFTAG_BITSPERSAMPLE, 1, 3), true, false},
+        {"9 samples a pixel", TiffWith(false, TIFFTAG_SAMPLESPERPIXEL, 0, 9), true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);
         for (BYTE mask : {BYTE{0}, BYTE{0x5A}}) {
             const Bytes stored = Masked(c.bytes, mask);
-            long long nWidth = 0, nHeight = 0;
-            EXPECT_EQ(c.bWhole, ReadDeclaredImageSize(stored.data(), stored.size(), mask, ImageFormatUnknown,
-                                                      nWidth, nHeight))
-                << "mask " << int{mask};
             PictureRefusal why{1, 1};
-            EXPECT_EQ(c.bWhole, DeclaredSizeWithinLimits(stored.data(), stored.size(), mask, ImageFormatUnknown, &why));
+            EXPECT_EQ(c.bHeadersRead, DeclaredSizeWithinLimits(stored.data(), stored.size(), mask, ImageFormatUnknown, &why))
+                << "mask " << int{mask};
             EXPECT_FALSE(why.IsTooLarge());
         }
         CRasterImage image;
-        EXPECT_EQ(c.bWhole, image.Decode(c.bytes.data(), c.bytes.size()));
+        EXPECT_EQ(c.bDecodes, image.Decode(c.bytes.data(), c.bytes.size()));
     }
 }
 

@@ -20,8 +20,8 @@ struct ForgedFormat
     int nFormat;
     // The picture declaring nWidth x nHeight.
     std::function<Bytes(unsigned nWidth, unsigned nHeight)> forge;
-    // Whether the system's decoders read the format (the reader decodes its pictures there).
-    bool bSystemReads;
+    // Whether the e-book shows pictures of the format (IsShownFormat).
+    bool bReaderShows;
 };
 const std::vector<ForgedFormat>& ForgedFormats();
 

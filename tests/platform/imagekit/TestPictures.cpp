@@ -699,9 +699,6 @@ std::wstring TempPath(const wchar_t* pszName)
     return std::wstring(szDir) + pszName;
 }
 
-namespace {
-
-// The file libtiff writes when `fill` has set the fields and written the pixels.
 Bytes WrittenTiff(const std::function<void(TIFF*)>& fill)
 {
     std::wstring path = TempPath(L"pagora-imagekit-fixture.tif");
@@ -714,8 +711,6 @@ Bytes WrittenTiff(const std::function<void(TIFF*)>& fill)
     DeleteFileW(path.c_str());
     return b;
 }
-
-} // namespace
 
 Bytes MakeTiff(int nCompression, bool bGrey)
 {

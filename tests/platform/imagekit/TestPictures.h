@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ struct IconImage
 Bytes WrapIcon(const std::vector<IconImage>& images);
 
 // Library-built formats.
+// The file libtiff writes when `fill` has set the fields and written the pixels.
+Bytes WrittenTiff(const std::function<void(struct tiff*)>& fill);
 Bytes MakePng(int nColourType, int nBitDepth, bool bInterlaced);
 Bytes MakeTiff(int nCompression, bool bGrey);  // two strips
 // A picture of few colours in stripes 3, 5 and 7 pixels apart: shrunk by averaging it shows
