@@ -40,20 +40,20 @@ export DISPLAY=:$number
 program=$!
 
 # Waits, up to a bound only a hang reaches, until the main window is shown (the X window Wine gives
-# it, named by its book's title) and then the screen has settled: two reads a second apart alike.
+# it, named by its book's title) and then the screen has settled: three reads a second apart alike.
 deadline=$((SECONDS + 300))
 shown() { xdotool search --onlyvisible --name '^\[.*\] - Pagora' >/dev/null 2>&1; }
-settled=
-until [ -n "$settled" ] || [ $SECONDS -ge $deadline ]; do
+alike=0
+until [ $alike = 2 ] || [ $SECONDS -ge $deadline ]; do
   kill -0 "$program" 2>/dev/null || { echo "run: Pagora.exe ended before its window was shown" >&2; exit 1; }
   if shown; then
     import -silent -window root "$work/now.rgb"
-    if cmp -s "$work/now.rgb" "$work/before.rgb"; then settled=1; fi
+    if cmp -s "$work/now.rgb" "$work/before.rgb"; then alike=$((alike + 1)); else alike=0; fi
     mv "$work/now.rgb" "$work/before.rgb"
   fi
-  [ -n "$settled" ] || sleep 1
+  [ $alike = 2 ] || sleep 1
 done
-[ -n "$settled" ] || echo "run: Pagora's main window was not shown and settled within 300 s" >&2
+[ $alike = 2 ] || echo "run: Pagora's main window was not shown and settled within 300 s" >&2
 import -window root "$shot"
 echo "run: screenshot of the Xvfb display saved in $shot"
-[ -n "$settled" ]
+[ $alike = 2 ]
