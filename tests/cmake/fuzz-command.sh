@@ -14,10 +14,18 @@ trap 'rm -rf "$work"' EXIT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
+# A stand-in of the build folder, so that what a refused run made is told apart from what a run
+# of the real build beside it makes.
+standin="$work/build"
+mkdir -p "$standin/tests/fuzz"
+grep '^PAGORA_ARCH:' "$build/CMakeCache.txt" > "$standin/CMakeCache.txt"
+: > "$standin/tests/fuzz/fuzz_test.exe"
+before=$(find "$work" | sort)
+
 # Nothing is made by a refused run: no prefix, no run folder, no folder of failing inputs.
 made_nothing() {
   local made
-  made=$(ls -d /wine-prefix* "$build"/fuzz-run.* "$work"/* 2>/dev/null)
+  made=$(comm -13 <(echo "$before") <(find "$work" | sort); ls -d /wine-prefix* "$source"/wine-prefix* 2>/dev/null)
   [ -z "$made" ] || fail "$1: made $made"
 }
 
@@ -26,10 +34,10 @@ refusals() {
     # PAGORA_FUZZ_BUILD | arguments | what the message says
     "$work/bulid|lrc 10|PAGORA_FUZZ_BUILD=$work/bulid is no build folder with the harness"
     "$source|lrc 10|PAGORA_FUZZ_BUILD=$source is no build folder with the harness"
-    "$build|lrcc 10|no target 'lrcc'; the targets: book_file "
-    "$build|lrc 1e6|ITERATIONS is a whole number, not '1e6'"
-    "$build|lrc 10 -1|SEED is a whole number, not '-1'"
-    "$build||tools/fuzz.sh TARGET \[ITERATIONS\] \[SEED\]"
+    "$standin|lrcc 10|no target 'lrcc'; the targets: book_file "
+    "$standin|lrc 1e6|ITERATIONS is a whole number, not '1e6'"
+    "$standin|lrc 10 -1|SEED is a whole number, not '-1'"
+    "$standin||tools/fuzz.sh TARGET \[ITERATIONS\] \[SEED\]"
   )
   local entry folder args expected output rc
   for entry in "${cases[@]}"; do
@@ -42,7 +50,7 @@ refusals() {
   done
   local name
   for name in PAGORA_FUZZ_FIRST PAGORA_FUZZ_TIME_BOUND_MS PAGORA_FUZZ_HELD_BOUND_MS; do
-    output=$(cd "$work" && env "$name=20s" PAGORA_FUZZ_BUILD="$build" "$fuzz" lrc 10 2>&1)
+    output=$(cd "$work" && env "$name=20s" PAGORA_FUZZ_BUILD="$standin" "$fuzz" lrc 10 2>&1)
     rc=$?
     [ $rc = 2 ] && grep -q "$name is a whole number, not '20s'" <<<"$output" ||
       fail "$name=20s: exit code $rc: $output"
