@@ -24,7 +24,7 @@ echo "ctest: $PAGORA_ARCH programs${PAGORA_I386_EMULATION:+ under the i386 user-
 "$TOOLS_DIR/setup-wineprefix.sh" "$PAGORA_ARCH" tests ||
   { echo "ctest: no Wine prefix for the tests in $PAGORA_WINEPREFIX"; exit 1; }
 
-screen="-screen 0 1024x768x24 -nolisten tcp"
+. "$TOOLS_DIR/xvfb.sh"
 displays=${PAGORA_DISPLAYS:-$(nproc)}
 [ "$displays" -le 4 ] || displays=4
 [ "$displays" -ge 1 ] || displays=1
@@ -49,49 +49,27 @@ trap finish EXIT
 trap "exit 143" TERM INT   # the servers go with a run that is stopped too
 stop_wine   # a server left from another display would keep its old desktop
 
-# Wine's own files (over a gigabyte, only read by the programs) are hard links to the first
-# prefix's; the rest, which Wine and the tests write (registry, profiles, temporary files), is
-# copied.
-copy_prefix() {
-  local from=$1 to=$2 folder shared=(system32 syswow64 winsxs)
-  rm -rf "$to" "$to.new"
-  mkdir "$to.new" &&
-    tar -C "$from" "${shared[@]/#/--exclude=./drive_c/windows/}" -cf - . | tar -C "$to.new" -xf - ||
-    return 1
-  for folder in "${shared[@]}"; do
-    [ ! -d "$from/drive_c/windows/$folder" ] ||
-      cp -al "$from/drive_c/windows/$folder" "$to.new/drive_c/windows/" || return 1
-  done
-  mv "$to.new" "$to"
-}
-
 ready=$(cat "$PAGORA_WINEPREFIX/.pagora-prefix-ready")
 slots=
 for ((slot = 1; slot <= displays; slot++)); do
   prefix=${prefixes[$slot]}
   if [ "$(cat "$prefix/.pagora-prefix-ready" 2>/dev/null)" != "$ready" ] &&
-    ! copy_prefix "$PAGORA_WINEPREFIX" "$prefix"; then
-    rm -rf "$prefix" "$prefix.new"
+    ! "$TOOLS_DIR/copy-prefix.sh" "$PAGORA_WINEPREFIX" "$prefix"; then   # Wine's files hard-linked
     [ "$slot" -gt 1 ] || { echo "ctest: no room for a copy of the Wine prefix in $build"; exit 1; }
     echo "ctest: no room for another copy of the Wine prefix, $((slot - 1)) display(s) for the GUI tests"
     displays=$((slot - 1))
     break
   fi
-  # Xvfb picks a free display number and writes it to the descriptor it is given.
-  Xvfb -displayfd 3 $screen 3>"$PAGORA_DISPLAYS_DIR/$slot" >/dev/null 2>&1 &
+  start_xvfb "$PAGORA_DISPLAYS_DIR/$slot"
   servers+=($!)
   slots+="${slots:+,}{\"id\":\"$slot\",\"slots\":1}"
 done
 for ((slot = 1; slot <= displays; slot++)); do
-  for ((tries = 0; tries < 300; tries++)); do
-    grep -q '^[0-9]' "$PAGORA_DISPLAYS_DIR/$slot" 2>/dev/null && break
-    sleep 0.1
-  done
-  grep -q '^[0-9]' "$PAGORA_DISPLAYS_DIR/$slot" || { echo "ctest: Xvfb $slot did not start"; exit 1; }
+  xvfb_number "$PAGORA_DISPLAYS_DIR/$slot" >/dev/null || { echo "ctest: Xvfb $slot did not start"; exit 1; }
 done
 spec="$PAGORA_DISPLAYS_DIR/resources.json"
 echo "{\"version\":{\"major\":1,\"minor\":0},\"local\":[{\"display\":[$slots]}]}" > "$spec"
 
-xvfb-run -a -s "$screen" ctest --test-dir "$build" --no-label-summary --resource-spec-file "$spec" "$@"
+xvfb-run -a -s "$XVFB_SCREEN" ctest --test-dir "$build" --no-label-summary --resource-spec-file "$spec" "$@"
 rc=$?
 exit $rc

@@ -44,7 +44,8 @@ void SaveInput(const std::vector<BYTE>& bytes, const char* pszWhat) {
   DWORD nWritten = 0;
   WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &nWritten, nullptr);
   CloseHandle(h);
-  fwprintf(stderr, L"fuzz: input saved as %ls\n", path.c_str());
+  wprintf(L"fuzz: input saved as %ls\n", path.c_str());
+  fflush(stdout);
 }
 
 void ReportFatal(const char* pszWhat) {
@@ -218,6 +219,10 @@ FuzzRunReport RunFuzzTarget(FuzzTarget& target, const FuzzRunOptions& options) {
   long long nHeapAtQuarter = 0;
   const uint64_t nEnd = options.nFirst + options.nIterations;
   const uint64_t nQuarter = options.nFirst + options.nIterations / 4;
+  // Progress goes to the output, which the runner shows as it comes (its errors only at the end),
+  // every 10,000 inputs and at least once a minute.
+  const ULONGLONG kProgressMs = 60000;
+  ULONGLONG nNextProgress = GetTickCount64() + kProgressMs;
   for (uint64_t i = options.nFirst; i < nEnd; ++i) {
     const std::vector<BYTE> input = MakeFuzzInput(seeds, options.nSeed, i);
     g_current.pBytes = &input;
@@ -241,19 +246,19 @@ FuzzRunReport RunFuzzTarget(FuzzTarget& target, const FuzzRunOptions& options) {
       ADD_FAILURE() << target.Name() << ": commit reached " << nPeak / 1048576 << " MB at iteration " << i;
     if (FailureCount() != nFailuresBefore) {
       ++report.nFailures;
-      fprintf(stderr, "fuzz: check failed: target %s, seed %llu, iteration %llu\n",
-              target.Name().c_str(), static_cast<unsigned long long>(options.nSeed),
-              static_cast<unsigned long long>(i));
+      printf("fuzz: check failed: target %s, seed %llu, iteration %llu\n", target.Name().c_str(),
+             static_cast<unsigned long long>(options.nSeed), static_cast<unsigned long long>(i));
       SaveInput(input, "check");
       if (nPeak > options.nMemoryBound) break;  // every later input would fail the same way
     }
     ++report.nInputs;
     if (i == nQuarter) nHeapAtQuarter = HeapBusyBytes();
-    if ((i + 1 - options.nFirst) % 10000 == 0) {
-      fprintf(stderr, "fuzz: %s: %llu inputs, %llu failing\n", target.Name().c_str(),
-              static_cast<unsigned long long>(report.nInputs),
-              static_cast<unsigned long long>(report.nFailures));
-      fflush(stderr);
+    if ((i + 1 - options.nFirst) % 10000 == 0 || GetTickCount64() >= nNextProgress) {
+      printf("fuzz: %s: %llu inputs, %llu failing\n", target.Name().c_str(),
+             static_cast<unsigned long long>(report.nInputs),
+             static_cast<unsigned long long>(report.nFailures));
+      fflush(stdout);
+      nNextProgress = GetTickCount64() + kProgressMs;
     }
   }
   g_current.pBytes = nullptr;
