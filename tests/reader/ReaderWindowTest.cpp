@@ -1025,13 +1025,8 @@ TEST_F(ReaderWindow, AnAlbumOfLargeGifsWalkedForthAndBackKeepsItsMemory) {
       nMost = std::max(nMost, nPrivate);
       if (i == 2) nAfterFirstPages = nPrivate;
     }
-    PROCESS_MEMORY_COUNTERS counters = {};
-    counters.cb = sizeof counters;
-    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
-    printf("private bytes: %lld MB after the first pages, %lld MB at the end, %lld MB at most between "
-           "pages, %lld MB at the peak (the GIF's encoding included)\n",
-           nAfterFirstPages >> 20, PrivateBytes() >> 20, nMost >> 20,
-           static_cast<long long>(counters.PeakPagefileUsage) >> 20);
+    printf("private bytes: %lld MB after the first pages, %lld MB at the end, %lld MB at most\n",
+           nAfterFirstPages >> 20, PrivateBytes() >> 20, nMost >> 20);
     EXPECT_LT(nMost, kMostBytes);
     EXPECT_LT(PrivateBytes(), nAfterFirstPages + (64LL << 20)) << "grew with the pages turned";
     return true;
