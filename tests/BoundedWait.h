@@ -1,5 +1,6 @@
 // A wait of a test on something outside it (a program, a window, a Unix process): polled, and
-// bounded by the hang bound, so only a hang fails it.
+// bounded by the hang bound, so only a hang fails it; after one hang the test's later waits look
+// once (HangBound).
 #pragma once
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -9,9 +10,9 @@
 // Polls until `done` holds; a failure names `what` was awaited and how long.
 template <class Done>
 ::testing::AssertionResult BoundedWait(const char* what, Done done, DWORD timeoutMs = kHangMs) {
+  const DWORD bound = HangBound::Left(timeoutMs);
   for (DWORD start = ::GetTickCount(); !done();) {
-    if (::GetTickCount() - start > timeoutMs)
-      return ::testing::AssertionFailure() << "waited " << timeoutMs << " ms for " << what;
+    if (::GetTickCount() - start >= bound) return ::testing::AssertionFailure() << HangBound::RanOut(what, bound);
     ::Sleep(50);
   }
   return ::testing::AssertionSuccess();

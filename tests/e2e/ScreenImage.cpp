@@ -210,3 +210,14 @@ int ScreenImage::LongestRun(COLORREF colour) const {
     }
   return longest;
 }
+
+int ScreenImage::Differing(const ScreenImage& other, const RECT& ignored) const {
+  if (!width_ || width_ != other.width_ || height_ != other.height_) return -1;
+  int n = 0;
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) {
+      const POINT at = {x, y};
+      n += !::PtInRect(&ignored, at) && At(x, y) != other.At(x, y);
+    }
+  return n;
+}
