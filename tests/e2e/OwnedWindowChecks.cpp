@@ -37,9 +37,15 @@ COLORREF ShownColour(const RECT& rc) {
   seen = {StripBeside(owned, box), {}, CLR_INVALID, CLR_INVALID};
   RECT both = seen.strip;
   if (box && ::GetWindowRect(box, &seen.box)) ::UnionRect(&both, &seen.strip, &seen.box);
+  // The window given the keys is raised on the display at once, and Wine's stacking follows only
+  // when the display exposes it where another window covered it, which a window the display
+  // already showed on top never is: the foreground window stands in front as well.
+  const auto inFront = [](HWND window, HWND under) {
+    return ::GetForegroundWindow() == window || ProgramDriver::IsAbove(window, under);
+  };
   ScreenImage shot;
   auto result = program.Reference(both, shot, {owned, box ? box : owned}, [&] {
-    return ProgramDriver::IsAbove(owned, program.Main()) && (!box || ProgramDriver::IsAbove(box, owned));
+    return inFront(owned, program.Main()) && (!box || inFront(box, owned));
   });
   if (!result) return result << "\nnow:" << StackingNow(program.Main(), owned, seen);
   // The shot starts where the screen does when the rectangle starts left of it or above it.

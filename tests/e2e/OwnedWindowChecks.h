@@ -17,8 +17,9 @@ struct ShownOverMain {
   RECT strip, box;
   COLORREF stripColour, boxColour;
 };
-// Read as a reference (ProgramDriver::Reference) once the owned window stands above the main
-// window and the box above the owned window in Wine's stacking, and both have painted.
+// Read as a reference (ProgramDriver::Reference) once the owned window stands in front of the main
+// window and the box in front of the owned window (the foreground window, or above in Wine's
+// stacking), and both have painted.
 ::testing::AssertionResult SeenInFront(const ProgramDriver& program, HWND owned, HWND box, ShownOverMain& seen);
 
 // Wine's stacking of the shown top-level windows, the highest first, with the main window and the

@@ -1,6 +1,7 @@
 #include "tests/e2e/ProgramDriver.h"
 
 #include <cstdlib>
+#include <sstream>
 #include <vector>
 
 #include "tests/PendingPaint.h"
@@ -317,15 +318,22 @@ std::string ProgramDriver::ShownTitles() const {
 
 ::testing::AssertionResult ProgramDriver::Reference(const RECT& rc, ScreenImage& shot, std::initializer_list<HWND> painted,
                                                    const std::function<bool()>& holds, const RECT& ignored) const {
+  std::ostringstream why;  // what kept the last look from a reference
   const auto seen = [&] {
-    if (!Settle() || !Settle() || (holds && !holds())) return false;
+    why.str("");
+    if (!Settle() || !Settle() || (holds && !holds())) return why << "the state did not hold", false;
     for (HWND window : painted)
-      if (HasUnpainted(window ? window : main_)) return false;
+      if (HasUnpainted(window ? window : main_)) return why << "window " << window << " had yet to paint", false;
     return true;
   };
-  return SteadyReading(
-      "two readings of the screen alike in the state they are to show", seen, [&] { return ScreenImage::Of(rc); },
-      [&](const ScreenImage& a, const ScreenImage& b) { return a.Differing(b, ignored) == 0; }, shot);
+  const auto same = [&](const ScreenImage& a, const ScreenImage& b) {
+    const int differing = a.Differing(b, ignored);
+    why << "the last two readings differed in " << differing << " pixels" << (b.Width() ? "" : ": " + b.Trouble());
+    return differing == 0;
+  };
+  auto result = SteadyReading("two readings of the screen alike in the state they are to show", seen,
+                              [&] { return ScreenImage::Of(rc); }, same, shot);
+  return result ? result : result << " (" << why.str() << ")";
 }
 
 ::testing::AssertionResult ProgramDriver::WaitForExit(DWORD timeoutMs, DWORD* exitCode) {

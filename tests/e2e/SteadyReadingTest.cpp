@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 
 #include "tests/e2e/SteadyReading.h"
@@ -19,6 +20,8 @@ struct Scene {
   const char* name;
   int paintedAt, lag, coveredAt;
 };
+
+void PrintTo(const Scene& scene, std::ostream* out) { *out << scene.name; }
 
 class SteadyReadingOf : public ::testing::TestWithParam<Scene> {
  protected:
