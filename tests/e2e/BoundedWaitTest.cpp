@@ -33,7 +33,18 @@ TEST(BoundedWait, AfterOneWaitRanOutItsBoundTheTestsLaterWaitsLookOnce) {
   EXPECT_TRUE(BoundedWait("a condition that holds", std::ref(now)));
 }
 
-// Runs after the test above: its hang was its own.
+// A wait that runs out its bound inside another wait's condition ends the other wait too.
+TEST(BoundedWait, AWaitInsideAnotherThatRunsOutEndsBoth) {
+  int looks = 0;
+  const auto outer = BoundedWait("an outer condition", [&] {
+    ++looks;
+    return looks > 3 || BoundedWait("an inner condition that never holds", [] { return false; }, 100);
+  });
+  EXPECT_FALSE(outer) << "the outer wait went on after the inner one hung";
+  EXPECT_EQ(1, looks);
+}
+
+// Runs after the tests above: their hangs were their own.
 TEST(BoundedWait, ALaterTestWaitsItsWholeBoundAgain) {
   HoldsFrom soon{3};
   EXPECT_TRUE(BoundedWait("a condition that holds soon", std::ref(soon)));

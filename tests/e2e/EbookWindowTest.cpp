@@ -406,6 +406,8 @@ TEST_F(EbookWindow, RestoredResizedAndMaximisedTheWindowPaintsEveryPixelAndItsBa
 
   reader->Post(WM_SYSCOMMAND, SC_MAXIMIZE);
   ASSERT_TRUE(ProgramDriver::WaitUntil("the window maximised", [&] { return ::IsZoomed(reader->Main()) != FALSE; }));
+  // Laid out for the new size once painted.
+  ASSERT_TRUE(reader->WaitUntilPainted());
   const RECT stripMaximised = leftStrip();
   EXPECT_TRUE(::EqualRect(&strip, &stripMaximised));
   ScreenImage shown;
