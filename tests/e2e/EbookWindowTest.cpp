@@ -285,8 +285,9 @@ TEST_F(EbookWindow, BothSystemMenusOpenTheAboutBoxByKeyboardAndByMouse) {
     EXPECT_TRUE(CloseAboutBox(*reader)) << "no About box";
     // A menu left open would take the next case's keys.
     ProgramDriver::WaitUntil("the menu to close", [&] { return !::IsWindowVisible(menu); });
-    if (::IsWindowVisible(menu))
+    if (::IsWindowVisible(menu)) {
       EXPECT_TRUE(reader->PressKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}, {VK_ESCAPE, true}, {VK_ESCAPE, false}}));
+    }
   }
   EXPECT_TRUE(reader->Close());
 }
