@@ -73,7 +73,7 @@ void ExpectOverAndEndedByEnter(ProgramDriver& program, const wchar_t* text, HWND
   EXPECT_TRUE(ProgramDriver::WaitUntil("the box above its owner", [&] { return ProgramDriver::IsAbove(box, owner); }));
   EXPECT_TRUE(ProgramDriver::WaitUntil("the box in the foreground", [&] { return ::GetForegroundWindow() == box; }));
   EXPECT_TRUE(program.Screenshot(name, ::GetDesktopWindow()));
-  ASSERT_TRUE(program.PressKey(VK_RETURN));
+  ASSERT_TRUE(program.PressKey(VK_RETURN, box));
   EXPECT_TRUE(ProgramDriver::WaitUntil("Enter to end the box", [&] { return !::IsWindow(box); }));
 }
 
@@ -111,7 +111,7 @@ void ExpectTheMusicWindowToKeepTheKeys(ProgramDriver& program, int musicButton, 
   ASSERT_TRUE(program.Click(addButton, music));
   ASSERT_NO_FATAL_FAILURE(ExpectOverAndEndedByEnter(program, kNoFileDialog, music, shot));
   ASSERT_NO_FATAL_FAILURE(ExpectTheDialogInFrontAgain(program, music, false));
-  ASSERT_TRUE(program.PressKey(VK_SPACE));
+  ASSERT_TRUE(program.PressKey(VK_SPACE, music));
   EXPECT_TRUE(program.AnswerMessageBox(kNoFileDialog, IDOK));
 }
 
@@ -144,9 +144,8 @@ void ExpectTheBoxOverTheMusicWindowToHold(ProgramDriver& program, int musicButto
   const HWND box = program.WaitForMessageBox(kNoFileDialog);
   ASSERT_NE(nullptr, box);
   ASSERT_TRUE(ProgramDriver::WaitUntil("the box in front", [&] { return ::GetForegroundWindow() == box; }));
-  ASSERT_TRUE(program.WaitUntilPainted(box));
-  const ShownOverMain inFront = SeenNow(music, box);
-  ASSERT_NE(CLR_INVALID, inFront.stripColour);
+  ShownOverMain inFront = {};
+  ASSERT_TRUE(SeenInFront(program, music, box, inFront));
 
   // The music button pressed by the program, and by the mouse.
   ASSERT_TRUE(program.Click(musicButton));
@@ -176,11 +175,11 @@ void ExpectTheBoxOverTheMusicWindowToHold(ProgramDriver& program, int musicButto
   ASSERT_NO_FATAL_FAILURE(ExpectAboveTheMainWindow(program, music, box, inFront));
   EXPECT_TRUE(program.Screenshot((std::wstring(shot) + L"-closed").c_str(), ::GetDesktopWindow()));
 
-  ASSERT_TRUE(program.PressKey(VK_RETURN));
+  ASSERT_TRUE(program.PressKey(VK_RETURN, box));
   ASSERT_TRUE(ProgramDriver::WaitUntil("Enter to end the box", [&] { return !::IsWindow(box); }));
   ASSERT_NO_FATAL_FAILURE(ExpectTheDialogInFrontAgain(program, music, false));
-  ASSERT_TRUE(program.WaitUntilPainted(music));
-  const ShownOverMain alone = SeenNow(music, nullptr);
+  ShownOverMain alone = {};
+  ASSERT_TRUE(SeenInFront(program, music, nullptr, alone));
   ASSERT_NO_FATAL_FAILURE(ClickTheMainWindow(program, music, nullptr));
   ASSERT_NO_FATAL_FAILURE(ExpectAboveTheMainWindow(program, music, nullptr, alone));
 }
@@ -262,7 +261,7 @@ TEST(DelayLoadOverDialogs, PagoraTellsOverTheBackgroundDialog) {
     ASSERT_TRUE(pagora.Click(unshown.button, dialog));
     ASSERT_NO_FATAL_FAILURE(ExpectOverAndEndedByEnter(pagora, unshown.text, dialog, unshown.shot));
     ASSERT_NO_FATAL_FAILURE(ExpectTheDialogInFrontAgain(pagora, dialog, true));
-    ASSERT_TRUE(pagora.PressKey(VK_SPACE));
+    ASSERT_TRUE(pagora.PressKey(VK_SPACE, dialog));
     ASSERT_TRUE(ProgramDriver::WaitUntil("the box again, or a second background dialog", [&] {
       return pagora.WaitForMessageBox(unshown.text, 0) || ShownWithTitle(pagora, kCoverBackground) > 1;
     }));
@@ -302,7 +301,7 @@ TEST(DelayLoadOverDialogs, AnEbooksSoundThreadTellsOverTheAuthorDialog) {
   sound.Release();
   ASSERT_NO_FATAL_FAILURE(ExpectOverAndEndedByEnter(reader, kNoSound, author, L"delay-load-over-author"));
   ASSERT_NO_FATAL_FAILURE(ExpectTheDialogInFrontAgain(reader, author, true));
-  ASSERT_TRUE(reader.PressKey(VK_SPACE));
+  ASSERT_TRUE(reader.PressKey(VK_SPACE, author));
   ASSERT_TRUE(ProgramDriver::WaitUntil("the author dialog to end, or a second one", [&] {
     return !::IsWindow(author) || ShownWithTitle(reader, kAuthorInfo) > 1;
   }));

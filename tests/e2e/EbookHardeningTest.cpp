@@ -158,10 +158,10 @@ std::vector<int> NewlyHeld(const std::vector<int>& before) {
 void TurnTo(ReaderDriver& reader, int nPage, ScreenImage& page, int nContentPages = 2) {
   ASSERT_TRUE(reader.Click(ReaderDriver::kFirstPageButton + nPage));
   ASSERT_TRUE(reader.WaitForPage(nPage, nContentPages));
-  ::SetForegroundWindow(reader.Main());
-  ASSERT_TRUE(reader.WaitUntilPainted());
-  page = ScreenImage::OfWindow(reader.PageArea());
-  ASSERT_GT(page.Width(), 0) << page.Trouble();
+  ASSERT_TRUE(reader.BringToFront());
+  RECT area = {};
+  ASSERT_TRUE(::GetWindowRect(reader.PageArea(), &area));
+  ASSERT_TRUE(reader.Reference(area, page, {nullptr}, [&] { return bool(reader.KeysGoTo()); }));
 }
 
 // The e-book showed no window of its own beside its main window and no crash dialog, and closes.

@@ -53,16 +53,16 @@ bool MakeForeground(HWND wnd) {
       });
 }
 
-void SendKeys(std::initializer_list<std::pair<WORD, bool>> keys) {
-  std::vector<INPUT> inputs;
-  for (const auto& key : keys) {
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = key.first;
-    in.ki.dwFlags = key.second ? 0 : KEYEVENTF_KEYUP;
-    inputs.push_back(in);
+// A key pressed and let go for whichever window has the keys: where the test is that the window
+// the key may reach does nothing with it.
+void PressKeyForAnyone(WORD key) {
+  INPUT inputs[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    inputs[i].type = INPUT_KEYBOARD;
+    inputs[i].ki.wVk = key;
+    inputs[i].ki.dwFlags = i == 0 ? 0 : KEYEVENTF_KEYUP;
   }
-  ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  ::SendInput(2, inputs, sizeof(INPUT));
 }
 
 // The pointer moved to the screen point, as the mouse moves it.
@@ -150,13 +150,7 @@ bool KeysHandedTo(const ReaderDriver& active, const ReaderDriver& other) {
          active.Settle();
 }
 
-bool SamePixels(const ScreenImage& a, const ScreenImage& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height() || a.Width() == 0) return false;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x)
-      if (a.At(x, y) != b.At(x, y)) return false;
-  return true;
-}
+bool SamePixels(const ScreenImage& a, const ScreenImage& b) { return a.Differing(b) == 0; }
 
 class EbookWindow : public ::testing::Test {
  protected:
@@ -204,15 +198,15 @@ TEST_F(EbookWindow, TheActiveEbookTurnsOnTheArrowKeysAndAMinimisedOneOnNone) {
   ASSERT_TRUE(ProgramDriver::WaitUntil("the second e-book in front",
                                        [&] { return ::GetForegroundWindow() == second->Main(); }));
   ASSERT_TRUE(KeysHandedTo(*second, *first));
-  second->PressKey(VK_RIGHT);
+  ASSERT_TRUE(second->PressKey(VK_RIGHT));
   EXPECT_TRUE(second->WaitForPage(1, kContentPages)) << "the second, started last";
   ASSERT_TRUE(first->BringToFront());
   ASSERT_TRUE(KeysHandedTo(*first, *second));
-  first->PressKey(VK_RIGHT);
+  ASSERT_TRUE(first->PressKey(VK_RIGHT));
   EXPECT_TRUE(first->WaitForPage(1, kContentPages)) << "the first, activated again";
   ASSERT_TRUE(second->BringToFront());
   ASSERT_TRUE(KeysHandedTo(*second, *first));
-  second->PressKey(VK_RIGHT);
+  ASSERT_TRUE(second->PressKey(VK_RIGHT));
   EXPECT_TRUE(second->WaitForPage(2, kContentPages)) << "the second, activated again";
   EXPECT_EQ(1, first->PressedTab()) << "the first turned with the second";
 
@@ -222,13 +216,13 @@ TEST_F(EbookWindow, TheActiveEbookTurnsOnTheArrowKeysAndAMinimisedOneOnNone) {
   ASSERT_TRUE(ProgramDriver::WaitUntil("the second minimised", [&] { return ::IsIconic(second->Main()) != FALSE; }));
   ASSERT_TRUE(second->Settle());
   EXPECT_TRUE(second->Screenshot(L"window-minimised", ::GetDesktopWindow()));
-  second->PressKey(VK_RIGHT);
+  PressKeyForAnyone(VK_RIGHT);
   ASSERT_TRUE(second->Settle() && second->Settle());
   second->Post(WM_SYSCOMMAND, SC_RESTORE);
   ASSERT_TRUE(ProgramDriver::WaitUntil("the second restored", [&] { return !::IsIconic(second->Main()); }));
   ASSERT_TRUE(second->BringToFront());
   ASSERT_TRUE(KeysHandedTo(*second, *first));
-  second->PressKey(VK_RIGHT);
+  ASSERT_TRUE(second->PressKey(VK_RIGHT));
   EXPECT_TRUE(second->WaitForPage(3, kContentPages));
   EXPECT_TRUE(second->Settle() && second->Settle());
   EXPECT_EQ(3, second->PressedPageButton()) << "a page turned while it was minimised";
@@ -274,7 +268,7 @@ TEST_F(EbookWindow, BothSystemMenusOpenTheAboutBoxByKeyboardAndByMouse) {
     SCOPED_TRACE(std::string(c.menu) + (c.byMouse ? " by mouse" : " by keyboard"));
     ASSERT_TRUE(reader->BringToFront());
     if (c.altSpace)
-      SendKeys({{VK_MENU, true}, {VK_SPACE, true}, {VK_SPACE, false}, {VK_MENU, false}});
+      ASSERT_TRUE(reader->PressKeys({{VK_MENU, true}, {VK_SPACE, true}, {VK_SPACE, false}, {VK_MENU, false}}));
     else
       ProgramDriver::ClickScreen(icon);
     const HWND menu = WaitForMenu(*reader);
@@ -286,21 +280,30 @@ TEST_F(EbookWindow, BothSystemMenusOpenTheAboutBoxByKeyboardAndByMouse) {
       const RECT rcMenu = WindowRect(menu);
       ProgramDriver::ClickScreen(POINT{(rcMenu.left + rcMenu.right) / 2, rcMenu.bottom - 8});
     } else {
-      SendKeys({{VK_UP, true}, {VK_UP, false}, {VK_RETURN, true}, {VK_RETURN, false}});
+      EXPECT_TRUE(reader->PressKeys({{VK_UP, true}, {VK_UP, false}, {VK_RETURN, true}, {VK_RETURN, false}}));
     }
     EXPECT_TRUE(CloseAboutBox(*reader)) << "no About box";
     // A menu left open would take the next case's keys.
     ProgramDriver::WaitUntil("the menu to close", [&] { return !::IsWindowVisible(menu); });
-    if (::IsWindowVisible(menu)) SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}, {VK_ESCAPE, true}, {VK_ESCAPE, false}});
+    if (::IsWindowVisible(menu)) {
+      EXPECT_TRUE(reader->PressKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}, {VK_ESCAPE, true}, {VK_ESCAPE, false}}));
+    }
   }
   EXPECT_TRUE(reader->Close());
 }
 
-// The caption band of the window as the display shows it, between the tool bar and the boxes.
-ScreenImage CaptionBand(const ReaderDriver& reader) {
+// The caption band of the window, between the tool bar and the boxes.
+RECT CaptionBandAt(const ReaderDriver& reader) {
   const RECT rc = WindowRect(reader.Main());
-  const RECT band = {rc.left + 100, rc.top + 2, rc.right - 120, rc.top + 27};
-  return ScreenImage::Of(band);
+  return RECT{rc.left + 100, rc.top + 2, rc.right - 120, rc.top + 27};
+}
+
+// The caption band as the display shows it.
+ScreenImage CaptionBand(const ReaderDriver& reader) { return ScreenImage::Of(CaptionBandAt(reader)); }
+
+// The rectangle as the display shows it with the e-book in front, painted (ProgramDriver::Reference).
+::testing::AssertionResult ShownInFront(const ReaderDriver& reader, const RECT& rc, ScreenImage& shot) {
+  return reader.Reference(rc, shot, {nullptr}, [&] { return bool(reader.KeysGoTo()); });
 }
 
 // The caption while the e-book is active looks as after it was made active again, and not as
@@ -317,8 +320,9 @@ TEST_F(EbookWindow, TheCaptionIsDrawnInTheActiveColoursWhileActive) {
       ASSERT_TRUE(ProgramDriver::WaitUntil("the window restored", [&] { return !::IsZoomed(reader->Main()); }));
       ASSERT_TRUE(reader->Settle() && reader->Settle());
     }
-    ASSERT_TRUE(reader->BringToFront() && reader->WaitUntilPainted());
-    const ScreenImage shown = CaptionBand(*reader);
+    ASSERT_TRUE(reader->BringToFront());
+    ScreenImage shown;
+    ASSERT_TRUE(ShownInFront(*reader, CaptionBandAt(*reader), shown));
     EXPECT_TRUE(reader->Screenshot(std::string(when) == "at start" ? L"window-caption-start" : L"window-caption-restored"));
     ASSERT_TRUE(MakeForeground(other));
     ScreenImage inactive;
@@ -331,8 +335,7 @@ TEST_F(EbookWindow, TheCaptionIsDrawnInTheActiveColoursWhileActive) {
     ProgramDriver::WaitUntil(
         "the caption drawn otherwise in front",
         [&] { return !SamePixels(inactive, active = CaptionBand(*reader)); });
-    ASSERT_TRUE(reader->WaitUntilPainted());
-    active = CaptionBand(*reader);
+    ASSERT_TRUE(ShownInFront(*reader, CaptionBandAt(*reader), active));
     EXPECT_TRUE(SamePixels(shown, active)) << "the caption while active differs from after activating";
   }
   ::DestroyWindow(other);
@@ -356,8 +359,8 @@ TEST_F(EbookWindow, RestoredResizedAndMaximisedTheWindowPaintsEveryPixelAndItsBa
   };
   const RECT strip = leftStrip();
   ASSERT_LT(strip.left + 4, strip.right) << "the maximised page stands at the panel's left edge";
-  ASSERT_TRUE(reader->WaitUntilPainted());
-  const ScreenImage atStart = ScreenImage::Of(strip);
+  ScreenImage atStart;
+  ASSERT_TRUE(ShownInFront(*reader, strip, atStart));
   ASSERT_TRUE(reader->Screenshot(L"window-size-start"));
 
   reader->Post(WM_SYSCOMMAND, SC_RESTORE);
@@ -372,14 +375,15 @@ TEST_F(EbookWindow, RestoredResizedAndMaximisedTheWindowPaintsEveryPixelAndItsBa
   // The down arrow: the bar's bottom square, before the page is scrolled.
   auto downArrow = [&] {
     const RECT rc = WindowRect(vertical);
-    return ScreenImage::Of(RECT{rc.left, rc.bottom - (rc.right - rc.left), rc.right, rc.bottom});
+    ScreenImage shot;
+    EXPECT_TRUE(ShownInFront(*reader, RECT{rc.left, rc.bottom - (rc.right - rc.left), rc.right, rc.bottom}, shot));
+    return shot;
   };
-  ASSERT_TRUE(reader->WaitUntilPainted());
   const ScreenImage arrowBefore = downArrow();
+  ASSERT_GT(arrowBefore.Width(), 0);
   // Scrolled to the bottom, the navigation bar (as wide as the page) lies across the vertical bar.
   for (int i = 0; i < 3; ++i)
     ::SendMessageW(panel, WM_VSCROLL, SB_PAGEDOWN, reinterpret_cast<LPARAM>(vertical));
-  ASSERT_TRUE(reader->WaitUntilPainted());
   ASSERT_TRUE(reader->Screenshot(L"window-size-scrolled"));
   EXPECT_TRUE(SamePixels(arrowBefore, downArrow())) << "something covers the down arrow";
   ::SendMessageW(panel, WM_HSCROLL, SB_PAGERIGHT, reinterpret_cast<LPARAM>(horizontal));
@@ -403,26 +407,32 @@ TEST_F(EbookWindow, RestoredResizedAndMaximisedTheWindowPaintsEveryPixelAndItsBa
 
   reader->Post(WM_SYSCOMMAND, SC_MAXIMIZE);
   ASSERT_TRUE(ProgramDriver::WaitUntil("the window maximised", [&] { return ::IsZoomed(reader->Main()) != FALSE; }));
+  // Laid out for the new size once painted.
   ASSERT_TRUE(reader->WaitUntilPainted());
   const RECT stripMaximised = leftStrip();
   EXPECT_TRUE(::EqualRect(&strip, &stripMaximised));
-  EXPECT_TRUE(SamePixels(atStart, ScreenImage::Of(strip))) << "the strip beside the page after maximising";
+  ScreenImage shown;
+  ASSERT_TRUE(ShownInFront(*reader, strip, shown));
+  EXPECT_TRUE(SamePixels(atStart, shown)) << "the strip beside the page after maximising";
   ASSERT_TRUE(reader->Screenshot(L"window-size-maximised"));
-  reader->PressKey(VK_RIGHT);
+  ASSERT_TRUE(reader->PressKey(VK_RIGHT));
   EXPECT_TRUE(reader->WaitForPage(1, kContentPages));
-  ASSERT_TRUE(reader->WaitUntilPainted());
-  EXPECT_TRUE(SamePixels(atStart, ScreenImage::Of(strip))) << "the strip beside the page after a page turn";
+  ASSERT_TRUE(ShownInFront(*reader, strip, shown));
+  EXPECT_TRUE(SamePixels(atStart, shown)) << "the strip beside the page after a page turn";
   ASSERT_TRUE(reader->Screenshot(L"window-size-turned"));
   EXPECT_TRUE(reader->Close());
 }
 
-// A part of the e-book's frame as the display shows it, by its place in the window.
-ScreenImage FramePart(const ReaderDriver& reader, const RECT& part) {
+// A part of the e-book's frame on the screen, by its place in the window.
+RECT FramePartAt(const ReaderDriver& reader, const RECT& part) {
   RECT rc = part;
   const RECT window = WindowRect(reader.Main());
   ::OffsetRect(&rc, window.left, window.top);
-  return ScreenImage::Of(rc);
+  return rc;
 }
+
+// The part as the display shows it.
+ScreenImage FramePart(const ReaderDriver& reader, const RECT& part) { return ScreenImage::Of(FramePartAt(reader, part)); }
 
 // The skin's caption icon, and the caption's tool bar between it and the caption text.
 constexpr RECT kCaptionIcon = {5, 5, 25, 25};
@@ -497,20 +507,20 @@ TEST_F(EbookWindow, TheSystemMenusMoveAndSizeTakeTheArrowKeysAndLeaveThePage) {
     // cannot.
     const RECT rc = WindowRect(reader->Main());
     MovePointer(POINT{(rc.left + rc.right) / 2, rc.top + 14});
-    ASSERT_TRUE(reader->WaitUntilPainted());
-    const ScreenImage icon = FramePart(*reader, kCaptionIcon);
-    SendKeys({{VK_MENU, true}, {VK_SPACE, true}, {VK_SPACE, false}, {VK_MENU, false}});
+    ScreenImage icon;
+    ASSERT_TRUE(ShownInFront(*reader, FramePartAt(*reader, kCaptionIcon), icon));
+    ASSERT_TRUE(reader->PressKeys({{VK_MENU, true}, {VK_SPACE, true}, {VK_SPACE, false}, {VK_MENU, false}}));
     const HWND menu = WaitForMenu(*reader);
     ASSERT_NE(nullptr, menu) << "no system menu";
-    SendKeys({{c.item, true}, {c.item, false}});
+    ASSERT_TRUE(reader->PressKeys({{c.item, true}, {c.item, false}}));
     ASSERT_TRUE(ProgramDriver::WaitUntil("the menu to close", [&] { return !::IsWindowVisible(menu); }));
     // The system draws its own button where its menu opened from; the skin's icon comes back.
     EXPECT_TRUE(ProgramDriver::WaitUntil("the skin's caption icon",
                                          [&] { return SamePixels(icon, FramePart(*reader, kCaptionIcon)); }));
     // The system's loop has the keyboard now.
     ASSERT_TRUE(ProgramDriver::WaitUntil("the e-book to leave the arrow key", [&] { return !HoldsArrowKey(c.arrow); }));
-    for (int i = 0; i < c.presses; ++i) SendKeys({{c.arrow, true}, {c.arrow, false}});
-    SendKeys({{VK_RETURN, true}, {VK_RETURN, false}});
+    for (int i = 0; i < c.presses; ++i) ASSERT_TRUE(reader->PressKey(c.arrow));
+    ASSERT_TRUE(reader->PressKey(VK_RETURN));
     ASSERT_TRUE(ProgramDriver::WaitUntil("the loop to end", [&] { return HoldsArrowKey(c.arrow); }));
     ASSERT_TRUE(reader->Settle() && reader->Settle());
     EXPECT_EQ(2, reader->PressedTab()) << "the book turned";
@@ -521,7 +531,7 @@ TEST_F(EbookWindow, TheSystemMenusMoveAndSizeTakeTheArrowKeysAndLeaveThePage) {
   // The loops over, the arrows turn pages again.
   ASSERT_TRUE(reader->BringToFront());
   ASSERT_TRUE(ProgramDriver::WaitUntil("the e-book to hold the arrow key", [&] { return HoldsArrowKey(VK_RIGHT); }));
-  reader->PressKey(VK_RIGHT);
+  ASSERT_TRUE(reader->PressKey(VK_RIGHT));
   EXPECT_TRUE(reader->WaitForPage(3, kContentPages));
   EXPECT_TRUE(reader->Close());
 }
@@ -536,9 +546,8 @@ TEST_F(EbookWindow, AfterTheAboutBoxClosesNoTipStaysAndTheCaptionButtonsLookAsBe
   const RECT rcPage = WindowRect(FindCanvas(reader->Main()));
   const POINT onPage = {(rcPage.left + rcPage.right) / 2, (rcPage.top + rcPage.bottom) / 2};
   MovePointer(onPage);
-  ASSERT_TRUE(reader->WaitUntilPainted());
-  const ScreenImage normal = FramePart(*reader, kCaptionToolBar);
-  ASSERT_NE(0, normal.Width());
+  ScreenImage normal;
+  ASSERT_TRUE(ShownInFront(*reader, FramePartAt(*reader, kCaptionToolBar), normal));
   // The "?" button, the tool bar's second.
   const POINT help = {rc.left + 33 + 23 + 11, std::max(rc.top, 0L) + 14};
   MovePointer(help);

@@ -102,12 +102,14 @@ bool HeldThreads::Begin() {
   }
   // Armed once the system has told of the threads and modules already there.
   const HANDLE waits[] = {begun_, finished_};
-  const DWORD waited = ::WaitForMultipleObjects(2, waits, FALSE, kHangMs);
+  const DWORD bound = HangBound::Left(kHangMs);
+  const DWORD waited = ::WaitForMultipleObjects(2, waits, FALSE, bound);
   if (waited == WAIT_OBJECT_0) return true;
   StopDebugging();
   EndProgram();
   if (waited == WAIT_TIMEOUT)
-    failure_ = "the system did not tell the debugger of the program within " + std::to_string(kHangMs) + " ms";
+    failure_ = "the system did not tell the debugger of the program: " +
+               HangBound::RanOut("the debugger's news of the program", bound);
   else if (attachError_)
     failure_ = "the system refused the debugger: error " + std::to_string(attachError_);
   else
@@ -239,10 +241,12 @@ bool HeldThreads::StartsInRuntime(LPVOID start) const {
 
 bool HeldThreads::WaitUntilHeld(DWORD timeoutMs) {
   if (!attached_) return false;
-  ::WaitForSingleObject(finished_, timeoutMs);
+  const DWORD bound = HangBound::Left(timeoutMs);
+  ::WaitForSingleObject(finished_, bound);
   ::EnterCriticalSection(&lock_);
   const bool all = heldIds_.size() >= wantedCount_;
   ::LeaveCriticalSection(&lock_);
+  if (!all) HangBound::RanOut("the program's threads to be held", bound);
   return all;
 }
 

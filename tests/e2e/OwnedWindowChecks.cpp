@@ -33,12 +33,29 @@ COLORREF ShownColour(const RECT& rc) {
   return shown.MostCommon(RECT{0, 0, shown.Width(), shown.Height()});
 }
 
-ShownOverMain SeenNow(HWND owned, HWND box) {
-  ShownOverMain seen = {StripBeside(owned, box), {}, CLR_INVALID, CLR_INVALID};
-  ::GetWindowRect(box, &seen.box);
-  seen.stripColour = ShownColour(seen.strip);
-  seen.boxColour = ShownColour(seen.box);
-  return seen;
+::testing::AssertionResult SeenInFront(const ProgramDriver& program, HWND owned, HWND box, ShownOverMain& seen) {
+  seen = {StripBeside(owned, box), {}, CLR_INVALID, CLR_INVALID};
+  RECT both = seen.strip;
+  if (box && ::GetWindowRect(box, &seen.box)) ::UnionRect(&both, &seen.strip, &seen.box);
+  // The window given the keys is raised on the display at once, and Wine's stacking follows only
+  // when the display exposes it where another window covered it, which a window the display
+  // already showed on top never is: the foreground window stands in front as well.
+  const auto inFront = [](HWND window, HWND under) {
+    return ::GetForegroundWindow() == window || ProgramDriver::IsAbove(window, under);
+  };
+  ScreenImage shot;
+  auto result = program.Reference(both, shot, {owned, box ? box : owned}, [&] {
+    return inFront(owned, program.Main()) && (!box || inFront(box, owned));
+  });
+  if (!result) return result << "\nnow:" << StackingNow(program.Main(), owned, seen);
+  // The shot starts where the screen does when the rectangle starts left of it or above it.
+  const auto colourOf = [&](RECT rc) {
+    ::OffsetRect(&rc, -std::max(0L, both.left), -std::max(0L, both.top));
+    return shot.MostCommon(rc);
+  };
+  seen.stripColour = colourOf(seen.strip);
+  if (box) seen.boxColour = colourOf(seen.box);
+  return result;
 }
 
 std::string StackingNow(HWND main, HWND owned, const ShownOverMain& inFront) {

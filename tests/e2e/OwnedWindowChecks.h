@@ -17,7 +17,10 @@ struct ShownOverMain {
   RECT strip, box;
   COLORREF stripColour, boxColour;
 };
-ShownOverMain SeenNow(HWND owned, HWND box);
+// Read as a reference (ProgramDriver::Reference) once the owned window stands in front of the main
+// window and the box in front of the owned window (the foreground window, or above in Wine's
+// stacking), and both have painted.
+::testing::AssertionResult SeenInFront(const ProgramDriver& program, HWND owned, HWND box, ShownOverMain& seen);
 
 // Wine's stacking of the shown top-level windows, the highest first, with the main window and the
 // owned window named, and whether the screen shows the owned window as it was seen in front: what

@@ -74,7 +74,7 @@ Step PageDownInTheText() {
     ::PostMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     ::PostMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     ASSERT_TRUE(program.WaitUntilPainted());
-    ASSERT_TRUE(program.PressKey(VK_NEXT));
+    ASSERT_TRUE(program.PressKey(VK_NEXT, nullptr, box));
     ASSERT_TRUE(ProgramDriver::WaitUntil("the back cover", [&] { return program.PressedPageButton() == 4; }));
   };
 }
@@ -87,8 +87,7 @@ HWND ShowTheMusicWindow(ProgramDriver& program, int musicButton, ShownOverMain* 
   const HWND music = program.WaitForDialog(kMusicWindow);
   if (!music) return nullptr;
   EXPECT_TRUE(ProgramDriver::WaitUntil("the music window in front", [&] { return ::GetForegroundWindow() == music; }));
-  EXPECT_TRUE(program.WaitUntilPainted(music));
-  *seen = SeenNow(music, nullptr);
+  EXPECT_TRUE(SeenInFront(program, music, nullptr, *seen));
   return music;
 }
 
@@ -201,8 +200,7 @@ void Close(const ProgramDriver& program, const Opened& opened) {
   ASSERT_TRUE(ProgramDriver::WaitUntil("the window closed", [&] { return !ShownOfClass(program, opened.windowClass); }));
 }
 
-// Pressed for, the window opens and shows; its rectangle then, and the colour the screen shows
-// most there.
+// Pressed for, the window opens and shows; its rectangle then.
 HWND OpenAt(const ProgramDriver& program, const Opened& opened, RECT* at) {
   ProgramDriver::ClickScreen(opened.where(program));
   HWND shown = nullptr;
@@ -212,6 +210,14 @@ HWND OpenAt(const ProgramDriver& program, const Opened& opened, RECT* at) {
   EXPECT_TRUE(program.Settle());
   ::GetWindowRect(shown, at);
   return shown;
+}
+
+// The colour the screen shows most in the part of the opened window, as a reference: read once
+// the window has painted, while it shows.
+COLORREF OpenedColour(const ProgramDriver& program, HWND opened, const RECT& part) {
+  ScreenImage shot;
+  EXPECT_TRUE(program.Reference(part, shot, {opened}, [&] { return ::IsWindowVisible(opened) != FALSE; }));
+  return shot.Width() ? shot.MostCommon(RECT{0, 0, shot.Width(), shot.Height()}) : CLR_INVALID;
 }
 
 // With the music window active over where it opens, each list, palette or menu opens above the
@@ -229,22 +235,23 @@ void ExpectEachOpenedAboveTheMusicWindow(ProgramDriver& program, int musicButton
     ::SetWindowPos(music, nullptr, home.left, home.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ASSERT_TRUE(program.BringToFront());
     RECT at = {};
-    ASSERT_NE(nullptr, OpenAt(program, opened, &at));
+    const HWND shown = OpenAt(program, opened, &at);
+    ASSERT_NE(nullptr, shown);
     // Where the music window will cover its lower half, and what the screen shows there now: a
     // palette's cells and band differ from its whole, so the same place is compared.
     const POINT over = {at.left + (at.right - at.left) / 3, (at.top + at.bottom) / 2};
     const RECT musicOver = {over.x, over.y, over.x + home.right - home.left, over.y + home.bottom - home.top};
     RECT covered = {};
     ASSERT_TRUE(::IntersectRect(&covered, &at, &musicOver));
-    const COLORREF alone = ShownColour(covered);
+    const COLORREF alone = OpenedColour(program, shown, covered);
+    ASSERT_NE(CLR_INVALID, alone);
     ASSERT_NO_FATAL_FAILURE(Close(program, opened));
-    // The music window moved there, in front.
+    // The music window moved there, in front: given the front once the close is done, since the
+    // program's own activation from the closing click would come after.
     ::SetWindowPos(music, nullptr, over.x, over.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ::SetForegroundWindow(music);
-    ASSERT_TRUE(ProgramDriver::WaitUntil("the music window in front", [&] { return ::GetForegroundWindow() == music; }));
-    ASSERT_TRUE(program.WaitUntilPainted(music));
-    const ShownOverMain moved = SeenNow(music, nullptr);
-    ASSERT_NE(CLR_INVALID, moved.stripColour);
+    ASSERT_TRUE(program.BringToFront(nullptr, music));
+    ShownOverMain moved = {};
+    ASSERT_TRUE(SeenInFront(program, music, nullptr, moved));
     ASSERT_NE(alone, ShownColour(covered)) << "the music window shows as the opened window does: nothing to tell";
     RECT again = {};
     ASSERT_NE(nullptr, OpenAt(program, opened, &again));
@@ -291,7 +298,7 @@ TEST(OwnedWindowStacking, TheMusicWindowShownAgainGivesTheKeysToItsFirstControl)
   ShownOverMain seen = {};
   const HWND music = ShowTheMusicWindow(pagora, kPagoraMusicButton, &seen);
   ASSERT_NE(nullptr, music);
-  ASSERT_TRUE(pagora.PressKey(VK_ESCAPE));
+  ASSERT_TRUE(pagora.PressKey(VK_ESCAPE, music));
   ASSERT_TRUE(ProgramDriver::WaitUntil("Esc to hide the music window", [&] { return !::IsWindowVisible(music); }));
   ASSERT_TRUE(pagora.BringToFront());
   ASSERT_TRUE(pagora.Click(kPagoraMusicButton));

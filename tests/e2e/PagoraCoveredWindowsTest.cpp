@@ -48,14 +48,11 @@ TEST(PagoraCoveredWindows, AFileDialogClosedOverTheMusicBoxPanelLeavesNoGhostOnI
   const int area = (covered.right - covered.left) * (covered.bottom - covered.top);
   ASSERT_GT(area, 10000) << "the dialog covers the animation";
   // The dialog's face shows on the display once its paint has reached it.
-  ASSERT_TRUE(pagora.WaitUntilPainted(dialog));
   ScreenImage shown;
-  const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-  ASSERT_TRUE(PagoraDriver::WaitUntil("the file dialog drawn on the display", [&] {
-    shown = ScreenImage::Of(shownAt);
-    const RECT all = {0, 0, shown.Width(), shown.Height()};
-    return shown.Width() && shown.CountNear(all, face, 0) > shown.Width() * shown.Height() / 4;
-  }));
+  ASSERT_TRUE(pagora.Reference(shownAt, shown, {dialog}, [&] { return PagoraDriver::IsAbove(dialog, pagora.Main()); }));
+  const RECT all = {0, 0, shown.Width(), shown.Height()};
+  ASSERT_GT(shown.CountNear(all, ::GetSysColor(COLOR_BTNFACE), 0), shown.Width() * shown.Height() / 4)
+      << "the file dialog not drawn on the display";
   EXPECT_TRUE(pagora.Screenshot(L"music-box-file-dialog", ::GetDesktopWindow()));
 
   ASSERT_TRUE(pagora.CancelFileDialog(title.c_str()));

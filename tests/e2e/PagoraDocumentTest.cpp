@@ -267,7 +267,7 @@ TEST(PagoraTextBoxes, TypedTextIsSavedReopenedAndTypedOn) {
   ASSERT_TRUE(pagora.Type(kCoverTitleBox, L"?"));
   ASSERT_TRUE(pagora.Settle());
   ASSERT_TRUE(pagora.BringToFront(pagora.Child(kCoverTitleBox)));
-  ASSERT_TRUE(pagora.PressCtrlKey('O'));
+  ASSERT_TRUE(pagora.PressCtrlKey('O', pagora.Child(kCoverTitleBox)));
   ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
   ASSERT_NO_FATAL_FAILURE(OpenThroughDialog(pagora, book));
   ASSERT_TRUE(pagora.Type(kCoverTitleBox, L"#"));

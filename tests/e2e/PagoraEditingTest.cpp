@@ -48,34 +48,15 @@ RECT CaretRectIn(HWND wnd) {
   return rc;
 }
 
-// The pixels of the rectangle (image coordinates) that differ between two shots, the caret's
-// rectangle left out (it blinks).
-int DifferingPixels(const ScreenImage& a, const ScreenImage& b, const RECT& rc, const RECT& caret) {
-  int n = 0;
-  for (int y = rc.top; y < rc.bottom; ++y)
-    for (int x = rc.left; x < rc.right; ++x) {
-      const POINT pt = {x, y};
-      if (!::PtInRect(&caret, pt) && a.At(x, y) != b.At(x, y)) ++n;
-    }
-  return n;
-}
-
-// The window as the display shows it, saved as the PNG `file` and read back; taken once the program
-// has painted, and again until two shots agree, so its last paint has reached the display.
-ScreenImage SettledShot(HWND wnd, const std::wstring& file) {
+// The window as the display shows it once painted (ProgramDriver::Reference), the blinking caret
+// left out; saved as "<name>.png" in the samples folder when one is set.
+ScreenImage SettledShot(const PagoraDriver& pagora, HWND wnd, const wchar_t* name) {
   RECT rc;
   ::GetWindowRect(wnd, &rc);
-  const RECT all = {0, 0, rc.right - rc.left, rc.bottom - rc.top};
-  auto shoot = [&] { return ScreenImage::Capture(rc, file) ? ScreenImage::FromFile(file) : ScreenImage(); };
-  ScreenImage last = shoot();
-  EXPECT_TRUE(PagoraDriver::WaitUntil("two equal shots", [&] {
-    ScreenImage next = shoot();
-    const bool same = next.Width() == all.right && last.Width() == all.right &&
-                      DifferingPixels(next, last, all, CaretRectIn(wnd)) == 0;
-    last = std::move(next);
-    return same;
-  }));
-  return last;
+  ScreenImage shot;
+  EXPECT_TRUE(pagora.Reference(rc, shot, {wnd}, {}, CaretRectIn(wnd)));
+  if (!SamplesDir().empty()) ScreenImage::Capture(rc, SamplesDir() + name + L".png");
+  return shot;
 }
 
 // Saves through the save dialog, reads the book back, publishes it and closes the program.
@@ -465,25 +446,21 @@ TEST(PagoraEditing, TextBookTakesAnImportedFileAndFormattedTyping) {
 // (the first letter of each line, the descenders of "p" and "y"). The page is on the display
 // before the typing starts, as when an author types.
 TEST(PagoraEditing, TypedLettersShowAsTheWholeCanvasPaintedAgainShowsThem) {
-  ScratchFolder folder;
   PagoraDriver pagora;
   ASSERT_TRUE(pagora.Start());
   ASSERT_NO_FATAL_FAILURE(ShowNewTextBooksContentPage(pagora));
   const HWND canvas = FindCanvas(pagora.Main());
   ASSERT_NE(nullptr, canvas);
-  const std::wstring samples = SamplesDir();
-  const std::wstring dir = samples.empty() ? folder.File(L"") : samples;
-  ASSERT_TRUE(SettledShot(canvas, dir + L"e2e-letters-page.png").Width());
+  ASSERT_TRUE(SettledShot(pagora, canvas, L"e2e-letters-page").Width());
   ASSERT_TRUE(pagora.Type(kFirstTextBox + 1, L"typed"));
   ASSERT_TRUE(pagora.Type(kFirstTextBox, L"Chapter one\rWWide line"));
   ASSERT_TRUE(pagora.WaitUntilPainted());
-  const ScreenImage typed = SettledShot(canvas, dir + L"e2e-letters-typed.png");
+  const ScreenImage typed = SettledShot(pagora, canvas, L"e2e-letters-typed");
   ::RedrawWindow(canvas, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   ASSERT_TRUE(pagora.WaitUntilPainted());
-  const ScreenImage repainted = SettledShot(canvas, dir + L"e2e-letters-repainted.png");
+  const ScreenImage repainted = SettledShot(pagora, canvas, L"e2e-letters-repainted");
   ASSERT_TRUE(typed.Width() && repainted.Width());
-  const RECT all = {0, 0, typed.Width(), typed.Height()};
-  EXPECT_EQ(0, DifferingPixels(typed, repainted, all, CaretRectIn(canvas)));
+  EXPECT_EQ(0, typed.Differing(repainted, CaretRectIn(canvas)));
   CloseProgram(pagora);
 }
 
@@ -549,7 +526,7 @@ TEST(PagoraEditing, KeysTypedRightAfterANewBookGoToItsFirstBox) {
     const HWND box = pagora.Child(kFirstTextBox);
     ASSERT_TRUE(pagora.Settle());
     EXPECT_TRUE(pagora.KeysGoTo(box));
-    ASSERT_TRUE(pagora.PressKey('A') && pagora.PressKey('B'));
+    ASSERT_TRUE(pagora.PressKey('A', nullptr, box) && pagora.PressKey('B', nullptr, box));
     ASSERT_TRUE(pagora.WaitUntilPainted());
     if (nType == BookType::Normal) {
       EXPECT_TRUE(pagora.Screenshot(L"new-book-typed"));

@@ -56,7 +56,7 @@ TEST(PagoraMessageBoxes, ARefusedOpensMessageIsInFrontAndEnterClosesIt) {
     if (book.bWritten && book.bytes.empty()) {
       EXPECT_TRUE(pagora.Screenshot(L"refused-open-message"));
     }
-    ASSERT_TRUE(pagora.PressKey(VK_RETURN));
+    ASSERT_TRUE(pagora.PressKey(VK_RETURN, box));
     const bool bClosed = PagoraDriver::WaitUntil(
         "Enter to close the message box", [&] { return !::IsWindow(box); });
     EXPECT_TRUE(bClosed);
@@ -97,15 +97,15 @@ TEST(PagoraMessageBoxes, TheBackgroundMusicWindowOpensInFrontOfTheMainWindow) {
   EXPECT_TRUE(pagora.Screenshot(L"background-music-in-front", ::GetDesktopWindow()));
   const HWND playlist = pagora.Child(kPlaylist, music);
   ASSERT_NE(nullptr, playlist);
-  // The display shows a window's paint once Wine hands it over, after the paint itself: until then
-  // the list's place is one blank colour, where the list drawn has its header and frame.
-  ASSERT_TRUE(pagora.WaitUntilPainted(music));
+  // The list drawn has its header and frame, where a list's place not yet painted on the display
+  // is one blank colour.
+  RECT listAt = {};
+  ASSERT_TRUE(::GetWindowRect(playlist, &listAt));
   ScreenImage shown;
-  ASSERT_TRUE(PagoraDriver::WaitUntil("the playlist drawn on the display", [&] {
-    shown = ScreenImage::OfWindow(playlist);
-    const RECT whole = {0, 0, shown.Width(), shown.Height()};
-    return shown.Width() && shown.CountNear(whole, shown.MostCommon(whole), 0) < shown.Width() * shown.Height();
-  }));
+  ASSERT_TRUE(pagora.Reference(listAt, shown, {music},
+                               [&] { return PagoraDriver::IsAbove(music, pagora.Main()); }));
+  const RECT whole = {0, 0, shown.Width(), shown.Height()};
+  ASSERT_LT(shown.CountNear(whole, shown.MostCommon(whole), 0), shown.Width() * shown.Height()) << "a blank list";
   ASSERT_NO_FATAL_FAILURE(ShowSection(pagora, kCoverTab));
   EXPECT_TRUE(PagoraDriver::WaitUntil("the music window above the main window again",
                                       [&] { return PagoraDriver::IsAbove(music, pagora.Main()); }));

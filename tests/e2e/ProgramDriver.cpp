@@ -1,12 +1,14 @@
 #include "tests/e2e/ProgramDriver.h"
 
 #include <cstdlib>
+#include <sstream>
 #include <vector>
 
 #include "tests/PendingPaint.h"
 #include "tests/SamplesDir.h"
 #include "tests/e2e/ProgramThreads.h"
 #include "tests/e2e/ScreenImage.h"
+#include "tests/e2e/SteadyReading.h"
 
 namespace {
 
@@ -102,13 +104,15 @@ void ProgramDriver::Post(UINT message, WPARAM wParam, LPARAM lParam) const {
   // messages in order, so the answer to the second send means the first was handled too.
   constexpr DWORD kFirstWaitMs = 1000;
   static_assert(kFirstWaitMs < kHangMs, "the first wait is part of the hang bound");
+  const DWORD bound = HangBound::Left(kHangMs);
   DWORD_PTR result = 0;
-  if (::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, kFirstWaitMs, &result))
+  if (bound && ::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, kFirstWaitMs, &result))
     return ::testing::AssertionSuccess();
+  if (!bound) return ::testing::AssertionFailure() << HangBound::RanOut("the program to answer", bound);
   const ProgramThreads threads(program_.ProcessId(), ::GetWindowThreadProcessId(main_, nullptr));
-  if (::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, kHangMs - kFirstWaitMs, &result))
+  if (::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, bound - kFirstWaitMs, &result))
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "the program did not answer within " << kHangMs << " ms; shown:"
+  return ::testing::AssertionFailure() << HangBound::RanOut("the program to answer", bound) << "; shown:"
                                        << ShownTitles() << "; the time used is counted from " << kFirstWaitMs
                                        << " ms into the wait; " << threads.Describe();
 }
@@ -124,9 +128,18 @@ std::wstring ProgramDriver::Title() const { return TextOf(main_); }
 
 std::wstring ProgramDriver::TextOf(HWND wnd) {
   wchar_t text[512] = L"";
-  DWORD_PTR copied = 0;
-  ::SendMessageTimeoutW(wnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, kHangMs, &copied);
+  SendAndWait(wnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
   return text;
+}
+
+bool ProgramDriver::SendAndWait(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR* result) {
+  const DWORD bound = HangBound::Left(kHangMs);
+  DWORD_PTR answer = 0;
+  if (bound && ::SendMessageTimeoutW(wnd, message, wParam, lParam, SMTO_NORMAL, bound, result ? result : &answer))
+    return true;
+  // A window that is gone answers nothing at once: no hang.
+  if (::IsWindow(wnd)) HangBound::RanOut("an answer to message " + std::to_string(message), bound);
+  return false;
 }
 
 HWND ProgramDriver::Child(int id, HWND parent) const {
@@ -149,14 +162,23 @@ bool ProgramDriver::Type(int id, const std::wstring& text, HWND parent) const {
   return true;
 }
 
-bool ProgramDriver::PressKey(WORD key) const {
-  INPUT inputs[2] = {};
-  for (int i = 0; i < 2; ++i) {
-    inputs[i].type = INPUT_KEYBOARD;
-    inputs[i].ki.wVk = key;
-    inputs[i].ki.dwFlags = i == 0 ? 0 : KEYEVENTF_KEYUP;
+::testing::AssertionResult ProgramDriver::PressKeys(std::initializer_list<std::pair<WORD, bool>> keys, HWND front,
+                                                   HWND focus) const {
+  ::testing::AssertionResult ready = Settle();
+  if (ready) ready = Settle();
+  if (ready) ready = KeysGoTo(focus, front);
+  if (!ready) return ready << "; no key given";
+  std::vector<INPUT> inputs;
+  for (const auto& key : keys) {
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = key.first;
+    in.ki.dwFlags = key.second ? 0 : KEYEVENTF_KEYUP;
+    inputs.push_back(in);
   }
-  return ::SendInput(2, inputs, sizeof(INPUT)) == 2;
+  if (::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size())
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the keys were not given: error " << ::GetLastError();
 }
 
 void ProgramDriver::ClickScreen(POINT at) {
@@ -203,31 +225,21 @@ void ProgramDriver::ClickScreen(POINT at) {
          << ::testing::PrintToString(std::wstring(focused)) << " " << ::GetDlgCtrlID(info.hwndFocus) << ")";
 }
 
-::testing::AssertionResult ProgramDriver::BringToFront(HWND focus, DWORD timeoutMs) const {
-  const bool bFront = WaitUntil(
-      "the keys to reach the window in front",
-      [&] {
-        if (KeysGoTo(focus)) return true;
-        if (::GetForegroundWindow() != main_) ::SetForegroundWindow(main_);
-        return false;
-      },
-      timeoutMs);
-  if (!bFront) return KeysGoTo(focus) << " after " << timeoutMs << " ms";
-  // What the program does on activation is done before the answer comes. (An e-book whose
-  // playlist is open hands the activation on to it meanwhile: a fault of its own, which a check
-  // here would report in every test that leaves the playlist open.)
-  return Settle();
-}
-
-bool ProgramDriver::PressCtrlKey(WORD key) const {
-  INPUT inputs[4] = {};
-  const WORD keys[4] = {VK_CONTROL, key, key, VK_CONTROL};
-  for (int i = 0; i < 4; ++i) {
-    inputs[i].type = INPUT_KEYBOARD;
-    inputs[i].ki.wVk = keys[i];
-    inputs[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
-  }
-  return ::SendInput(4, inputs, sizeof(INPUT)) == 4;
+::testing::AssertionResult ProgramDriver::BringToFront(HWND focus, HWND front) const {
+  const HWND window = front ? front : main_;
+  ::testing::AssertionResult settled = Settle();
+  if (!settled || !(settled = Settle())) return settled;
+  const auto held = WaitUntil("the keys to stay with the window in front", [&] {
+    if (!KeysGoTo(focus, front)) {
+      if (::GetForegroundWindow() != window) ::SetForegroundWindow(window);
+      return false;
+    }
+    // What the program does on the activation, and an activation of its own still queued, are
+    // done before the second answer comes.
+    return Settle() && Settle() && KeysGoTo(focus, front);
+  });
+  if (held) return held;
+  return ::testing::AssertionFailure() << held.message() << "; " << KeysGoTo(focus, front).message();
 }
 
 HWND ProgramDriver::WaitForDialog(const wchar_t* title, DWORD timeoutMs) const {
@@ -302,6 +314,26 @@ std::string ProgramDriver::ShownTitles() const {
   titles.resize(::WideCharToMultiByte(CP_UTF8, 0, shown.c_str(), static_cast<int>(shown.size()),
                                       &titles[0], static_cast<int>(titles.size()), nullptr, nullptr));
   return titles.empty() ? " nothing" : titles;
+}
+
+::testing::AssertionResult ProgramDriver::Reference(const RECT& rc, ScreenImage& shot, std::initializer_list<HWND> painted,
+                                                   const std::function<bool()>& holds, const RECT& ignored) const {
+  std::ostringstream why;  // what kept the last look from a reference
+  const auto seen = [&] {
+    why.str("");
+    if (!Settle() || !Settle() || (holds && !holds())) return why << "the state did not hold", false;
+    for (HWND window : painted)
+      if (HasUnpainted(window ? window : main_)) return why << "window " << window << " had yet to paint", false;
+    return true;
+  };
+  const auto same = [&](const ScreenImage& a, const ScreenImage& b) {
+    const int differing = a.Differing(b, ignored);
+    why << "the last two readings differed in " << differing << " pixels" << (b.Width() ? "" : ": " + b.Trouble());
+    return differing == 0;
+  };
+  auto result = SteadyReading("two readings of the screen alike in the state they are to show", seen,
+                              [&] { return ScreenImage::Of(rc); }, same, shot);
+  return result ? result : result << " (" << why.str() << ")";
 }
 
 ::testing::AssertionResult ProgramDriver::WaitForExit(DWORD timeoutMs, DWORD* exitCode) {

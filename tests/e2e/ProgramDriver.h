@@ -7,11 +7,14 @@
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/BoundedWait.h"
 #include "tests/e2e/ProgramRunner.h"
+#include "tests/e2e/ScreenImage.h"
 
 class ProgramDriver {
  public:
@@ -36,6 +39,9 @@ class ProgramDriver {
   // The text the window shows. Asked of the window itself: GetWindowText of another process's
   // window gives only the system's copy, which controls that keep their own text never set.
   static std::wstring TextOf(HWND wnd);
+  // Sends the message to a window of a program and waits for its answer within the hang bound
+  // (HangBound); false when none came.
+  static bool SendAndWait(HWND wnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0, DWORD_PTR* result = nullptr);
 
   // A descendant of the main window (or of `parent`) with the id, or null.
   HWND Child(int id, HWND parent = nullptr) const;
@@ -45,11 +51,20 @@ class ProgramDriver {
   int PressedPageButton() const;
   bool Click(int id, HWND parent = nullptr) const;
   bool Type(int id, const std::wstring& text, HWND parent = nullptr) const;
-  // Ctrl+key on the keyboard, as a user presses it: it reaches the focused window of the
-  // program in the foreground.
-  bool PressCtrlKey(WORD key) const;
-  // A key pressed and let go on the keyboard.
-  bool PressKey(WORD key) const;
+  // Keys pressed (true) and let go (false) on the keyboard in this order, as a user's hand does,
+  // given only once the program has handled what it was sent and posted before and the keys are
+  // seen to reach `focus` in `front` (KeysGoTo): else none goes, and the failure says where they
+  // would have gone.
+  ::testing::AssertionResult PressKeys(std::initializer_list<std::pair<WORD, bool>> keys, HWND front = nullptr,
+                                       HWND focus = nullptr) const;
+  // A key pressed and let go (PressKeys).
+  ::testing::AssertionResult PressKey(WORD key, HWND front = nullptr, HWND focus = nullptr) const {
+    return PressKeys({{key, true}, {key, false}}, front, focus);
+  }
+  // Ctrl+key into the main window's `focus` (PressKeys).
+  ::testing::AssertionResult PressCtrlKey(WORD key, HWND focus = nullptr) const {
+    return PressKeys({{VK_CONTROL, true}, {key, true}, {key, false}, {VK_CONTROL, false}}, nullptr, focus);
+  }
   // A press and release of the left button at the screen point, as the mouse gives them. A press
   // where the last one was, sooner than the double-click time after it, would be a double click:
   // such a click waits out the rest of that time, as the hand of a user does.
@@ -59,10 +74,12 @@ class ProgramDriver {
   // in it: with no focus the keys would reach `front` as system keys). The failure says where they
   // would go.
   ::testing::AssertionResult KeysGoTo(HWND focus = nullptr, HWND front = nullptr) const;
-  // Brings the main window to the front, as a user's click on it does, and waits until the keys
-  // pressed next reach `focus` (KeysGoTo): a key is given only to a window seen so. The program
-  // takes the foreground, and its focus, only once its thread has handled the activation.
-  ::testing::AssertionResult BringToFront(HWND focus = nullptr, DWORD timeoutMs = kHangMs) const;
+  // Brings `front` (null: the main window) to the front, as a user's click on it does, once the
+  // program has handled what it was sent and posted before, and waits until the keys pressed next
+  // reach `focus` there (KeysGoTo) and still do once the program has handled the activation. An
+  // activation the program makes of its own (from a click before) may come after the foreground
+  // is given and take it back: the foreground is then given again, within the hang bound.
+  ::testing::AssertionResult BringToFront(HWND focus = nullptr, HWND front = nullptr) const;
 
   // A visible top-level window of the program with this title, or null after the timeout.
   HWND WaitForDialog(const wchar_t* title, DWORD timeoutMs = kHangMs) const;
@@ -89,6 +106,14 @@ class ProgramDriver {
                                               DWORD timeoutMs = kHangMs) {
     return BoundedWait(what, done, timeoutMs);
   }
+
+  // The rectangle of the screen (screen coordinates) as the reference of a later check, read only
+  // in a state the test has seen (SteadyReading): the program has answered what was sent and
+  // posted before, `holds` holds (what the screen is to show there: a stacking, a window in front;
+  // empty: nothing more) and none of `painted` (null: the main window) has anything left to paint.
+  // `ignored` (image coordinates) may differ between the readings: a blinking caret.
+  ::testing::AssertionResult Reference(const RECT& rc, ScreenImage& shot, std::initializer_list<HWND> painted = {nullptr},
+                                       const std::function<bool()>& holds = {}, const RECT& ignored = {}) const;
 
   // Waits until the program has ended. When it has not, the failure says whether its main window
   // still answers and which of its windows are shown, and the screen is left as

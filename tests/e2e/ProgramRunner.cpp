@@ -1,5 +1,7 @@
 #include "tests/e2e/ProgramRunner.h"
 
+#include "tests/BoundedWait.h"
+
 ProgramRunner::ProgramRunner(const std::wstring& exeName, const std::wstring& folder)
     : path_(folder + L"\\" + exeName) {}
 
@@ -39,16 +41,23 @@ BOOL CALLBACK MatchWindow(HWND wnd, LPARAM lp) {
 }  // namespace
 
 HWND ProgramRunner::WaitForWindow(const wchar_t* caption, DWORD timeoutMs) const {
-  for (const DWORD start = GetTickCount();; Sleep(100)) {
-    Search s{pi_.dwProcessId, caption, nullptr};
-    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&s));
-    if (s.found) return s.found;
-    if (GetTickCount() - start > timeoutMs) return nullptr;
-  }
+  Search s{pi_.dwProcessId, caption, nullptr};
+  BoundedWait(
+      "a window of the program with the caption",
+      [&] {
+        EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&s));
+        return s.found != nullptr;
+      },
+      timeoutMs);
+  return s.found;
 }
 
 bool ProgramRunner::WaitForExit(DWORD timeoutMs, DWORD* exitCode) {
-  if (WaitForSingleObject(pi_.hProcess, timeoutMs) != WAIT_OBJECT_0) return false;
+  const DWORD bound = HangBound::Left(timeoutMs);
+  if (WaitForSingleObject(pi_.hProcess, bound) != WAIT_OBJECT_0) {
+    HangBound::RanOut("the program's end", bound);
+    return false;
+  }
   GetExitCodeProcess(pi_.hProcess, exitCode);
   return true;
 }

@@ -22,9 +22,8 @@ std::wstring NameOf(const std::wstring& path) {
 // A click handled by the time this returns: a message sent to another thread is handled before
 // the messages posted to it, so a click that is posted could still be waiting after a Settle.
 void ClickAt(HWND wnd, int x, int y) {
-  DWORD_PTR result = 0;
-  ::SendMessageTimeoutW(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y), SMTO_NORMAL, kHangMs, &result);
-  ::SendMessageTimeoutW(wnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y), SMTO_NORMAL, kHangMs, &result);
+  ProgramDriver::SendAndWait(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  ProgramDriver::SendAndWait(wnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
 }  // namespace

@@ -11,9 +11,8 @@ constexpr int kListHeaderBottom = 21;  // the column header with the frame above
 
 // The window's rectangle on the screen as the display shows it, with the window in front.
 bool TakeInFront(const ReaderDriver& reader, HWND front, HWND part, ScreenImage& pixels) {
-  ::SetForegroundWindow(front);
   RECT rc;
-  if (!reader.Settle() || !::GetWindowRect(part, &rc)) return false;
+  if (!reader.BringToFront(nullptr, front) || !::GetWindowRect(part, &rc)) return false;
   pixels = ScreenImage::Of(rc);
   return pixels.Width() > 0;
 }

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "tests/e2e/ProgramDriver.h"
+#include "tests/HangBound.h"
 #include "tests/UnixCommand.h"
 
 namespace {
@@ -39,6 +39,15 @@ std::wstring ShotFile() {
   ::GetTempPathW(MAX_PATH, folder);
   return std::wstring(folder) + L"pagora-shot-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
          std::to_wstring(++counter) + L".png";
+}
+
+// The screenshot program is the test's own and waits on no program under test: it keeps its
+// bound also once a wait of the test has hung (HangBound), when the failure's report shows what
+// the screen shows.
+bool WaitForExitStatus(const std::wstring& statusFile, int* exitCode) {
+  for (const DWORD start = ::GetTickCount(); (*exitCode = NumberLineIn(statusFile)) < 0; ::Sleep(50))
+    if (::GetTickCount() - start > kHangMs) return false;
+  return true;
 }
 
 }  // namespace
@@ -81,9 +90,7 @@ bool ScreenImage::Shoot(const std::string& crop, const std::wstring& file, std::
         break;
       }
       int exitCode = -1;
-      if (!ProgramDriver::WaitUntil(
-              "the screenshot program's exit status",
-              [&] { return (exitCode = NumberLineIn(statusFile)) >= 0; })) {
+      if (!WaitForExitStatus(statusFile, &exitCode)) {
         note("no exit status within " + std::to_string(kHangMs) + " ms");
         break;
       }
@@ -209,4 +216,15 @@ int ScreenImage::LongestRun(COLORREF colour) const {
       longest = std::max(longest, run);
     }
   return longest;
+}
+
+int ScreenImage::Differing(const ScreenImage& other, const RECT& ignored) const {
+  if (!width_ || width_ != other.width_ || height_ != other.height_) return -1;
+  int n = 0;
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) {
+      const POINT at = {x, y};
+      n += !::PtInRect(&ignored, at) && At(x, y) != other.At(x, y);
+    }
+  return n;
 }

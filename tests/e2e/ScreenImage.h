@@ -35,6 +35,9 @@ class ScreenImage {
   int CountNear(const RECT& rc, COLORREF colour, int tolerance) const;
   // The longest row of pixels of exactly this colour.
   int LongestRun(COLORREF colour) const;
+  // Pixels that differ from `other`'s outside `ignored` (image coordinates: a blinking caret);
+  // -1 when the sizes differ or no shot came.
+  int Differing(const ScreenImage& other, const RECT& ignored = {}) const;
 
  private:
   // Writes the display, cropped by the screenshot program's `crop` options ("" for all of it), as

@@ -10,7 +10,7 @@ constexpr int kSettingsButton = 1021;
 
 LRESULT Send(HWND wnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
   DWORD_PTR result = 0;
-  ::SendMessageTimeoutW(wnd, message, wParam, lParam, SMTO_NORMAL, kHangMs, &result);
+  ProgramDriver::SendAndWait(wnd, message, wParam, lParam, &result);
   return static_cast<LRESULT>(result);
 }
 
