@@ -168,10 +168,10 @@ void ExpectAPressToBringUpTheBox(const Scene& scene, HWND pressed) {
     ProgramDriver::ClickScreen(at);
     ASSERT_TRUE(scene.program.Settle());
     ASSERT_TRUE(scene.program.Settle());
-    EXPECT_TRUE(ProgramDriver::WaitUntil("the box in front with the keys", [&] {
+    ASSERT_TRUE(ProgramDriver::WaitUntil("the box in front with the keys", [&] {
       OtherProgramWindow::Pump();
       return scene.program.KeysGoTo(nullptr, scene.box);
-    })) << scene.program.KeysGoTo(nullptr, scene.box);
+    })) << scene.program.KeysGoTo(nullptr, scene.box).message();
     EXPECT_TRUE(ProgramDriver::WaitUntil("the box and its dialog above the cover", [&] {
       return ProgramDriver::IsAbove(scene.box, cover) &&
              (scene.dialog == scene.box || ProgramDriver::IsAbove(scene.dialog, cover));
