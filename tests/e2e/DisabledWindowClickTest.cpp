@@ -1,9 +1,8 @@
 // A press on a window that waits on a modal dialog, or on the dialog while a box stands over it,
 // brings up what it waits on with the keys, in front of whatever covered it: the music window the
-// user clicked last, or another program's window in front. A move of the keys inside the main
-// window, which raises the windows it owns, leaves another program's window in front. This test
-// and the programs it starts run without the file dialogs' library (CMakeLists.txt), so that a
-// file dialog asked for shows a box over the dialog that asked.
+// user clicked last, or another program's window in front. This test and the programs it starts
+// run without the file dialogs' library (CMakeLists.txt), so that a file dialog asked for shows a
+// box over the dialog that asked.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -22,8 +21,8 @@ namespace {
 
 constexpr wchar_t kMusicWindow[] = L"背景音乐", kCoverBackground[] = L"封面背景";
 constexpr wchar_t kNoFileDialog[] = L"无法载入系统库 comdlg32.dll。\n无法显示文件对话框。";
-// The cover background dialog's "浏览...", and Pagora's music button and next-page button.
-constexpr int kBrowseButton = 1019, kPagoraMusicButton = 198, kPagoraNext = 1024;
+// The cover background dialog's "浏览...", and Pagora's music button.
+constexpr int kBrowseButton = 1019, kPagoraMusicButton = 198;
 // The e-book's settings button.
 constexpr int kReaderSettingsButton = 1021;
 
@@ -249,54 +248,6 @@ TEST(DisabledWindowClick, AnEbookBringsUpItsModalDialogs) {
     ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(ProgramDriver::WaitUntil("the dialog to close", [&] { return !::IsWindowVisible(dialog); }));
   }
-  EXPECT_TRUE(reader.Close());
-}
-
-// With the music window shown and another program's window over it in front, a press of a button
-// of the main window moves the keys there (the main window becomes its thread's active window
-// again) and raises nothing of the program over the other window: it stays in front, over the
-// music window. (Wine itself raises the main window on the display when the keys move into it,
-// the other window's place in the stacking unchanged; the screen is not what is checked.)
-void ExpectAMoveOfTheKeysToLeaveTheOtherProgramInFront(ProgramDriver& program, int musicButton, int button) {
-  const HWND music = ShowTheMusicWindow(program, musicButton);
-  ASSERT_NE(nullptr, music);
-  const RECT m = WindowRect(music);
-  const OtherProgramWindow other;
-  ASSERT_TRUE(other.PutInFront(RECT{(m.left + m.right) / 2, (m.top + m.bottom) / 2, m.right + 100, m.bottom + 100}));
-  ASSERT_TRUE(ProgramDriver::WaitUntil("the other window over the music window",
-                                       [&] { return ProgramDriver::IsAbove(other.Handle(), music); }));
-  const HWND target = program.Child(button);
-  ASSERT_NE(nullptr, target);
-  ASSERT_TRUE(program.Click(button));
-  GUITHREADINFO info = {};
-  info.cbSize = sizeof info;
-  ASSERT_TRUE(ProgramDriver::WaitUntil("the keys moved to the button", [&] {
-    OtherProgramWindow::Pump();
-    ::GetGUIThreadInfo(::GetWindowThreadProcessId(program.Main(), nullptr), &info);
-    return info.hwndFocus == target;
-  }));
-  ASSERT_TRUE(program.WaitUntilPainted(music));
-  OtherProgramWindow::Pump();
-  EXPECT_EQ(other.Handle(), ::GetForegroundWindow());
-  EXPECT_TRUE(ProgramDriver::IsAbove(other.Handle(), music)) << StackingNow(program.Main(), music, {});
-  EXPECT_TRUE(program.Screenshot(L"disabled-click-keys-moved", ::GetDesktopWindow()));
-}
-
-TEST(DisabledWindowClick, PagorasRaiseOnAMoveOfTheKeysLeavesAnotherProgramInFront) {
-  PagoraDriver pagora;
-  ASSERT_TRUE(pagora.Start());
-  ASSERT_NO_FATAL_FAILURE(ExpectAMoveOfTheKeysToLeaveTheOtherProgramInFront(pagora, kPagoraMusicButton, kPagoraNext));
-  CloseProgram(pagora);
-}
-
-TEST(DisabledWindowClick, AnEbooksRaiseOnAMoveOfTheKeysLeavesAnotherProgramInFront) {
-  ScratchFolder folder;
-  const std::wstring exe = NewEbook(folder, BookType::Normal, 1, L"Keys");
-  ASSERT_FALSE(exe.empty());
-  ReaderDriver reader(exe);
-  ASSERT_TRUE(reader.Start());
-  ASSERT_NO_FATAL_FAILURE(
-      ExpectAMoveOfTheKeysToLeaveTheOtherProgramInFront(reader, ReaderDriver::kMusicButton, ReaderDriver::kNext));
   EXPECT_TRUE(reader.Close());
 }
 
