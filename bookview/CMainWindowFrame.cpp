@@ -105,8 +105,7 @@ void CMainWindowFrame::QueueRaiseOfOwnedWindows() {
   AfxPostToUiThread([this, hWnd] {
     if (!::IsWindow(hWnd)) return;
     m_bRaiseQueued = false;
-    const HWND front = ::GetForegroundWindow();
-    if (front == hWnd || ::GetAncestor(front, GA_ROOTOWNER) == hWnd) AfxRaiseOwnedWindows(hWnd);
+    AfxRaiseOwnedWindows(hWnd);
   });
 }
 

@@ -49,8 +49,7 @@ class CMainWindowFrame : public NS_KwWinCtrl::CKwDialog {
 
  private:
   // Once what made this window the topmost of all is done, the windows it owns are put back above
-  // it, one raise for any number of changes meanwhile; none while another program's window is in
-  // front (it came after the change, and stays in front).
+  // it, one raise for any number of changes meanwhile.
   void QueueRaiseOfOwnedWindows();
 
   CWnd* m_pToolBar = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/framework/CWinApp.h"
 #include "platform/framework/CWndThreadState.h"
 #include "platform/framework/Exceptions.h"
+#include "platform/framework/OwnedWindows.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -133,6 +134,20 @@ void ForgetMainWindow(const CWnd* pWnd) {
   if (thread && thread->m_pMainWnd == pWnd) thread->m_pMainWnd = nullptr;
   CWinApp* app = AfxGetApp();
   if (app && app->m_pMainWnd == pWnd) app->m_pMainWnd = nullptr;
+}
+
+// A press of a mouse button on a disabled window: the platform gives the window nothing of it but
+// WM_SETCURSOR, with the hit test HTERROR and the press.
+bool IsPressOnDisabled(HWND hWnd, WPARAM wParam, LPARAM lParam) {
+  switch (HIWORD(lParam)) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+      return reinterpret_cast<HWND>(wParam) == hWnd && static_cast<short>(LOWORD(lParam)) == HTERROR;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -347,6 +362,10 @@ void CWnd::PostNcDestroy() {}
 // Message plumbing
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // A press on a window that waits on a box brings up that box with the keys, as the system
+  // answers such a press (the default handling only beeps).
+  if (message == WM_SETCURSOR && IsPressOnDisabled(m_hWnd, wParam, lParam) && AfxBoxWaitedOn(m_hWnd))
+    AfxBringToFront(m_hWnd);
   LRESULT result = 0;
   if (!OnWndMsg(message, wParam, lParam, &result)) result = DefWindowProc(message, wParam, lParam);
   return result;

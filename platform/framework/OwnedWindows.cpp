@@ -1,5 +1,6 @@
 #include "platform/framework/OwnedWindows.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/framework/CWnd.h"
@@ -25,8 +26,38 @@ bool StandsBeside(HWND hWnd) {
   return wnd && !wnd->ContinueModal();
 }
 
-bool IsBoxOver(HWND popup, HWND hWnd) {
-  return popup && popup != hWnd && ::IsWindowVisible(popup) && ::IsWindowEnabled(popup) && !StandsBeside(popup);
+// A shown popup of `hWnd` that it may wait on: a box, or a dialog that itself waits on one.
+bool IsPopupOver(HWND popup, HWND hWnd) {
+  return popup && popup != hWnd && ::IsWindowVisible(popup) && !StandsBeside(popup);
+}
+
+// What another program shows in front stays there: it came after ours.
+bool IsAnotherProgramInFront() {
+  DWORD process = 0;
+  const HWND front = ::GetForegroundWindow();
+  return front && ::GetWindowThreadProcessId(front, &process) && process != ::GetCurrentProcessId();
+}
+
+// Where the last active popup of `hWnd` is a window beside it: the highest shown popup it owns
+// directly, or null.
+HWND HighestPopupOver(HWND hWnd) {
+  for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT))
+    if (::GetWindow(w, GW_OWNER) == hWnd && IsPopupOver(w, hWnd)) return w;
+  return nullptr;
+}
+
+BOOL CALLBACK CollectWindow(HWND hWnd, LPARAM lParam) {
+  reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
+  return TRUE;
+}
+
+// This thread's top-level windows, the highest first. The platform lists them in one request and
+// answers what is asked of them in this process, where a walk over every top-level window asks the
+// server window by window: this runs at every move of the keys.
+std::vector<HWND> ThisThreadsWindows() {
+  std::vector<HWND> all;
+  ::EnumThreadWindows(::GetCurrentThreadId(), &CollectWindow, reinterpret_cast<LPARAM>(&all));
+  return all;
 }
 
 // The shown top-level windows that `owner` owns directly or through others, the highest first.
@@ -41,9 +72,25 @@ std::vector<HWND> ShownOwnedWindows(HWND owner) {
 // all others, the highest first.
 std::vector<HWND> ShownTopmostWindows() {
   std::vector<HWND> shown;
-  for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT))
-    if (::IsWindowVisible(w) && IsTopmost(w) && IsOnThisThread(w)) shown.push_back(w);
+  for (HWND w : ThisThreadsWindows())
+    if (::IsWindowVisible(w) && IsTopmost(w)) shown.push_back(w);
   return shown;
+}
+
+// What this thread raises of the windows `owner` owns, directly or through others: its shown
+// windows that stay on top of no others, the highest first.
+std::vector<HWND> RaisableOwnedWindows(HWND owner) {
+  std::vector<HWND> owned;
+  for (HWND w : ThisThreadsWindows())
+    if (::IsWindowVisible(w) && !IsTopmost(w) && IsOwnedBy(w, owner)) owned.push_back(w);
+  return owned;
+}
+
+// The windows from the one `hWnd` owns down to `box`, each owning the next.
+std::vector<HWND> OwnersDownTo(HWND box, HWND hWnd) {
+  std::vector<HWND> chain;
+  for (HWND w = box; w && w != hWnd; w = ::GetWindow(w, GW_OWNER)) chain.insert(chain.begin(), w);
+  return chain;
 }
 
 void PlaceAfter(HWND hWnd, HWND after) {
@@ -101,6 +148,14 @@ void LiftOnDisplay(HWND topmost) {
   PlaceAfter(topmost, HWND_TOPMOST);
 }
 
+// The windows raised on the display in their order, the lowest first; then what the user opened
+// over everything is put back there.
+void RaiseInTurn(const std::vector<HWND>& highestFirst) {
+  for (auto it = highestFirst.rbegin(); it != highestFirst.rend(); ++it) RaiseOnDisplay(*it);
+  const std::vector<HWND> opened = ShownTopmostWindows();
+  for (auto it = opened.rbegin(); it != opened.rend(); ++it) LiftOnDisplay(*it);
+}
+
 // The keys given to a window: its top-level window has just been raised on the display, and its
 // stacking follows once the display's exposures of it are read (see the header). The windows
 // it owns are raised on the display now, after it and before those exposures are read: theirs
@@ -117,12 +172,11 @@ LRESULT CALLBACK RaiseOwnedWindowsOnFocus(int code, WPARAM wParam, LPARAM lParam
 
 HWND AfxBoxWaitedOn(HWND hWnd) {
   if (!::IsWindow(hWnd) || ::IsWindowEnabled(hWnd)) return nullptr;
-  const HWND popup = ::GetLastActivePopup(hWnd);
-  if (IsBoxOver(popup, hWnd)) return popup;
-  // The last active popup is a window beside it: the box is the highest shown one it owns.
-  for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT))
-    if (::GetWindow(w, GW_OWNER) == hWnd && IsBoxOver(w, hWnd)) return w;
-  return nullptr;
+  HWND popup = ::GetLastActivePopup(hWnd);
+  if (!IsPopupOver(popup, hWnd)) popup = HighestPopupOver(hWnd);
+  if (!popup) return nullptr;
+  // A dialog disabled in turn waits on the box over it.
+  return ::IsWindowEnabled(popup) ? popup : AfxBoxWaitedOn(popup);
 }
 
 HWND AfxBoxWaitedOnBeside(HWND owner) {
@@ -140,24 +194,22 @@ void AfxBringToFront(HWND hWnd) {
     GiveBackOtherThreadsWindows(others, hWnd);
     return;
   }
-  // The window comes up with what stands over it; the box then takes the keys.
-  if (IsOnThisThread(hWnd)) RaiseOnDisplay(hWnd);
-  AfxRaiseOwnedWindows(hWnd);
+  // The box takes the keys first, so that the program is in front for what follows. The window
+  // comes up with what stands over it, and above that what it waits on: the dialogs down to the
+  // box, then the box.
   ::SetForegroundWindow(box);
+  if (IsOnThisThread(hWnd)) RaiseOnDisplay(hWnd);
+  std::vector<HWND> raised;
+  for (HWND w : OwnersDownTo(box, hWnd))
+    if (IsOnThisThread(w) && !IsTopmost(w)) raised.insert(raised.begin(), w);
+  for (HWND w : RaisableOwnedWindows(hWnd))
+    if (std::find(raised.begin(), raised.end(), w) == raised.end()) raised.push_back(w);
+  RaiseInTurn(raised);
 }
 
 void AfxRaiseOwnedWindows(HWND owner) {
-  const std::vector<HWND> owned = ShownOwnedWindows(owner);
-  bool bRaised = false;
-  for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
-    if (IsTopmost(*it) || !IsOnThisThread(*it)) continue;
-    RaiseOnDisplay(*it);
-    bRaised = true;
-  }
-  if (!bRaised) return;
-  // What the user opened over everything stays there.
-  const std::vector<HWND> opened = ShownTopmostWindows();
-  for (auto it = opened.rbegin(); it != opened.rend(); ++it) LiftOnDisplay(*it);
+  const std::vector<HWND> owned = RaisableOwnedWindows(owner);
+  if (!owned.empty() && !IsAnotherProgramInFront()) RaiseInTurn(owned);
 }
 
 void AfxKeepOwnedWindowsAboveOnFocus() {

@@ -11,21 +11,24 @@
 #pragma once
 #include <windows.h>
 
-// The box or dialog that `hWnd` waits on while it is disabled under it: a shown and enabled popup
-// over it, its most recently active one unless that is a window beside it (a modeless window of
-// the framework); NULL when it waits on none.
+// The box or dialog that `hWnd` waits on while it is disabled under it: a shown popup over it, its
+// most recently active one unless that is a window beside it (a modeless window of the
+// framework), or the box that popup waits on in turn while it is disabled; NULL when it waits on
+// none.
 HWND AfxBoxWaitedOn(HWND hWnd);
 // The box or dialog that `owner`, or a shown window it owns (directly or through others), waits
 // on; NULL when none does.
 HWND AfxBoxWaitedOnBeside(HWND owner);
 // Brings `hWnd` to the front with the keys, as a click on it does: while it waits on a box, the
-// box comes in front of it and takes the keys instead.
+// box takes the keys instead, and comes in front of it with the dialogs between them, above the
+// other windows it owns and whatever program was in front.
 void AfxBringToFront(HWND hWnd);
 // Puts the shown windows that `owner` owns, directly or through others, back above it on the
 // display and in the stacking, the lowest first; windows that stay on top of all others are left
 // alone, and so are windows of other threads (moving one would wait for its thread). The lists,
 // menus, palettes and tips this thread shows are then put back on top of them. For the moment
-// after `owner` became the topmost of all (and so went over them).
+// after `owner` became the topmost of all (and so went over them); nothing is raised while another
+// program's window is in front, which came after that.
 void AfxRaiseOwnedWindows(HWND owner);
 // From now on, each time this thread gives the keys to a window, puts the shown windows that its
 // top-level window owns back above it (AfxRaiseOwnedWindows): the platform raises that top-level

@@ -578,6 +578,11 @@ TEST_F(EbookWindow, ThePlaylistLeftOpenComesToTheFrontAtItsButton) {
   ASSERT_TRUE(reader->BringToFront());
   const HWND playlist = reader->OpenDialog(ReaderDriver::kMusicButton, L"背景音乐");
   ASSERT_NE(nullptr, playlist);
+  // The button shows the playlist and then gives it the keys: the main window is brought to the
+  // front only after that, or the playlist would take the keys from it again.
+  ASSERT_TRUE(ProgramDriver::WaitUntil("the playlist opened in front",
+                                       [&] { return ::GetForegroundWindow() == playlist; }));
+  ASSERT_TRUE(reader->Settle());
   ASSERT_TRUE(reader->BringToFront());
   ASSERT_TRUE(reader->Click(ReaderDriver::kMusicButton));
   // The click is a posted message, which a settle does not wait for.
