@@ -7,30 +7,10 @@
 #include <windows.h>
 
 #include "platform/framework/OwnedWindows.h"
+#include "tests/platform/framework/PlainWindows.h"
 #include "tests/BoundedWait.h"
 
 namespace {
-
-constexpr wchar_t kClass[] = L"OtherProgramInFrontTest";
-
-HWND CreateTopLevel(HWND owner, DWORD style, int x) {
-  static const ATOM registered = [] {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = &::DefWindowProcW;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.lpszClassName = kClass;
-    return ::RegisterClassW(&wc);
-  }();
-  EXPECT_NE(0, registered);
-  return ::CreateWindowExW(0, kClass, L"", style, x, 40, 300, 200, owner, nullptr, ::GetModuleHandleW(nullptr),
-                           nullptr);
-}
-
-bool IsAbove(HWND upper, HWND lower) {
-  for (HWND w = ::GetWindow(lower, GW_HWNDPREV); w; w = ::GetWindow(w, GW_HWNDPREV))
-    if (w == upper) return true;
-  return false;
-}
 
 void Pump() {
   MSG msg;
@@ -71,13 +51,13 @@ class OtherProgram {
 };
 
 TEST(OtherProgramInFront, AMoveOfTheKeysRaisesNothingOverIt) {
-  const HWND main = CreateTopLevel(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40);
+  const HWND main = CreatePlainTopLevel(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40);
   ASSERT_NE(nullptr, main);
   const HWND first = ::CreateWindowExW(0, L"BUTTON", L"1", WS_CHILD | WS_VISIBLE, 10, 10, 60, 24, main, nullptr,
                                        nullptr, nullptr);
   const HWND second = ::CreateWindowExW(0, L"BUTTON", L"2", WS_CHILD | WS_VISIBLE, 80, 10, 60, 24, main, nullptr,
                                         nullptr, nullptr);
-  const HWND owned = CreateTopLevel(main, WS_POPUP | WS_CAPTION, 200);
+  const HWND owned = CreatePlainTopLevel(main, WS_POPUP | WS_CAPTION, 200);
   ::ShowWindow(owned, SW_SHOWNOACTIVATE);
   ::SetForegroundWindow(main);
   ::SetFocus(first);

@@ -9,31 +9,10 @@
 #include <vector>
 
 #include "platform/framework/OwnedWindows.h"
+#include "tests/platform/framework/PlainWindows.h"
 #include "tests/HangBound.h"
 
 namespace {
-
-constexpr wchar_t kClass[] = L"OtherThreadOwnedTest";
-
-HWND CreateTopLevel(HWND owner, DWORD style, int x) {
-  static const ATOM registered = [] {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = &::DefWindowProcW;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = kClass;
-    return ::RegisterClassW(&wc);
-  }();
-  EXPECT_NE(0, registered);
-  return ::CreateWindowExW(0, kClass, L"", style, x, 40, 300, 200, owner, nullptr, ::GetModuleHandleW(nullptr),
-                           nullptr);
-}
-
-bool IsAbove(HWND upper, HWND lower) {
-  for (HWND w = ::GetWindow(lower, GW_HWNDPREV); w; w = ::GetWindow(w, GW_HWNDPREV))
-    if (w == upper) return true;
-  return false;
-}
 
 // Answers this thread's messages until the event is set; false when the bound passed first.
 bool PumpUntil(HANDLE event) {
@@ -88,20 +67,20 @@ void PutTheOwnedWindowUnder(const Scene& scene) {
 // window.
 void RunScene(const Case& c, HANDLE released, HANDLE raised, bool* above) {
   Scene scene = {};
-  scene.main = CreateTopLevel(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40);
+  scene.main = CreatePlainTopLevel(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40);
   ASSERT_NE(nullptr, scene.main);
   ::SetForegroundWindow(scene.main);
-  scene.owned = CreateTopLevel(scene.main, WS_POPUP | WS_CAPTION, 200);
+  scene.owned = CreatePlainTopLevel(scene.main, WS_POPUP | WS_CAPTION, 200);
   ::ShowWindow(scene.owned, SW_SHOWNOACTIVATE);
   if (c.box) {
-    scene.box = CreateTopLevel(scene.main, WS_POPUP | WS_CAPTION | WS_VISIBLE, 120);
+    scene.box = CreatePlainTopLevel(scene.main, WS_POPUP | WS_CAPTION | WS_VISIBLE, 120);
     ::EnableWindow(scene.main, FALSE);
   }
   Event shown, done;
   DWORD otherThread = 0;
   std::thread other([&] {
     otherThread = ::GetCurrentThreadId();
-    scene.other = CreateTopLevel(c.otherOwnedByMain ? scene.main : scene.owned, WS_POPUP | WS_CAPTION, 300);
+    scene.other = CreatePlainTopLevel(c.otherOwnedByMain ? scene.main : scene.owned, WS_POPUP | WS_CAPTION, 300);
     ::ShowWindow(scene.other, SW_SHOWNOACTIVATE);
     ::SetEvent(shown);
     // Twice the bound: the test releases it once its own wait for the raise passed the bound.

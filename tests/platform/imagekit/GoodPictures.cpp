@@ -12,23 +12,12 @@ BYTE Channel(int nChannel, int x, int y)
     return static_cast<BYTE>(nChannel == 0 ? x * 3 : nChannel == 1 ? y * 5 : 160);
 }
 
-void SetRgbFields(TIFF* tif, int nWidth, int nHeight, int nPlanar)
-{
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, nWidth);
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, nHeight);
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, nPlanar);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-}
-
 } // namespace
 
 Bytes PlanarLzwTiff(int nWidth, int nHeight)
 {
     return WrittenTiff([&](TIFF* tif) {
-        SetRgbFields(tif, nWidth, nHeight, PLANARCONFIG_SEPARATE);
+        SetRgbTiffFields(tif, nWidth, nHeight, PLANARCONFIG_SEPARATE, COMPRESSION_LZW);
         TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 16);
         Bytes row(static_cast<size_t>(nWidth));
         for (int nChannel = 0; nChannel < 3; ++nChannel) {
@@ -44,7 +33,7 @@ Bytes PlanarLzwTiff(int nWidth, int nHeight)
 Bytes TiffInOneTileLargerThanIt(int nSide, int nTile)
 {
     return WrittenTiff([&](TIFF* tif) {
-        SetRgbFields(tif, nSide, nSide, PLANARCONFIG_CONTIG);
+        SetRgbTiffFields(tif, nSide, nSide, PLANARCONFIG_CONTIG, COMPRESSION_LZW);
         TIFFSetField(tif, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
         TIFFSetField(tif, TIFFTAG_TILEWIDTH, nTile);
         TIFFSetField(tif, TIFFTAG_TILELENGTH, nTile);

@@ -740,6 +740,17 @@ Bytes MakeTiff(int nCompression, bool bGrey)
     });
 }
 
+void SetRgbTiffFields(TIFF* tif, int nWidth, int nHeight, int nPlanar, int nCompression)
+{
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, nWidth);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, nHeight);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, nPlanar);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, nCompression);
+}
+
 Bytes MakeRgbTiff(int nWidth, int nHeight, int nTile, int nRowsPerStrip, int nCompression)
 {
     const auto pixel = [](int x, int y, BYTE* p) {
@@ -748,13 +759,7 @@ Bytes MakeRgbTiff(int nWidth, int nHeight, int nTile, int nRowsPerStrip, int nCo
         p[2] = 200;
     };
     return WrittenTiff([&](TIFF* tif) {
-        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, nWidth);
-        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, nHeight);
-        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
-        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFSetField(tif, TIFFTAG_COMPRESSION, nCompression);
+        SetRgbTiffFields(tif, nWidth, nHeight, PLANARCONFIG_CONTIG, nCompression);
         if (nTile == 0) {
             TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, nRowsPerStrip);
             Bytes row(3 * static_cast<size_t>(nWidth));

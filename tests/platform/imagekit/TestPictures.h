@@ -56,6 +56,8 @@ Bytes WrapIcon(const std::vector<IconImage>& images);
 // Library-built formats.
 // The file libtiff writes when `fill` has set the fields and written the pixels.
 Bytes WrittenTiff(const std::function<void(struct tiff*)>& fill);
+// An 8-bit RGB picture of that size, its planes and compression, set on a TIFF being written.
+void SetRgbTiffFields(struct tiff* tif, int nWidth, int nHeight, int nPlanar, int nCompression);
 Bytes MakePng(int nColourType, int nBitDepth, bool bInterlaced);
 Bytes MakeTiff(int nCompression, bool bGrey);  // two strips
 // A picture of few colours in stripes 3, 5 and 7 pixels apart: shrunk by averaging it shows
