@@ -2,6 +2,7 @@
 // file by its name's format or from a book's block by its GIF flag, the reader takes as a book's
 // picture, at the same size; what one refuses, the other refuses, naming the same size or none.
 #include "platform/atlimage/CKwXImage.h"
+#include "tests/platform/atlimage/ShownAlike.h"
 #include "tests/platform/imagekit/ForgedPictures.h"
 #include "tests/platform/imagekit/GoodPictures.h"
 
@@ -25,39 +26,6 @@ void ExpectJudged(const Judged& expected, bool bTaken, const Image& image, const
   EXPECT_EQ(expected.bTaken, bTaken);
   EXPECT_EQ(expected.nWidth, bTaken ? image.GetWidth() : static_cast<int>(why.nWidth));
   EXPECT_EQ(expected.nHeight, bTaken ? image.GetHeight() : static_cast<int>(why.nHeight));
-}
-
-// A pixel as drawn: its colour, or kClear where it lets all through.
-constexpr COLORREF kClear = 0xFF000000;
-
-COLORREF AuthoredPixel(const CRasterImage& image, int x, int y) {
-  return image.GetPixelAlpha(x, y) == 0 ? kClear : image.GetPixelColor(x, y);
-}
-
-COLORREF ReadPixel(const CImage& image, int x, int y) {
-  const BYTE* p = static_cast<const BYTE*>(image.GetBits()) + static_cast<ptrdiff_t>(y) * image.GetPitch() +
-                  x * image.GetBPP() / 8;
-  return image.GetBPP() == 32 && p[3] == 0 ? kClear : RGB(p[2], p[1], p[0]);
-}
-
-// The e-book's picture decoded at its own size.
-std::shared_ptr<const CImage> Shown(const CKwXImage& read) {
-  return read.PictureFor(read.GetWidth(), read.GetHeight());
-}
-
-// Both programs draw the picture they took pixel for pixel alike; the first differing pixel is
-// named.
-void ExpectSamePixels(const CRasterImage& authored, const CKwXImage& read) {
-  if (authored.GetWidth() != read.GetWidth() || authored.GetHeight() != read.GetHeight()) return;
-  const std::shared_ptr<const CImage> pShown = Shown(read);
-  ASSERT_TRUE(pShown) << "the e-book's picture does not decode";
-  for (int y = 0; y < read.GetHeight(); ++y)
-    for (int x = 0; x < read.GetWidth(); ++x)
-      if (AuthoredPixel(authored, x, y) != ReadPixel(*pShown, x, y)) {
-        ADD_FAILURE() << "pixel (" << x << ", " << y << "): authored " << std::hex
-                      << AuthoredPixel(authored, x, y) << ", read " << ReadPixel(*pShown, x, y);
-        return;
-      }
 }
 
 // A GIF is its first frame on its logical screen, the screen grown only to the frame's own size
