@@ -60,7 +60,9 @@ refusals() {
 
 # A long and a short run of one target, started together: the short one ends first.
 side_by_side() {
-  local long short rc
+  local long short rc before
+  # Runs of someone else's in this build folder keep their own folders meanwhile.
+  before=$(ls -d "$build"/fuzz-run.* 2>/dev/null)
   PAGORA_FUZZ_BUILD=$build PAGORA_FUZZ_FAILURES=$work/failures "$fuzz" lrc 10000 1 >"$work/long" 2>&1 &
   long=$!
   PAGORA_FUZZ_BUILD=$build PAGORA_FUZZ_FAILURES=$work/failures "$fuzz" lrc 100 2 >"$work/short" 2>&1 &
@@ -75,7 +77,7 @@ side_by_side() {
   grep -A1 "^fuzz: lrc: 10000 inputs, 0 failing" "$work/long" | grep -q "^fuzz lrc: 10000 inputs in" ||
     fail "the long run's progress did not come before its report"
   local left
-  left=$(ls -d "$build"/fuzz-run.* 2>/dev/null)
+  left=$(ls -d "$build"/fuzz-run.* 2>/dev/null | grep -vxF -e "$before" -e "")
   [ -z "$left" ] || fail "the runs left $left"
   echo "--- the short run:"; cat "$work/short"
   echo "--- the long run:"; cat "$work/long"
