@@ -216,7 +216,7 @@ TEST(DisabledWindowClick, PagoraBringsUpTheBoxOverItsModalDialog) {
     SCOPED_TRACE(pressed == dialog ? "a press on the dialog" : "a press on the main window");
     ASSERT_NO_FATAL_FAILURE(ExpectAPressToBringUpTheBox(scene, pressed));
   }
-  ASSERT_TRUE(pagora.PressKey(VK_RETURN));
+  ASSERT_TRUE(pagora.PressKey(VK_RETURN, box));
   ASSERT_TRUE(ProgramDriver::WaitUntil("Enter to end the box", [&] { return !::IsWindow(box); }));
   ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
   ASSERT_TRUE(ProgramDriver::WaitUntil("the background dialog to close", [&] { return !::IsWindow(dialog); }));
