@@ -18,10 +18,6 @@ Decoder DecoderOf(int nFormat) {
   }
 }
 
-BYTE Premultiplied(BYTE nChannel, BYTE nAlpha) {
-  return static_cast<BYTE>((nChannel * nAlpha + 127) / 255);
-}
-
 }  // namespace
 
 bool IsShownFormat(int nFormat) { return DecoderOf(nFormat) != nullptr; }
@@ -33,8 +29,6 @@ bool DecodeShownPicture(const BYTE* pData, size_t nSize, ImagePixels& out) {
   if (!decode || !DeclaredSizeWithinLimits(pData, nSize, 0, nFormat) || !decode(pData, nSize, out))
     return false;
   if (out.bAlpha)
-    for (RGBQUAD& px : out.arrPixels)
-      px = RGBQUAD{Premultiplied(px.rgbBlue, px.rgbReserved), Premultiplied(px.rgbGreen, px.rgbReserved),
-                   Premultiplied(px.rgbRed, px.rgbReserved), px.rgbReserved};
+    for (RGBQUAD& px : out.arrPixels) px = PremultipliedPixel(px);
   return true;
 }

@@ -190,13 +190,8 @@ bool ShrinkStraightPixels(const ImagePixels& src, int nWidth, int nHeight, Image
         std::vector<RGBQUAD> row(static_cast<size_t>(src.nWidth));
         const auto premultiplied = [&](int y) -> const RGBQUAD* {
             const RGBQUAD* pIn = &PixelAt(src, 0, y);
-            for (RGBQUAD& px : row) {
-                const unsigned a = pIn->rgbReserved;
-                px = RGBQUAD{static_cast<BYTE>((pIn->rgbBlue * a + 127) / 255),
-                             static_cast<BYTE>((pIn->rgbGreen * a + 127) / 255),
-                             static_cast<BYTE>((pIn->rgbRed * a + 127) / 255), pIn->rgbReserved};
-                ++pIn;
-            }
+            for (RGBQUAD& px : row)
+                px = PremultipliedPixel(*pIn++);
             return row.data();
         };
         ImagePixels result;

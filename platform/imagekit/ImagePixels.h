@@ -43,6 +43,14 @@ bool ShrinkPixels(const ImagePixels& src, int nWidth, int nHeight, ImagePixels& 
 // The same for a picture of straight alpha, as the decoders give it: its pixels are averaged
 // premultiplied, so a transparent pixel lends no colour, and come back straight.
 bool ShrinkStraightPixels(const ImagePixels& src, int nWidth, int nHeight, ImagePixels& dst);
+
+// A straight-alpha pixel with its colours multiplied by its alpha, rounded to the nearest.
+inline RGBQUAD PremultipliedPixel(const RGBQUAD& px)
+{
+    const unsigned a = px.rgbReserved;
+    return RGBQUAD{static_cast<BYTE>((px.rgbBlue * a + 127) / 255), static_cast<BYTE>((px.rgbGreen * a + 127) / 255),
+                   static_cast<BYTE>((px.rgbRed * a + 127) / 255), px.rgbReserved};
+}
 // ShrinkPixels over a source of nSrcWidth x nSrcHeight held elsewhere, which is never copied
 // whole: rowAt(y) gives row y, asked for top to bottom, each row once, and needs to stay valid
 // only until the next is asked for. dst.bAlpha is left false, for the caller to say.
