@@ -1,6 +1,8 @@
-// BMP files and the bitmaps inside icons. The pixel formats (palettes, 16-bit masks, run-length
-// compression) are converted by GDI itself; this file only checks the headers against the bytes
-// that are there, hands GDI nothing it could read past, and reads the alpha of 32-bit pixels.
+// BMP files and the bitmaps inside icons. The uncompressed pixel formats (palettes, 16-bit masks)
+// are converted by GDI itself; this file checks the headers against the bytes that are there, hands
+// GDI nothing it could read past, and reads the alpha of 32-bit pixels. Run-length bits are read
+// here: a few bytes of them may declare millions of pixels, and GDI's conversion of those took
+// seconds where filling them takes a moment.
 
 #include "platform/imagekit/ByteReader.h"
 #include "platform/imagekit/ImageCodecs.h"
@@ -25,6 +27,11 @@ struct DibInfo
 size_t DibStride(long long nWidth, int nBitCount)
 {
     return static_cast<size_t>((nWidth * nBitCount + 31) / 32 * 4);
+}
+
+bool IsRunLength(const DibInfo& dib)
+{
+    return dib.hdr.biCompression == BI_RLE8 || dib.hdr.biCompression == BI_RLE4;
 }
 
 bool IsSupportedLayout(const BITMAPINFOHEADER& h)
@@ -130,30 +137,71 @@ bool ReadDibHeader(ByteReader& r, DibInfo& dib)
     if (dib.hdr.biPlanes != 1 || !IsSupportedLayout(dib.hdr) ||
         !IsSaneImageSize(dib.hdr.biWidth, dib.nHeight))
         return false;
-    if (dib.bTopDown && (dib.hdr.biCompression == BI_RLE8 || dib.hdr.biCompression == BI_RLE4))
+    if (dib.bTopDown && IsRunLength(dib))
         return false;
     return ReadColourTable(r, bCore, dib);
 }
 
-// The bits as GDI may read them: uncompressed rows must all be there; run-length data is copied
-// and closed with an end-of-bitmap code, so the decoder stops inside the buffer whatever it holds.
+// The rows as GDI may read them: all of them must be there.
 bool PrepareBits(DibInfo& dib, const BYTE* pBits, size_t nAvail, std::vector<BYTE>& bits)
 {
-    if (dib.hdr.biCompression == BI_RLE8 || dib.hdr.biCompression == BI_RLE4) {
-        if (dib.hdr.biSizeImage > nAvail)
-            return false; // cut short
-        size_t n = dib.hdr.biSizeImage != 0 ? dib.hdr.biSizeImage : nAvail;
-        bits.assign(pBits, pBits + n);
-        bits.push_back(0);
-        bits.push_back(1);
-        dib.hdr.biSizeImage = static_cast<DWORD>(bits.size());
-        return true;
-    }
     size_t nNeeded = DibStride(dib.hdr.biWidth, dib.hdr.biBitCount) * dib.nHeight;
     if (nNeeded > nAvail)
         return false;
     bits.assign(pBits, pBits + nNeeded);
     dib.hdr.biSizeImage = 0;
+    return true;
+}
+
+// Run-length bits, the bottom row first, as Windows reads them: pixels no code reaches stay black,
+// pixels past a row's end are dropped, and the bits ending without their end-of-bitmap code (or in
+// the middle of a code) end the picture there.
+bool DecodeRunLength(const DibInfo& dib, const BYTE* pBits, size_t nAvail, ImagePixels& out)
+{
+    if (dib.hdr.biSizeImage > nAvail)
+        return false; // cut short
+    if (!AllocatePixels(out, dib.hdr.biWidth, dib.nHeight))
+        return false;
+    for (RGBQUAD& px : out.arrPixels)
+        px = RGBQUAD{0, 0, 0, 255};
+    const bool b4 = dib.hdr.biCompression == BI_RLE4;
+    const BYTE* p = pBits;
+    const BYTE* const pEnd = pBits + (dib.hdr.biSizeImage != 0 ? dib.hdr.biSizeImage : nAvail);
+    long long x = 0, y = 0; // y counts rows from the bottom
+    auto put = [&](BYTE index) {
+        if (x < out.nWidth && y < out.nHeight) {
+            RGBQUAD c = dib.arrColours[index];
+            c.rgbReserved = 255;
+            PixelAt(out, static_cast<int>(x), static_cast<int>(out.nHeight - 1 - y)) = c;
+        }
+        ++x;
+    };
+    while (pEnd - p >= 2 && y < out.nHeight) {
+        const BYTE n = p[0], v = p[1];
+        p += 2;
+        if (n != 0) { // a run of one index, or of two alternating ones
+            for (int i = 0; i < n; ++i)
+                put(b4 ? (i % 2 == 0 ? v >> 4 : v & 0x0F) : v);
+        } else if (v == 0) { // end of line
+            x = 0;
+            ++y;
+        } else if (v == 1) { // end of bitmap
+            break;
+        } else if (v == 2) { // move right and up
+            if (pEnd - p < 2)
+                break;
+            x += p[0];
+            y += p[1];
+            p += 2;
+        } else { // v pixels as they are, padded to whole words
+            const size_t nBytes = b4 ? (v + 1u) / 2 : v;
+            if (static_cast<size_t>(pEnd - p) < nBytes)
+                break;
+            for (int i = 0; i < v; ++i)
+                put(b4 ? (i % 2 == 0 ? p[i / 2] >> 4 : p[i / 2] & 0x0F) : p[i]);
+            p += nBytes + nBytes % 2;
+        }
+    }
     return true;
 }
 
@@ -199,15 +247,20 @@ bool ConvertWithGdi(const DibInfo& dib, const std::vector<BYTE>& bits, ImagePixe
 
 bool DecodeDib(DibInfo& dib, const BYTE* pBits, size_t nAvail, ImagePixels& out)
 {
-    std::vector<BYTE> bits;
-    try {
-        if (!PrepareBits(dib, pBits, nAvail, bits))
+    if (IsRunLength(dib)) {
+        if (!DecodeRunLength(dib, pBits, nAvail, out))
             return false;
-    } catch (const std::bad_alloc&) {
-        return false;
+    } else {
+        std::vector<BYTE> bits;
+        try {
+            if (!PrepareBits(dib, pBits, nAvail, bits))
+                return false;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        if (!ConvertWithGdi(dib, bits, out))
+            return false;
     }
-    if (!ConvertWithGdi(dib, bits, out))
-        return false;
     if (dib.hdr.biBitCount <= 8) {
         out.arrPalette.assign(dib.arrColours, dib.arrColours + dib.hdr.biClrUsed);
         for (RGBQUAD& c : out.arrPalette)

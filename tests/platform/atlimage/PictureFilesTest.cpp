@@ -55,6 +55,7 @@ TEST(PictureFiles, BothProgramsShowOrRefuseEachAlikeAndQuickly) {
       {L"tiff-good-planar-lzw-300x200.tif", PlanarLzwTiff(300, 200), true, 300, 200},
       {L"tiff-good-tiles-512-on-300x300.tif", TiffInOneTileLargerThanIt(300, 512), true, 300, 300},
       {L"icon-good-32-bit-without-and-mask.ico", IconOf32BitsWithoutAndMask(32), true, 32, 32},
+      {L"bmp-rle4-27405x170-in-174-bytes.bmp", Rle4BmpOfFewCodesForMillionsOfPixels(), true, 27405, 170},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pszFile);

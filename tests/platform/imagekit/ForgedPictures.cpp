@@ -347,6 +347,31 @@ Bytes IconOfThreeImagesFirstWideRle4()
                      {8, 8, 32, IconBitmap32(8)}});
 }
 
+Bytes Rle4BmpOfFewCodesForMillionsOfPixels()
+{
+    const Bytes codes = {6, 0x12, 0, 7,    0x34, 0x34, 0x34, 0x34, 0, 0, 6, 0x12, 0,    2,
+                         1, 0,    0, 6,    0x34, 0x34, 0x34, 0,    0, 0, 6, 0x12, 0,    7,
+                         0x34, 0x34, 0x34, 0x34, 0, 0, 6,    0x12, 0, 7, 0x34, 0x34, 0x34, 0x34,
+                         0, 0,    6, 0x12, 0, 7, 0x34, 0x34, 0x34, 0x34, 0, 0, 0,    1};
+    Bytes b(14 + 40, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    Set32(b, 10, 14 + 40 + 16 * 4);
+    Set32(b, 14, 40);
+    Set32(b, 18, 27405);
+    Set32(b, 22, 170);
+    Set16(b, 26, 1);
+    Set16(b, 28, 4);
+    Set32(b, 30, BI_RLE4);
+    Set32(b, 34, static_cast<unsigned>(codes.size()));
+    Set32(b, 46, 16);
+    for (int i = 0; i < 16; ++i)
+        b.insert(b.end(), {static_cast<BYTE>(i * 15), static_cast<BYTE>(255 - i * 15), static_cast<BYTE>(i * 7), 0});
+    b.insert(b.end(), codes.begin(), codes.end());
+    Set32(b, 2, static_cast<unsigned>(b.size()));
+    return b;
+}
+
 Bytes IconWithCoreHeader()
 {
     Bytes image(12, 0);

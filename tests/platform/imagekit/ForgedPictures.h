@@ -49,6 +49,9 @@ Bytes IconWithOtherImageOf(unsigned nWidth, unsigned nHeight);
 // The icon that ended the e-book: three 32-bit images, the first's header declaring a width of
 // 0x80000010 and RLE4 compression, the second a PNG, the third whole.
 Bytes IconOfThreeImagesFirstWideRle4();
+// A 174-byte BMP whose 56 bytes of RLE4 codes declare 27405 x 170 pixels, a few rows of which
+// they fill (found by a mutation run; its decoding took seconds under the emulator).
+Bytes Rle4BmpOfFewCodesForMillionsOfPixels();
 // An icon of one 31 x 1 1-bit image whose header is the 12-byte core header, with no palette
 // and no AND mask.
 Bytes IconWithCoreHeader();
