@@ -2,58 +2,23 @@
 // the end of a line, moves, and bits that end early or reach past a row.
 
 #include "platform/imagekit/ImageCodecs.h"
+#include "tests/platform/imagekit/ForgedPictures.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
-#include <vector>
 
 namespace {
-
-using Bytes = std::vector<BYTE>;
 
 constexpr int kWidth = 6;
 constexpr int kHeight = 2;
 const RGBQUAD kColours[] = {{30, 20, 10, 0}, {0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}};
 
-void Put16(Bytes& b, unsigned v)
+Bytes SixByTwo(unsigned nCompression, const Bytes& codes, unsigned nSizeImage = 0)
 {
-    b.push_back(static_cast<BYTE>(v));
-    b.push_back(static_cast<BYTE>(v >> 8));
-}
-
-void Put32(Bytes& b, unsigned v)
-{
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
-
-// A 6 x 2 bitmap of four colours, bottom-up, of the codes given; nSizeImage 0 leaves the size to
-// the file's end.
-Bytes RunLengthBmp(unsigned nCompression, const Bytes& codes, unsigned nSizeImage)
-{
-    Bytes b = {'B', 'M'};
-    const unsigned nOffset = 14 + 40 + 4 * 4;
-    Put32(b, nOffset + static_cast<unsigned>(codes.size()));
-    Put32(b, 0);
-    Put32(b, nOffset);
-    Put32(b, 40);
-    Put32(b, kWidth);
-    Put32(b, kHeight);
-    Put16(b, 1);
-    Put16(b, nCompression == BI_RLE4 ? 4 : 8);
-    Put32(b, nCompression);
-    Put32(b, nSizeImage);
-    Put32(b, 2835);
-    Put32(b, 2835);
-    Put32(b, 4);
-    Put32(b, 0);
-    for (const RGBQUAD& c : kColours) {
-        const BYTE* p = reinterpret_cast<const BYTE*>(&c);
-        b.insert(b.end(), p, p + 4);
-    }
-    b.insert(b.end(), codes.begin(), codes.end());
-    return b;
+    return RunLengthBmp(kWidth, kHeight, nCompression, {std::begin(kColours), std::end(kColours)}, codes,
+                        nSizeImage);
 }
 
 // The rows top first, a digit for a colour of the table, '.' for a pixel no code reached.
@@ -102,7 +67,7 @@ TEST(BmpRunLength, EveryCodeLandsItsPixelsWhereWindowsPutsThem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszCase);
-        const Bytes bmp = RunLengthBmp(c.nCompression, c.codes, 0);
+        const Bytes bmp = SixByTwo(c.nCompression, c.codes);
         ImagePixels img;
         ASSERT_TRUE(DecodeBmp(bmp.data(), bmp.size(), img));
         EXPECT_EQ(kWidth, img.nWidth);
@@ -115,11 +80,11 @@ TEST(BmpRunLength, EveryCodeLandsItsPixelsWhereWindowsPutsThem)
 TEST(BmpRunLength, TheBitsAreReadWithinTheirDeclaredSize)
 {
     const Bytes codes = {2, 1, 0, 0, 2, 2, 0, 1};
-    const Bytes within = RunLengthBmp(BI_RLE8, codes, 4);
+    const Bytes within = SixByTwo(BI_RLE8, codes, 4);
     ImagePixels img;
     ASSERT_TRUE(DecodeBmp(within.data(), within.size(), img));
     EXPECT_EQ("....../11....", RowsOf(img));
-    const Bytes beyond = RunLengthBmp(BI_RLE8, codes, static_cast<unsigned>(codes.size()) + 1);
+    const Bytes beyond = SixByTwo(BI_RLE8, codes, static_cast<unsigned>(codes.size()) + 1);
     EXPECT_FALSE(DecodeBmp(beyond.data(), beyond.size(), img)) << "bits cut short of their size";
 }
 

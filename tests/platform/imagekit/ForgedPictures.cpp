@@ -347,29 +347,38 @@ Bytes IconOfThreeImagesFirstWideRle4()
                      {8, 8, 32, IconBitmap32(8)}});
 }
 
+Bytes RunLengthBmp(int nWidth, int nHeight, unsigned nCompression, const std::vector<RGBQUAD>& colours,
+                   const Bytes& codes, unsigned nSizeImage)
+{
+    Bytes b(14 + 40, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    Set32(b, 10, static_cast<unsigned>(14 + 40 + 4 * colours.size()));
+    Set32(b, 14, 40);
+    Set32(b, 18, static_cast<unsigned>(nWidth));
+    Set32(b, 22, static_cast<unsigned>(nHeight));
+    Set16(b, 26, 1);
+    Set16(b, 28, nCompression == BI_RLE4 ? 4 : 8);
+    Set32(b, 30, nCompression);
+    Set32(b, 34, nSizeImage);
+    Set32(b, 46, static_cast<unsigned>(colours.size()));
+    for (const RGBQUAD& c : colours)
+        b.insert(b.end(), {c.rgbBlue, c.rgbGreen, c.rgbRed, 0});
+    b.insert(b.end(), codes.begin(), codes.end());
+    Set32(b, 2, static_cast<unsigned>(b.size()));
+    return b;
+}
+
 Bytes Rle4BmpOfFewCodesForMillionsOfPixels()
 {
     const Bytes codes = {6, 0x12, 0, 7,    0x34, 0x34, 0x34, 0x34, 0, 0, 6, 0x12, 0,    2,
                          1, 0,    0, 6,    0x34, 0x34, 0x34, 0,    0, 0, 6, 0x12, 0,    7,
                          0x34, 0x34, 0x34, 0x34, 0, 0, 6,    0x12, 0, 7, 0x34, 0x34, 0x34, 0x34,
                          0, 0,    6, 0x12, 0, 7, 0x34, 0x34, 0x34, 0x34, 0, 0, 0,    1};
-    Bytes b(14 + 40, 0);
-    b[0] = 'B';
-    b[1] = 'M';
-    Set32(b, 10, 14 + 40 + 16 * 4);
-    Set32(b, 14, 40);
-    Set32(b, 18, 27405);
-    Set32(b, 22, 170);
-    Set16(b, 26, 1);
-    Set16(b, 28, 4);
-    Set32(b, 30, BI_RLE4);
-    Set32(b, 34, static_cast<unsigned>(codes.size()));
-    Set32(b, 46, 16);
+    std::vector<RGBQUAD> colours;
     for (int i = 0; i < 16; ++i)
-        b.insert(b.end(), {static_cast<BYTE>(i * 15), static_cast<BYTE>(255 - i * 15), static_cast<BYTE>(i * 7), 0});
-    b.insert(b.end(), codes.begin(), codes.end());
-    Set32(b, 2, static_cast<unsigned>(b.size()));
-    return b;
+        colours.push_back({static_cast<BYTE>(i * 15), static_cast<BYTE>(255 - i * 15), static_cast<BYTE>(i * 7), 0});
+    return RunLengthBmp(27405, 170, BI_RLE4, colours, codes, static_cast<unsigned>(codes.size()));
 }
 
 Bytes IconWithCoreHeader()

@@ -49,6 +49,10 @@ Bytes IconWithOtherImageOf(unsigned nWidth, unsigned nHeight);
 // The icon that ended the e-book: three 32-bit images, the first's header declaring a width of
 // 0x80000010 and RLE4 compression, the second a PNG, the third whole.
 Bytes IconOfThreeImagesFirstWideRle4();
+// A bottom-up run-length BMP (BI_RLE8 or BI_RLE4) of the colours and codes given; nSizeImage 0
+// leaves the codes' size to the file's end.
+Bytes RunLengthBmp(int nWidth, int nHeight, unsigned nCompression, const std::vector<RGBQUAD>& colours,
+                   const Bytes& codes, unsigned nSizeImage);
 // A 174-byte BMP whose 56 bytes of RLE4 codes declare 27405 x 170 pixels, a few rows of which
 // they fill (found by a mutation run; its decoding took seconds under the emulator).
 Bytes Rle4BmpOfFewCodesForMillionsOfPixels();
