@@ -158,10 +158,7 @@ std::vector<int> NewlyHeld(const std::vector<int>& before) {
 void TurnTo(ReaderDriver& reader, int nPage, ScreenImage& page, int nContentPages = 2) {
   ASSERT_TRUE(reader.Click(ReaderDriver::kFirstPageButton + nPage));
   ASSERT_TRUE(reader.WaitForPage(nPage, nContentPages));
-  ASSERT_TRUE(reader.BringToFront());
-  RECT area = {};
-  ASSERT_TRUE(::GetWindowRect(reader.PageArea(), &area));
-  ASSERT_TRUE(reader.Reference(area, page, {nullptr}, [&] { return bool(reader.KeysGoTo()); }));
+  ASSERT_TRUE(ShotOfPageArea(reader, page));
 }
 
 // The e-book showed no window of its own beside its main window and no crash dialog, and closes.
