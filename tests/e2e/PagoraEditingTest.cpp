@@ -188,8 +188,9 @@ std::vector<std::wstring> OtherShownWindows(ProgramDriver& program) {
 }
 
 // The rectangle (image coordinates) inside the album's picture frames where the e-book draws a
-// page's picture: the frames' pen marks their bounds on a page shot, and the picture stands 10
-// pixels inside them.
+// page's picture. The three frames of an element (l, t)-(r, b) reach from (l, t + 3) to
+// (r - 3, b), the bounds of their pen on a page shot; the picture stands 10 pixels inside the
+// element.
 RECT PictureAreaOf(const ScreenImage& page) {
   RECT frames = {page.Width(), page.Height(), 0, 0};
   for (int y = 0; y < page.Height(); ++y)
@@ -198,7 +199,7 @@ RECT PictureAreaOf(const ScreenImage& page) {
         frames = {std::min<LONG>(frames.left, x), std::min<LONG>(frames.top, y),
                   std::max<LONG>(frames.right, x + 1), std::max<LONG>(frames.bottom, y + 1)};
       }
-  return {frames.left + 10, frames.top + 10, frames.right - 10, frames.bottom - 10};
+  return {frames.left + 10, frames.top - 3 + 10, frames.right + 3 - 10, frames.bottom - 10};
 }
 
 // Where a w x h picture shows in the area: at its own size when it fits, else scaled down to fit
