@@ -179,14 +179,6 @@ TEST(PagoraEditing, AlbumTakesEachGifTheEbookShowsAndRefusesTheOthers) {
   CloseProgram(pagora);
 }
 
-// The titles of the program's shown top-level windows besides its main window.
-std::vector<std::wstring> OtherShownWindows(ProgramDriver& program) {
-  std::vector<std::wstring> others;
-  for (HWND wnd : ProgramDriver::ShownWindows(program.Program().ProcessId()))
-    if (wnd != program.Main()) others.push_back(ProgramDriver::TextOf(wnd));
-  return others;
-}
-
 // The rectangle (image coordinates) inside the album's picture frames where the e-book draws a
 // page's picture. The three frames of an element (l, t)-(r, b) reach from (l, t + 3) to
 // (r - 3, b), the bounds of their pen on a page shot; the picture stands 10 pixels inside the
@@ -254,13 +246,13 @@ TEST(PagoraEditing, AlbumOfPictureFilesShowsInTheEbookAsTaken) {
   }));
   ASSERT_TRUE(pagora.WaitForStatusEmpty());
   ASSERT_TRUE(pagora.Settle() && pagora.Settle());
-  EXPECT_EQ(std::vector<std::wstring>{}, OtherShownWindows(pagora)) << "a word on opening the book";
+  EXPECT_EQ(std::vector<std::wstring>{}, pagora.OtherWindows()) << "a word on opening the book";
   CloseProgram(pagora);
 
   ReaderDriver ebook(folder.File(L"picture-files.exe"));
   ASSERT_TRUE(ebook.Start());
   // A picture the e-book could not read would be named in a box over its cover by now.
-  EXPECT_EQ(std::vector<std::wstring>{}, OtherShownWindows(ebook)) << "a word over the cover";
+  EXPECT_EQ(std::vector<std::wstring>{}, ebook.OtherWindows()) << "a word over the cover";
   const int nContentPages = static_cast<int>(1 + pictures.size());
   ASSERT_TRUE(ebook.Click(ReaderDriver::kTabIds[SectionId::Content]));
   ASSERT_TRUE(ebook.WaitForPage(3, nContentPages));
@@ -294,10 +286,11 @@ TEST(PagoraEditing, AlbumOfPictureFilesShowsInTheEbookAsTaken) {
     ::InflateRect(&placed, 1, 1);
     RECT outside;
     ::UnionRect(&outside, &placed, &drawn);
-    EXPECT_TRUE(::EqualRect(&outside, &placed)) << "drawn in " << RectText(drawn) << ", placed in " << RectText(placed);
-    EXPECT_GE(nDrawn * 2, nPlaced) << "drawn in " << RectText(drawn) << ", placed in " << RectText(placed);
+    const std::string where = "drawn in " + RectText(drawn) + ", placed in " + RectText(placed);
+    EXPECT_TRUE(::EqualRect(&outside, &placed)) << where;
+    EXPECT_GE(nDrawn * 2, nPlaced) << where;
   }
-  EXPECT_EQ(std::vector<std::wstring>{}, OtherShownWindows(ebook));
+  EXPECT_EQ(std::vector<std::wstring>{}, ebook.OtherWindows());
   EXPECT_TRUE(ebook.Close());
 }
 
