@@ -49,28 +49,6 @@ std::vector<int> HeldInstances() {
   return held;
 }
 
-BOOL CALLBACK CollectTop(HWND wnd, LPARAM lp) {
-  reinterpret_cast<std::vector<HWND>*>(lp)->push_back(wnd);
-  return TRUE;
-}
-
-// "class: title" of every visible top-level window of the process but `main`.
-std::vector<std::wstring> OtherWindows(DWORD processId, HWND main) {
-  std::vector<HWND> tops;
-  ::EnumWindows(CollectTop, reinterpret_cast<LPARAM>(&tops));
-  std::vector<std::wstring> others;
-  for (HWND wnd : tops) {
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(wnd, &pid);
-    if (pid != processId || wnd == main || !::IsWindowVisible(wnd)) continue;
-    wchar_t cls[64] = L"", title[256] = L"";
-    ::GetClassNameW(wnd, cls, 64);
-    ::GetWindowTextW(wnd, title, 256);
-    others.push_back(std::wstring(cls) + L": " + title);
-  }
-  return others;
-}
-
 // Wine's crash dialog comes from its debugger, a process of its own.
 bool DebuggerRuns() {
   HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
@@ -158,15 +136,12 @@ std::vector<int> NewlyHeld(const std::vector<int>& before) {
 void TurnTo(ReaderDriver& reader, int nPage, ScreenImage& page, int nContentPages = 2) {
   ASSERT_TRUE(reader.Click(ReaderDriver::kFirstPageButton + nPage));
   ASSERT_TRUE(reader.WaitForPage(nPage, nContentPages));
-  ASSERT_TRUE(reader.BringToFront());
-  RECT area = {};
-  ASSERT_TRUE(::GetWindowRect(reader.PageArea(), &area));
-  ASSERT_TRUE(reader.Reference(area, page, {nullptr}, [&] { return bool(reader.KeysGoTo()); }));
+  ASSERT_TRUE(ShotOfPageArea(reader, page));
 }
 
 // The e-book showed no window of its own beside its main window and no crash dialog, and closes.
 void ExpectAloneAndClosed(ReaderDriver& reader) {
-  for (const std::wstring& other : OtherWindows(reader.Program().ProcessId(), reader.Main()))
+  for (const std::wstring& other : reader.OtherWindows())
     ADD_FAILURE() << "a window of its own: " << Narrow(other);
   EXPECT_FALSE(DebuggerRuns()) << "a crash dialog";
   EXPECT_TRUE(reader.Close());
@@ -285,7 +260,7 @@ TEST_F(EbookHardening, DamagedBooksKeepTheReaderRunningAndWriteOnlyItsTemporaryF
       EXPECT_TRUE(copy.reader->WaitForStatusEmpty()) << "the book never loaded";
       EXPECT_TRUE(ShowsPageColour(*copy.reader, copy.cover));
       EXPECT_TRUE(copy.reader->Screenshot((L"malformed-" + copy.name).c_str()));
-      for (const std::wstring& other : OtherWindows(copy.reader->Program().ProcessId(), copy.reader->Main()))
+      for (const std::wstring& other : copy.reader->OtherWindows())
         ADD_FAILURE() << "a window of its own: " << Narrow(other);
     }
     EXPECT_FALSE(DebuggerRuns()) << "a crash dialog";

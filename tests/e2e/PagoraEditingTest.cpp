@@ -7,11 +7,14 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "book/BookFile.h"
 #include "book/BookText.h"
+#include "bookview/PageTurnPainter.h"
 #include "tests/FedFifo.h"
 #include "tests/SamplesDir.h"
 #include "tests/book/BookEquality.h"
@@ -20,8 +23,10 @@
 #include "tests/e2e/EditingSteps.h"
 #include "tests/e2e/PagoraDriver.h"
 #include "tests/e2e/ReaderDriver.h"
+#include "tests/e2e/ReaderViews.h"
 #include "tests/e2e/ScreenImage.h"
 #include "tests/platform/imagekit/ForgedPictures.h"
+#include "tests/platform/imagekit/PictureFiles.h"
 
 namespace {
 
@@ -102,6 +107,47 @@ TEST(PagoraEditing, AlbumTakesAJpegByDoubleClick) {
   CloseProgram(pagora);
 }
 
+// What the picture dialog tells of a file it refused: a picture too large is named with the size
+// it declares.
+std::wstring RefusalMessage(const std::wstring& file, const PictureFile& picture) {
+  std::wstring why = L"不是可以读取的图片，或已损坏。";
+  if (picture.nWidth != 0) {
+    why = L"图片太大（" + std::to_wstring(picture.nWidth) + L" × " + std::to_wstring(picture.nHeight) +
+          L" 像素），无法读取。";
+  }
+  return L"以下文件未能加入书中：\n" + file + L"\n" + why;
+}
+
+// A new album with a content page for each picture file, written into the folder and taken in
+// through the picture dialog (a refused one answered at its message box), saved, read back and
+// published as "<name>": each shown picture is stored at its size on its page (content page 1
+// on), each refused one left its page empty.
+void AlbumOfPictures(PagoraDriver& pagora, const ScratchFolder& folder, const std::vector<PictureFile>& pictures,
+                     const wchar_t* name, BookDocument& saved) {
+  ASSERT_NO_FATAL_FAILURE(NewBookOfType(pagora, 1001));
+  for (const PictureFile& picture : pictures) {
+    SCOPED_TRACE(picture.pszFile);
+    const std::wstring file = folder.File(picture.pszFile);
+    ScratchFolder::WriteBytes(file, picture.bytes);
+    ASSERT_NO_FATAL_FAILURE(AddContentPage(pagora));
+    ASSERT_NO_FATAL_FAILURE(LoadPictureAt(pagora, 0.35, 0.5, file));
+    if (!picture.bShown) {
+      EXPECT_TRUE(pagora.AnswerMessageBox(RefusalMessage(file, picture).c_str(), IDOK));
+    }
+  }
+  ASSERT_NO_FATAL_FAILURE(SaveReadPublish(pagora, folder, name, saved));
+  const std::vector<BookPage>& pages = saved.sections[SectionId::Content].arrPages;
+  ASSERT_EQ(1 + pictures.size(), pages.size());
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    SCOPED_TRACE(pictures[i].pszFile);
+    const CRasterImage& stored = pages[i + 1].arrImage[0];
+    ASSERT_EQ(pictures[i].bShown, stored.IsValid());
+    if (!stored.IsValid()) continue;
+    EXPECT_EQ(pictures[i].nWidth, stored.GetWidth());
+    EXPECT_EQ(pictures[i].nHeight, stored.GetHeight());
+  }
+}
+
 // GIFs through the album's picture dialog, a page each, as the e-book takes them: one whose first
 // frame is whole is taken at the size of that frame on its logical screen, whatever follows the
 // frame, and saved as its file holds it; one whose first frame's data do not end is refused, with
@@ -109,47 +155,143 @@ TEST(PagoraEditing, AlbumTakesAJpegByDoubleClick) {
 TEST(PagoraEditing, AlbumTakesEachGifTheEbookShowsAndRefusesTheOthers) {
   TestBookHost host;
   ScratchFolder folder;
-  const struct {
-    const wchar_t* pszName;
-    Bytes bytes;
-    int nWidth, nHeight;  // 0 x 0: refused
-  } gifs[] = {
-      {L"frame-beyond-screen.gif", GifFrameOnScreen(40, 30, 20, 15, 40, 30), 40, 30},
-      {L"frame-far-below-screen.gif", GifFrameOnScreen(256, 24, 8, 28928, 40, 24), 256, 24},
-      {L"frame-wider-than-screen.gif", GifFrameOnScreen(40, 30, 0, 5, 64, 20), 64, 30},
-      {L"comment-unterminated.gif", GifCommentUnterminatedAfterItsFrame(), 1, 1},
-      {L"cut-in-second-frame.gif", GifCutInItsSecondFrame(), 8, 6},
-      {L"first-frame-unterminated.gif", GifFirstFrameUnterminated(), 0, 0},
+  const std::vector<PictureFile> gifs = {
+      {L"frame-beyond-screen.gif", GifFrameOnScreen(40, 30, 20, 15, 40, 30), true, 40, 30},
+      {L"frame-far-below-screen.gif", GifFrameOnScreen(256, 24, 8, 28928, 40, 24), true, 256, 24},
+      {L"frame-wider-than-screen.gif", GifFrameOnScreen(40, 30, 0, 5, 64, 20), true, 64, 30},
+      {L"comment-unterminated.gif", GifCommentUnterminatedAfterItsFrame(), true, 1, 1},
+      {L"cut-in-second-frame.gif", GifCutInItsSecondFrame(), true, 8, 6},
+      {L"first-frame-unterminated.gif", GifFirstFrameUnterminated(), false, 0, 0},
   };
   PagoraDriver pagora;
   ASSERT_TRUE(pagora.Start());
-  ASSERT_NO_FATAL_FAILURE(NewBookOfType(pagora, 1001));
-  for (const auto& gif : gifs) {
-    const std::wstring file = folder.File(gif.pszName);
-    ScratchFolder::WriteBytes(file, gif.bytes);
-    ASSERT_NO_FATAL_FAILURE(AddContentPage(pagora));
-    ASSERT_NO_FATAL_FAILURE(LoadPictureAt(pagora, 0.35, 0.5, file));
-    if (gif.nWidth == 0) {
-      EXPECT_TRUE(pagora.AnswerMessageBox(
-          (L"以下文件未能加入书中：\n" + file + L"\n不是可以读取的图片，或已损坏。").c_str(), IDOK));
-    }
-  }
   BookDocument saved;
-  ASSERT_NO_FATAL_FAILURE(SaveReadPublish(pagora, folder, L"gifs", saved));
+  ASSERT_NO_FATAL_FAILURE(AlbumOfPictures(pagora, folder, gifs, L"gifs", saved));
   const std::vector<BookPage>& pages = saved.sections[SectionId::Content].arrPages;
-  ASSERT_EQ(1 + sizeof gifs / sizeof gifs[0], pages.size());
-  for (size_t i = 0; i < sizeof gifs / sizeof gifs[0]; ++i) {
-    SCOPED_TRACE(i);
+  for (size_t i = 0; i < gifs.size(); ++i) {
+    SCOPED_TRACE(gifs[i].pszFile);
     const CRasterImage& picture = pages[i + 1].arrImage[0];
-    ASSERT_EQ(gifs[i].nWidth != 0, picture.IsValid());
     if (!picture.IsValid()) continue;
-    EXPECT_EQ(gifs[i].nWidth, picture.GetWidth());
-    EXPECT_EQ(gifs[i].nHeight, picture.GetHeight());
     const std::shared_ptr<const std::vector<BYTE>> stored = picture.EncodedBytes(ImageFormatGif);
     ASSERT_NE(nullptr, stored);
     EXPECT_TRUE(*stored == gifs[i].bytes) << "stored as the file holds it";
   }
   CloseProgram(pagora);
+}
+
+// The rectangle (image coordinates) inside the album's picture frames where the e-book draws a
+// page's picture. The three frames of an element (l, t)-(r, b) reach from (l, t + 3) to
+// (r - 3, b), the bounds of their pen on a page shot; the picture stands 10 pixels inside the
+// element.
+RECT PictureAreaOf(const ScreenImage& page) {
+  RECT frames = {page.Width(), page.Height(), 0, 0};
+  for (int y = 0; y < page.Height(); ++y)
+    for (int x = 0; x < page.Width(); ++x)
+      if (page.At(x, y) == PictureFramePen) {
+        frames = {std::min<LONG>(frames.left, x), std::min<LONG>(frames.top, y),
+                  std::max<LONG>(frames.right, x + 1), std::max<LONG>(frames.bottom, y + 1)};
+      }
+  return {frames.left + 10, frames.top - 3 + 10, frames.right + 3 - 10, frames.bottom - 10};
+}
+
+// Where a w x h picture shows in the area: at its own size when it fits, else scaled down to fit
+// keeping its aspect; centred.
+RECT PlacedIn(const RECT& area, int w, int h) {
+  const double fScale = std::min({1.0, double(area.right - area.left) / w, double(area.bottom - area.top) / h});
+  const LONG cx = (area.left + area.right) / 2, cy = (area.top + area.bottom) / 2;
+  const LONG halfW = static_cast<LONG>(w * fScale / 2), halfH = static_cast<LONG>(h * fScale / 2);
+  return {cx - halfW, cy - halfH, cx + halfW, cy + halfH};
+}
+
+// The pixels of the rectangle where the two shots of one size differ: their bounds and count.
+RECT DifferingIn(const ScreenImage& a, const ScreenImage& b, const RECT& rc, int& count) {
+  RECT bounds = {rc.right, rc.bottom, rc.left, rc.top};
+  count = 0;
+  for (LONG y = rc.top; y < rc.bottom; ++y)
+    for (LONG x = rc.left; x < rc.right; ++x)
+      if (a.At(x, y) != b.At(x, y)) {
+        ++count;
+        bounds = {std::min(bounds.left, x), std::min(bounds.top, y), std::max(bounds.right, x + 1),
+                  std::max(bounds.bottom, y + 1)};
+      }
+  return bounds;
+}
+
+std::string RectText(const RECT& rc) {
+  return "(" + std::to_string(rc.left) + ", " + std::to_string(rc.top) + ")-(" + std::to_string(rc.right) +
+         ", " + std::to_string(rc.bottom) + ")";
+}
+
+// The picture files that once ended, stalled or split the two programs' reads, the whole road
+// through the windows: each taken in through the album's picture dialog on a page of its own, a
+// refused one named at its message box and its page left empty; the book saved, published and
+// opened again without a word. The e-book names no picture as unreadable and shows each kept
+// picture on its page where its size places it, nothing but the frames for one too small to draw
+// (a side of one pixel) or refused ("picture-files-<n>" in the samples folder).
+TEST(PagoraEditing, AlbumOfPictureFilesShowsInTheEbookAsTaken) {
+  TestBookHost host;
+  ScratchFolder folder;
+  const std::vector<PictureFile>& pictures = PictureFiles();
+  PagoraDriver pagora;
+  ASSERT_TRUE(pagora.Start());
+  BookDocument saved;
+  ASSERT_NO_FATAL_FAILURE(AlbumOfPictures(pagora, folder, pictures, L"picture-files", saved));
+  EXPECT_TRUE(pagora.Screenshot(L"picture-files-album"));
+  // Publishing marked the book modified to flush it: the open asks first.
+  pagora.Post(kCaptionOpen);
+  ASSERT_TRUE(pagora.AnswerMessageBox(kSavePrompt, IDNO));
+  ASSERT_TRUE(pagora.AnswerFileDialog(L"打开Pagora书籍文件", folder.File(L"picture-files.efx")));
+  ASSERT_TRUE(PagoraDriver::WaitUntil("the title of the reopened book", [&] {
+    return pagora.Title() == L"[picture-files.efx] - Pagora v1.7";
+  }));
+  ASSERT_TRUE(pagora.WaitForStatusEmpty());
+  ASSERT_TRUE(pagora.Settle() && pagora.Settle());
+  EXPECT_EQ(std::vector<std::wstring>{}, pagora.OtherWindows()) << "a word on opening the book";
+  CloseProgram(pagora);
+
+  ReaderDriver ebook(folder.File(L"picture-files.exe"));
+  ASSERT_TRUE(ebook.Start());
+  // A picture the e-book could not read would be named in a box over its cover by now.
+  EXPECT_EQ(std::vector<std::wstring>{}, ebook.OtherWindows()) << "a word over the cover";
+  const int nContentPages = static_cast<int>(1 + pictures.size());
+  ASSERT_TRUE(ebook.Click(ReaderDriver::kTabIds[SectionId::Content]));
+  ASSERT_TRUE(ebook.WaitForPage(3, nContentPages));
+  // Content page 0, the album's own, has no picture: its frames stand empty.
+  ScreenImage empty;
+  ASSERT_TRUE(ShotOfPageArea(ebook, empty));
+  const RECT area = PictureAreaOf(empty);
+  ASSERT_LT(area.left, area.right);
+  ASSERT_LT(area.top, area.bottom);
+  for (int i = 0; i < static_cast<int>(pictures.size()); ++i) {
+    const PictureFile& picture = pictures[static_cast<size_t>(i)];
+    SCOPED_TRACE(picture.pszFile);
+    ASSERT_TRUE(ebook.Click(ReaderDriver::kNext));
+    ASSERT_TRUE(ebook.WaitForPage(4 + i, nContentPages));
+    ScreenImage page;
+    ASSERT_TRUE(ShotOfPageArea(ebook, page));
+    EXPECT_TRUE(ebook.Screenshot((L"picture-files-" + std::to_wstring(i + 1)).c_str()));
+    ASSERT_EQ(empty.Width(), page.Width());
+    ASSERT_EQ(empty.Height(), page.Height());
+    int nDrawn = 0;
+    const RECT drawn = DifferingIn(empty, page, area, nDrawn);
+    std::printf("%ls: %d pixels drawn in %s\n", picture.pszFile, nDrawn, RectText(drawn).c_str());
+    if (!picture.bShown || picture.nWidth <= 1 || picture.nHeight <= 1) {
+      EXPECT_EQ(0, nDrawn) << "drawn in " << RectText(drawn);
+      continue;
+    }
+    // Where its size places it, give or take the rounding of a scaled picture's edges; a note
+    // written instead would reach beyond a small picture's place, and fill little of a large one's.
+    RECT placed = PlacedIn(area, picture.nWidth, picture.nHeight);
+    const int nPlaced = (placed.right - placed.left) * (placed.bottom - placed.top);
+    ::InflateRect(&placed, 1, 1);
+    RECT outside;
+    ::UnionRect(&outside, &placed, &drawn);
+    const std::string where = "drawn in " + RectText(drawn) + ", placed in " + RectText(placed);
+    EXPECT_TRUE(::EqualRect(&outside, &placed)) << where;
+    EXPECT_GE(nDrawn * 2, nPlaced) << where;
+  }
+  EXPECT_EQ(std::vector<std::wstring>{}, ebook.OtherWindows());
+  EXPECT_TRUE(ebook.Close());
 }
 
 // A song whose length cannot be known, a Unix named pipe another program feeds, picked through the

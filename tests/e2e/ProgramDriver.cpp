@@ -66,6 +66,18 @@ std::vector<HWND> ProgramDriver::ShownWindows(DWORD processId) {
   return shown;
 }
 
+std::vector<std::wstring> ProgramDriver::OtherWindows() const {
+  std::vector<std::wstring> others;
+  for (HWND wnd : ShownWindows(program_.ProcessId())) {
+    if (wnd == main_) continue;
+    wchar_t cls[64] = L"", title[256] = L"";
+    ::GetClassNameW(wnd, cls, 64);
+    ::GetWindowTextW(wnd, title, 256);
+    others.push_back(std::wstring(cls) + L": " + title);
+  }
+  return others;
+}
+
 HWND ProgramDriver::TopWindow(DWORD processId, const wchar_t* title, const wchar_t* property) {
   for (HWND wnd : ShownWindows(processId)) {
     if (property && !::GetPropW(wnd, property)) continue;

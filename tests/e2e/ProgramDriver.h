@@ -95,6 +95,9 @@ class ProgramDriver {
   bool WaitForEmptyText(int id, DWORD timeoutMs = kHangMs) const;
   // The visible top-level windows of the process, topmost first.
   static std::vector<HWND> ShownWindows(DWORD processId);
+  // "class: title" of every visible top-level window of the program but its main window: a message
+  // box, an error window, a dialog left open.
+  std::vector<std::wstring> OtherWindows() const;
   // The first visible top-level window of the process with the title and the window property
   // (null: any), or null.
   static HWND TopWindow(DWORD processId, const wchar_t* title, const wchar_t* property);

@@ -32,6 +32,14 @@ bool ShowsPageColour(const ReaderDriver& reader, COLORREF colour, DWORD timeoutM
                        timeoutMs);
 }
 
+::testing::AssertionResult ShotOfPageArea(const ReaderDriver& reader, ScreenImage& page) {
+  const ::testing::AssertionResult front = reader.BringToFront();
+  if (!front) return front;
+  RECT area = {};
+  if (!::GetWindowRect(reader.PageArea(), &area)) return ::testing::AssertionFailure() << "no page area";
+  return reader.Reference(area, page, {nullptr}, [&] { return bool(reader.KeysGoTo()); });
+}
+
 int VisiblePageButtons(const ReaderDriver& reader) {
   int visible = 0;
   for (int k = 0; k < kPageButtons; ++k) {

@@ -4,10 +4,15 @@
 #include <windows.h>
 
 #include "tests/e2e/ReaderDriver.h"
+#include "tests/e2e/ScreenImage.h"
 
 // Brings the reader in front and waits until at least a tenth of its page canvas shows the
 // colour (a section's background); false when it did not within the timeout.
 bool ShowsPageColour(const ReaderDriver& reader, COLORREF colour, DWORD timeoutMs = kHangMs);
+
+// What the page canvas shows once painted, with the reader in front (ProgramDriver::Reference);
+// the failure says what was not seen.
+::testing::AssertionResult ShotOfPageArea(const ReaderDriver& reader, ScreenImage& page);
 
 // Visible page buttons of the navigation bar: one per page of the book, up to the bar's room.
 int VisiblePageButtons(const ReaderDriver& reader);
