@@ -160,14 +160,14 @@ bool DecodeRunLength(const DibInfo& dib, const BYTE* pBits, size_t nAvail, Image
 {
     if (dib.hdr.biSizeImage > nAvail)
         return false; // cut short
-    if (!AllocatePixels(out, dib.hdr.biWidth, dib.nHeight))
+    if (!AllocatePixels(out, dib.hdr.biWidth, dib.nHeight)) // opaque black
         return false;
-    for (RGBQUAD& px : out.arrPixels)
-        px = RGBQUAD{0, 0, 0, 255};
     const bool b4 = dib.hdr.biCompression == BI_RLE4;
     const BYTE* p = pBits;
     const BYTE* const pEnd = pBits + (dib.hdr.biSizeImage != 0 ? dib.hdr.biSizeImage : nAvail);
     long long x = 0, y = 0; // y counts rows from the bottom
+    // An RLE4 byte holds two indices, the high nibble first.
+    auto nibble = [](BYTE b, int i) { return static_cast<BYTE>(i % 2 == 0 ? b >> 4 : b & 0x0F); };
     auto put = [&](BYTE index) {
         if (x < out.nWidth && y < out.nHeight) {
             RGBQUAD c = dib.arrColours[index];
@@ -181,7 +181,7 @@ bool DecodeRunLength(const DibInfo& dib, const BYTE* pBits, size_t nAvail, Image
         p += 2;
         if (n != 0) { // a run of one index, or of two alternating ones
             for (int i = 0; i < n; ++i)
-                put(b4 ? (i % 2 == 0 ? v >> 4 : v & 0x0F) : v);
+                put(b4 ? nibble(v, i) : v);
         } else if (v == 0) { // end of line
             x = 0;
             ++y;
@@ -198,7 +198,7 @@ bool DecodeRunLength(const DibInfo& dib, const BYTE* pBits, size_t nAvail, Image
             if (static_cast<size_t>(pEnd - p) < nBytes)
                 break;
             for (int i = 0; i < v; ++i)
-                put(b4 ? (i % 2 == 0 ? p[i / 2] >> 4 : p[i / 2] & 0x0F) : p[i]);
+                put(b4 ? nibble(p[i / 2], i) : p[i]);
             p += nBytes + nBytes % 2;
         }
     }
